@@ -1,0 +1,77 @@
+#include "app/arranque.h"
+
+#include "app/databasemanager.h"
+#include "app/modal.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+
+namespace {
+QString raizInstalacao(const QString &pastaPrograma)
+{
+    return QDir::cleanPath(pastaPrograma + QStringLiteral("/.."));
+}
+} // namespace
+
+QString caminhoPastaDadosDe(const QString &pastaPrograma)
+{
+    const QString pasta = raizInstalacao(pastaPrograma) + QStringLiteral("/data");
+    QDir().mkpath(pasta);
+    return pasta;
+}
+
+QString caminhoPastaDados()
+{
+    return caminhoPastaDadosDe(QCoreApplication::applicationDirPath());
+}
+
+void moverBaseDadosAntiga(const QString &pastaPrograma)
+{
+    const QString pasta = caminhoPastaDadosDe(pastaPrograma);
+    const QString caminhoBd = pasta + QStringLiteral("/loja.sqlite");
+    const QString antigo = raizInstalacao(pastaPrograma) + QStringLiteral("/loja.sqlite");
+    if (QFile::exists(caminhoBd) || !QFile::exists(antigo))
+        return;
+    const bool movido = QFile::rename(antigo, caminhoBd);
+    QFile::rename(antigo + QStringLiteral("-wal"), caminhoBd + QStringLiteral("-wal"));
+    QFile::rename(antigo + QStringLiteral("-shm"), caminhoBd + QStringLiteral("-shm"));
+    if (movido)
+        qInfo().noquote() << QStringLiteral("DB: loja.sqlite movido para %1 (deploy reorganizado).").arg(pasta);
+    else
+        qInfo().noquote() << QStringLiteral("DB: falha ao mover loja.sqlite para %1 — a verificar manualmente.").arg(pasta);
+}
+
+int executarPrograma(QApplication &app, const QString &pastaPrograma)
+{
+    const QString pasta = caminhoPastaDadosDe(pastaPrograma);
+    const QString caminhoBd = pasta + QStringLiteral("/loja.sqlite");
+    moverBaseDadosAntiga(pastaPrograma);
+
+    auto *db = new DatabaseManager();
+    if (!db->ligarSqlite(caminhoBd)) {
+        QMessageBox caixa(QMessageBox::Critical, QStringLiteral("Erro de ligação"),
+                          QStringLiteral("Não foi possível abrir a base de dados local.\n\nFicheiro tentado: ")
+                              + caminhoBd + QStringLiteral("\n\nErro: ") + db->ultimoErro(),
+                          QMessageBox::Ok);
+        executarModal(&caixa);
+        delete db;
+        return 1;
+    }
+
+    // Until the main window exists the program shows a plain window over the open database.
+    auto *janela = new QLabel(QStringLiteral("Corvalinte POS"));
+    janela->setObjectName(QStringLiteral("janelaProvisoria"));
+    janela->setAlignment(Qt::AlignCenter);
+    janela->resize(800, 600);
+    janela->show();
+
+    const int codigo = app.exec();
+    db->fechar();
+    delete db;
+    delete janela;
+    return codigo;
+}

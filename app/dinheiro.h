@@ -1,0 +1,15 @@
+#pragma once
+
+// Money is a double in currency units, rounded to cents before it is stored or compared.
+
+#include <QtGlobal>
+
+// Cents of an amount, rounded as a decimal amount with halves away from zero:
+// 1.005 gives 101 and 2.675 gives 268, although neither is exact in binary.
+qint64 emCentimos(double valor);
+
+// The amount rounded to cents (halves away from zero, as above).
+double arredondarCentimos(double valor);
+
+// Two amounts are equal when their cents are.
+inline bool mesmoValor(double a, double b) { return emCentimos(a) == emCentimos(b); }

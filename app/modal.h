@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+
+class QDialog;
+
+// Every modal dialog of the program (message boxes, keypads, editors, the print dialog)
+// runs through executarModal. In normal use it is QDialog::exec(); a test installs a
+// responder that looks at the dialog (its class, object name, texts), fills it in if it
+// wants and returns the result instead of blocking.
+using RespostaModal = std::function<int(QDialog *)>;
+
+int executarModal(QDialog *dialogo);
+
+// Installs the responder (an empty function restores exec()). Returns the previous one.
+RespostaModal definirRespostaModal(RespostaModal resposta);

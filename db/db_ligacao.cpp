@@ -1,0 +1,325 @@
+// Opening the local database: pragmas, provisioning of a new file from the embedded
+// schema and seed, and the numbered migrations that bring an older file up to date.
+
+#include "app/databasemanager.h"
+#include "db/scriptsql.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+struct Migracao {
+    int versao;
+    const char *descricao;
+    const char *tabela;
+    const char *coluna;
+    const char *sql;
+};
+
+// A column or table added to the schema resource gets the next entry here, so that
+// older databases receive it too.
+const Migracao MIGRACOES[] = {
+    {1, "mesas.ativo", "mesas", "ativo", "ALTER TABLE mesas ADD COLUMN ativo TINYINT(1) NOT NULL DEFAULT 1"},
+    {2, "mesas.ordem", "mesas", "ordem", "ALTER TABLE mesas ADD COLUMN ordem INTEGER NOT NULL DEFAULT 0"},
+    {3, "contas_abertas.atualizado_em", "contas_abertas", "atualizado_em",
+     "ALTER TABLE contas_abertas ADD COLUMN atualizado_em TEXT"},
+    {4, "zonas.ordem", "zonas", "ordem", "ALTER TABLE zonas ADD COLUMN ordem INTEGER NOT NULL DEFAULT 0"},
+    {5, "zonas.ativo", "zonas", "ativo", "ALTER TABLE zonas ADD COLUMN ativo TINYINT(1) NOT NULL DEFAULT 1"},
+    {6, "artigos.flg_venda", "artigos", "flg_venda",
+     "ALTER TABLE artigos ADD COLUMN flg_venda TINYINT(1) NOT NULL DEFAULT 1"},
+    {7, "utilizadores.idioma", "utilizadores", "idioma",
+     "ALTER TABLE utilizadores ADD COLUMN idioma VARCHAR(5) DEFAULT NULL"},
+    {8, "artigos.seccao_id", "artigos", "seccao_id", "ALTER TABLE artigos ADD COLUMN seccao_id INTEGER"},
+    {9, "familias.ativo", "familias", "ativo",
+     "ALTER TABLE familias ADD COLUMN ativo TINYINT(1) NOT NULL DEFAULT 1"},
+    {10, "tabelas da comanda de produção (seccoes/impressoras/mesa_comandas_enviadas/pedido_anulacoes)",
+     nullptr, nullptr,
+     "CREATE TABLE IF NOT EXISTS seccoes (  id INTEGER PRIMARY KEY, nome VARCHAR(60) NOT NULL,  "
+     "impressora_id INTEGER, ordem INTEGER NOT NULL DEFAULT 0,  ativo TINYINT(1) NOT NULL DEFAULT 1);"
+     "CREATE TABLE IF NOT EXISTS impressoras (  id INTEGER PRIMARY KEY, nome VARCHAR(80) NOT NULL,  "
+     "tipo VARCHAR(10) NOT NULL DEFAULT 'fisica', destino VARCHAR(150),  ordem INTEGER NOT NULL DEFAULT 0, "
+     "ativo TINYINT(1) NOT NULL DEFAULT 1);"
+     "CREATE TABLE IF NOT EXISTS mesa_comandas_enviadas (  mesa_id INTEGER NOT NULL, artigo_id INTEGER NOT NULL,  "
+     "qtd DECIMAL(12,3) NOT NULL DEFAULT 0, PRIMARY KEY (mesa_id, artigo_id));"
+     "CREATE TABLE IF NOT EXISTS pedido_anulacoes (  id INTEGER PRIMARY KEY AUTOINCREMENT, mesa_id INTEGER, "
+     "mesa_nome VARCHAR(50),  artigo_id INTEGER, codigo VARCHAR(50), designacao VARCHAR(255), seccao VARCHAR(60),  "
+     "qtd DECIMAL(12,3) NOT NULL DEFAULT 0, num_operador INTEGER,  criado_em TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP, "
+     "uid VARCHAR(36));"
+     "CREATE UNIQUE INDEX IF NOT EXISTS idx_anulacoes_uid ON pedido_anulacoes(uid);"
+     "CREATE INDEX IF NOT EXISTS idx_artigos_seccao ON artigos(seccao_id)"},
+    {11, "caixa_sessao.uid", "caixa_sessao", "uid",
+     "ALTER TABLE caixa_sessao ADD COLUMN uid VARCHAR(36);"
+     "CREATE UNIQUE INDEX IF NOT EXISTS idx_caixasessao_uid ON caixa_sessao(uid)"},
+    {12, "artigos.uid", "artigos", "uid",
+     "ALTER TABLE artigos ADD COLUMN uid VARCHAR(36);"
+     "ALTER TABLE artigos ADD COLUMN sync_pendente TINYINT(1) NOT NULL DEFAULT 0;"
+     "CREATE UNIQUE INDEX IF NOT EXISTS idx_artigos_uid ON artigos(uid)"},
+    {13, "artigos.flg_compra/iva_compra/stock_minimo", "artigos", "flg_compra",
+     "ALTER TABLE artigos ADD COLUMN flg_compra TINYINT(1) NOT NULL DEFAULT 0;"
+     "ALTER TABLE artigos ADD COLUMN iva_compra DECIMAL(5,2) NOT NULL DEFAULT 23.00;"
+     "ALTER TABLE artigos ADD COLUMN stock_minimo DECIMAL(12,3) NOT NULL DEFAULT 0"},
+    {14, "seccoes.uid/sync_pendente", "seccoes", "uid",
+     "ALTER TABLE seccoes ADD COLUMN uid VARCHAR(36);"
+     "ALTER TABLE seccoes ADD COLUMN sync_pendente TINYINT(1) NOT NULL DEFAULT 0;"
+     "CREATE UNIQUE INDEX IF NOT EXISTS idx_seccoes_uid ON seccoes(uid)"},
+    {15, "impressoras.uid/sync_pendente", "impressoras", "uid",
+     "ALTER TABLE impressoras ADD COLUMN uid VARCHAR(36);"
+     "ALTER TABLE impressoras ADD COLUMN sync_pendente TINYINT(1) NOT NULL DEFAULT 0;"
+     "CREATE UNIQUE INDEX IF NOT EXISTS idx_impressoras_uid ON impressoras(uid)"},
+    {16, "familias.uid/sync_pendente", "familias", "uid",
+     "ALTER TABLE familias ADD COLUMN uid VARCHAR(36);"
+     "ALTER TABLE familias ADD COLUMN sync_pendente TINYINT(1) NOT NULL DEFAULT 0;"
+     "CREATE UNIQUE INDEX IF NOT EXISTS idx_familias_uid ON familias(uid)"},
+    {17, "utilizadores.email/uid/sync_pendente", "utilizadores", "uid",
+     "ALTER TABLE utilizadores ADD COLUMN email VARCHAR(190);"
+     "ALTER TABLE utilizadores ADD COLUMN uid VARCHAR(36);"
+     "ALTER TABLE utilizadores ADD COLUMN sync_pendente TINYINT(1) NOT NULL DEFAULT 0;"
+     "CREATE UNIQUE INDEX IF NOT EXISTS idx_utilizadores_uid ON utilizadores(uid)"},
+    {18, "utilizadores.papel", "utilizadores", "papel",
+     "ALTER TABLE utilizadores ADD COLUMN papel VARCHAR(20) DEFAULT NULL"},
+    {19, "tabela papel_permissoes (cache local das permissões por papel)", nullptr, nullptr,
+     "CREATE TABLE IF NOT EXISTS papel_permissoes (  papel VARCHAR(20) NOT NULL, grupo VARCHAR(30) NOT NULL,  "
+     "permitido TINYINT(1) NOT NULL DEFAULT 1, PRIMARY KEY (papel, grupo))"},
+    {20, "docs.cliente_morada/cliente_cp/cliente_localidade", "docs", "cliente_morada",
+     "ALTER TABLE docs ADD COLUMN cliente_morada VARCHAR(150);"
+     "ALTER TABLE docs ADD COLUMN cliente_cp VARCHAR(20);"
+     "ALTER TABLE docs ADD COLUMN cliente_localidade VARCHAR(80)"},
+    {21, "artigos.apagado", "artigos", "apagado",
+     "ALTER TABLE artigos ADD COLUMN apagado TINYINT(1) NOT NULL DEFAULT 0"},
+    {22, "impressoras.por_defeito", "impressoras", "por_defeito",
+     "ALTER TABLE impressoras ADD COLUMN por_defeito TINYINT(1) NOT NULL DEFAULT 0"},
+    {23, "tabela comentarios", nullptr, nullptr,
+     "CREATE TABLE IF NOT EXISTS comentarios (  id INTEGER PRIMARY KEY AUTOINCREMENT, descricao VARCHAR(120) NOT NULL,  "
+     "uid VARCHAR(36), sync_pendente TINYINT(1) NOT NULL DEFAULT 0);"
+     "CREATE UNIQUE INDEX IF NOT EXISTS idx_comentarios_uid ON comentarios(uid)"},
+    {24, "artigos.iva_codigo/iva_compra_codigo", "artigos", "iva_codigo",
+     "ALTER TABLE artigos ADD COLUMN iva_codigo VARCHAR(20);"
+     "ALTER TABLE artigos ADD COLUMN iva_compra_codigo VARCHAR(20)"},
+};
+
+// The column names of a table in declaration order; empty when the table does not
+// exist or the pragma fails. Table names come only from the constant list above.
+QStringList colunasDaTabela(const QSqlDatabase &db, const QString &tabela)
+{
+    QStringList colunas;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(tabela)))
+        return colunas;
+    while (q.next())
+        colunas << q.value(1).toString();
+    return colunas;
+}
+
+// Runs a migration's statements. A column that the table already holds is not added
+// again, so an older database that has one of several added columns does not block
+// the entry (and every entry after it).
+bool executarMigracao(const QSqlDatabase &db, const QString &sql, QString *erro)
+{
+    static const QRegularExpression addColumn(
+        QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+COLUMN\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString &instrucao : db_dividirScriptSql(sql)) {
+        const QRegularExpressionMatch m = addColumn.match(instrucao);
+        if (m.hasMatch() && colunasDaTabela(db, m.captured(1)).contains(m.captured(2)))
+            continue;
+        if (!db_executarInstrucaoSql(db, instrucao, erro))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString db_lerFicheiroTexto(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+QStringList db_dividirScriptSql(const QString &script)
+{
+    QString semComentarios;
+    const QStringList linhas = script.split(QLatin1Char('\n'));
+    for (const QString &linha : linhas) {
+        const int comentario = linha.indexOf(QLatin1String("--"));
+        semComentarios += (comentario >= 0 ? linha.left(comentario) : linha);
+        semComentarios += QLatin1Char('\n');
+    }
+    QStringList instrucoes;
+    const QStringList pedacos = semComentarios.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &pedaco : pedacos) {
+        const QString instrucao = pedaco.trimmed();
+        if (!instrucao.isEmpty())
+            instrucoes << instrucao;
+    }
+    return instrucoes;
+}
+
+bool db_executarInstrucaoSql(const QSqlDatabase &db, const QString &instrucao, QString *erro)
+{
+    QSqlQuery q(db);
+    if (q.exec(instrucao))
+        return true;
+    if (erro) {
+        const QString sql = instrucao.size() > 120 ? instrucao.left(120) : instrucao;
+        *erro = q.lastError().text() + QStringLiteral(" — SQL: ") + sql;
+    }
+    return false;
+}
+
+bool db_executarScriptSql(const QSqlDatabase &db, const QString &script, QString *erro)
+{
+    for (const QString &instrucao : db_dividirScriptSql(script)) {
+        if (!db_executarInstrucaoSql(db, instrucao, erro))
+            return false;
+    }
+    return true;
+}
+
+// Schema and seed of a new database, in one transaction: a failure leaves no half-built
+// database, and the next open provisions again.
+static void db_provisionarSchemaSeVazio(QSqlDatabase &bd, const QString &caminho)
+{
+    qInfo().noquote() << "DB: loja.sqlite vazio em" << caminho
+                      << "— a criar schema + dados de arranque automaticamente.";
+    const QString schema = db_lerFicheiroTexto(QStringLiteral(":/sql/sqlite_schema.sql"));
+    const QString seed = db_lerFicheiroTexto(QStringLiteral(":/sql/seed_inicial.sql"));
+    QString erro;
+    if (schema.isEmpty()) {
+        qWarning().noquote() << "DB: recurso :/sql/sqlite_schema.sql vazio ou em falta — verificar "
+                                "resources.qrc. BD ficará sem tabelas.";
+        return;
+    }
+    if (!bd.transaction()) {
+        qWarning().noquote() << "DB: falha a criar schema inicial —" << bd.lastError().text();
+        return;
+    }
+    if (!db_executarScriptSql(bd, schema, &erro)) {
+        bd.rollback();
+        qWarning().noquote() << "DB: falha a criar schema inicial —" << erro;
+        return;
+    }
+    if (!seed.isEmpty() && !db_executarScriptSql(bd, seed, &erro)) {
+        bd.rollback();
+        qWarning().noquote() << "DB: schema criado, mas falhou o seed inicial —" << erro;
+        return;
+    }
+    if (!bd.commit()) {
+        const QString e = bd.lastError().text();
+        bd.rollback();
+        qWarning().noquote() << "DB: falha a criar schema inicial —" << e;
+        return;
+    }
+    qInfo().noquote() << "DB: schema + seed inicial criados com sucesso.";
+}
+
+// Applies the migrations not yet recorded, in order. A migration that fails, or whose
+// transaction cannot begin or commit, stops the run: the same entry is tried first at
+// the next open, so no entry is ever skipped past.
+static void db_autoMigrarSqlite(QSqlDatabase &bd)
+{
+    for (const Migracao &m : MIGRACOES) {
+        const QString descricao = QString::fromUtf8(m.descricao);
+        QSqlQuery existe(bd);
+        existe.prepare(QStringLiteral("SELECT 1 FROM schema_migrations WHERE versao = ?"));
+        existe.addBindValue(m.versao);
+        if (existe.exec() && existe.next())
+            continue;
+        existe.finish();
+
+        if (!bd.transaction()) {
+            qWarning().noquote() << "DB: migration" << m.versao
+                                 << "— não foi possível abrir transação, tenta no próximo arranque.";
+            return;
+        }
+        bool executar = true;
+        if (m.tabela && m.coluna) {
+            const QStringList colunas = colunasDaTabela(bd, QString::fromUtf8(m.tabela));
+            if (colunas.isEmpty()) {
+                // The table does not exist (yet): nothing to add and nothing to record.
+                bd.rollback();
+                continue;
+            }
+            executar = !colunas.contains(QString::fromUtf8(m.coluna));
+        }
+        if (executar) {
+            QString erro;
+            if (!executarMigracao(bd, QString::fromUtf8(m.sql), &erro)) {
+                qWarning().noquote() << "DB: migration" << m.versao << "(" << descricao << ") falhou —" << erro;
+                bd.rollback();
+                return;
+            }
+        }
+        QSqlQuery registo(bd);
+        registo.prepare(QStringLiteral("INSERT INTO schema_migrations (versao, descricao) VALUES (?, ?)"));
+        registo.addBindValue(m.versao);
+        registo.addBindValue(descricao);
+        if (!registo.exec()) {
+            qWarning().noquote() << "DB: migration" << m.versao
+                                 << "aplicada mas falhou a registar em schema_migrations:"
+                                 << registo.lastError().text();
+            registo.finish();
+            bd.rollback();
+            return;
+        }
+        registo.finish();
+        if (!bd.commit()) {
+            qWarning().noquote() << "DB: migration" << m.versao << "(" << descricao
+                                 << ") não foi gravada —" << bd.lastError().text();
+            bd.rollback();
+            return;
+        }
+        qInfo().noquote() << "DB: migration" << m.versao << "(" << descricao << ") aplicada.";
+    }
+}
+
+bool DatabaseManager::ligarSqlite(const QString &caminho)
+{
+    removerLigacao();
+    bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pos_connection"));
+    bd.setDatabaseName(caminho);
+    caminhoBd = caminho;
+    if (!bd.open()) {
+        erroTexto = bd.lastError().text();
+        qWarning() << "DB: Erro ao ligar (SQLite):" << erroTexto;
+        return false;
+    }
+
+    {
+        QSqlQuery p(bd);
+        p.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        p.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+        p.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        // A committed sale must survive a power cut.
+        p.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    }
+
+    bool existia = false;
+    {
+        QSqlQuery q(bd);
+        existia = q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='config'"))
+                  && q.next();
+    }
+    if (!existia)
+        db_provisionarSchemaSeVazio(bd, caminho);
+
+    {
+        QSqlQuery q(bd);
+        q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_migrations (versao INTEGER PRIMARY KEY, "
+                              "descricao TEXT, aplicada_em TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)"));
+    }
+    db_autoMigrarSqlite(bd);
+
+    if (existia) {
+        QSqlQuery q(bd);
+        q.exec(QStringLiteral("INSERT OR IGNORE INTO config (chave, valor) VALUES ('setup_concluido', '1')"));
+    }
+    qDebug() << "DB: Ligado (SQLite) a" << caminho;
+    return true;
+}

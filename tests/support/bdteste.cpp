@@ -1,0 +1,58 @@
+#include "support/bdteste.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QTest>
+
+BdTeste::BdTeste()
+{
+    aberta = dir.isValid() && gestor.ligarSqlite(caminho());
+}
+
+BdTeste::~BdTeste()
+{
+    gestor.fechar();
+}
+
+bool BdTeste::sql(const QString &instrucao)
+{
+    QSqlQuery q(gestor.baseDados());
+    if (!q.exec(instrucao)) {
+        qWarning().noquote() << "SQL de teste falhou:" << q.lastError().text() << instrucao;
+        return false;
+    }
+    return true;
+}
+
+QVariant BdTeste::valor(const QString &consulta)
+{
+    QSqlQuery q(gestor.baseDados());
+    if (!q.exec(consulta) || !q.next())
+        return QVariant();
+    return q.value(0);
+}
+
+QList<QVariantList> BdTeste::linhas(const QString &consulta)
+{
+    QList<QVariantList> resultado;
+    QSqlQuery q(gestor.baseDados());
+    if (!q.exec(consulta))
+        return resultado;
+    while (q.next()) {
+        QVariantList linha;
+        for (int i = 0; i < q.record().count(); ++i)
+            linha << q.value(i);
+        resultado << linha;
+    }
+    return resultado;
+}
+
+QString pastaArtefactos()
+{
+    QString pasta = qEnvironmentVariable("POS_TEST_ARTEFACTOS");
+    if (pasta.isEmpty())
+        pasta = QDir::tempPath() + QStringLiteral("/corvalinte-artefactos");
+    QDir().mkpath(pasta);
+    return pasta;
+}

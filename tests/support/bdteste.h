@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/databasemanager.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
+
+// A freshly provisioned database in its own temporary folder, open on a DatabaseManager.
+class BdTeste
+{
+public:
+    BdTeste();
+    ~BdTeste();
+
+    bool ok() const { return aberta; }
+    DatabaseManager *db() { return &gestor; }
+    QString pasta() const { return dir.path(); }
+    QString caminho() const { return dir.path() + QStringLiteral("/loja.sqlite"); }
+
+    // Runs a statement (no bound values) and fails the test loudly when it fails.
+    bool sql(const QString &instrucao);
+    // The first column of the first row of a query, or an invalid QVariant.
+    QVariant valor(const QString &consulta);
+    // Every row of a query as lists of values.
+    QList<QVariantList> linhas(const QString &consulta);
+
+private:
+    QTemporaryDir dir;
+    DatabaseManager gestor;
+    bool aberta = false;
+};
+
+// Folder for screenshots and other artefacts of the tests (in the build folder).
+QString pastaArtefactos();
