@@ -58,6 +58,8 @@ bool DatabaseManager::executar(QSqlQuery &query, const QString &sql)
     if (query.exec(sql))
         return true;
     erroTexto = query.lastError().text();
+    if (erroTexto.trimmed().isEmpty())
+        erroTexto = sql.trimmed().isEmpty() ? QStringLiteral("instrução SQL vazia") : QStringLiteral("erro desconhecido da base de dados");
     qWarning() << "DB Query erro:" << erroTexto << "\nSQL:" << sql;
     return false;
 }

@@ -1,0 +1,434 @@
+// Database manager core, script runner, migrations and start-up.
+
+#include "app/arranque.h"
+#include "app/databasemanager.h"
+#include "app/modal.h"
+#include "db/scriptsql.h"
+#include "support/bdteste.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// Captures the log lines written while it lives.
+class CapturaLog
+{
+public:
+    CapturaLog() { atual = this; anterior = qInstallMessageHandler(&CapturaLog::guardar); }
+    ~CapturaLog() { qInstallMessageHandler(anterior); atual = nullptr; }
+    QStringList linhas;
+    int contar(const QString &fragmento) const
+    {
+        int n = 0;
+        for (const QString &l : linhas)
+            n += l.contains(fragmento) ? 1 : 0;
+        return n;
+    }
+
+private:
+    static void guardar(QtMsgType, const QMessageLogContext &, const QString &m) { atual->linhas << m; }
+    static inline CapturaLog *atual = nullptr;
+    QtMessageHandler anterior = nullptr;
+};
+
+QStringList colunas(DatabaseManager *db, const QString &tabela)
+{
+    QStringList r;
+    QSqlQuery q(db->baseDados());
+    q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(tabela));
+    while (q.next())
+        r << q.value(1).toString();
+    return r;
+}
+} // namespace
+
+class TstNucleo : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void uidTemFormaV4();
+    void executarFalhaGuardaErro();
+    void destruirSemLigacaoNaoRemoveNada();
+    void destruirDepoisDeFecharLibertaNome();
+    void scriptIgnoraComentariosEPontoEVirgula();
+    void scriptErroCortaA120();
+    void scriptErroCortaA120_data();
+    void novaBaseProvisionaERegista24Migracoes();
+    void segundaAberturaMarcaSetupConcluido();
+    void baseAntigaRecebeColunasEmFalta();
+    void colunaJaExistenteNaoBloqueiaMigracao();
+    void tabelaEmFaltaNaoRegistaMigracao();
+    void invocaveisComValoresPorOmissao();
+    void mudancaDaBaseAntiga();
+    void mudancaDaBaseAntiga_data();
+    void arranqueSemBaseDadosSaiComCodigo1();
+    void programaInstaladoCriaBaseDados();
+};
+
+void TstNucleo::uidTemFormaV4()
+{
+    const QString a = db_novoUid();
+    const QString b = db_novoUid();
+    QVERIFY(a != b);
+    for (const QString &u : {a, b}) {
+        QCOMPARE(u.size(), 36);
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[0-9a-f]{4}-[0-9a-f]{12}$"))
+                    .match(u).hasMatch());
+    }
+}
+
+void TstNucleo::executarFalhaGuardaErro()
+{
+    BdTeste t;
+    QVERIFY(t.ok());
+    CapturaLog log;
+    QSqlQuery q(t.db()->baseDados());
+    QVERIFY(!t.db()->executar(q, QString()));
+    QVERIFY(!t.db()->ultimoErro().isEmpty());
+    QCOMPARE(log.contar(QStringLiteral("DB Query erro:")), 1);
+    QVERIFY(log.linhas.last().contains(QStringLiteral("\nSQL: \"\"")));
+    // A success leaves the last error as it was.
+    const QString erro = t.db()->ultimoErro();
+    QVERIFY(t.db()->executar(q, QStringLiteral("SELECT 1")));
+    QCOMPARE(t.db()->ultimoErro(), erro);
+}
+
+void TstNucleo::destruirSemLigacaoNaoRemoveNada()
+{
+    CapturaLog log;
+    {
+        DatabaseManager db;
+    }
+    QVERIFY(log.linhas.isEmpty());
+}
+
+void TstNucleo::destruirDepoisDeFecharLibertaNome()
+{
+    QTemporaryDir dir;
+    {
+        DatabaseManager db;
+        QVERIFY(db.ligarSqlite(dir.filePath(QStringLiteral("a.sqlite"))));
+        db.fechar();
+        QVERIFY(QSqlDatabase::contains(QStringLiteral("pos_connection")));
+    }
+    QVERIFY(!QSqlDatabase::contains(QStringLiteral("pos_connection")));
+    DatabaseManager outro;
+    QVERIFY(outro.ligarSqlite(dir.filePath(QStringLiteral("a.sqlite"))));
+}
+
+void TstNucleo::scriptIgnoraComentariosEPontoEVirgula()
+{
+    QCOMPARE(db_dividirScriptSql(QStringLiteral("SELECT 1; -- fim; mais\n")), QStringList{QStringLiteral("SELECT 1")});
+    QCOMPARE(db_dividirScriptSql(QStringLiteral("-- só comentário\n\n  ;;\n")), QStringList());
+    QCOMPARE(db_dividirScriptSql(QStringLiteral("CREATE TABLE a (x INT); -- c\nINSERT INTO a VALUES (1)")),
+             (QStringList{QStringLiteral("CREATE TABLE a (x INT)"), QStringLiteral("INSERT INTO a VALUES (1)")}));
+
+    BdTeste t;
+    QString erro = QStringLiteral("intacto");
+    QVERIFY(db_executarScriptSql(t.db()->baseDados(), QString(), &erro));
+    QCOMPARE(erro, QStringLiteral("intacto"));
+    QVERIFY(!db_executarScriptSql(t.db()->baseDados(),
+                                  QStringLiteral("CREATE TABLE z1 (a INT); SELEC x; CREATE TABLE z2 (a INT)"), &erro));
+    QVERIFY(erro.endsWith(QStringLiteral(" — SQL: SELEC x")));
+    QVERIFY(t.valor(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='z1'")).toInt() == 1);
+    QVERIFY(t.valor(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='z2'")).toInt() == 0);
+}
+
+void TstNucleo::scriptErroCortaA120_data()
+{
+    QTest::addColumn<int>("tamanho");
+    QTest::addColumn<int>("esperado");
+    QTest::newRow("200 caracteres") << 200 << 120;
+    QTest::newRow("exatamente 120") << 120 << 120;
+    QTest::newRow("curto") << 30 << 30;
+}
+
+void TstNucleo::scriptErroCortaA120()
+{
+    QFETCH(int, tamanho);
+    QFETCH(int, esperado);
+    BdTeste t;
+    QString instrucao = QStringLiteral("SELECT x FROM tabela_inexistente WHERE ");
+    while (instrucao.size() < tamanho)
+        instrucao += QLatin1Char('a');
+    instrucao.truncate(tamanho);
+    QString erro;
+    QVERIFY(!db_executarScriptSql(t.db()->baseDados(), instrucao, &erro));
+    const QString sufixo = erro.mid(erro.indexOf(QStringLiteral(" — SQL: ")) + 8);
+    QCOMPARE(sufixo.size(), esperado);
+    QCOMPARE(sufixo, instrucao.left(esperado));
+}
+
+void TstNucleo::novaBaseProvisionaERegista24Migracoes()
+{
+    QTemporaryDir dir;
+    CapturaLog log;
+    DatabaseManager db;
+    QVERIFY(db.ligarSqlite(dir.filePath(QStringLiteral("loja.sqlite"))));
+    QSqlQuery q(db.baseDados());
+    QVERIFY(q.exec(QStringLiteral("SELECT group_concat(versao) FROM (SELECT versao FROM schema_migrations ORDER BY versao)")));
+    QVERIFY(q.next());
+    QStringList esperadas;
+    for (int v = 1; v <= 24; ++v)
+        esperadas << QString::number(v);
+    QCOMPARE(q.value(0).toString(), esperadas.join(QLatin1Char(',')));
+    QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM config WHERE chave='setup_concluido'")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 0);
+    QCOMPARE(log.contar(QStringLiteral("DB: loja.sqlite vazio em")), 1);
+    QCOMPARE(log.contar(QStringLiteral("DB: schema + seed inicial criados com sucesso.")), 1);
+    QCOMPARE(log.contar(QStringLiteral(") aplicada.")), 24);
+    QVERIFY(log.linhas.contains(QStringLiteral("DB: migration 3 ( contas_abertas.atualizado_em ) aplicada.")));
+}
+
+void TstNucleo::segundaAberturaMarcaSetupConcluido()
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("loja.sqlite"));
+    {
+        DatabaseManager db;
+        QVERIFY(db.ligarSqlite(caminho));
+    }
+    CapturaLog log;
+    DatabaseManager db;
+    QVERIFY(db.ligarSqlite(caminho));
+    QCOMPARE(log.contar(QStringLiteral("vazio em")), 0);
+    QCOMPARE(log.contar(QStringLiteral("DB: migration")), 0);
+    QSqlQuery q(db.baseDados());
+    QVERIFY(q.exec(QStringLiteral("SELECT valor FROM config WHERE chave='setup_concluido'")) && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("1"));
+}
+
+// An older database: no seccoes table and no records from entry 10 on; the artigos
+// table lacks apagado.
+void TstNucleo::baseAntigaRecebeColunasEmFalta()
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("loja.sqlite"));
+    {
+        QSqlDatabase antiga = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("antiga"));
+        antiga.setDatabaseName(caminho);
+        QVERIFY(antiga.open());
+        QSqlQuery q(antiga);
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE config (chave VARCHAR(60) PRIMARY KEY, valor TEXT)")));
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE artigos (id INTEGER PRIMARY KEY, codigo VARCHAR(50), designacao VARCHAR(255), "
+                                      "flg_venda TINYINT(1) NOT NULL DEFAULT 1, seccao_id INTEGER)")));
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE schema_migrations (versao INTEGER PRIMARY KEY, descricao TEXT, "
+                                      "aplicada_em TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)")));
+        for (int v = 1; v <= 9; ++v)
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO schema_migrations (versao) VALUES (%1)").arg(v)));
+        q.finish();
+        antiga.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("antiga"));
+
+    DatabaseManager db;
+    QVERIFY(db.ligarSqlite(caminho));
+    QCOMPARE(colunas(&db, QStringLiteral("seccoes")),
+             (QStringList{QStringLiteral("id"), QStringLiteral("nome"), QStringLiteral("impressora_id"), QStringLiteral("ordem"),
+                          QStringLiteral("ativo"), QStringLiteral("uid"), QStringLiteral("sync_pendente")}));
+    QVERIFY(colunas(&db, QStringLiteral("artigos")).contains(QStringLiteral("apagado")));
+    QSqlQuery q(db.baseDados());
+    QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='idx_seccoes_uid'")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+    QVERIFY(q.exec(QStringLiteral("SELECT aplicada_em FROM schema_migrations WHERE versao=21")) && q.next());
+    QVERIFY(!q.value(0).toString().isEmpty());
+    QVERIFY(q.exec(QStringLiteral("SELECT valor FROM config WHERE chave='setup_concluido'")) && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("1"));
+}
+
+// artigos already holds sync_pendente but not uid: entry 12 must still add uid and go on.
+void TstNucleo::colunaJaExistenteNaoBloqueiaMigracao()
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("loja.sqlite"));
+    {
+        QSqlDatabase antiga = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("antiga"));
+        antiga.setDatabaseName(caminho);
+        QVERIFY(antiga.open());
+        QSqlQuery q(antiga);
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE config (chave VARCHAR(60) PRIMARY KEY, valor TEXT)")));
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE artigos (id INTEGER PRIMARY KEY, sync_pendente TINYINT(1) NOT NULL DEFAULT 0)")));
+        q.finish();
+        antiga.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("antiga"));
+    DatabaseManager db;
+    QVERIFY(db.ligarSqlite(caminho));
+    const QStringList c = colunas(&db, QStringLiteral("artigos"));
+    QVERIFY(c.contains(QStringLiteral("uid")));
+    QVERIFY(c.contains(QStringLiteral("iva_codigo")));
+    QSqlQuery q(db.baseDados());
+    QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM schema_migrations WHERE versao IN (12, 13, 21, 24)")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 4);
+}
+
+void TstNucleo::tabelaEmFaltaNaoRegistaMigracao()
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("loja.sqlite"));
+    {
+        QSqlDatabase antiga = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("antiga"));
+        antiga.setDatabaseName(caminho);
+        QVERIFY(antiga.open());
+        QSqlQuery q(antiga);
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE config (chave VARCHAR(60) PRIMARY KEY, valor TEXT)")));
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE artigos (id INTEGER PRIMARY KEY, seccao_id INTEGER)")));
+        q.finish();
+        antiga.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("antiga"));
+    DatabaseManager db;
+    QVERIFY(db.ligarSqlite(caminho));
+    QSqlQuery q(db.baseDados());
+    // Only config and artigos exist: the column entries of missing tables are neither run
+    // nor recorded (they wait for their table); seccoes and impressoras come with entry 10.
+    QVERIFY(q.exec(QStringLiteral("SELECT group_concat(versao) FROM (SELECT versao FROM schema_migrations ORDER BY versao)")) && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("6,8,10,12,13,14,15,19,21,22,23,24"));
+}
+
+void TstNucleo::invocaveisComValoresPorOmissao()
+{
+    BdTeste t;
+    QVERIFY(t.ok());
+    const QMetaObject *mo = t.db()->metaObject();
+    QCOMPARE(QString::fromLatin1(mo->className()), QStringLiteral("DatabaseManager"));
+    // The invokable interface keeps its order: its first entry is mesasQml.
+    QCOMPARE(QString::fromLatin1(mo->method(mo->methodOffset()).name()), QStringLiteral("mesasQml"));
+    QString valor;
+    QVERIFY(QMetaObject::invokeMethod(t.db(), "configStr", Q_RETURN_ARG(QString, valor),
+                                      Q_ARG(QString, QStringLiteral("chave_que_nao_existe"))));
+    QCOMPARE(valor, QString());
+}
+
+void TstNucleo::mudancaDaBaseAntiga_data()
+{
+    QTest::addColumn<QStringList>("naRaiz");
+    QTest::addColumn<bool>("jaNaPastaDados");
+    QTest::addColumn<QStringList>("esperadosNaPastaDados");
+    QTest::addColumn<QString>("linhaLog");
+    const QString s = QStringLiteral("loja.sqlite");
+    QTest::newRow("com companheiros") << QStringList{s, s + "-wal", s + "-shm"} << false
+                                      << QStringList{s, s + "-wal", s + "-shm"} << QStringLiteral("movido para");
+    QTest::newRow("sem companheiros") << QStringList{s} << false << QStringList{s} << QStringLiteral("movido para");
+    QTest::newRow("só companheiros") << QStringList{s + "-wal", s + "-shm"} << false << QStringList{} << QString();
+    QTest::newRow("já existe na pasta de dados") << QStringList{s} << true << QStringList{s} << QString();
+}
+
+void TstNucleo::mudancaDaBaseAntiga()
+{
+    QFETCH(QStringList, naRaiz);
+    QFETCH(bool, jaNaPastaDados);
+    QFETCH(QStringList, esperadosNaPastaDados);
+    QFETCH(QString, linhaLog);
+    QTemporaryDir raiz;
+    QDir(raiz.path()).mkpath(QStringLiteral("bin"));
+    QDir(raiz.path()).mkpath(QStringLiteral("data"));
+    for (const QString &f : naRaiz) {
+        QFile ficheiro(raiz.filePath(f));
+        QVERIFY(ficheiro.open(QIODevice::WriteOnly));
+        ficheiro.write("raiz");
+    }
+    if (jaNaPastaDados) {
+        QFile f(raiz.filePath(QStringLiteral("data/loja.sqlite")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("dados");
+    }
+    CapturaLog log;
+    moverBaseDadosAntiga(raiz.filePath(QStringLiteral("bin")));
+    QStringList presentes = QDir(raiz.filePath(QStringLiteral("data"))).entryList(QDir::Files, QDir::Name);
+    std::sort(esperadosNaPastaDados.begin(), esperadosNaPastaDados.end());
+    QCOMPARE(presentes, esperadosNaPastaDados);
+    if (linhaLog.isEmpty()) {
+        QVERIFY(log.linhas.isEmpty());
+    } else {
+        QCOMPARE(log.linhas.size(), 1);
+        QCOMPARE(log.linhas.first(), QStringLiteral("DB: loja.sqlite movido para %1 (deploy reorganizado).")
+                                         .arg(QDir::cleanPath(raiz.filePath(QStringLiteral("data")))));
+    }
+    if (jaNaPastaDados) {
+        QFile f(raiz.filePath(QStringLiteral("data/loja.sqlite")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("dados"));
+    }
+}
+
+void TstNucleo::arranqueSemBaseDadosSaiComCodigo1()
+{
+    QTemporaryDir raiz;
+    QDir(raiz.path()).mkpath(QStringLiteral("bin"));
+    // A file where the data folder should be: neither the folder nor the database can be made.
+    QFile bloqueio(raiz.filePath(QStringLiteral("data")));
+    QVERIFY(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+
+    QString titulo, texto;
+    int caixas = 0;
+    definirRespostaModal([&](QDialog *d) {
+        ++caixas;
+        auto *caixa = qobject_cast<QMessageBox *>(d);
+        if (caixa) {
+            titulo = caixa->windowTitle();
+            texto = caixa->text();
+        }
+        return int(QMessageBox::Ok);
+    });
+    const int codigo = executarPrograma(*qApp, raiz.filePath(QStringLiteral("bin")));
+    definirRespostaModal({});
+    QCOMPARE(codigo, 1);
+    QCOMPARE(caixas, 1);
+    QCOMPARE(titulo, QStringLiteral("Erro de ligação"));
+    QVERIFY(texto.startsWith(QStringLiteral("Não foi possível abrir a base de dados local.\n\nFicheiro tentado: ")
+                             + QDir::cleanPath(raiz.path()) + QStringLiteral("/data/loja.sqlite\n\nErro: ")));
+    QVERIFY(!texto.endsWith(QStringLiteral("Erro: ")));
+}
+
+// The installed layout: <root>/bin/CorvalintePOS_App creates <root>/data/loja.sqlite.
+void TstNucleo::programaInstaladoCriaBaseDados()
+{
+    const QString binario = qEnvironmentVariable("POS_APP_BIN");
+    if (binario.isEmpty())
+        QSKIP("POS_APP_BIN not set");
+    QTemporaryDir raiz;
+    QDir(raiz.path()).mkpath(QStringLiteral("bin"));
+    const QString copia = raiz.filePath(QStringLiteral("bin/CorvalintePOS_App"));
+    QVERIFY(QFile::copy(binario, copia));
+    QProcess programa;
+    programa.setProgram(copia);
+    programa.setWorkingDirectory(raiz.filePath(QStringLiteral("bin")));
+    programa.start();
+    QVERIFY(programa.waitForStarted());
+    const QString caminho = raiz.filePath(QStringLiteral("data/loja.sqlite"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(caminho), 20000);
+    {
+        // Wait for the migrations to be recorded before stopping the program.
+        QSqlDatabase leitor = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("leitor"));
+        leitor.setDatabaseName(caminho);
+        leitor.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QVERIFY(leitor.open());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QSqlQuery q(leitor);
+                return q.exec(QStringLiteral("SELECT count(*) FROM schema_migrations")) && q.next()
+                       && q.value(0).toInt() == 24;
+            }(),
+            20000);
+        leitor.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("leitor"));
+    QCOMPARE(programa.state(), QProcess::Running);
+    programa.kill();
+    programa.waitForFinished();
+}
+
+QTEST_MAIN(TstNucleo)
+#include "tst_nucleo.moc"
