@@ -2,6 +2,7 @@
 
 #include "app/databasemanager.h"
 #include "app/modal.h"
+#include "app/registos.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -47,6 +48,7 @@ void moverBaseDadosAntiga(const QString &pastaPrograma)
 
 int executarPrograma(QApplication &app, const QString &pastaPrograma)
 {
+    registarTiposMeta();
     const QString pasta = caminhoPastaDadosDe(pastaPrograma);
     const QString caminhoBd = pasta + QStringLiteral("/loja.sqlite");
     moverBaseDadosAntiga(pastaPrograma);

@@ -91,22 +91,112 @@ public:
 
     // ---- Configuration, fiscal context, authentication ------------------------------
     // CONFIG-INICIO
+    bool existemDocumentos();
+    bool autenticar(const QString &pin, int &id, QString &nome);
+    bool operadorEhSuperUser(int operadorId);
+    QString idiomaDoUtilizador(int id);
     // CONFIG-FIM
 
     // ---- Tables, catalogue read, open bills -----------------------------------------
     // FRENTE-INICIO
+    // The active tables with their zone and open bills, ordered by zone, order, name.
+    QList<Mesa> mesas();
+    // The sellable, not deleted articles (only the active ones when so_ativos), by family
+    // and designation.
+    QList<Artigo> artigos(bool so_ativos);
+    // The path of a catalogue image inside the data folder's "images" folder when that
+    // file exists; empty for a missing file or a name that would leave the folder.
+    static QString caminhoImagemCatalogo(const QString &nome);
+    // Every open bill of a table by ascending id. *ok (when given) tells a failed read
+    // apart from a table without bills, so a caller never opens a second bill on a
+    // read error.
+    QList<ContaAberta> contasDaMesa(int mesa_id, bool *ok = nullptr);
+    // The new bill's id, or -1 when the insert fails.
+    int abrirConta(int mesa_id, int operador_id, const QString &label);
+    // Rewrites a bill's lines and total; false when the statement fails or no bill has
+    // that id (the lines were then not saved).
+    bool atualizarConta(int conta_id, const QList<ItemComanda> &itens, double total);
     // FRENTE-FIM
 
     // ---- Cash sessions and sales reports --------------------------------------------
     // CAIXA-INICIO
+    // Id of an open session of the till, 0 when there is none, -1 when the look-up fails.
+    int sessaoCaixaAberta(int posto = 1);
+    // The till's open session with its expected cash balance; closed state when none.
+    EstadoCaixa caixaEstado(int posto = 1);
+    bool caixaAbrir(int operador_id, double fundo, QString *erro, int posto = 1);
+    bool caixaFechar(int operador_id, double saldoContado, bool comContagem, double *esperado,
+                     double *diferenca, QString *erro, int posto = 1);
+    // A cash withdrawal; `tipo` is only the movement's label.
+    bool caixaMovimento(int operador_id, const QString &tipo, double valor, const QString &motivo,
+                        QString *erro, int posto = 1);
+    // Opening and closing date-times of a session ("" for the closing while it is open).
+    bool periodoSessaoCaixa(int sessaoId, QString *de, QString *ate);
+    // "(colData || ' ' || colHora)": a document's date and time as one comparable text.
+    static QString sqlDataHoraDoc(const QString &colData, const QString &colHora);
+    // What till `posto` sold between the opening and the closing (or now) of a session.
+    ResumoVendasPeriodo resumoFechoCaixa(int sessaoId, int posto = 1);
     // CAIXA-FIM
 
     // ---- Sales, consultations, series, stock ----------------------------------------
     // VENDAS-INICIO
+    // Series code and numbering (db/db_series.cpp). A series code is year, store id and
+    // till (each at least two digits) and the revision letters: 260301A.
+    static QString letrasRevisao(int revisao);
+    static QString codigoSerie(int ano, int lojaId, int posto, int revisao);
+    QString serieAtual(int posto);
+    // Highest `numero` per `tipo_doc` (key in decimal) of one series in "docs" or
+    // "consultas"; empty on failure or for another table name.
+    QVariantMap numeracaoPorTipo(const QString &tabela, const QString &serie);
+    // For the issuing transaction, on its open connection: the next number of a
+    // series, type and till in "docs" or "consultas" (1 for the first); -1 with the
+    // database's error in *erro when the look-up fails.
+    static int proximoNumeroDocumento(QSqlDatabase &db, const QString &tabela, const QString &serie,
+                                      int tipoDoc, int posto, QString *erro);
+    // The predecessor's `key_bin` for a new document: the row of the same table,
+    // doc_type, series and tipo_doc with the highest number below `numero`, cancelled
+    // or not. No predecessor: true with an empty *keyBin. A failed look-up: false with
+    // the database's error in *erro, so the chain is never restarted by mistake.
+    static bool chaveDocumentoAnterior(QSqlDatabase &db, const QString &tabela,
+                                       const QString &docType, const QString &serie, int tipoDoc,
+                                       int numero, QByteArray *keyBin, QString *erro);
+    // The ATCUD printed on a document: validation code, "-", number.
+    static QString textoAtcud(const QString &codValidacao, int numero);
+
+    // Tax-authority series register (table series_at).
+    void garantirTabelaSeriesAt();
+    // The series' validation code, registering the series with the placeholder code
+    // "FA12FA1" when it has no row yet. A failed look-up or registration returns an
+    // empty text with the database's error in *erro (and as the last error): a document
+    // must not print the placeholder while a real code may be stored. A code stored
+    // empty also comes back empty, with *erro untouched: callers test *erro.
+    QString codValidacaoSerie(int tipo_doc, const QString &doc_type, const QString &doc_serie,
+                              int posto, QString *erro = nullptr);
+    // Documents may be issued in the series: no row, or a failed look-up, counts as
+    // active; a row is active only when `ativa` is 1.
+    bool serieAtAtiva(int tipo_doc, const QString &doc_serie, int posto);
+    QList<SerieAt> listarSeriesAt();
+    bool guardarSerieAt(int id, const QString &codValidacao, bool ativa, QString *erro);
     // VENDAS-FIM
 
     // ---- Production orders and receipts ---------------------------------------------
     // PRODUCAO-INICIO
+    // Production routing and sent quantities (db/db_producao.cpp).
+    // The route of every active, sold article of an active section, by article id; empty
+    // when the query fails.
+    QMap<int, RotaProducao> rotasArtigosSeccao();
+    // Article id -> quantity already sent to production for a table. *ok (when given)
+    // tells a failed read apart from a table with nothing sent: a sender must not take a
+    // read error for an empty state and send the whole bill again.
+    QMap<int, double> comandaEnviadaLer(int mesa_id, bool *ok = nullptr);
+    // Replaces the table's sent state as a whole (one transaction); entries of zero or
+    // less are left out. False with the database's error as the last error.
+    bool comandaEnviadaGravar(int mesa_id, const QMap<int, double> &enviados);
+    // Stores the cancellations (one transaction, each row with a new uid); elements of
+    // zero or less are skipped. False with the database's error in *erro.
+    bool registarAnulacaoPedido(int mesa_id, const QString &mesa_nome,
+                                const QList<AnulacaoPedido> &anulacoes, int operador_id,
+                                QString *erro);
     // PRODUCAO-FIM
 
 private:

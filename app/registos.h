@@ -7,6 +7,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 struct ItemComanda {
     int artigo_id = 0;
@@ -149,6 +150,19 @@ struct ResumoVendasPeriodo {
     QList<PedidoAnulado> pedidosAnulados;
 };
 
+// ---- Cash session ----------------------------------------------------------
+
+// The open cash session of a till as the cash store reads it; `saldo` is the expected
+// cash balance at the moment of reading.
+struct EstadoCaixa {
+    bool aberta = false;
+    int sessao_id = 0;
+    QString data_abertura;
+    QString operador;
+    double saldo_inicial = 0;
+    double saldo = 0;
+};
+
 // ---- Production tickets ----------------------------------------------------
 
 struct RotaProducao {
@@ -158,6 +172,9 @@ struct RotaProducao {
     QString destino;
     QString codigo;
     QString designacao;
+    // The section's row id: tickets are gathered per section, so two sections that
+    // share a name never share a ticket.
+    int seccao_id = 0;
 };
 
 struct LinhaProducao {
@@ -180,7 +197,60 @@ struct AnulacaoPedido {
     double qtd = 0;
 };
 
+// ---- Tables and open bills -------------------------------------------------
+
+// One row of the tables query: a table with its zone and the sums of its open bills.
+struct Mesa {
+    int id = 0;
+    QString nome;
+    int lugares = 4;
+    int zona_id = 0;
+    QString zona_nome;
+    int n_contas = 0;
+    double total_aberto = 0;
+    bool multi_conta = false;
+    QString ultimo_operador;
+    QString ultima_atividade;
+};
+
+// An open bill as read back, with its lines parsed from the stored JSON.
+struct ContaAberta {
+    int id = 0;
+    int mesa_id = 0;
+    QString label;
+    double total = 0;
+    QList<ItemComanda> itens;
+};
+
+// ---- Tax-authority series register -----------------------------------------
+
+// One row of the local series register, as the series utility lists it.
+struct SerieAt {
+    int id = 0;
+    QString doc_type;
+    QString doc_serie;
+    int posto = 1;
+    int ano = 0;
+    QString cod_validacao;
+    bool ativa = true;
+};
+
 Q_DECLARE_METATYPE(ItemComanda)
 Q_DECLARE_METATYPE(Artigo)
 Q_DECLARE_METATYPE(ParcelaPagamento)
 Q_DECLARE_METATYPE(DocumentoEmitido)
+
+// Makes the records that travel through signals and slots (an Artigo, a list of
+// ItemComanda) known to the meta-type system by name. Called once at start-up.
+void registarTiposMeta();
+
+// Conversions used by the invokable members: the map keys are the field names.
+// Reading a map, a missing key keeps the field's default (a missing "recebido" takes
+// "valor"); a present value is converted as QVariant converts it.
+QVariantMap itemParaMapa(const ItemComanda &item);
+ItemComanda itemDeMapa(const QVariantMap &mapa);
+QVariantMap parcelaParaMapa(const ParcelaPagamento &parcela);
+ParcelaPagamento parcelaDeMapa(const QVariantMap &mapa);
+// "pagamentos" becomes a list of parcel maps, "refs_cm" a string list.
+QVariantMap documentoParaMapa(const DocumentoEmitido &doc);
+QVariantMap artigoParaMapa(const Artigo &artigo);

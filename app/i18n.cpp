@@ -1,0 +1,149 @@
+#include "app/i18n.h"
+
+#include "app/databasemanager.h"
+#include "app/modal.h"
+
+#include <QAbstractButton>
+#include <QList>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+
+QString &linguaCorrente()
+{
+    static QString lingua = QStringLiteral("pt");
+    return lingua;
+}
+
+bool codigoConhecido(const QString &codigo)
+{
+    return I18n::idiomasDisponiveis().contains(codigo);
+}
+
+// The store's language as stored, "pt" when the key has no row.
+QString idiomaDaLoja(DatabaseManager *db)
+{
+    return db->configStr(QStringLiteral("idioma"), QStringLiteral("pt"));
+}
+
+const QRegularExpression &padraoMarcador()
+{
+    static const QRegularExpression padrao(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    return padrao;
+}
+
+// One modal question with two buttons; true only when the first (affirmative) button
+// was the one clicked. Escape and the window's close button count as the second.
+bool perguntar(QWidget *parent, const QString &titulo, const QString &texto,
+               const QString &textoSim, QMessageBox::ButtonRole papelSim,
+               const QString &textoNao, QMessageBox::ButtonRole papelNao, bool simPorDefeito)
+{
+    QMessageBox caixa(QMessageBox::Question, titulo, texto, QMessageBox::NoButton, parent);
+    QPushButton *sim = caixa.addButton(textoSim, papelSim);
+    QPushButton *nao = caixa.addButton(textoNao, papelNao);
+    sim->setObjectName(QStringLiteral("botaoSim"));
+    nao->setObjectName(QStringLiteral("botaoNao"));
+    caixa.setDefaultButton(simPorDefeito ? sim : nao);
+    caixa.setEscapeButton(nao);
+    executarModal(&caixa);
+    return caixa.clickedButton() == sim;
+}
+
+} // namespace
+
+QMap<QString, QString> I18n::idiomasDisponiveis()
+{
+    return {
+        {QStringLiteral("en"), QStringLiteral("English")},
+        {QStringLiteral("nl"), QStringLiteral("Nederlands")},
+        {QStringLiteral("pt"), QStringLiteral("Português")},
+    };
+}
+
+void I18n::carregarIdiomaGlobal(DatabaseManager *db)
+{
+    if (!db) {
+        linguaCorrente() = QStringLiteral("pt");
+        return;
+    }
+    const QString codigo = idiomaDaLoja(db);
+    linguaCorrente() = codigoConhecido(codigo) ? codigo : QStringLiteral("pt");
+}
+
+void I18n::aplicarIdiomaUtilizador(DatabaseManager *db, int utilizadorId)
+{
+    if (!db)
+        return;
+    QString codigo = db->idiomaDoUtilizador(utilizadorId);
+    if (codigo.isEmpty())
+        codigo = idiomaDaLoja(db);
+    linguaCorrente() = codigoConhecido(codigo) ? codigo : QStringLiteral("pt");
+}
+
+bool I18n::definirIdiomaGlobal(DatabaseManager *db, const QString &codigo)
+{
+    if (!db || !codigoConhecido(codigo))
+        return false;
+    // A failed write leaves the language as it was, so what the screens show never
+    // drifts from what the next start will load.
+    if (!db->configSet(QStringLiteral("idioma"), codigo))
+        return false;
+    linguaCorrente() = codigo;
+    return true;
+}
+
+QString I18n::linguaAtual()
+{
+    return linguaCorrente();
+}
+
+QString I18n::t(const QString &chave, const QVariantMap &vars)
+{
+    const QString &lingua = linguaCorrente();
+    const QHash<QString, QString> &dicionario = lingua == QLatin1String("en")   ? dicionarioEn()
+                                                : lingua == QLatin1String("nl") ? dicionarioNl()
+                                                                                : dicionarioPt();
+    const auto it = dicionario.constFind(chave);
+    const QString texto = it != dicionario.constEnd() ? it.value() : chave;
+    if (vars.isEmpty())
+        return texto;
+    return preencher(texto, vars);
+}
+
+QString I18n::preencher(const QString &texto, const QVariantMap &vars)
+{
+    if (vars.isEmpty())
+        return texto;
+
+    // All matches are taken before any replacement and replaced from the end backwards:
+    // earlier positions stay valid and a value's own text is never scanned again.
+    QList<QRegularExpressionMatch> marcadores;
+    QRegularExpressionMatchIterator it = padraoMarcador().globalMatch(texto);
+    while (it.hasNext())
+        marcadores.append(it.next());
+
+    QString resultado = texto;
+    for (auto m = marcadores.crbegin(); m != marcadores.crend(); ++m) {
+        const auto valor = vars.constFind(m->captured(1));
+        if (valor == vars.constEnd())
+            continue;
+        resultado.replace(m->capturedStart(0), m->capturedLength(0), valor.value().toString());
+    }
+    return resultado;
+}
+
+bool I18n::perguntarSimNao(QWidget *parent, const QString &titulo, const QString &texto,
+                           bool simPorDefeito)
+{
+    return perguntar(parent, titulo, texto, t(QStringLiteral("app.sim")), QMessageBox::YesRole,
+                     t(QStringLiteral("app.nao")), QMessageBox::NoRole, simPorDefeito);
+}
+
+bool I18n::perguntarOkCancelar(QWidget *parent, const QString &titulo, const QString &texto,
+                               bool okPorDefeito)
+{
+    return perguntar(parent, titulo, texto, t(QStringLiteral("app.ok")), QMessageBox::AcceptRole,
+                     t(QStringLiteral("app.cancelar")), QMessageBox::RejectRole, okPorDefeito);
+}

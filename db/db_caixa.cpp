@@ -1,0 +1,351 @@
+// The till's cash session: opening with a float, the expected cash balance, withdrawals
+// and closing with or without a count. Tables `caixa_sessao` and `caixa`.
+
+#include "app/appfiscal.h"
+#include "app/databasemanager.h"
+#include "app/dinheiro.h"
+#include "app/i18n.h"
+#include "db/db_caixa.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+void definirErro(QString *erro, const QString &texto)
+{
+    if (erro)
+        *erro = texto;
+}
+
+void avisar(const QString &onde, const QSqlQuery &q)
+{
+    qWarning().noquote() << "DB:" << onde << "falhou —" << q.lastError().text();
+}
+
+// Prepares, binds in order and runs; false at the first step that fails, with the
+// query's own error kept (a failed prepare is not masked by a binding mismatch).
+bool correr(QSqlQuery &q, const QString &sql, const QVariantList &valores)
+{
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant &v : valores)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+// Null for the database when the close did not count the drawer.
+QVariant valorOuNulo(bool presente, double valor)
+{
+    return presente ? QVariant(valor) : QVariant();
+}
+
+} // namespace
+
+QString dataHoraTexto(const QVariant &valor)
+{
+    if (valor.isNull())
+        return QString();
+    const QDateTime dt = valor.toDateTime();
+    if (dt.isValid())
+        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return valor.toString();
+}
+
+QString DatabaseManager::sqlDataHoraDoc(const QString &colData, const QString &colHora)
+{
+    return QStringLiteral("(%1 || ' ' || %2)").arg(colData, colHora);
+}
+
+int DatabaseManager::sessaoCaixaAberta(int posto)
+{
+    QSqlQuery q(bd);
+    if (!q.prepare(QStringLiteral("SELECT id FROM caixa_sessao WHERE posto = ? AND estado = 'aberta' LIMIT 1"))) {
+        erroTexto = q.lastError().text();
+        avisar(QStringLiteral("sessão de caixa aberta"), q);
+        return -1;
+    }
+    q.addBindValue(posto);
+    if (!q.exec()) {
+        erroTexto = q.lastError().text();
+        avisar(QStringLiteral("sessão de caixa aberta"), q);
+        return -1;
+    }
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+EstadoCaixa DatabaseManager::caixaEstado(int posto)
+{
+    EstadoCaixa estado;
+
+    QSqlQuery s(bd);
+    s.prepare(QStringLiteral(
+        "SELECT s.id, s.data_abertura, s.saldo_inicial, COALESCE(u.nome, '') "
+        "FROM caixa_sessao s LEFT JOIN utilizadores u ON u.id = s.operador_abertura "
+        "WHERE s.posto = ? AND s.estado = 'aberta' LIMIT 1"));
+    s.addBindValue(posto);
+    if (!s.exec()) {
+        erroTexto = s.lastError().text();
+        avisar(QStringLiteral("estado da caixa"), s);
+        return estado;
+    }
+    if (!s.next())
+        return estado;
+
+    estado.aberta = true;
+    estado.sessao_id = s.value(0).toInt();
+    estado.data_abertura = dataHoraTexto(s.value(1));
+    estado.saldo_inicial = s.value(2).toDouble();
+    estado.operador = s.value(3).toString();
+    s.finish();
+
+    const QString dataHoraDoc = sqlDataHoraDoc(QStringLiteral("d.d_doc"), QStringLiteral("d.h_doc"));
+
+    // Cash taken by the documents since the opening: a document with payment rows brings
+    // its cash rows; one recorded without them counts whole when it was paid in cash.
+    double vendas = 0;
+    const QVariantList desdeAbertura = {posto, estado.data_abertura};
+    QSqlQuery v(bd);
+    const QString sqlVendas = QStringLiteral(
+                                  "SELECT COALESCE(SUM(CASE "
+                                  "WHEN EXISTS (SELECT 1 FROM doc_pagamentos p WHERE p.doc_id = d.id) "
+                                  "THEN (SELECT COALESCE(SUM(p.valor), 0) FROM doc_pagamentos p "
+                                  "      WHERE p.doc_id = d.id AND p.metodo_cod = 2) "
+                                  "WHEN d.num_form_pag = 2 THEN d.tot_valor ELSE 0 END), 0) "
+                                  "FROM docs d WHERE d.posto = ? AND d.anulado = 0 AND %1 >= ?")
+                                  .arg(dataHoraDoc);
+    if (correr(v, sqlVendas, desdeAbertura) && v.next()) {
+        vendas = v.value(0).toDouble();
+    } else {
+        avisar(QStringLiteral("vendas em numerário da sessão"), v);
+        QSqlQuery f(bd);
+        const QString sqlTotais = QStringLiteral("SELECT COALESCE(SUM(d.tot_valor), 0) FROM docs d "
+                                                 "WHERE d.posto = ? AND d.num_form_pag = 2 AND d.anulado = 0 AND %1 >= ?")
+                                      .arg(dataHoraDoc);
+        if (correr(f, sqlTotais, desdeAbertura) && f.next())
+            vendas = f.value(0).toDouble();
+        else
+            avisar(QStringLiteral("vendas em numerário da sessão (totais)"), f);
+    }
+
+    double movimentos = 0;
+    QSqlQuery m(bd);
+    if (correr(m,
+               QStringLiteral("SELECT COALESCE(SUM(valor), 0) FROM caixa "
+                              "WHERE sessao_id = ? AND mp = 1 AND COALESCE(tm, '') NOT IN ('A', 'F')"),
+               {estado.sessao_id})
+        && m.next())
+        movimentos = m.value(0).toDouble();
+    else
+        avisar(QStringLiteral("movimentos da sessão de caixa"), m);
+
+    estado.saldo = arredondarCentimos(estado.saldo_inicial + vendas + movimentos);
+    return estado;
+}
+
+bool DatabaseManager::caixaAbrir(int operador_id, double fundo, QString *erro, int posto)
+{
+    const int aberta = sessaoCaixaAberta(posto);
+    if (aberta > 0) {
+        definirErro(erro, I18n::t(QStringLiteral("erro.caixa_ja_aberta")));
+        return false;
+    }
+    // Without an answer to "is a session open?" opening could make a second one.
+    if (aberta < 0) {
+        definirErro(erro, erroTexto);
+        return false;
+    }
+
+    const double saldoInicial = fundo < 0 ? 0.0 : arredondarCentimos(fundo);
+    QSqlQuery q(bd);
+    // The condition repeats the look-up inside the insert, so no second open session can
+    // slip in between the two.
+    q.prepare(QStringLiteral(
+        "INSERT INTO caixa_sessao (posto, estado, data_abertura, operador_abertura, saldo_inicial, uid) "
+        "SELECT ?, 'aberta', datetime('now','localtime'), ?, ?, ? "
+        "WHERE NOT EXISTS (SELECT 1 FROM caixa_sessao WHERE posto = ? AND estado = 'aberta')"));
+    q.addBindValue(posto);
+    q.addBindValue(operador_id);
+    q.addBindValue(saldoInicial);
+    q.addBindValue(db_novoUid());
+    q.addBindValue(posto);
+    if (!q.exec()) {
+        erroTexto = q.lastError().text();
+        avisar(QStringLiteral("abertura da caixa"), q);
+        definirErro(erro, erroTexto);
+        return false;
+    }
+    if (q.numRowsAffected() < 1) {
+        definirErro(erro, I18n::t(QStringLiteral("erro.caixa_ja_aberta")));
+        return false;
+    }
+    return true;
+}
+
+bool DatabaseManager::caixaFechar(int operador_id, double saldoContado, bool comContagem, double *esperado,
+                                  double *diferenca, QString *erro, int posto)
+{
+    const EstadoCaixa estado = caixaEstado(posto);
+    if (!estado.aberta) {
+        definirErro(erro, I18n::t(QStringLiteral("erro.caixa_nao_aberta")));
+        return false;
+    }
+
+    const double saldoEsperado = estado.saldo;
+    const double contado = comContagem ? arredondarCentimos(saldoContado) : 0.0;
+    const double dif = comContagem ? arredondarCentimos(contado - saldoEsperado) : 0.0;
+
+    QSqlQuery q(bd);
+    q.prepare(QStringLiteral(
+        "UPDATE caixa_sessao SET estado = 'fechada', data_fecho = datetime('now','localtime'), "
+        "operador_fecho = ?, saldo_esperado = ?, saldo_contado = ?, diferenca = ? "
+        "WHERE id = ? AND estado = 'aberta'"));
+    q.addBindValue(operador_id);
+    q.addBindValue(saldoEsperado);
+    q.addBindValue(valorOuNulo(comContagem, contado));
+    q.addBindValue(valorOuNulo(comContagem, dif));
+    q.addBindValue(estado.sessao_id);
+    if (!q.exec()) {
+        erroTexto = q.lastError().text();
+        avisar(QStringLiteral("fecho da caixa"), q);
+        definirErro(erro, erroTexto);
+        return false;
+    }
+    // Closed by someone else between the reading and the update: this close did nothing.
+    if (q.numRowsAffected() < 1) {
+        definirErro(erro, I18n::t(QStringLiteral("erro.caixa_nao_aberta")));
+        return false;
+    }
+    if (esperado)
+        *esperado = saldoEsperado;
+    if (diferenca)
+        *diferenca = dif;
+    return true;
+}
+
+bool DatabaseManager::caixaMovimento(int operador_id, const QString &tipo, double valor, const QString &motivo,
+                                     QString *erro, int posto)
+{
+    const EstadoCaixa estado = caixaEstado(posto);
+    if (!estado.aberta) {
+        definirErro(erro, I18n::t(QStringLiteral("erro.caixa_nao_aberta")));
+        return false;
+    }
+    const qint64 centimos = emCentimos(valor);
+    if (centimos <= 0) {
+        definirErro(erro, I18n::t(QStringLiteral("caixa.valor_msg")));
+        return false;
+    }
+    if (centimos > emCentimos(estado.saldo)) {
+        const QString saldo = AppFiscal::moeda() + QString::number(estado.saldo, 'f', 2);
+        definirErro(erro, I18n::t(QStringLiteral("erro.valor_superior_saldo"), {{QStringLiteral("valor"), saldo}}));
+        return false;
+    }
+
+    QString descricao = motivo.trimmed();
+    if (descricao.isEmpty())
+        descricao = tipo;
+    descricao = descricao.left(255);
+
+    // The line numbers are read inside the insert: a failed look-up fails the insert, and
+    // the day of `cont` is the day stamped on the row.
+    QSqlQuery q(bd);
+    q.prepare(QStringLiteral(
+        "INSERT INTO caixa (xid, lid, posto, d, cont, mp, h, tm, tipo, doc_mov, tipo_doc, numero, "
+        "operador, sessao_id, descricao, valor, des_info, uid) "
+        "SELECT ?, (SELECT COALESCE(MAX(lid), 0) + 1 FROM caixa), ?, date('now','localtime'), "
+        "(SELECT COALESCE(MAX(cont), 0) + 1 FROM caixa WHERE posto = ? AND d = date('now','localtime')), "
+        "1, time('now','localtime'), 'S', ?, 'M', 0, 0, ?, ?, ?, ?, '', ? "
+        "WHERE EXISTS (SELECT 1 FROM caixa_sessao WHERE id = ? AND estado = 'aberta')"));
+    q.addBindValue(estado.sessao_id);
+    q.addBindValue(posto);
+    q.addBindValue(posto);
+    q.addBindValue(tipo);
+    q.addBindValue(operador_id);
+    q.addBindValue(estado.sessao_id);
+    q.addBindValue(descricao);
+    q.addBindValue(-static_cast<double>(centimos) / 100.0);
+    q.addBindValue(db_novoUid());
+    q.addBindValue(estado.sessao_id);
+    if (!q.exec()) {
+        erroTexto = q.lastError().text();
+        avisar(QStringLiteral("movimento de caixa"), q);
+        definirErro(erro, erroTexto);
+        return false;
+    }
+    if (q.numRowsAffected() < 1) {
+        definirErro(erro, I18n::t(QStringLiteral("erro.caixa_nao_aberta")));
+        return false;
+    }
+    return true;
+}
+
+bool DatabaseManager::periodoSessaoCaixa(int sessaoId, QString *de, QString *ate)
+{
+    QSqlQuery q(bd);
+    q.prepare(QStringLiteral("SELECT data_abertura, data_fecho FROM caixa_sessao WHERE id = ?"));
+    q.addBindValue(sessaoId);
+    if (!q.exec()) {
+        erroTexto = q.lastError().text();
+        avisar(QStringLiteral("período da sessão de caixa"), q);
+        return false;
+    }
+    if (!q.next())
+        return false;
+    if (de)
+        *de = dataHoraTexto(q.value(0));
+    if (ate)
+        *ate = dataHoraTexto(q.value(1));
+    return true;
+}
+
+// ---- Invokable interface -------------------------------------------------------------
+
+bool DatabaseManager::caixaAbertaQml(int posto)
+{
+    return caixaEstado(posto).aberta;
+}
+
+QVariantMap DatabaseManager::caixaEstadoQml(int posto)
+{
+    const EstadoCaixa e = caixaEstado(posto);
+    return {
+        {QStringLiteral("aberta"), e.aberta},
+        {QStringLiteral("sessao_id"), e.sessao_id},
+        {QStringLiteral("data_abertura"), e.data_abertura},
+        {QStringLiteral("operador"), e.operador},
+        {QStringLiteral("saldo_inicial"), e.saldo_inicial},
+        {QStringLiteral("saldo"), e.saldo},
+    };
+}
+
+QVariantMap DatabaseManager::caixaAbrirQml(int operador_id, double fundo, int posto)
+{
+    QString erro;
+    const bool ok = caixaAbrir(operador_id, fundo, &erro, posto);
+    return {{QStringLiteral("ok"), ok}, {QStringLiteral("erro"), ok ? QString() : erro}};
+}
+
+QVariantMap DatabaseManager::caixaFecharQml(int operador_id, double saldoContado, bool comContagem, int posto)
+{
+    QString erro;
+    double esperado = 0;
+    double diferenca = 0;
+    const bool ok = caixaFechar(operador_id, saldoContado, comContagem, &esperado, &diferenca, &erro, posto);
+    return {
+        {QStringLiteral("ok"), ok},
+        {QStringLiteral("erro"), ok ? QString() : erro},
+        {QStringLiteral("esperado"), ok ? esperado : 0.0},
+        {QStringLiteral("diferenca"), ok ? diferenca : 0.0},
+    };
+}
+
+QVariantMap DatabaseManager::caixaMovimentoQml(int operador_id, const QString &tipo, double valor,
+                                               const QString &motivo, int posto)
+{
+    QString erro;
+    const bool ok = caixaMovimento(operador_id, tipo, valor, motivo, &erro, posto);
+    return {{QStringLiteral("ok"), ok}, {QStringLiteral("erro"), ok ? QString() : erro}};
+}

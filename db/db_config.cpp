@@ -1,0 +1,131 @@
+// Configuration store (the `config` table), the fiscal-module lock and the invokable
+// wrappers of the fiscal context and the store language.
+#include "app/databasemanager.h"
+
+#include "app/appfiscal.h"
+#include "app/i18n.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+// Runs the key lookup; true with the query on its first row when the key has a row.
+bool lerChave(QSqlQuery &q, const QString &chave)
+{
+    if (!q.prepare(QStringLiteral("SELECT valor FROM config WHERE chave=?")))
+        return false;
+    q.addBindValue(chave);
+    return q.exec() && q.next();
+}
+
+// The upsert of one key; on failure `erro` receives the driver's text.
+bool gravarChave(QSqlDatabase &bd, const QString &chave, const QString &valor, QString *erro)
+{
+    QSqlQuery q(bd);
+    bool ok = q.prepare(QStringLiteral("INSERT INTO config (chave, valor) VALUES (?, ?) "
+                                       "ON CONFLICT(chave) DO UPDATE SET valor = excluded.valor"));
+    if (ok) {
+        q.addBindValue(chave);
+        q.addBindValue(valor);
+        ok = q.exec();
+    }
+    if (!ok && erro)
+        *erro = q.lastError().text();
+    return ok;
+}
+
+} // namespace
+
+QString DatabaseManager::configStr(const QString &chave, const QString &def)
+{
+    QSqlQuery q(bd);
+    if (!lerChave(q, chave))
+        return def;
+    // Exactly as stored: no trimming, and NULL reads as the empty text.
+    return q.value(0).toString();
+}
+
+bool DatabaseManager::configBool(const QString &chave, bool def)
+{
+    QSqlQuery q(bd);
+    if (!lerChave(q, chave))
+        return def;
+    return q.value(0).toString().trimmed() == QLatin1String("1");
+}
+
+bool DatabaseManager::configSet(const QString &chave, const QString &valor)
+{
+    return gravarChave(bd, chave, valor, nullptr);
+}
+
+bool DatabaseManager::existemDocumentos()
+{
+    // Its callers use it as the fiscal-module lock, so a failed count answers "yes":
+    // an unreadable database must never unlock a module change.
+    QSqlQuery q(bd);
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM docs")) || !q.next())
+        return true;
+    return q.value(0).toInt() > 0;
+}
+
+QVariantMap DatabaseManager::moduloFiscalInfoQml()
+{
+    return {
+        {QStringLiteral("atual"), configStr(QStringLiteral("fiscal_modulo"), QStringLiteral("PT"))},
+        {QStringLiteral("bloqueado"), existemDocumentos()},
+    };
+}
+
+QVariantMap DatabaseManager::definirModuloFiscalQml(const QString &modulo)
+{
+    if (existemDocumentos())
+        return {{QStringLiteral("ok"), false}, {QStringLiteral("erro"), QStringLiteral("bloqueado")}};
+    QString erro;
+    if (!gravarChave(bd, QStringLiteral("fiscal_modulo"), modulo, &erro))
+        return {{QStringLiteral("ok"), false}, {QStringLiteral("erro"), erro}};
+    AppFiscal::carregar(this);
+    return {{QStringLiteral("ok"), true}};
+}
+
+bool DatabaseManager::definirIdiomaGlobalQml(const QString &codigo)
+{
+    // An unknown code changes nothing and is not a failure; a failed write is.
+    if (!I18n::idiomasDisponiveis().contains(codigo))
+        return true;
+    return I18n::definirIdiomaGlobal(this, codigo);
+}
+
+QString DatabaseManager::marcaQml()
+{
+    return AppFiscal::marca();
+}
+
+QString DatabaseManager::moedaQml()
+{
+    return AppFiscal::moeda();
+}
+
+QString DatabaseManager::moedaSufQml()
+{
+    return AppFiscal::moedaSuf();
+}
+
+double DatabaseManager::taxaIvaPorCodigoQml(const QString &codigo)
+{
+    return AppFiscal::taxaPorCodigo(codigo);
+}
+
+QVariantList DatabaseManager::categoriasIvaQml()
+{
+    QVariantList lista;
+    for (const CategoriaIva &c : AppFiscal::categoriasIva()) {
+        lista.append(QVariantMap{
+            {QStringLiteral("codigo"), c.codigo},
+            {QStringLiteral("descricao"), c.descricao},
+            {QStringLiteral("taxa"), c.taxa},
+        });
+    }
+    return lista;
+}

@@ -1,0 +1,331 @@
+// Document series: the series code of a till, the local numbering per series, type and
+// till, the predecessor look-up of the hash chain, and the local register of the series
+// with their tax-authority validation codes (table series_at).
+
+#include "app/databasemanager.h"
+
+#include <QDate>
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+const char *const COD_VALIDACAO_PROVISORIO = "FA12FA1";
+
+const char *const SQL_CRIAR_SERIES_AT =
+    "CREATE TABLE IF NOT EXISTS series_at ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " tipo_doc INTEGER NOT NULL,"
+    " doc_type VARCHAR(5) NOT NULL,"
+    " doc_serie VARCHAR(20) NOT NULL,"
+    " posto INTEGER NOT NULL DEFAULT 1,"
+    " cod_validacao VARCHAR(16) NOT NULL DEFAULT 'FA12FA1',"
+    " ano INTEGER NOT NULL,"
+    " ativa TINYINT(1) NOT NULL DEFAULT 1,"
+    " criado_em TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,"
+    " UNIQUE (tipo_doc, doc_serie, posto))";
+
+// Only these two tables are numbered; a table name is written into a statement only
+// after it has been matched against them.
+bool tabelaNumerada(const QString &tabela)
+{
+    return tabela == QLatin1String("docs") || tabela == QLatin1String("consultas");
+}
+
+// A configuration value as a decimal integer; empty, not a number or out of range is 0.
+int inteiroConfig(const QString &texto)
+{
+    bool ok = false;
+    const int n = texto.toInt(&ok, 10);
+    return ok ? n : 0;
+}
+
+// Prepares and runs a statement with its bound values; on failure logs it as the core
+// does and returns the driver's error text (of the preparation when that failed) in *erro.
+bool correr(QSqlQuery &q, const QString &sql, const QVariantList &valores, QString *erro)
+{
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant &v : valores)
+            q.addBindValue(v);
+        ok = q.exec();
+    }
+    if (ok)
+        return true;
+    const QString texto = q.lastError().text();
+    qWarning() << "DB Query erro:" << texto << "\nSQL:" << sql;
+    if (erro)
+        *erro = texto;
+    return false;
+}
+
+} // namespace
+
+// ---- Series code -----------------------------------------------------------------
+
+QString DatabaseManager::letrasRevisao(int revisao)
+{
+    // Bijective base 26 with A for 0: 0 A, 25 Z, 26 AA, 701 ZZ, 702 AAA.
+    qint64 n = revisao < 1 ? 0 : revisao;
+    QString letras;
+    for (;;) {
+        letras.prepend(QChar(static_cast<char16_t>(u'A' + n % 26)));
+        if (n <= 25)
+            break;
+        n = n / 26 - 1;
+    }
+    return letras;
+}
+
+QString DatabaseManager::codigoSerie(int ano, int lojaId, int posto, int revisao)
+{
+    const QLatin1Char zero('0');
+    return QString::number(ano % 100).rightJustified(2, zero)
+        + QString::number(lojaId).rightJustified(2, zero)
+        + QString::number(posto).rightJustified(2, zero) + letrasRevisao(revisao);
+}
+
+QString DatabaseManager::serieAtual(int posto)
+{
+    const int loja = inteiroConfig(configStr(QStringLiteral("sync_loja_id"), QStringLiteral("0")));
+    const int revisao = inteiroConfig(configStr(QStringLiteral("serie_revisao"), QStringLiteral("0")));
+    return codigoSerie(QDate::currentDate().year(), loja, posto, revisao);
+}
+
+QString DatabaseManager::serieLetraAtual()
+{
+    return letrasRevisao(inteiroConfig(configStr(QStringLiteral("serie_revisao"), QStringLiteral("0"))));
+}
+
+// ---- Local numbering -------------------------------------------------------------
+
+QVariantMap DatabaseManager::numeracaoPorTipo(const QString &tabela, const QString &serie)
+{
+    QVariantMap mapa;
+    if (!tabelaNumerada(tabela))
+        return mapa;
+    QSqlQuery q(bd);
+    const QString sql = QStringLiteral("SELECT tipo_doc, MAX(numero) AS mx FROM %1 "
+                                       "WHERE doc_serie = ? GROUP BY tipo_doc")
+                            .arg(tabela);
+    if (!correr(q, sql, {serie}, &erroTexto))
+        return mapa;
+    while (q.next())
+        mapa.insert(QString::number(q.value(0).toInt()), q.value(1).toInt());
+    return mapa;
+}
+
+QVariantMap DatabaseManager::numeracaoLocalInfo(int posto)
+{
+    const QString serie = serieAtual(posto);
+    QVariantMap info;
+    info.insert(QStringLiteral("doc_serie"), serie);
+    info.insert(QStringLiteral("docs"), numeracaoPorTipo(QStringLiteral("docs"), serie));
+    info.insert(QStringLiteral("consultas"), numeracaoPorTipo(QStringLiteral("consultas"), serie));
+    return info;
+}
+
+int DatabaseManager::proximoNumeroDocumento(QSqlDatabase &db, const QString &tabela,
+                                            const QString &serie, int tipoDoc, int posto,
+                                            QString *erro)
+{
+    if (!tabelaNumerada(tabela)) {
+        if (erro)
+            *erro = QStringLiteral("tabela sem numeração: %1").arg(tabela);
+        return -1;
+    }
+    // Cancelled rows keep their numbers and still count: a number is never reused.
+    QSqlQuery q(db);
+    const QString sql = QStringLiteral("SELECT COALESCE(MAX(numero), 0) + 1 FROM %1 "
+                                       "WHERE doc_serie = ? AND tipo_doc = ? AND posto = ?")
+                            .arg(tabela);
+    if (!correr(q, sql, {serie, tipoDoc, posto}, erro))
+        return -1;
+    bool ok = false;
+    const int numero = q.next() ? q.value(0).toInt(&ok) : 0;
+    if (!ok || numero < 1) {
+        if (erro)
+            *erro = QStringLiteral("numeração ilegível na série %1").arg(serie);
+        return -1;
+    }
+    return numero;
+}
+
+bool DatabaseManager::chaveDocumentoAnterior(QSqlDatabase &db, const QString &tabela,
+                                             const QString &docType, const QString &serie,
+                                             int tipoDoc, int numero, QByteArray *keyBin,
+                                             QString *erro)
+{
+    if (keyBin)
+        keyBin->clear();
+    if (!tabelaNumerada(tabela)) {
+        if (erro)
+            *erro = QStringLiteral("tabela sem numeração: %1").arg(tabela);
+        return false;
+    }
+    // A cancelled document keeps its place in the chain: its successor was signed over
+    // its digest, so skipping it would fork the chain.
+    QSqlQuery q(db);
+    const QString sql = QStringLiteral("SELECT key_bin FROM %1 "
+                                       "WHERE doc_type = ? AND doc_serie = ? AND tipo_doc = ? "
+                                       "AND numero < ? ORDER BY numero DESC, id DESC LIMIT 1")
+                            .arg(tabela);
+    if (!correr(q, sql, {docType, serie, tipoDoc, numero}, erro))
+        return false;
+    if (q.next() && keyBin)
+        *keyBin = q.value(0).toByteArray();
+    return true;
+}
+
+QString DatabaseManager::textoAtcud(const QString &codValidacao, int numero)
+{
+    return codValidacao + QLatin1Char('-') + QString::number(numero);
+}
+
+// ---- Series register ---------------------------------------------------------------
+
+void DatabaseManager::garantirTabelaSeriesAt()
+{
+    QSqlQuery q(bd);
+    if (correr(q,
+               QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"),
+               {QStringLiteral("series_at")}, nullptr)
+        && q.next())
+        return;
+    QSqlQuery criar(bd);
+    executar(criar, QString::fromLatin1(SQL_CRIAR_SERIES_AT));
+}
+
+QString DatabaseManager::codValidacaoSerie(int tipo_doc, const QString &doc_type,
+                                           const QString &doc_serie, int posto, QString *erro)
+{
+    QString falha;
+    QSqlQuery q(bd);
+    if (!correr(q,
+                QStringLiteral("SELECT cod_validacao FROM series_at "
+                               "WHERE tipo_doc = ? AND doc_serie = ? AND posto = ? LIMIT 1"),
+                {tipo_doc, doc_serie, posto}, &falha)) {
+        // The stored code may be a real one: never fall back on the placeholder.
+        erroTexto = falha;
+        if (erro)
+            *erro = falha;
+        return QString();
+    }
+    if (q.next())
+        return q.value(0).toString();
+
+    // First document of its type in this series at this till: register the series.
+    const QString provisorio = QString::fromLatin1(COD_VALIDACAO_PROVISORIO);
+    QSqlQuery ins(bd);
+    if (!correr(ins,
+                QStringLiteral("INSERT OR IGNORE INTO series_at "
+                               "(tipo_doc, doc_type, doc_serie, posto, cod_validacao, ano, ativa) "
+                               "VALUES (?, ?, ?, ?, ?, ?, 1)"),
+                {tipo_doc, doc_type, doc_serie, posto, provisorio, QDate::currentDate().year()},
+                &falha)) {
+        erroTexto = falha;
+        if (erro)
+            *erro = falha;
+        return QString();
+    }
+    return provisorio;
+}
+
+bool DatabaseManager::serieAtAtiva(int tipo_doc, const QString &doc_serie, int posto)
+{
+    // A broken register must not stop the till from selling.
+    QSqlQuery q(bd);
+    if (!correr(q,
+                QStringLiteral("SELECT ativa FROM series_at "
+                               "WHERE tipo_doc = ? AND doc_serie = ? AND posto = ? LIMIT 1"),
+                {tipo_doc, doc_serie, posto}, &erroTexto)
+        || !q.next())
+        return true;
+    bool ok = false;
+    const int ativa = q.value(0).toInt(&ok);
+    return ok && ativa == 1;
+}
+
+QList<SerieAt> DatabaseManager::listarSeriesAt()
+{
+    garantirTabelaSeriesAt();
+    QList<SerieAt> lista;
+    QSqlQuery q(bd);
+    if (!executar(q, QStringLiteral("SELECT id, doc_type, doc_serie, posto, ano, cod_validacao, ativa "
+                                    "FROM series_at ORDER BY ano DESC, doc_serie ASC, posto ASC")))
+        return lista;
+    while (q.next()) {
+        SerieAt s;
+        s.id = q.value(0).toInt();
+        s.doc_type = q.value(1).toString();
+        s.doc_serie = q.value(2).toString();
+        s.posto = q.value(3).toInt();
+        s.ano = q.value(4).toInt();
+        s.cod_validacao = q.value(5).toString();
+        bool ok = false;
+        s.ativa = q.value(6).toInt(&ok) == 1 && ok;
+        lista.append(s);
+    }
+    return lista;
+}
+
+bool DatabaseManager::guardarSerieAt(int id, const QString &codValidacao, bool ativa, QString *erro)
+{
+    QString codigo = codValidacao.trimmed();
+    if (codigo.isEmpty())
+        codigo = QString::fromLatin1(COD_VALIDACAO_PROVISORIO);
+    QSqlQuery q(bd);
+    QString falha;
+    if (!correr(q, QStringLiteral("UPDATE series_at SET cod_validacao = ?, ativa = ? WHERE id = ?"),
+                {codigo, ativa ? 1 : 0, id}, &falha)) {
+        erroTexto = falha;
+        if (erro)
+            *erro = falha;
+        return false;
+    }
+    return true;
+}
+
+QVariantList DatabaseManager::listarSeriesAtQml()
+{
+    QVariantList lista;
+    const QList<SerieAt> series = listarSeriesAt();
+    lista.reserve(series.size());
+    for (const SerieAt &s : series) {
+        QVariantMap m;
+        m.insert(QStringLiteral("id"), s.id);
+        m.insert(QStringLiteral("doc_type"), s.doc_type);
+        m.insert(QStringLiteral("doc_serie"), s.doc_serie);
+        m.insert(QStringLiteral("posto"), s.posto);
+        m.insert(QStringLiteral("ano"), s.ano);
+        m.insert(QStringLiteral("cod_validacao"), s.cod_validacao);
+        m.insert(QStringLiteral("ativa"), s.ativa);
+        lista.append(m);
+    }
+    return lista;
+}
+
+QVariantMap DatabaseManager::guardarSerieAtQml(int id, const QString &codValidacao, bool ativa)
+{
+    QString erro;
+    const bool ok = guardarSerieAt(id, codValidacao, ativa, &erro);
+    QVariantMap m;
+    m.insert(QStringLiteral("ok"), ok);
+    m.insert(QStringLiteral("erro"), ok ? QString() : erro);
+    return m;
+}
+
+// ---- Web-service credentials ---------------------------------------------------------
+
+bool DatabaseManager::atCredenciaisConfiguradas()
+{
+    // Only whether a password is stored; its content is never read here.
+    return !configStr(QStringLiteral("at_password_enc")).isEmpty();
+}
+
+QString DatabaseManager::atUtilizadorConfigurado()
+{
+    return configStr(QStringLiteral("at_utilizador"));
+}

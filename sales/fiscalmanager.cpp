@@ -1,0 +1,183 @@
+#include "sales/fiscalmanager.h"
+
+#include "app/dinheiro.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QMap>
+#include <QStringList>
+
+namespace {
+
+// Tax number of the anonymous final consumer.
+const char *const NIF_CONSUMIDOR_FINAL = "999999990";
+
+// An amount of cents as a machine text: 2 decimals, "." as separator.
+QString textoCentimos(qint64 centimos)
+{
+    const qint64 absoluto = centimos < 0 ? -centimos : centimos;
+    return QStringLiteral("%1%2.%3")
+        .arg(centimos < 0 ? QStringLiteral("-") : QString())
+        .arg(absoluto / 100)
+        .arg(absoluto % 100, 2, 10, QLatin1Char('0'));
+}
+
+// The VAT rate in hundredths of a percent, rounded half away from zero: the bucket key.
+qint64 chaveTaxa(double iva)
+{
+    const double centesimos = iva * 100.0;
+    return static_cast<qint64>(centesimos >= 0 ? centesimos + 0.5 : centesimos - 0.5);
+}
+
+// The buyer's tax number may only add letters and digits to the QR text: a "*" or ":"
+// typed at the till would otherwise start a field of its own.
+QString nifParaQr(const QString &nif)
+{
+    QString limpo;
+    for (const QChar c : nif) {
+        const ushort u = c.unicode();
+        if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'))
+            limpo.append(c);
+    }
+    return limpo.isEmpty() ? QString::fromLatin1(NIF_CONSUMIDOR_FINAL) : limpo;
+}
+
+} // namespace
+
+namespace FiscalManager {
+
+double valorLinha(const ItemComanda &item)
+{
+    return arredondarCentimos(item.preco_unit * item.quantidade);
+}
+
+double totalDocumento(const QList<ItemComanda> &itens)
+{
+    qint64 centimos = 0;
+    for (const ItemComanda &item : itens)
+        centimos += emCentimos(item.preco_unit * item.quantidade);
+    return static_cast<double>(centimos) / 100.0;
+}
+
+QList<ResumoTaxaIva> resumoIva(const QList<ItemComanda> &itens)
+{
+    struct Balde {
+        double base = 0;     // unrounded sum of the lines' bases
+        qint64 bruto = 0;    // sum of the rounded line values, in cents
+    };
+    QMap<qint64, Balde> baldes; // ordered by key: ascending rate
+
+    for (const ItemComanda &item : itens) {
+        const qint64 linha = emCentimos(item.preco_unit * item.quantidade);
+        Balde &balde = baldes[chaveTaxa(item.iva)];
+        balde.base += (static_cast<double>(linha) / 100.0) / (item.iva / 100.0 + 1.0);
+        balde.bruto += linha;
+    }
+
+    QList<ResumoTaxaIva> resumo;
+    resumo.reserve(baldes.size());
+    for (auto it = baldes.cbegin(); it != baldes.cend(); ++it) {
+        const qint64 base = emCentimos(it->base);
+        ResumoTaxaIva r;
+        r.taxa = static_cast<double>(it.key()) / 100.0;
+        r.base = static_cast<double>(base) / 100.0;
+        r.valor = static_cast<double>(it->bruto - base) / 100.0;
+        resumo.append(r);
+    }
+    return resumo;
+}
+
+QString textoAssinatura(const QByteArray &keyBinAnterior, const QString &d_doc, const QString &d_sys,
+                        const QString &h_doc, const QString &doc_type, const QString &doc_serie,
+                        int numero, double total)
+{
+    const QString anterior =
+        keyBinAnterior.isEmpty() ? QString() : QString::fromLatin1(keyBinAnterior.toBase64());
+    return d_doc + QLatin1Char(';') + d_sys + QLatin1Char('T') + h_doc + QLatin1Char(';') + doc_type
+        + QLatin1Char(' ') + doc_serie + QLatin1Char('/') + QString::number(numero) + QLatin1Char(';')
+        + textoCentimos(emCentimos(total)) + QLatin1Char(';') + anterior;
+}
+
+AssinaturaDocumento assinarDocumento(const QByteArray &keyBinAnterior, const QString &d_doc,
+                                     const QString &d_sys, const QString &h_doc,
+                                     const QString &doc_type, const QString &doc_serie, int numero,
+                                     double total)
+{
+    const QString texto =
+        textoAssinatura(keyBinAnterior, d_doc, d_sys, h_doc, doc_type, doc_serie, numero, total);
+
+    AssinaturaDocumento a;
+    a.key_bin = QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha1);
+    qWarning().noquote() << QStringLiteral("FiscalManager: assinatura RSA indisponível — fallback SHA-1");
+
+    // Four characters of the digest's Base64 text; a position past its end prints "0"
+    // (the 28-character Base64 of a SHA-1 digest has no position 30).
+    const QString b64 = QString::fromLatin1(a.key_bin.toBase64());
+    for (int pos : {0, 10, 20, 30})
+        a.key_chrs.append(pos < b64.size() ? b64.at(pos) : QLatin1Char('0'));
+    a.key_version = 1;
+    a.nr_cert = 0;
+    return a;
+}
+
+QString conteudoQrCode(const DocumentoEmitido &doc, const QList<ResumoTaxaIva> &resumo,
+                       const QString &data)
+{
+    // Exempt, reduced, intermediate and normal rates, summed in cents.
+    qint64 isentoBase = 0;
+    qint64 reduzidaBase = 0, reduzidaIva = 0;
+    qint64 intermediaBase = 0, intermediaIva = 0;
+    qint64 normalBase = 0, normalIva = 0;
+    for (const ResumoTaxaIva &r : resumo) {
+        const qint64 base = emCentimos(r.base);
+        const qint64 iva = emCentimos(r.valor);
+        if (r.taxa <= 0.01) {
+            isentoBase += base;
+        } else if (r.taxa < 9) {
+            reduzidaBase += base;
+            reduzidaIva += iva;
+        } else if (r.taxa < 17) {
+            intermediaBase += base;
+            intermediaIva += iva;
+        } else {
+            normalBase += base;
+            normalIva += iva;
+        }
+    }
+
+    QStringList campos;
+    campos << QStringLiteral("A:")
+            + (doc.emit_nif.isEmpty() ? QString::fromLatin1(NIF_CONSUMIDOR_FINAL) : doc.emit_nif);
+    campos << QStringLiteral("B:") + nifParaQr(doc.adq_nif);
+    campos << QStringLiteral("C:PT");
+    campos << QStringLiteral("D:") + doc.doc_type;
+    campos << QStringLiteral("E:N");
+    campos << QStringLiteral("F:") + data;
+    campos << QStringLiteral("G:")
+            + doc.doc_type + QLatin1Char(' ') + doc.doc_serie + QLatin1Char('/')
+            + QString::number(doc.numero);
+    campos << QStringLiteral("H:") + doc.atcud;
+    campos << QStringLiteral("I1:PT");
+    if (isentoBase > 0)
+        campos << QStringLiteral("I2:") + textoCentimos(isentoBase);
+    if (reduzidaBase > 0) {
+        campos << QStringLiteral("I3:") + textoCentimos(reduzidaBase);
+        campos << QStringLiteral("I4:") + textoCentimos(reduzidaIva);
+    }
+    if (intermediaBase > 0) {
+        campos << QStringLiteral("I5:") + textoCentimos(intermediaBase);
+        campos << QStringLiteral("I6:") + textoCentimos(intermediaIva);
+    }
+    if (normalBase > 0) {
+        campos << QStringLiteral("I7:") + textoCentimos(normalBase);
+        campos << QStringLiteral("I8:") + textoCentimos(normalIva);
+    }
+    campos << QStringLiteral("N:") + textoCentimos(normalIva + (intermediaIva + reduzidaIva));
+    campos << QStringLiteral("O:") + textoCentimos(emCentimos(doc.total));
+    campos << QStringLiteral("Q:") + doc.key_chrs;
+    campos << QStringLiteral("R:")
+            + (doc.nr_cert >= 1 ? QString::number(doc.nr_cert) : QStringLiteral("9999"));
+    return campos.join(QLatin1Char('*'));
+}
+
+} // namespace FiscalManager

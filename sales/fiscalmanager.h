@@ -1,0 +1,52 @@
+#pragma once
+
+// The fiscal figures and identity of a document: VAT buckets, the SHA-1 hash chain and
+// the text of the tax authority's invoice QR code. Pure functions without state; the
+// database look-ups they need (the predecessor's hash) are the callers' business.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include "app/registos.h"
+
+// The signer's result for one document.
+struct AssinaturaDocumento {
+    QByteArray key_bin;   // raw 20-byte SHA-1 digest; the next document's predecessor hash
+    QString key_chrs;     // 4 characters printed on the receipt and in the QR text
+    qint32 key_version = 1;
+    qint32 nr_cert = 0;
+};
+
+namespace FiscalManager {
+
+// The value of one line, VAT included, rounded to cents (halves away from zero).
+double valorLinha(const ItemComanda &item);
+
+// The document total: the sum of the rounded line values, so the printed lines add up
+// to the printed total.
+double totalDocumento(const QList<ItemComanda> &itens);
+
+// One bucket per VAT rate (rates equal to the hundredth share a bucket), in ascending
+// rate. Each bucket's base is rounded to cents and its VAT is the rest of the bucket's
+// line values, so base + VAT is exactly the sum of its lines.
+QList<ResumoTaxaIva> resumoIva(const QList<ItemComanda> &itens);
+
+// The text whose SHA-1 digest signs a document: date, system date and time, the
+// document's reference, its total and the Base64 of the predecessor's digest (nothing
+// for the first document of a chain).
+QString textoAssinatura(const QByteArray &keyBinAnterior, const QString &d_doc, const QString &d_sys,
+                        const QString &h_doc, const QString &doc_type, const QString &doc_serie,
+                        int numero, double total);
+
+// Signs one document, chaining it to its predecessor's `key_bin`.
+AssinaturaDocumento assinarDocumento(const QByteArray &keyBinAnterior, const QString &d_doc,
+                                     const QString &d_sys, const QString &h_doc,
+                                     const QString &doc_type, const QString &doc_serie, int numero,
+                                     double total);
+
+// The QR text of a document; `data` goes unchanged into field "F:".
+QString conteudoQrCode(const DocumentoEmitido &doc, const QList<ResumoTaxaIva> &resumo,
+                       const QString &data);
+
+} // namespace FiscalManager

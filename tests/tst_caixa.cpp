@@ -1,0 +1,428 @@
+// The till's cash session: opening, expected balance, withdrawals, closing and the rows
+// each of them writes.
+
+#include "app/appfiscal.h"
+#include "app/databasemanager.h"
+#include "app/dinheiro.h"
+#include "app/i18n.h"
+#include "db/db_caixa.h"
+#include "support/bdteste.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+const QString FORMATO = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// A document of till `posto` stamped at `quando`, with its payment rows (method code, amount).
+void documento(BdTeste &t, int id, int posto, const QDateTime &quando, double total, int formaPag, bool anulado,
+               const QList<QPair<int, double>> &pagamentos)
+{
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO docs (id, tipo_doc, posto, numero, d_doc, h_doc, num_form_pag, "
+                                 "tot_valor, anulado, doc_serie, doc_type) "
+                                 "VALUES (%1, 1, %2, %1, '%3', '%4', %5, %6, %7, 'A', 'FS')")
+                      .arg(id)
+                      .arg(posto)
+                      .arg(quando.toString(QStringLiteral("yyyy-MM-dd")), quando.toString(QStringLiteral("HH:mm:ss")))
+                      .arg(formaPag)
+                      .arg(total)
+                      .arg(anulado ? 1 : 0)));
+    for (const auto &p : pagamentos)
+        QVERIFY(t.sql(QStringLiteral("INSERT INTO doc_pagamentos (doc_id, metodo_cod, metodo_label, valor) "
+                                     "VALUES (%1, %2, 'X', %3)")
+                          .arg(id)
+                          .arg(p.first)
+                          .arg(p.second)));
+}
+
+QString txt(const char *chave) { return I18n::t(QLatin1String(chave)); }
+
+} // namespace
+
+class TstCaixa : public QObject
+{
+    Q_OBJECT
+
+private:
+    BdTeste *t = nullptr;
+    DatabaseManager *db() { return t->db(); }
+    // Opens till 1 and returns the stored opening stamp.
+    QDateTime abrir(double fundo);
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void postoSemSessoes();
+    void aberturaArredondaFundo_data();
+    void aberturaArredondaFundo();
+    void segundaAberturaRecusada();
+    void aberturaRecusadaQuandoConsultaFalha();
+    void saldoEsperado();
+    void movimentoLimites_data();
+    void movimentoLimites();
+    void movimentoEscreveLinha();
+    void movimentoNumeraPorDiaEPorTabela();
+    void fecharComESemContagem_data();
+    void fecharComESemContagem();
+    void fecharOuMoverSemCaixaAberta();
+    void sessaoFechadaEntretantoNaoEhSucesso();
+    void periodoSessao();
+    void dataHoraTextoNormaliza();
+    void invocaveisPorNome();
+};
+
+void TstCaixa::init()
+{
+    t = new BdTeste;
+    QVERIFY(t->ok());
+    QVERIFY(t->sql("INSERT INTO utilizadores (id, nome, pin_code) VALUES (501, 'Ana', '1111')"));
+}
+
+void TstCaixa::cleanup()
+{
+    delete t;
+    t = nullptr;
+}
+
+QDateTime TstCaixa::abrir(double fundo)
+{
+    QString erro;
+    if (!db()->caixaAbrir(501, fundo, &erro, 1))
+        qWarning() << "abertura falhou:" << erro;
+    return QDateTime::fromString(t->valor("SELECT data_abertura FROM caixa_sessao WHERE estado = 'aberta' AND posto = 1")
+                                     .toString(),
+                                 FORMATO);
+}
+
+void TstCaixa::postoSemSessoes()
+{
+    QCOMPARE(db()->sessaoCaixaAberta(1), 0);
+    const EstadoCaixa e = db()->caixaEstado(1);
+    QVERIFY(!e.aberta);
+    QCOMPARE(e.sessao_id, 0);
+    QCOMPARE(e.saldo, 0.0);
+    QCOMPARE(e.saldo_inicial, 0.0);
+}
+
+void TstCaixa::aberturaArredondaFundo_data()
+{
+    QTest::addColumn<double>("fundo");
+    QTest::addColumn<double>("guardado");
+    QTest::newRow("negativo") << -10.0 << 0.0;
+    QTest::newRow("meio cêntimo") << 0.125 << 0.13;
+    QTest::newRow("redondo") << 50.0 << 50.0;
+}
+
+void TstCaixa::aberturaArredondaFundo()
+{
+    QFETCH(double, fundo);
+    QFETCH(double, guardado);
+    const QString antes = QStringLiteral("intocado");
+    QString erro = antes;
+    QVERIFY(db()->caixaAbrir(501, fundo, &erro, 1));
+    QCOMPARE(erro, antes);
+
+    const QList<QVariantList> linhas = t->linhas(
+        "SELECT posto, estado, operador_abertura, saldo_inicial, data_fecho, saldo_contado, length(uid), "
+        "data_abertura FROM caixa_sessao");
+    QCOMPARE(linhas.size(), 1);
+    const QVariantList &s = linhas.first();
+    QCOMPARE(s[0].toInt(), 1);
+    QCOMPARE(s[1].toString(), QStringLiteral("aberta"));
+    QCOMPARE(s[2].toInt(), 501);
+    QVERIFY(mesmoValor(s[3].toDouble(), guardado));
+    QVERIFY(s[4].isNull());
+    QVERIFY(s[5].isNull());
+    QCOMPARE(s[6].toInt(), 36);
+    const QDateTime aberta = QDateTime::fromString(s[7].toString(), FORMATO);
+    QVERIFY(aberta.isValid());
+    QVERIFY(qAbs(aberta.secsTo(QDateTime::currentDateTime())) < 5);
+
+    const EstadoCaixa e = db()->caixaEstado(1);
+    QVERIFY(e.aberta);
+    QCOMPARE(e.sessao_id, db()->sessaoCaixaAberta(1));
+    QCOMPARE(e.operador, QStringLiteral("Ana"));
+    QCOMPARE(e.data_abertura, s[7].toString());
+    QVERIFY(mesmoValor(e.saldo, guardado));
+}
+
+void TstCaixa::segundaAberturaRecusada()
+{
+    abrir(10);
+    QString erro;
+    QVERIFY(!db()->caixaAbrir(501, 20, &erro, 1));
+    QCOMPARE(erro, txt("erro.caixa_ja_aberta"));
+    QCOMPARE(t->valor("SELECT COUNT(*) FROM caixa_sessao").toInt(), 1);
+
+    // Another till has its own session.
+    QVERIFY(db()->caixaAbrir(501, 20, &erro, 2));
+    QCOMPARE(t->valor("SELECT COUNT(*) FROM caixa_sessao WHERE estado = 'aberta'").toInt(), 2);
+}
+
+void TstCaixa::aberturaRecusadaQuandoConsultaFalha()
+{
+    QVERIFY(t->sql("ALTER TABLE caixa_sessao RENAME TO caixa_sessao_x"));
+    QCOMPARE(db()->sessaoCaixaAberta(1), -1);
+    QString erro;
+    QVERIFY(!db()->caixaAbrir(501, 20, &erro, 1));
+    QVERIFY(!erro.isEmpty());
+    QVERIFY(erro != txt("erro.caixa_ja_aberta"));
+    QCOMPARE(t->valor("SELECT COUNT(*) FROM caixa_sessao_x").toInt(), 0);
+}
+
+// Opening with 50.00, then: 12.50 in cash (+12.50); 20.00 paid 5.00 by card and 15.00 in
+// cash (+15.00); 8.00 without payment rows paid in cash (+8.00); 9.00 without payment rows
+// paid otherwise (0); 30.00 cash cancelled (0); 40.00 cash a second before the opening (0);
+// 7.00 cash on till 2 (0); a withdrawal of 5.25 in this session (-5.25), one of another
+// session (0), a row that does not count (mp 2). Expected: 80.25.
+void TstCaixa::saldoEsperado()
+{
+    const QDateTime a = abrir(50);
+    QVERIFY(a.isValid());
+    const int sessao = db()->sessaoCaixaAberta(1);
+    documento(*t, 1, 1, a, 12.50, 2, false, {{2, 12.50}});
+    documento(*t, 2, 1, a.addSecs(10), 20.00, 5, false, {{1, 5.00}, {2, 15.00}});
+    documento(*t, 3, 1, a.addSecs(20), 8.00, 2, false, {});
+    documento(*t, 4, 1, a.addSecs(20), 9.00, 1, false, {});
+    documento(*t, 5, 1, a.addSecs(30), 30.00, 2, true, {{2, 30.00}});
+    documento(*t, 6, 1, a.addSecs(-1), 40.00, 2, false, {{2, 40.00}});
+    documento(*t, 7, 2, a.addSecs(5), 7.00, 2, false, {{2, 7.00}});
+    QVERIFY(t->sql(QStringLiteral("INSERT INTO caixa (lid, posto, d, mp, tm, sessao_id, valor) VALUES "
+                                  "(1, 1, '2024-01-01', 1, 'S', %1, -5.25), (2, 1, '2024-01-01', 1, 'S', %2, -100), "
+                                  "(3, 1, '2024-01-01', 2, 'S', %1, -1), (4, 1, '2024-01-01', 1, 'F', %1, -1)")
+                       .arg(sessao)
+                       .arg(sessao + 1)));
+
+    const EstadoCaixa e = db()->caixaEstado(1);
+    QVERIFY(e.aberta);
+    QVERIFY2(mesmoValor(e.saldo, 80.25), qPrintable(QString::number(e.saldo, 'f', 2)));
+    QVERIFY(mesmoValor(e.saldo_inicial, 50));
+
+    // Without a payment table the cash documents' totals stand in: 12.50 + 8.00 - 5.25.
+    QVERIFY(t->sql("ALTER TABLE doc_pagamentos RENAME TO doc_pagamentos_x"));
+    QVERIFY2(mesmoValor(db()->caixaEstado(1).saldo, 65.25), qPrintable(QString::number(db()->caixaEstado(1).saldo)));
+}
+
+void TstCaixa::movimentoLimites_data()
+{
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("chaveErro");
+    QTest::addColumn<double>("saldoDepois");
+    QTest::newRow("igual ao saldo") << 62.50 << QString() << 0.0;
+    QTest::newRow("um cêntimo acima") << 62.51 << "erro.valor_superior_saldo" << 62.50;
+    QTest::newRow("arredonda para zero") << 0.004 << "caixa.valor_msg" << 62.50;
+    QTest::newRow("negativo") << -5.0 << "caixa.valor_msg" << 62.50;
+    QTest::newRow("meio cêntimo sobe") << 0.005 << QString() << 62.49;
+}
+
+void TstCaixa::movimentoLimites()
+{
+    QFETCH(double, valor);
+    QFETCH(QString, chaveErro);
+    QFETCH(double, saldoDepois);
+    const QDateTime a = abrir(50);
+    documento(*t, 1, 1, a, 12.50, 2, false, {{2, 12.50}});
+
+    QString erro;
+    const bool ok = db()->caixaMovimento(501, QStringLiteral("Sangria"), valor, QString(), &erro, 1);
+    QCOMPARE(ok, chaveErro.isEmpty());
+    if (chaveErro == QLatin1String("erro.valor_superior_saldo"))
+        QCOMPARE(erro, I18n::t(chaveErro, {{QStringLiteral("valor"), AppFiscal::moeda() + QStringLiteral("62.50")}}));
+    else if (!chaveErro.isEmpty())
+        QCOMPARE(erro, I18n::t(chaveErro));
+    QCOMPARE(t->valor("SELECT COUNT(*) FROM caixa").toInt(), ok ? 1 : 0);
+    QVERIFY(mesmoValor(db()->caixaEstado(1).saldo, saldoDepois));
+}
+
+void TstCaixa::movimentoEscreveLinha()
+{
+    abrir(100);
+    const int sessao = db()->sessaoCaixaAberta(1);
+    QString erro;
+    QVERIFY(db()->caixaMovimento(501, QStringLiteral("Saída"), 12.345, QStringLiteral("   "), &erro, 1));
+    QVERIFY(db()->caixaMovimento(501, QStringLiteral("Sangria"), 1, QStringLiteral("  ") + QString(300, QLatin1Char('x')),
+                                 &erro, 1));
+
+    const QList<QVariantList> l = t->linhas(
+        "SELECT xid, sessao_id, posto, d, mp, h, tm, tipo, doc_mov, tipo_doc, numero, operador, descricao, valor, "
+        "des_info, length(uid) FROM caixa ORDER BY id");
+    QCOMPARE(l.size(), 2);
+    const QVariantList &r = l[0];
+    QCOMPARE(r[0].toInt(), sessao);
+    QCOMPARE(r[1].toInt(), sessao);
+    QCOMPARE(r[2].toInt(), 1);
+    QCOMPARE(r[3].toString(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    QCOMPARE(r[4].toInt(), 1);
+    QVERIFY(QTime::fromString(r[5].toString(), QStringLiteral("HH:mm:ss")).isValid());
+    QCOMPARE(r[6].toString(), QStringLiteral("S"));
+    QCOMPARE(r[7].toString(), QStringLiteral("Saída"));
+    QCOMPARE(r[8].toString(), QStringLiteral("M"));
+    QCOMPARE(r[9].toInt(), 0);
+    QCOMPARE(r[10].toInt(), 0);
+    QCOMPARE(r[11].toInt(), 501);
+    QCOMPARE(r[12].toString(), QStringLiteral("Saída"));
+    QCOMPARE(r[13].toDouble(), -12.35);
+    QCOMPARE(r[14].toString(), QString());
+    QCOMPARE(r[15].toInt(), 36);
+    QCOMPARE(l[1][12].toString(), QString(255, QLatin1Char('x')));
+    QVERIFY(mesmoValor(db()->caixaEstado(1).saldo, 86.65));
+}
+
+// `cont` counts per till and day, `lid` over the whole table.
+void TstCaixa::movimentoNumeraPorDiaEPorTabela()
+{
+    abrir(100);
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString ontem = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    QVERIFY(t->sql(QStringLiteral("INSERT INTO caixa (lid, posto, d, cont, sessao_id, valor) VALUES "
+                                  "(41, 1, '%1', 7, 900, -1), (42, 2, '%2', 3, 901, -1)")
+                       .arg(ontem, hoje)));
+    QString erro;
+    QVERIFY(db()->caixaMovimento(501, QStringLiteral("Sangria"), 1, QString(), &erro, 1));
+    QVERIFY(db()->caixaMovimento(501, QStringLiteral("Sangria"), 1, QString(), &erro, 1));
+    const QList<QVariantList> l = t->linhas("SELECT lid, cont FROM caixa WHERE sessao_id < 900 ORDER BY id");
+    QCOMPARE(l.size(), 2);
+    QCOMPARE(l[0][0].toInt(), 43);
+    QCOMPARE(l[0][1].toInt(), 1);
+    QCOMPARE(l[1][0].toInt(), 44);
+    QCOMPARE(l[1][1].toInt(), 2);
+}
+
+void TstCaixa::fecharComESemContagem_data()
+{
+    QTest::addColumn<bool>("comContagem");
+    QTest::addColumn<double>("contado");
+    QTest::addColumn<double>("diferenca");
+    QTest::newRow("falta") << true << 95.0 << -5.0;
+    QTest::newRow("sobra arredondada") << true << 100.105 << 0.11;
+    QTest::newRow("sem contagem") << false << 95.0 << 0.0;
+}
+
+void TstCaixa::fecharComESemContagem()
+{
+    QFETCH(bool, comContagem);
+    QFETCH(double, contado);
+    QFETCH(double, diferenca);
+    const QDateTime a = abrir(80);
+    documento(*t, 1, 1, a, 20.00, 2, false, {{2, 20.00}});
+    const int sessao = db()->sessaoCaixaAberta(1);
+
+    double esperado = -1, dif = -1;
+    QString erro;
+    QVERIFY(db()->caixaFechar(502, contado, comContagem, &esperado, &dif, &erro, 1));
+    QVERIFY(mesmoValor(esperado, 100));
+    QVERIFY(mesmoValor(dif, diferenca));
+
+    const QList<QVariantList> l = t->linhas(QStringLiteral("SELECT estado, data_fecho, operador_fecho, saldo_esperado, "
+                                                           "saldo_contado, diferenca FROM caixa_sessao WHERE id = %1")
+                                                .arg(sessao));
+    const QVariantList &s = l.first();
+    QCOMPARE(s[0].toString(), QStringLiteral("fechada"));
+    QVERIFY(QDateTime::fromString(s[1].toString(), FORMATO).isValid());
+    QCOMPARE(s[2].toInt(), 502);
+    QVERIFY(mesmoValor(s[3].toDouble(), 100));
+    if (comContagem) {
+        QVERIFY(mesmoValor(s[4].toDouble(), arredondarCentimos(contado)));
+        QVERIFY(mesmoValor(s[5].toDouble(), diferenca));
+    } else {
+        QVERIFY(s[4].isNull());
+        QVERIFY(s[5].isNull());
+    }
+    QCOMPARE(db()->sessaoCaixaAberta(1), 0);
+}
+
+void TstCaixa::fecharOuMoverSemCaixaAberta()
+{
+    double esperado = 7, dif = 7;
+    QString erro;
+    QVERIFY(!db()->caixaFechar(501, 10, true, &esperado, &dif, &erro, 1));
+    QCOMPARE(erro, txt("erro.caixa_nao_aberta"));
+    QCOMPARE(esperado, 7.0);
+    QCOMPARE(dif, 7.0);
+    erro.clear();
+    QVERIFY(!db()->caixaMovimento(501, QStringLiteral("Sangria"), 1, QString(), &erro, 1));
+    QCOMPARE(erro, txt("erro.caixa_nao_aberta"));
+    QCOMPARE(t->valor("SELECT COUNT(*) FROM caixa").toInt(), 0);
+
+    const QVariantMap m = db()->caixaFecharQml(501, 10, true, 1);
+    QCOMPARE(m[QStringLiteral("ok")].toBool(), false);
+    QCOMPARE(m[QStringLiteral("esperado")].toDouble(), 0.0);
+    QCOMPARE(m[QStringLiteral("erro")].toString(), txt("erro.caixa_nao_aberta"));
+}
+
+// The session is closed by someone else between the reading of the state and the write
+// (here a trigger swallows the write): the caller must not hear "done".
+void TstCaixa::sessaoFechadaEntretantoNaoEhSucesso()
+{
+    abrir(50);
+    QVERIFY(t->sql("CREATE TRIGGER fechada_entretanto BEFORE UPDATE ON caixa_sessao BEGIN SELECT RAISE(IGNORE); END"));
+    QVERIFY(t->sql("CREATE TRIGGER sem_movimento BEFORE INSERT ON caixa BEGIN SELECT RAISE(IGNORE); END"));
+    double esperado = 7, dif = 7;
+    QString erro;
+    QVERIFY(!db()->caixaFechar(501, 50, true, &esperado, &dif, &erro, 1));
+    QCOMPARE(erro, txt("erro.caixa_nao_aberta"));
+    QCOMPARE(esperado, 7.0);
+    erro.clear();
+    QVERIFY(!db()->caixaMovimento(501, QStringLiteral("Sangria"), 10, QString(), &erro, 1));
+    QCOMPARE(erro, txt("erro.caixa_nao_aberta"));
+}
+
+void TstCaixa::periodoSessao()
+{
+    const QDateTime a = abrir(10);
+    const int sessao = db()->sessaoCaixaAberta(1);
+    QString de = QStringLiteral("x"), ate = QStringLiteral("y");
+    QVERIFY(db()->periodoSessaoCaixa(sessao, &de, &ate));
+    QCOMPARE(de, a.toString(FORMATO));
+    QCOMPARE(ate, QString());
+
+    de = QStringLiteral("x");
+    ate = QStringLiteral("y");
+    QVERIFY(!db()->periodoSessaoCaixa(sessao + 10, &de, &ate));
+    QCOMPARE(de, QStringLiteral("x"));
+    QCOMPARE(ate, QStringLiteral("y"));
+}
+
+void TstCaixa::dataHoraTextoNormaliza()
+{
+    QCOMPARE(dataHoraTexto(QStringLiteral("2024-03-04T09:05:00")), QStringLiteral("2024-03-04 09:05:00"));
+    QCOMPARE(dataHoraTexto(QStringLiteral("ontem")), QStringLiteral("ontem"));
+    QCOMPARE(dataHoraTexto(QVariant()), QString());
+    QCOMPARE(DatabaseManager::sqlDataHoraDoc(QStringLiteral("d.d_doc"), QStringLiteral("d.h_doc")),
+             QStringLiteral("(d.d_doc || ' ' || d.h_doc)"));
+}
+
+// The invokables are reached by name, also without their trailing till argument.
+void TstCaixa::invocaveisPorNome()
+{
+    QVariantMap r;
+    QVERIFY(QMetaObject::invokeMethod(db(), "caixaAbrirQml", Q_RETURN_ARG(QVariantMap, r), Q_ARG(int, 501),
+                                      Q_ARG(double, 30.0)));
+    QCOMPARE(r[QStringLiteral("ok")].toBool(), true);
+    QCOMPARE(r[QStringLiteral("erro")].toString(), QString());
+
+    QVERIFY(QMetaObject::invokeMethod(db(), "caixaMovimentoQml", Q_RETURN_ARG(QVariantMap, r), Q_ARG(int, 501),
+                                      Q_ARG(QString, QStringLiteral("Sangria")), Q_ARG(double, 10.0),
+                                      Q_ARG(QString, QStringLiteral("banco"))));
+    QCOMPARE(r[QStringLiteral("ok")].toBool(), true);
+
+    bool aberta = false;
+    QVERIFY(QMetaObject::invokeMethod(db(), "caixaAbertaQml", Q_RETURN_ARG(bool, aberta)));
+    QVERIFY(aberta);
+    QVERIFY(QMetaObject::invokeMethod(db(), "caixaEstadoQml", Q_RETURN_ARG(QVariantMap, r)));
+    QCOMPARE(r.keys(), (QStringList{"aberta", "data_abertura", "operador", "saldo", "saldo_inicial", "sessao_id"}));
+    QVERIFY(mesmoValor(r[QStringLiteral("saldo")].toDouble(), 20));
+
+    QVERIFY(QMetaObject::invokeMethod(db(), "caixaFecharQml", Q_RETURN_ARG(QVariantMap, r), Q_ARG(int, 501),
+                                      Q_ARG(double, 18.0), Q_ARG(bool, true)));
+    QCOMPARE(r[QStringLiteral("ok")].toBool(), true);
+    QVERIFY(mesmoValor(r[QStringLiteral("esperado")].toDouble(), 20));
+    QVERIFY(mesmoValor(r[QStringLiteral("diferenca")].toDouble(), -2));
+}
+
+QTEST_GUILESS_MAIN(TstCaixa)
+#include "tst_caixa.moc"

@@ -1,0 +1,476 @@
+// Sales summaries of a cash session, the sales reports by period and by day, and the
+// closing cash receipt's data, against a small store whose figures are worked out by hand.
+
+#include "app/appfiscal.h"
+#include "app/databasemanager.h"
+#include "app/dinheiro.h"
+#include "support/bdteste.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+struct Taxa {
+    double taxa, base, iva;
+};
+
+struct Doc {
+    int id;
+    int posto;
+    const char *tipo; // "FS" or "FR"
+    int numero;
+    const char *data;
+    const char *hora;
+    int operador;
+    int formaPag;
+    double liquido, iva, total;
+    bool anulado;
+    QList<Taxa> taxas; // VAT slots 1..4 in order
+};
+
+bool inserirDoc(QSqlDatabase &bd, const Doc &d)
+{
+    QSqlQuery q(bd);
+    q.prepare(QStringLiteral(
+        "INSERT INTO docs (id, tipo_doc, posto, numero, d_doc, h_doc, num_operador, num_form_pag, "
+        "tot_liquido, tot_iva, tot_valor, anulado, doc_serie, doc_type, "
+        "suj_taxa1, suj_valor1, suj_iva1, suj_taxa2, suj_valor2, suj_iva2, "
+        "suj_taxa3, suj_valor3, suj_iva3, suj_taxa4, suj_valor4, suj_iva4) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'A2024', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QString tipo = QString::fromLatin1(d.tipo);
+    for (const QVariant &v : {QVariant(d.id), QVariant(tipo == QLatin1String("FR") ? 2 : 1), QVariant(d.posto),
+                              QVariant(d.numero), QVariant(QString::fromLatin1(d.data)),
+                              QVariant(QString::fromLatin1(d.hora)), QVariant(d.operador), QVariant(d.formaPag),
+                              QVariant(d.liquido), QVariant(d.iva), QVariant(d.total), QVariant(d.anulado ? 1 : 0),
+                              QVariant(tipo)})
+        q.addBindValue(v);
+    for (int s = 0; s < 4; ++s) {
+        const bool tem = s < d.taxas.size();
+        q.addBindValue(tem ? QVariant(d.taxas[s].taxa) : QVariant());
+        q.addBindValue(tem ? QVariant(d.taxas[s].base) : QVariant());
+        q.addBindValue(tem ? QVariant(d.taxas[s].iva) : QVariant());
+    }
+    if (!q.exec())
+        qWarning() << "doc" << d.id << q.lastError().text();
+    return !q.lastError().isValid();
+}
+
+// Money and quantities as text, so a whole breakdown compares in one line.
+QString dinheiro(double v) { return QString::number(v, 'f', 2); }
+
+QString metodos(const QVariantList &l)
+{
+    QStringList r;
+    for (const QVariant &v : l) {
+        const QVariantMap m = v.toMap();
+        r << QStringLiteral("%1 %2 %3").arg(m[QStringLiteral("metodo")].toString()).arg(m[QStringLiteral("n")].toInt())
+                 .arg(dinheiro(m[QStringLiteral("total")].toDouble()));
+    }
+    return r.join(QStringLiteral("; "));
+}
+
+QString iva(const QVariantList &l)
+{
+    QStringList r;
+    for (const QVariant &v : l) {
+        const QVariantMap m = v.toMap();
+        r << QStringLiteral("%1: %2/%3").arg(m[QStringLiteral("taxa")].toDouble())
+                 .arg(dinheiro(m[QStringLiteral("base")].toDouble()), dinheiro(m[QStringLiteral("valor")].toDouble()));
+    }
+    return r.join(QStringLiteral("; "));
+}
+
+QString artigos(const QVariantList &l)
+{
+    QStringList r;
+    for (const QVariant &v : l) {
+        const QVariantMap m = v.toMap();
+        r << QStringLiteral("%1 %2 %3 %4").arg(m[QStringLiteral("codigo")].toString(),
+                                               m[QStringLiteral("designacao")].toString())
+                 .arg(m[QStringLiteral("qtd")].toDouble()).arg(dinheiro(m[QStringLiteral("total")].toDouble()));
+    }
+    return r.join(QStringLiteral("; "));
+}
+
+QString operadores(const QVariantList &l)
+{
+    QStringList r;
+    for (const QVariant &v : l) {
+        const QVariantMap m = v.toMap();
+        r << QStringLiteral("%1 %2 %3").arg(m[QStringLiteral("operador")].toString()).arg(m[QStringLiteral("n")].toInt())
+                 .arg(dinheiro(m[QStringLiteral("total")].toDouble()));
+    }
+    return r.join(QStringLiteral("; "));
+}
+
+QString texto(const ResumoVendasPeriodo &r)
+{
+    QVariantList m, i, a;
+    for (const VendaPorMetodo &v : r.porMetodo)
+        m << QVariantMap{{"metodo", v.metodo}, {"n", v.n}, {"total", v.total}};
+    for (const ResumoTaxaIva &v : r.resumoIva)
+        i << QVariantMap{{"taxa", v.taxa}, {"base", v.base}, {"valor", v.valor}};
+    for (const VendaArtigo &v : r.vendasArtigos)
+        a << QVariantMap{{"codigo", v.codigo}, {"designacao", v.designacao}, {"qtd", v.qtd}, {"total", v.total}};
+    return QStringLiteral("%1 docs %2/%3/%4 | %5 | %6 | %7")
+        .arg(r.nDocs)
+        .arg(dinheiro(r.totLiquido), dinheiro(r.totIva), dinheiro(r.totValor), metodos(m), iva(i), artigos(a));
+}
+
+QString texto(const QVariantMap &r)
+{
+    return QStringLiteral("%1 docs %2/%3/%4 | %5 | %6 | %7 | %8")
+        .arg(r.value(QStringLiteral("nDocs"), -1).toInt())
+        .arg(dinheiro(r[QStringLiteral("totLiquido")].toDouble()), dinheiro(r[QStringLiteral("totIva")].toDouble()),
+             dinheiro(r[QStringLiteral("totValor")].toDouble()), metodos(r[QStringLiteral("porMetodo")].toList()),
+             iva(r[QStringLiteral("resumoIva")].toList()), artigos(r[QStringLiteral("vendasArtigos")].toList()),
+             operadores(r[QStringLiteral("vendasOperador")].toList()));
+}
+
+} // namespace
+
+// The store: users Ana (501) and Rui (502); operators 998 and 999 match no user.
+// Monday 2024-03-04, till 1, session 1 from 09:00:00 to 18:00:00:
+//   D5 08:59:59 Ana  100.00 (23%: 81.30/18.70)       CASH 100.00        XXX Extra 1 = 100.00
+//   D1 09:00:00 Ana   12.30 (23%: 10.00/2.30)        CASH 12.30         BIT Bitoque 1 = 12.30
+//   D2 12:30:00 Rui   17.60 (23%: 10/2.30, 6%: 5/0.30) MB 10.00, CASH 7.60
+//                                                    BIT "Bitoque grelhado" 1 = 12.30, AGU Água 2 = 5.30
+//   D4 14:00:00 Rui    5.30 cancelled, CASH 5.30     lines 1 PAO "" 1 = 2.65, 2 AGU Água 1 = 2.65
+//   D3 18:00:00 Ana   17.50 FR (13.5%: 10/1.35, 23%: 5/1.15) MBWAY 17.50
+//                                                    VIN Vinho 1 = 11.35, CAF Café 5 = 6.15
+//   D7 19:00:00 999    3.00 (23%: 2.44/0.56) no payment rows, paid in cash   CAF Café 2 = 3.00
+//   D8 23:59:59 Rui    4.00 (23%: 3.25/0.75)         CASH 4.00          CAF Café 2 = 4.00
+//   D6 10:00:00 till 2, 50.00, CASH 50.00, BIT 50.00
+// Tuesday: nothing. Wednesday 2024-03-06, session 2 from 09:00:00 to 22:00:00:
+//   D10 10:00:00 Ana  24.60 (23%: 20/4.60)           CASH 24.60         BIT Bitoque 2 = 24.60
+//   D11 11:00:00 998   2.00 (23%: 1.63/0.37) no payment rows, paid by card  CAF Café 1 = 2.00
+// Thursday 2024-03-07 00:00:00: D9, 9.99.
+// Order cancellations: P4 08:00:00, P1 11:00:00 (Mesa 1, BIT, Ana), P2 17:59:59 (no table,
+// CAF without description, 999), P3 18:00:01 — all on Monday.
+class TstRelatorios : public QObject
+{
+    Q_OBJECT
+
+private:
+    BdTeste *t = nullptr;
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void resumoDaSessao();
+    void resumoDeOutroPostoMantemAnulacoesDePedido();
+    void resumoDeSessaoInexistenteVazio();
+    void resumoDeSessaoAbertaVaiAteAgora();
+    void resumoSemPagamentosTemTotais();
+
+    void relatorioDeUmDia_data();
+    void relatorioDeUmDia();
+    void relatorioDoPeriodoSeparaOperadoresSemUtilizador();
+    void relatorioDiario_data();
+    void relatorioDiario();
+    void consultaQueFalhaDeixaParteDeFora();
+
+    void reciboFechoMapa();
+    void recibosAberturaEMovimento();
+    void imprimirDestinoRecusado();
+};
+
+void TstRelatorios::init()
+{
+    t = new BdTeste;
+    QVERIFY(t->ok());
+    QSqlDatabase &bd = t->db()->baseDados();
+    QVERIFY(t->sql("INSERT INTO utilizadores (id, nome, pin_code) VALUES (501, 'Ana', '1111'), (502, 'Rui', '2222')"));
+    QVERIFY(t->sql("INSERT INTO caixa_sessao (id, posto, estado, data_abertura, operador_abertura, saldo_inicial, "
+                   "data_fecho, uid) VALUES "
+                   "(1, 1, 'fechada', '2024-03-04 09:00:00', 501, 50, '2024-03-04 18:00:00', 'u1'), "
+                   "(2, 1, 'fechada', '2024-03-06 09:00:00', 501, 50, '2024-03-06 22:00:00', 'u2')"));
+
+    const QList<Doc> docs = {
+        {5, 1, "FS", 5, "2024-03-04", "08:59:59", 501, 2, 81.30, 18.70, 100.00, false, {{23, 81.30, 18.70}}},
+        {1, 1, "FS", 1, "2024-03-04", "09:00:00", 501, 2, 10.00, 2.30, 12.30, false, {{23, 10, 2.30}}},
+        {2, 1, "FS", 2, "2024-03-04", "12:30:00", 502, 5, 15.00, 2.60, 17.60, false, {{23, 10, 2.30}, {6, 5, 0.30}}},
+        {4, 1, "FS", 3, "2024-03-04", "14:00:00", 502, 2, 5.00, 0.30, 5.30, true, {{6, 5, 0.30}}},
+        {3, 1, "FR", 1, "2024-03-04", "18:00:00", 501, 3, 15.00, 2.50, 17.50, false, {{13.5, 10, 1.35}, {23, 5, 1.15}}},
+        {7, 1, "FS", 6, "2024-03-04", "19:00:00", 999, 2, 2.44, 0.56, 3.00, false, {{23, 2.44, 0.56}}},
+        {8, 1, "FS", 7, "2024-03-04", "23:59:59", 502, 2, 3.25, 0.75, 4.00, false, {{23, 3.25, 0.75}}},
+        {6, 2, "FS", 1, "2024-03-04", "10:00:00", 501, 2, 40.65, 9.35, 50.00, false, {{23, 40.65, 9.35}}},
+        {10, 1, "FS", 8, "2024-03-06", "10:00:00", 501, 2, 20.00, 4.60, 24.60, false, {{23, 20, 4.60}}},
+        {11, 1, "FS", 9, "2024-03-06", "11:00:00", 998, 1, 1.63, 0.37, 2.00, false, {{23, 1.63, 0.37}}},
+        {9, 1, "FS", 10, "2024-03-07", "00:00:00", 501, 2, 8.12, 1.87, 9.99, false, {{23, 8.12, 1.87}}},
+    };
+    for (const Doc &d : docs)
+        QVERIFY(inserirDoc(bd, d));
+
+    QVERIFY(t->sql("INSERT INTO doc_linhas (doc_id, linha_f, codigo, designacao, quantidade, valor) VALUES "
+                   "(5, 1, 'XXX', 'Extra', 1, 100.00), (1, 1, 'BIT', 'Bitoque', 1, 12.30), "
+                   "(2, 1, 'BIT', 'Bitoque grelhado', 1, 12.30), (2, 2, 'AGU', 'Água', 2, 5.30), "
+                   "(4, 2, 'AGU', 'Água', 1, 2.65), (4, 1, 'PAO', '', 1, 2.65), "
+                   "(3, 1, 'VIN', 'Vinho', 1, 11.35), (3, 2, 'CAF', 'Café', 5, 6.15), "
+                   "(7, 1, 'CAF', 'Café', 2, 3.00), (8, 1, 'CAF', 'Café', 2, 4.00), (6, 1, 'BIT', 'Bitoque', 1, 50.00), "
+                   "(10, 1, 'BIT', 'Bitoque', 2, 24.60), (11, 1, 'CAF', 'Café', 1, 2.00), (9, 1, 'XXX', 'Extra', 1, 9.99)"));
+    QVERIFY(t->sql("INSERT INTO doc_pagamentos (doc_id, metodo_cod, metodo_label, valor) VALUES "
+                   "(5, 2, 'CASH', 100.00), (1, 2, 'CASH', 12.30), (2, 1, 'MB', 10.00), (2, 2, 'CASH', 7.60), "
+                   "(4, 2, 'CASH', 5.30), (3, 3, 'MBWAY', 17.50), (8, 2, 'CASH', 4.00), (6, 2, 'CASH', 50.00), "
+                   "(10, 2, 'CASH', 24.60), (9, 2, 'CASH', 9.99)"));
+    QVERIFY(t->sql("INSERT INTO pedido_anulacoes (mesa_nome, codigo, designacao, qtd, num_operador, criado_em) VALUES "
+                   "('Mesa 2', 'BIT', 'Bitoque', 1, 501, '2024-03-04 08:00:00'), "
+                   "('Mesa 1', 'BIT', 'Bitoque', 1, 501, '2024-03-04 11:00:00'), "
+                   "(NULL, 'CAF', '', 2, 999, '2024-03-04 17:59:59'), "
+                   "('Mesa 3', 'AGU', 'Água', 1, 502, '2024-03-04 18:00:01')"));
+}
+
+void TstRelatorios::cleanup()
+{
+    delete t;
+    t = nullptr;
+}
+
+void TstRelatorios::resumoDaSessao()
+{
+    const ResumoVendasPeriodo r = t->db()->resumoFechoCaixa(1, 1);
+    QCOMPARE(texto(r), QStringLiteral("3 docs 40.00/7.40/47.40 | CASH 2 19.90; MBWAY 1 17.50; MB 1 10.00 | "
+                                      "6: 5.00/0.30; 13.5: 10.00/1.35; 23: 25.00/5.75 | "
+                                      "BIT Bitoque grelhado 2 24.60; VIN Vinho 1 11.35; CAF Café 5 6.15; AGU Água 2 5.30"));
+
+    QCOMPARE(r.anulacoes.size(), 1);
+    const DocumentoAnulado &a = r.anulacoes.first();
+    QCOMPARE(a.id, 4);
+    QCOMPARE(a.doc_type, QStringLiteral("FS"));
+    QCOMPARE(a.doc_serie, QStringLiteral("A2024"));
+    QCOMPARE(a.numero, 3);
+    QCOMPARE(a.h_doc, QStringLiteral("14:00:00"));
+    QCOMPARE(a.operador, QStringLiteral("Rui"));
+    QVERIFY(mesmoValor(a.tot_valor, 5.30));
+    QCOMPARE(a.linhas.size(), 2);
+    QCOMPARE(a.linhas[0].codigo, QStringLiteral("PAO"));
+    QCOMPARE(a.linhas[1].designacao, QStringLiteral("Água"));
+    QVERIFY(mesmoValor(a.linhas[1].valor, 2.65));
+
+    QCOMPARE(r.pedidosAnulados.size(), 2);
+    QCOMPARE(r.pedidosAnulados[0].criado_em, QStringLiteral("2024-03-04 11:00:00"));
+    QCOMPARE(r.pedidosAnulados[0].mesa_nome, QStringLiteral("Mesa 1"));
+    QCOMPARE(r.pedidosAnulados[0].operador, QStringLiteral("Ana"));
+    QCOMPARE(r.pedidosAnulados[1].codigo, QStringLiteral("CAF"));
+    QCOMPARE(r.pedidosAnulados[1].operador, QString());
+    QCOMPARE(r.pedidosAnulados[1].qtd, 2.0);
+
+    const ResumoVendasPeriodo quarta = t->db()->resumoFechoCaixa(2, 1);
+    QCOMPARE(texto(quarta), QStringLiteral("2 docs 21.63/4.97/26.60 | CASH 1 24.60 | 23: 21.63/4.97 | "
+                                           "BIT Bitoque 2 24.60; CAF Café 1 2.00"));
+    QVERIFY(quarta.anulacoes.isEmpty());
+    QVERIFY(quarta.pedidosAnulados.isEmpty());
+}
+
+void TstRelatorios::resumoDeOutroPostoMantemAnulacoesDePedido()
+{
+    const ResumoVendasPeriodo r = t->db()->resumoFechoCaixa(1, 2);
+    QCOMPARE(texto(r), QStringLiteral("1 docs 40.65/9.35/50.00 | CASH 1 50.00 | 23: 40.65/9.35 | BIT Bitoque 1 50.00"));
+    QVERIFY(r.anulacoes.isEmpty());
+    QCOMPARE(r.pedidosAnulados.size(), 2);
+}
+
+void TstRelatorios::resumoDeSessaoInexistenteVazio()
+{
+    const ResumoVendasPeriodo r = t->db()->resumoFechoCaixa(77, 1);
+    QCOMPARE(texto(r), QStringLiteral("0 docs 0.00/0.00/0.00 |  |  | "));
+    QVERIFY(r.anulacoes.isEmpty());
+    QVERIFY(r.pedidosAnulados.isEmpty());
+}
+
+void TstRelatorios::resumoDeSessaoAbertaVaiAteAgora()
+{
+    const QDateTime agora = QDateTime::currentDateTime();
+    const QString fmt = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    const QString abertura = agora.addSecs(-3600).toString(fmt);
+    QVERIFY(t->sql(QStringLiteral("INSERT INTO caixa_sessao (id, posto, estado, data_abertura, uid) "
+                                  "VALUES (3, 1, 'aberta', '%1', 'u3')").arg(abertura)));
+    // At the opening second, a second before it, a minute ago, and a minute ahead.
+    const QList<QDateTime> stamps = {agora.addSecs(-3600), agora.addSecs(-3601), agora.addSecs(-60), agora.addSecs(60)};
+    int id = 100;
+    for (const QDateTime &s : stamps) {
+        const QByteArray d = s.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+        const QByteArray h = s.toString(QStringLiteral("HH:mm:ss")).toLatin1();
+        QVERIFY(inserirDoc(t->db()->baseDados(), {id, 1, "FS", id, d.constData(), h.constData(), 501, 2, 1, 0, 1,
+                                                  false, {}}));
+        ++id;
+    }
+    const ResumoVendasPeriodo r = t->db()->resumoFechoCaixa(3, 1);
+    QCOMPARE(r.nDocs, 2);
+    QVERIFY(mesmoValor(r.totValor, 2.00));
+}
+
+void TstRelatorios::resumoSemPagamentosTemTotais()
+{
+    QVERIFY(t->sql("DELETE FROM doc_pagamentos"));
+    const ResumoVendasPeriodo r = t->db()->resumoFechoCaixa(1, 1);
+    QCOMPARE(r.nDocs, 3);
+    QVERIFY(mesmoValor(r.totValor, 47.40));
+    QVERIFY(r.porMetodo.isEmpty());
+}
+
+void TstRelatorios::relatorioDeUmDia_data()
+{
+    QTest::addColumn<QString>("dia");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("segunda, de 00:00:00 a 23:59:59")
+        << "2024-03-04"
+        << "6 docs 126.99/27.41/154.40 | CASH 4 123.90; MBWAY 1 17.50; MB 1 10.00 | "
+           "6: 5.00/0.30; 13.5: 10.00/1.35; 23: 111.99/25.76 | "
+           "XXX Extra 1 100.00; BIT Bitoque grelhado 2 24.60; CAF Café 9 13.15; VIN Vinho 1 11.35; AGU Água 2 5.30 | "
+           "Ana 3 129.80; Rui 2 21.60; — 1 3.00";
+    QTest::newRow("terça sem documentos") << "2024-03-05"
+                                          << "0 docs 0.00/0.00/0.00 |  |  |  | ";
+    QTest::newRow("quarta") << "2024-03-06"
+                            << "2 docs 21.63/4.97/26.60 | CASH 1 24.60 | 23: 21.63/4.97 | "
+                               "BIT Bitoque 2 24.60; CAF Café 1 2.00 | Ana 1 24.60; — 1 2.00";
+}
+
+void TstRelatorios::relatorioDeUmDia()
+{
+    QFETCH(QString, dia);
+    QFETCH(QString, esperado);
+    QCOMPARE(texto(t->db()->relatorioVendasQml(dia, dia)), esperado);
+}
+
+void TstRelatorios::relatorioDoPeriodoSeparaOperadoresSemUtilizador()
+{
+    const QVariantMap r = t->db()->relatorioVendasQml(QStringLiteral("2024-03-04"), QStringLiteral("2024-03-06"), 1);
+    QCOMPARE(r[QStringLiteral("nDocs")].toInt(), 8);
+    QVERIFY(mesmoValor(r[QStringLiteral("totValor")].toDouble(), 181.00));
+    QCOMPARE(operadores(r[QStringLiteral("vendasOperador")].toList()),
+             QStringLiteral("Ana 4 154.40; Rui 2 21.60; — 1 3.00; — 1 2.00"));
+
+    const QVariantMap invertido = t->db()->relatorioVendasQml(QStringLiteral("2024-03-06"), QStringLiteral("2024-03-04"));
+    QCOMPARE(texto(invertido), QStringLiteral("0 docs 0.00/0.00/0.00 |  |  |  | "));
+}
+
+void TstRelatorios::relatorioDiario_data()
+{
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("ate");
+    QTest::addColumn<QStringList>("dias");
+    QTest::addColumn<QList<int>>("nDocs");
+    QTest::newRow("segunda a quarta") << "2024-03-04" << "2024-03-06"
+                                      << QStringList{"2024-03-04", "2024-03-06"} << QList<int>{6, 2};
+    QTest::newRow("até quinta") << "2024-03-05" << "2024-03-07"
+                                << QStringList{"2024-03-06", "2024-03-07"} << QList<int>{2, 1};
+    QTest::newRow("um só dia vazio") << "2024-03-05" << "2024-03-05" << QStringList{} << QList<int>{};
+    QTest::newRow("de depois de até") << "2024-03-06" << "2024-03-04" << QStringList{} << QList<int>{};
+    QTest::newRow("de não é data") << "ontem" << "2024-03-06" << QStringList{} << QList<int>{};
+}
+
+void TstRelatorios::relatorioDiario()
+{
+    QFETCH(QString, de);
+    QFETCH(QString, ate);
+    QFETCH(QStringList, dias);
+    QFETCH(QList<int>, nDocs);
+    const QVariantList l = t->db()->relatorioVendasDiarioQml(de, ate);
+    QStringList obtidos;
+    QList<int> n;
+    for (const QVariant &v : l) {
+        obtidos << v.toMap()[QStringLiteral("data")].toString();
+        n << v.toMap()[QStringLiteral("nDocs")].toInt();
+    }
+    QCOMPARE(obtidos, dias);
+    QCOMPARE(n, nDocs);
+    if (!l.isEmpty() && dias.first() == QLatin1String("2024-03-04"))
+        QCOMPARE(texto(l.first().toMap()), texto(t->db()->relatorioVendasQml(dias.first(), dias.first())));
+}
+
+// A failing query leaves its part out (no totals keys), the other parts still come.
+void TstRelatorios::consultaQueFalhaDeixaParteDeFora()
+{
+    QVERIFY(t->sql("ALTER TABLE doc_pagamentos RENAME TO doc_pagamentos_x"));
+    const QString antes = t->db()->ultimoErro();
+    const QVariantMap r = t->db()->relatorioVendasQml(QStringLiteral("2024-03-06"), QStringLiteral("2024-03-06"));
+    QCOMPARE(r[QStringLiteral("porMetodo")].toList().size(), 0);
+    QCOMPARE(r[QStringLiteral("nDocs")].toInt(), 2);
+    QCOMPARE(r[QStringLiteral("vendasArtigos")].toList().size(), 2);
+    QCOMPARE(t->db()->ultimoErro(), antes);
+
+    QVERIFY(t->sql("ALTER TABLE docs RENAME TO docs_x"));
+    const QVariantMap semDocs = t->db()->relatorioVendasQml(QStringLiteral("2024-03-06"), QStringLiteral("2024-03-06"));
+    QVERIFY(!semDocs.contains(QStringLiteral("nDocs")));
+    QVERIFY(!semDocs.contains(QStringLiteral("totValor")));
+    for (const char *k : {"porMetodo", "resumoIva", "vendasArtigos", "vendasOperador"})
+        QVERIFY(semDocs.contains(QLatin1String(k)) && semDocs[QLatin1String(k)].toList().isEmpty());
+}
+
+void TstRelatorios::reciboFechoMapa()
+{
+    // Through the meta-object entry without the till: the summary of till 1.
+    QVariantMap m;
+    QVERIFY(QMetaObject::invokeMethod(t->db(), "prepararCaixaReciboFechoQml", Q_RETURN_ARG(QVariantMap, m),
+                                      Q_ARG(int, 1), Q_ARG(QString, QStringLiteral("Ana")),
+                                      Q_ARG(QString, QStringLiteral("Rui")), Q_ARG(double, 80.0), Q_ARG(bool, false),
+                                      Q_ARG(double, 0.0), Q_ARG(double, 0.0)));
+    QCOMPARE(m[QStringLiteral("tipo")].toString(), QStringLiteral("fecho"));
+    QCOMPARE(m[QStringLiteral("lojaNome")].toString(), AppFiscal::marca());
+    QCOMPARE(m[QStringLiteral("dataAbertura")].toString(), QStringLiteral("2024-03-04 09:00:00"));
+    QCOMPARE(m[QStringLiteral("dataFecho")].toString(), QStringLiteral("2024-03-04 18:00:00"));
+    QCOMPARE(m[QStringLiteral("nDocs")].toInt(), 3);
+    QVERIFY(mesmoValor(m[QStringLiteral("totValor")].toDouble(), 47.40));
+    QVERIFY(m.contains(QStringLiteral("saldoContado")) && m.contains(QStringLiteral("diferenca")));
+    QVERIFY(!m.contains(QStringLiteral("totLiquido")));
+    QCOMPARE(m[QStringLiteral("resumoIva")].toList()[1].toMap()[QStringLiteral("taxa")].toDouble(), 13.5);
+    QCOMPARE(m[QStringLiteral("vendasArtigos")].toList()[0].toMap()[QStringLiteral("designacao")].toString(),
+             QStringLiteral("Bitoque grelhado"));
+
+    const QVariantMap anulado = m[QStringLiteral("anulacoes")].toList().value(0).toMap();
+    QCOMPARE(anulado[QStringLiteral("hDoc")].toString(), QStringLiteral("14:00"));
+    QCOMPARE(anulado[QStringLiteral("docType")].toString(), QStringLiteral("FS"));
+    const QVariantList linhas = anulado[QStringLiteral("linhas")].toList();
+    QCOMPARE(linhas.size(), 2);
+    QCOMPARE(linhas[0].toMap()[QStringLiteral("designacao")].toString(), QStringLiteral("PAO"));
+    QVERIFY(linhas[0].toMap().contains(QStringLiteral("quantidade")));
+
+    const QVariantList pedidos = m[QStringLiteral("pedidosAnulados")].toList();
+    QCOMPARE(pedidos.size(), 2);
+    QCOMPARE(pedidos[0].toMap()[QStringLiteral("criadoEm")].toString(), QStringLiteral("11:00"));
+    QCOMPARE(pedidos[1].toMap()[QStringLiteral("mesaNome")].toString(), QString());
+    QCOMPARE(pedidos[1].toMap()[QStringLiteral("designacao")].toString(), QStringLiteral("CAF"));
+
+    // A missing session: the values passed in and an empty summary.
+    const QVariantMap vazio = t->db()->prepararCaixaReciboFechoQml(77, QString(), QString(), 1.5, true, 2.0, 0.5, 1);
+    QCOMPARE(vazio[QStringLiteral("dataAbertura")].toString(), QString());
+    QCOMPARE(vazio[QStringLiteral("nDocs")].toInt(), 0);
+    QCOMPARE(vazio[QStringLiteral("diferenca")].toDouble(), 0.5);
+    QVERIFY(vazio[QStringLiteral("porMetodo")].toList().isEmpty());
+}
+
+void TstRelatorios::recibosAberturaEMovimento()
+{
+    QVERIFY(t->db()->configSet(QStringLiteral("loja_nome"), QStringLiteral("Tasca do Rio")));
+    AppFiscal::carregar(t->db());
+    const QVariantMap abertura = t->db()->prepararCaixaReciboAberturaQml(4, QStringLiteral("Ana"), 50.0);
+    QCOMPARE(abertura[QStringLiteral("tipo")].toString(), QStringLiteral("abertura"));
+    QCOMPARE(abertura[QStringLiteral("lojaNome")].toString(), QStringLiteral("Tasca do Rio"));
+    QVERIFY(QDateTime::fromString(abertura[QStringLiteral("dataHora")].toString(), QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+                .isValid());
+
+    const QVariantMap mov =
+        t->db()->prepararCaixaReciboMovimentoQml(4, QStringLiteral("Sangria"), QStringLiteral("Ana"), -20.0,
+                                                 QStringLiteral("  depósito"), 30.0);
+    QCOMPARE(mov[QStringLiteral("tipoMov")].toString(), QStringLiteral("Sangria"));
+    QCOMPARE(mov[QStringLiteral("valor")].toDouble(), -20.0);
+    QCOMPARE(mov[QStringLiteral("motivo")].toString(), QStringLiteral("  depósito"));
+    QCOMPARE(mov[QStringLiteral("saldoApos")].toDouble(), 30.0);
+    QVERIFY(t->db()->configSet(QStringLiteral("loja_nome"), QString()));
+    AppFiscal::carregar(t->db());
+}
+
+void TstRelatorios::imprimirDestinoRecusado()
+{
+    const QVariantMap r = t->db()->imprimirTextoQml(QString(), QStringLiteral("teste"));
+    QCOMPARE(r[QStringLiteral("ok")].toBool(), false);
+    QVERIFY(!r[QStringLiteral("erro")].toString().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TstRelatorios)
+#include "tst_relatorios.moc"

@@ -1,0 +1,240 @@
+#include "ui/front/alfanumericokeypaddialog.h"
+
+#include "app/i18n.h"
+#include "app/modal.h"
+#include "ui/front/molduratecladopainel.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString t(const char *chave)
+{
+    return I18n::t(QString::fromLatin1(chave));
+}
+
+const char *const nomePropriedadeLetra = "baseChar";
+
+} // namespace
+
+AlfanumericoKeypadDialog::AlfanumericoKeypadDialog(const QString &titulo, const QString &textoInicial,
+                                                   QWidget *parent, int maxCaracteres)
+    : QDialog(parent)
+    , texto(maxCaracteres > 0 ? textoInicial.left(maxCaracteres) : textoInicial)
+    , maxCaracteres(maxCaracteres)
+{
+    setWindowTitle(titulo);
+    setModal(true);
+    setMinimumWidth(520);
+    auto *layoutDialogo = new QVBoxLayout(this);
+    layoutDialogo->setContentsMargins(0, 0, 0, 0);
+
+    auto *painel = new QWidget;
+    painel->setObjectName(QStringLiteral("painelTeclado"));
+    painel->setStyleSheet(QStringLiteral("background: transparent;"));
+    auto *lay = new QVBoxLayout(painel);
+    lay->setContentsMargins(24, 24, 24, 24);
+    lay->setSpacing(12);
+
+    auto *rotulo = new QLabel(titulo, painel);
+    rotulo->setObjectName(QStringLiteral("tituloTeclado"));
+    rotulo->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #e0e0e0;"));
+    lay->addWidget(rotulo);
+
+    display = new QLabel(painel);
+    display->setObjectName(QStringLiteral("displayTeclado"));
+    display->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    display->setWordWrap(true);
+    display->setMinimumHeight(52);
+    display->setStyleSheet(QStringLiteral(
+        "font-size: 22px; font-weight: bold; color: white; background: #0d1117;"
+        " border: 1px solid #374151; border-radius: 8px; padding: 12px 16px;"));
+    lay->addWidget(display);
+
+    auto *grelha = new QGridLayout;
+    grelha->setSpacing(8);
+    // Keys that insert their own text, unaffected by shift.
+    auto teclaTexto = [this](const QString &s) {
+        QPushButton *tecla = criarTecla(s);
+        connect(tecla, &QPushButton::clicked, this, [this, s] { inserirTexto(s); });
+        return tecla;
+    };
+    const QString digitos = QStringLiteral("1234567890");
+    for (int c = 0; c < digitos.size(); ++c)
+        grelha->addWidget(teclaTexto(digitos.mid(c, 1)), 0, c);
+
+    const QString linha2 = QStringLiteral("qwertyuiop");
+    for (int c = 0; c < linha2.size(); ++c)
+        grelha->addWidget(criarTeclaLetra(linha2.at(c)), 1, c);
+
+    const QString linha3 = QStringLiteral("asdfghjkl\u00E7");
+    for (int c = 0; c < linha3.size(); ++c)
+        grelha->addWidget(criarTeclaLetra(linha3.at(c)), 2, c);
+
+    teclaShift = criarTecla(QStringLiteral("\u21E7"));
+    teclaShift->setObjectName(QStringLiteral("teclaShift"));
+    connect(teclaShift, &QPushButton::clicked, this, [this] { alternarMaiusculas(); });
+    grelha->addWidget(teclaShift, 3, 0);
+    const QString linha4 = QStringLiteral("zxcvbnm");
+    for (int c = 0; c < linha4.size(); ++c)
+        grelha->addWidget(criarTeclaLetra(linha4.at(c)), 3, c + 1);
+    grelha->addWidget(teclaTexto(QStringLiteral(",")), 3, 8);
+    grelha->addWidget(teclaTexto(QStringLiteral(".")), 3, 9);
+
+    const QString linha5 = QStringLiteral("\u00E1\u00E9\u00ED\u00F3\u00FA\u00E3\u00F5\u00E0\u00E2");
+    for (int c = 0; c < linha5.size(); ++c)
+        grelha->addWidget(criarTeclaLetra(linha5.at(c)), 4, c);
+    grelha->addWidget(teclaTexto(QStringLiteral("@")), 4, 9);
+    lay->addLayout(grelha);
+
+    auto *acoes = new QHBoxLayout;
+    acoes->setSpacing(8);
+    QPushButton *espaco = criarTecla(t("valordialog.espaco"));
+    espaco->setObjectName(QStringLiteral("teclaEspaco"));
+    connect(espaco, &QPushButton::clicked, this, [this] { inserirEspaco(); });
+    QPushButton *apagar = criarTecla(t("caixa.apagar"));
+    apagar->setObjectName(QStringLiteral("teclaApagar"));
+    connect(apagar, &QPushButton::clicked, this, [this] { apagarCaracter(); });
+    QPushButton *cancelar = criarBotaoCancelarPainel(t("caixa.cancelar"), 20);
+    cancelar->setMinimumSize(100, 62);
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    QPushButton *confirmar = criarBotaoConfirmarPainel(t("caixa.confirmar"), 20);
+    confirmar->setMinimumSize(100, 62);
+    connect(confirmar, &QPushButton::clicked, this, &QDialog::accept);
+    acoes->addWidget(espaco, 3);
+    acoes->addWidget(apagar, 2);
+    acoes->addWidget(cancelar, 2);
+    acoes->addWidget(confirmar, 2);
+    lay->addLayout(acoes);
+
+    // Laid out with the display still empty; the dialog keeps that size.
+    montarPainelTeclado(this, layoutDialogo, painel);
+    atualizarDisplay();
+}
+
+AlfanumericoKeypadDialog::~AlfanumericoKeypadDialog() = default;
+
+QPushButton *AlfanumericoKeypadDialog::criarTecla(const QString &texto)
+{
+    QPushButton *tecla = criarTeclaPainel(texto, 28, 62, 78);
+    tecla->setObjectName(QStringLiteral("tecla_") + texto);
+    return tecla;
+}
+
+QPushButton *AlfanumericoKeypadDialog::criarTeclaLetra(QChar c)
+{
+    QPushButton *tecla = criarTecla(QString(c));
+    tecla->setProperty(nomePropriedadeLetra, QString(c));
+    connect(tecla, &QPushButton::clicked, this, [this, tecla] {
+        QChar letra = tecla->property(nomePropriedadeLetra).toString().at(0);
+        if (maiusculas)
+            letra = letra.toUpper();
+        inserirTexto(QString(letra));
+    });
+    teclasLetra.append(tecla);
+    return tecla;
+}
+
+bool AlfanumericoKeypadDialog::haEspaco() const
+{
+    return maxCaracteres <= 0 || texto.size() < maxCaracteres;
+}
+
+void AlfanumericoKeypadDialog::inserirTexto(const QString &s)
+{
+    if (haEspaco())
+        texto += s;
+    atualizarDisplay();
+}
+
+void AlfanumericoKeypadDialog::inserirEspaco()
+{
+    inserirTexto(QStringLiteral(" "));
+}
+
+void AlfanumericoKeypadDialog::apagarCaracter()
+{
+    if (!texto.isEmpty())
+        texto.chop(1);
+    atualizarDisplay();
+}
+
+void AlfanumericoKeypadDialog::alternarMaiusculas()
+{
+    maiusculas = !maiusculas;
+    atualizarTeclasMaiusculas();
+}
+
+void AlfanumericoKeypadDialog::atualizarTeclasMaiusculas()
+{
+    for (QPushButton *tecla : std::as_const(teclasLetra)) {
+        const QString base = tecla->property(nomePropriedadeLetra).toString();
+        tecla->setText(maiusculas ? base.toUpper() : base);
+    }
+    if (maiusculas) {
+        teclaShift->setStyleSheet(QStringLiteral(
+            "QPushButton { background: #e94560; color: white; border: 1px solid #0f3460; border-radius: 8px;"
+            " font-size: 15px; font-weight: bold; }"));
+    } else {
+        teclaShift->setStyleSheet(QStringLiteral(
+            "QPushButton { background: #16213e; color: #e0e0e0; border: 1px solid #0f3460; border-radius: 8px;"
+            " font-size: 15px; font-weight: bold; }"
+            "QPushButton:pressed { background: #e94560; }"));
+    }
+}
+
+void AlfanumericoKeypadDialog::atualizarDisplay()
+{
+    if (!display)
+        return;
+    display->setText(texto + QLatin1Char('|'));
+}
+
+void AlfanumericoKeypadDialog::keyPressEvent(QKeyEvent *evento)
+{
+    switch (evento->key()) {
+    case Qt::Key_Space:
+        inserirEspaco();
+        evento->accept();
+        return;
+    case Qt::Key_Escape:
+        reject();
+        evento->accept();
+        return;
+    case Qt::Key_Backspace:
+        apagarCaracter();
+        evento->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        accept();
+        evento->accept();
+        return;
+    default:
+        break;
+    }
+    const QString s = evento->text();
+    if (!s.isEmpty() && s.at(0).isPrint()) {
+        inserirTexto(s);
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+bool AlfanumericoKeypadDialog::editarCampo(QLineEdit *campo, const QString &titulo, QWidget *parent, int maxCaracteres)
+{
+    if (!campo)
+        return false;
+    AlfanumericoKeypadDialog teclado(titulo, campo->text(), parent, maxCaracteres);
+    if (executarModal(&teclado) != QDialog::Accepted)
+        return false;
+    campo->setText(teclado.texto);
+    return true;
+}

@@ -1,0 +1,260 @@
+#include "ui/front/mesaswidget.h"
+
+#include "app/appfiscal.h"
+#include "app/databasemanager.h"
+#include "app/i18n.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const CHAVE_I18N = "i18nKey";
+
+void traduzir(QWidget *w, const char *chave)
+{
+    w->setProperty(CHAVE_I18N, QString::fromLatin1(chave));
+}
+
+QString textoTraduzido(QWidget *w)
+{
+    return I18n::t(w->property(CHAVE_I18N).toString());
+}
+
+const char *const ESTILO_MESA_OCUPADA =
+    "QPushButton { background: #922b21; border: 2px solid #e74c3c; color: white; "
+    "border-radius: 10px; font-size: 13px; }"
+    "QPushButton:hover { background: #e74c3c; }";
+
+const char *const ESTILO_MESA_LIVRE =
+    "QPushButton { background: #1e6b3a; border: 2px solid #27ae60; color: white; "
+    "border-radius: 10px; font-size: 13px; }"
+    "QPushButton:hover { background: #27ae60; }";
+
+} // namespace
+
+MesasWidget::MesasWidget(DatabaseManager *db, QWidget *parent)
+    : QWidget(parent)
+    , db(db)
+{
+    construirUi();
+    atualizarMesas();
+}
+
+int MesasWidget::colunasParaLargura(int largura)
+{
+    const int n = (largura - 20) / 172;
+    return n < 2 ? 1 : n;
+}
+
+void MesasWidget::construirUi()
+{
+    auto *raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+
+    // Header: title and refresh.
+    auto *cabecalho = new QWidget(this);
+    cabecalho->setObjectName(QStringLiteral("cabecalhoMesas"));
+    cabecalho->setFixedHeight(44);
+    cabecalho->setStyleSheet(QStringLiteral("background-color: #0f172a; border-bottom: 1px solid #374151;"));
+    auto *linhaCabecalho = new QHBoxLayout(cabecalho);
+    linhaCabecalho->setContentsMargins(16, 4, 16, 4);
+
+    labelTitulo = new QLabel(cabecalho);
+    labelTitulo->setObjectName(QStringLiteral("labelTitulo"));
+    traduzir(labelTitulo, "mesas.titulo");
+    labelTitulo->setStyleSheet(QStringLiteral(
+        "font-size: 15px; font-weight: bold; color: #9ca3af; background: transparent; border: none;"));
+    linhaCabecalho->addWidget(labelTitulo);
+    linhaCabecalho->addStretch();
+
+    botaoAtualizar = new QPushButton(cabecalho);
+    botaoAtualizar->setObjectName(QStringLiteral("botaoAtualizar"));
+    traduzir(botaoAtualizar, "mesas.atualizar");
+    botaoAtualizar->setFixedSize(120, 32);
+    botaoAtualizar->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #1e293b; border: 1px solid #374151; color: #9ca3af; "
+        "border-radius: 6px; font-size: 13px; padding: 0; min-height: 0; }"
+        "QPushButton:hover { background: #374151; color: white; }"));
+    connect(botaoAtualizar, &QPushButton::clicked, this, &MesasWidget::atualizarMesas);
+    linhaCabecalho->addWidget(botaoAtualizar);
+    raiz->addWidget(cabecalho);
+
+    // Tabs: all tables, then one per zone.
+    abas = new QTabWidget(this);
+    abas->setObjectName(QStringLiteral("abasMesas"));
+    abas->setStyleSheet(QStringLiteral(
+        "QTabWidget::pane { border: none; }"
+        "QTabBar::tab { background: #16213e; color: #a0aec0; padding: 10px 24px; "
+        "font-size: 15px; border: none; }"
+        "QTabBar::tab:selected { background: #0f3460; color: #e94560; "
+        "border-bottom: 3px solid #e94560; }"));
+    raiz->addWidget(abas, 1);
+
+    // Bottom bar.
+    auto *barra = new QWidget(this);
+    barra->setObjectName(QStringLiteral("barraMesas"));
+    barra->setFixedHeight(52);
+    barra->setStyleSheet(QStringLiteral("background-color: #0d1117; border-top: 1px solid #374151;"));
+    auto *linhaBarra = new QHBoxLayout(barra);
+    linhaBarra->setContentsMargins(8, 6, 8, 6);
+    linhaBarra->setSpacing(6);
+
+    botaoBalcao = criarBotaoNav(QString(), QStringLiteral("#1e6b3a"));
+    botaoBalcao->setObjectName(QStringLiteral("botaoBalcao"));
+    traduzir(botaoBalcao, "nav.balcao");
+    botaoCaixa = criarBotaoNav(QString(), QStringLiteral("#8e6b1f"));
+    botaoCaixa->setObjectName(QStringLiteral("botaoCaixa"));
+    traduzir(botaoCaixa, "nav.caixa");
+    botaoGestao = criarBotaoNav(QString(), QStringLiteral("#1f2937"));
+    botaoGestao->setObjectName(QStringLiteral("botaoGestao"));
+    traduzir(botaoGestao, "nav.gestao");
+    botaoMesas = criarBotaoNav(QString(), QStringLiteral("#1f2937"));
+    botaoMesas->setObjectName(QStringLiteral("botaoMesas"));
+    traduzir(botaoMesas, "nav.mesas");
+
+    // The counter's name is fixed: it names the sale, not a screen text.
+    connect(botaoBalcao, &QPushButton::clicked, this,
+            [this] { Q_EMIT mesaSelecionada(0, QStringLiteral("Balcão")); });
+    connect(botaoCaixa, &QPushButton::clicked, this, [this] { Q_EMIT irCaixa(); });
+    connect(botaoGestao, &QPushButton::clicked, this, [this] { Q_EMIT irGestao(); });
+    connect(botaoMesas, &QPushButton::clicked, this, &MesasWidget::atualizarMesas);
+
+    for (QPushButton *b : {botaoBalcao, botaoCaixa, botaoGestao, botaoMesas}) {
+        b->setParent(barra);
+        linhaBarra->addWidget(b);
+    }
+    linhaBarra->addStretch();
+    raiz->addWidget(barra);
+
+    definirTextos();
+}
+
+void MesasWidget::definirTextos()
+{
+    labelTitulo->setText(textoTraduzido(labelTitulo));
+    for (QPushButton *b : {botaoAtualizar, botaoBalcao, botaoCaixa, botaoGestao, botaoMesas})
+        b->setText(textoTraduzido(b));
+}
+
+QPushButton *MesasWidget::criarBotaoNav(const QString &texto, const QString &cor)
+{
+    auto *b = new QPushButton(texto, this);
+    b->setFixedHeight(38);
+    b->setStyleSheet(QStringLiteral(
+        "QPushButton { background: %1; border: 1px solid #374151; color: #d1d5db; "
+        "border-radius: 6px; font-size: 13px; padding: 0 12px; }"
+        "QPushButton:hover { background: #374151; }").arg(cor));
+    return b;
+}
+
+QPushButton *MesasWidget::criarBotaoMesa(const Mesa &mesa)
+{
+    const bool ocupada = mesa.total_aberto > 0.0;
+    QString texto = mesa.nome + QLatin1Char('\n');
+    if (ocupada) {
+        // The tiles show the amount with "." whatever the language.
+        texto += QStringLiteral("💶 %1 %2\n")
+                     .arg(QString::number(mesa.total_aberto, 'f', 2), AppFiscal::moeda());
+        if (!mesa.ultimo_operador.isEmpty())
+            texto += QStringLiteral("👤 ") + mesa.ultimo_operador;
+    } else {
+        texto += I18n::t(QStringLiteral("mesas.lugares"), {{QStringLiteral("n"), mesa.lugares}});
+    }
+
+    auto *b = new QPushButton(texto);
+    b->setObjectName(QStringLiteral("botaoMesa"));
+    b->setProperty("mesa_id", mesa.id);
+    b->setProperty("ocupada", ocupada);
+    b->setFixedHeight(110);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    b->setStyleSheet(QString::fromLatin1(ocupada ? ESTILO_MESA_OCUPADA : ESTILO_MESA_LIVRE));
+    const int id = mesa.id;
+    const QString nome = mesa.nome;
+    connect(b, &QPushButton::clicked, this, [this, id, nome] { Q_EMIT mesaSelecionada(id, nome); });
+    return b;
+}
+
+QWidget *MesasWidget::criarAba(const QList<Mesa> &linhas, int nColunas)
+{
+    auto *area = new QScrollArea;
+    area->setWidgetResizable(true);
+    auto *conteudo = new QWidget;
+    auto *grelha = new QGridLayout(conteudo);
+    grelha->setSpacing(12);
+    grelha->setContentsMargins(16, 16, 16, 16);
+    for (int c = 0; c < nColunas; ++c)
+        grelha->setColumnStretch(c, 1);
+
+    int i = 0;
+    for (const Mesa &m : linhas) {
+        grelha->addWidget(criarBotaoMesa(m), i / nColunas, i % nColunas);
+        ++i;
+    }
+    // The row below the tiles takes the spare height, so the tiles stay at the top.
+    grelha->setRowStretch((i + nColunas - 1) / nColunas, 1);
+
+    area->setWidget(conteudo);
+    return area;
+}
+
+void MesasWidget::atualizarMesas()
+{
+    // The old pages leave the page at once and are deleted later: a tile's click may
+    // be what led here.
+    while (abas->count() > 0) {
+        QWidget *pagina = abas->widget(0);
+        abas->removeTab(0);
+        pagina->hide();
+        pagina->setParent(nullptr);
+        pagina->deleteLater();
+    }
+
+    const int nColunas = colunas >= 1 ? colunas : colunasParaLargura(width());
+    const QList<Mesa> linhas = db ? db->mesas() : QList<Mesa>();
+
+    QMap<int, QList<Mesa>> porZona;
+    QMap<int, QString> nomesZona;
+    for (const Mesa &m : linhas) {
+        porZona[m.zona_id].append(m);
+        nomesZona.insert(m.zona_id, m.zona_nome);
+    }
+
+    abas->addTab(criarAba(linhas, nColunas), I18n::t(QStringLiteral("mesas.todas")));
+    for (auto it = porZona.cbegin(); it != porZona.cend(); ++it) {
+        QString rotulo = nomesZona.value(it.key());
+        if (rotulo.isEmpty())
+            rotulo = I18n::t(QStringLiteral("mesas.zona_fallback"), {{QStringLiteral("n"), it.key()}});
+        abas->addTab(criarAba(it.value(), nColunas), rotulo);
+    }
+    abas->setCurrentIndex(0);
+}
+
+void MesasWidget::aplicarIdioma()
+{
+    definirTextos();
+    atualizarMesas();
+}
+
+void MesasWidget::resizeEvent(QResizeEvent *evento)
+{
+    QWidget::resizeEvent(evento);
+    const int n = colunasParaLargura(evento->size().width());
+    if (n == colunas)
+        return;
+    colunas = n;
+    atualizarMesas();
+}
+
+void MesasWidget::onMesaClicada(int mesa_id, QString mesa_nome)
+{
+    Q_EMIT mesaSelecionada(mesa_id, mesa_nome);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+// Touch-screen fields: a mouse press on the field opens the matching on-screen keypad
+// (titled `titulo`, as a child of `parent`) on the field's text and writes the confirmed
+// result back with setText. The press itself never reaches the field; keyboard typing is
+// not diverted. The filter is a child of the field and dies with it. A null field is
+// ignored.
+
+// Money amounts: the numeric keypad with the currency and 2 decimals.
+void instalarTecladoNumerico(QLineEdit *campo, const QString &titulo, QWidget *parent);
+// Digit strings (PINs, tax numbers) of at most maxDigitos digits.
+void instalarTecladoTexto(QLineEdit *campo, const QString &titulo, QWidget *parent, int maxDigitos);
+// Free text of at most maxCaracteres characters (0 or less: no limit).
+void instalarTecladoAlfa(QLineEdit *campo, const QString &titulo, QWidget *parent, int maxCaracteres);
