@@ -177,6 +177,38 @@ public:
     bool serieAtAtiva(int tipo_doc, const QString &doc_serie, int posto);
     QList<SerieAt> listarSeriesAt();
     bool guardarSerieAt(int id, const QString &codValidacao, bool ativa, QString *erro);
+
+    // Sale recording (db/db_vendas.cpp): a paid bill becomes an "FS" or "FR" document
+    // with its lines, payments, stock movements and consolidated consultations, and the
+    // open bill is deleted, all in one transaction; nothing is written when it fails.
+    DocumentoEmitido registarVendaReal(int conta_id, const QList<ItemComanda> &itens,
+                                       const QList<ParcelaPagamento> &pagamentos, int operador_id,
+                                       const QList<int> &consulta_ids, const QString &nome_cf,
+                                       const QString &contribuinte, const QString &morada,
+                                       const QString &cod_postal, const QString &localidade);
+
+    // Table consultation documents "CM" (db/db_consultas.cpp), numbered and chained on
+    // their own; no payment, no stock, the open bill untouched.
+    DocumentoEmitido registarConsulta(const QList<ItemComanda> &itens, int mesa_id,
+                                      const QString &mesa_nome, int operador_id,
+                                      int conta_aberta_id);
+
+    // Stock deduction of a sale (db/db_stock.cpp), run inside the sale's transaction.
+    // One message per movement that could not be applied; such a movement leaves no
+    // trace (stock, warehouse row and movement row go together or not at all).
+    QStringList baixarStockVenda(const QList<ItemComanda> &itens, qint64 doc_id,
+                                 const QString &doc_type, const QString &doc_serie, int numero,
+                                 int operador_id);
+    // The warehouse that receives the movements; 0 when there is no active one.
+    int armazemPrincipalId();
+    // The components of the article's recipe version in force today, and its yield
+    // (1 without a recipe or for a yield of 0 or less).
+    double fichaTecnicaAtiva(int artigo_id, QList<ComponenteFicha> &componentes);
+    // One movement: the article's stock, its main-warehouse row and the movement row.
+    // Empty on success, else the reason.
+    QString registarMovimentoStock(int artigo_id, int armazem_id, double qtd, const QString &tipo,
+                                   qint64 doc_id, const QString &doc_type, const QString &doc_serie,
+                                   int numero, int operador_id, const QString &obs);
     // VENDAS-FIM
 
     // ---- Production orders and receipts ---------------------------------------------
@@ -198,6 +230,19 @@ public:
                                 const QList<AnulacaoPedido> &anulacoes, int operador_id,
                                 QString *erro);
     // PRODUCAO-FIM
+
+    // ---- Catalogue maintenance: families and kitchen comments -----------------------
+    // CATALOGO-INICIO
+    // Every kitchen comment, ordered by its text (db/db_comentarios.cpp); empty when
+    // there is none or the query fails.
+    QList<Comentario> gestaoComentarios();
+    // CATALOGO-FIM
+
+    // ---- Central synchronisation ----------------------------------------------------
+    // SYNC-INICIO
+    ContagemPendentes syncContarPendentes();
+    int syncContarPorCursor(const QString &tabela, const QString &chaveCursor, const QString &filtroExtra);
+    // SYNC-FIM
 
 private:
     void removerLigacao();

@@ -71,6 +71,8 @@ const QHash<QString, QString> &I18n::dicionarioEn()
         {QStringLiteral("caixa.valor_titulo"), QStringLiteral("Amount")},
 
         // comanda.
+        {QStringLiteral("comanda.anulacao_registo_falhou"), QStringLiteral("Recording the cancellations")},
+        {QStringLiteral("comanda.producao_estado_erro"), QStringLiteral("Could not read what this table has already sent to production; nothing was sent.\n\n:erro")},
         {QStringLiteral("comanda.anular_linha_confirmar_msg"), QStringLiteral("“:artigo” has already been sent to production.\nCancel it anyway?")},
         {QStringLiteral("comanda.balcao_bloqueado_msg"), QStringLiteral("There are items on the counter order. Finish the payment or clear it before leaving.")},
         {QStringLiteral("comanda.balcao_titulo"), QStringLiteral("Counter")},
@@ -255,7 +257,7 @@ const QHash<QString, QString> &I18n::dicionarioEn()
         {QStringLiteral("gestao.config_col_ordem"), QStringLiteral("Order")},
         {QStringLiteral("gestao.config_col_porta"), QStringLiteral("Port")},
         {QStringLiteral("gestao.config_col_tipo"), QStringLiteral("Type")},
-        {QStringLiteral("gestao.config_col_velocidade"), QStringLiteral("Settings")},
+        {QStringLiteral("gestao.config_col_velocidade"), QStringLiteral("Speed")},
         {QStringLiteral("gestao.config_col_zona"), QStringLiteral("Zone")},
         {QStringLiteral("gestao.config_com_baud"), QStringLiteral("Baud rate")},
         {QStringLiteral("gestao.config_com_botao"), QStringLiteral("⚙ Configure")},

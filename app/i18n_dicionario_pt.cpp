@@ -71,6 +71,8 @@ const QHash<QString, QString> &I18n::dicionarioPt()
         {QStringLiteral("caixa.valor_titulo"), QStringLiteral("Valor")},
 
         // comanda.
+        {QStringLiteral("comanda.anulacao_registo_falhou"), QStringLiteral("Registo das anulações")},
+        {QStringLiteral("comanda.producao_estado_erro"), QStringLiteral("Não foi possível ler o que esta mesa já enviou para a produção; nada foi enviado.\n\n:erro")},
         {QStringLiteral("comanda.anular_linha_confirmar_msg"), QStringLiteral("«:artigo» já foi enviado para a produção.\nAnular mesmo assim?")},
         {QStringLiteral("comanda.balcao_bloqueado_msg"), QStringLiteral("Tens artigos no balcão. Finaliza o pagamento ou limpa a conta antes de sair.")},
         {QStringLiteral("comanda.balcao_titulo"), QStringLiteral("Balcão")},
@@ -255,7 +257,7 @@ const QHash<QString, QString> &I18n::dicionarioPt()
         {QStringLiteral("gestao.config_col_ordem"), QStringLiteral("Ordem")},
         {QStringLiteral("gestao.config_col_porta"), QStringLiteral("Porta")},
         {QStringLiteral("gestao.config_col_tipo"), QStringLiteral("Tipo")},
-        {QStringLiteral("gestao.config_col_velocidade"), QStringLiteral("Parâmetros")},
+        {QStringLiteral("gestao.config_col_velocidade"), QStringLiteral("Velocidade")},
         {QStringLiteral("gestao.config_col_zona"), QStringLiteral("Zona")},
         {QStringLiteral("gestao.config_com_baud"), QStringLiteral("Velocidade (baud)")},
         {QStringLiteral("gestao.config_com_botao"), QStringLiteral("⚙ Configurar")},

@@ -54,13 +54,8 @@ ParcelaPagamento parcelaDeMapa(const QVariantMap &mapa)
     return p;
 }
 
-QVariantMap documentoParaMapa(const DocumentoEmitido &doc)
+QVariantMap documentoParaMapa(const DocumentoEmitido &doc, MapaDocumento forma)
 {
-    QVariantList pagamentos;
-    pagamentos.reserve(doc.pagamentos.size());
-    for (const ParcelaPagamento &p : doc.pagamentos)
-        pagamentos.append(parcelaParaMapa(p));
-
     QVariantMap m;
     m.insert(QStringLiteral("ok"), doc.ok);
     m.insert(QStringLiteral("erro"), doc.erro);
@@ -75,16 +70,24 @@ QVariantMap documentoParaMapa(const DocumentoEmitido &doc)
     m.insert(QStringLiteral("troco"), doc.troco);
     m.insert(QStringLiteral("emit_nif"), doc.emit_nif);
     m.insert(QStringLiteral("adq_nif"), doc.adq_nif);
-    m.insert(QStringLiteral("adq_nome"), doc.adq_nome);
-    m.insert(QStringLiteral("adq_morada"), doc.adq_morada);
-    m.insert(QStringLiteral("adq_cp"), doc.adq_cp);
-    m.insert(QStringLiteral("adq_localidade"), doc.adq_localidade);
+    if (forma != MapaDocumento::Consulta) {
+        m.insert(QStringLiteral("adq_nome"), doc.adq_nome);
+        m.insert(QStringLiteral("adq_morada"), doc.adq_morada);
+        m.insert(QStringLiteral("adq_cp"), doc.adq_cp);
+        m.insert(QStringLiteral("adq_localidade"), doc.adq_localidade);
+    }
     m.insert(QStringLiteral("refs_cm"), doc.refs_cm);
     m.insert(QStringLiteral("segunda_via"), doc.segunda_via);
     m.insert(QStringLiteral("n_via"), doc.n_via);
     m.insert(QStringLiteral("d_doc"), doc.d_doc);
     m.insert(QStringLiteral("h_doc"), doc.h_doc);
-    m.insert(QStringLiteral("pagamentos"), pagamentos);
+    if (forma == MapaDocumento::Completo) {
+        QVariantList pagamentos;
+        pagamentos.reserve(doc.pagamentos.size());
+        for (const ParcelaPagamento &p : doc.pagamentos)
+            pagamentos.append(parcelaParaMapa(p));
+        m.insert(QStringLiteral("pagamentos"), pagamentos);
+    }
     return m;
 }
 

@@ -222,6 +222,17 @@ struct ContaAberta {
     QList<ItemComanda> itens;
 };
 
+// ---- Stock -------------------------------------------------------------------
+
+// One component of an article's recipe version in force.
+struct ComponenteFicha {
+    int ingrediente_id = 0;
+    QString codigo;
+    QString designacao;
+    double quantidade = 0;   // per yield of the recipe
+    bool baixa_stock = false;
+};
+
 // ---- Tax-authority series register -----------------------------------------
 
 // One row of the local series register, as the series utility lists it.
@@ -233,6 +244,36 @@ struct SerieAt {
     int ano = 0;
     QString cod_validacao;
     bool ativa = true;
+};
+
+// The rows waiting to be sent to the central server, per synchronised table.
+struct ContagemPendentes {
+    int docs = 0;
+    int consultas = 0;
+    int stockMovimentos = 0;
+    int caixa = 0;
+    int caixaSessao = 0;
+    int anulacoes = 0;
+    int artigos = 0;
+    int seccoes = 0;
+    int impressoras = 0;
+    int familias = 0;
+    int utilizadores = 0;
+    int comentarios = 0;
+
+    int total() const
+    {
+        return docs + consultas + stockMovimentos + caixa + caixaSessao + anulacoes + artigos + seccoes
+               + impressoras + familias + utilizadores + comentarios;
+    }
+};
+
+// ---- Kitchen comments ------------------------------------------------------
+
+// One kitchen comment of the catalogue; an order line keeps its text, never its id.
+struct Comentario {
+    int id = 0; // 0 or less: not yet stored
+    QString descricao;
 };
 
 Q_DECLARE_METATYPE(ItemComanda)
@@ -251,6 +292,11 @@ QVariantMap itemParaMapa(const ItemComanda &item);
 ItemComanda itemDeMapa(const QVariantMap &mapa);
 QVariantMap parcelaParaMapa(const ParcelaPagamento &parcela);
 ParcelaPagamento parcelaDeMapa(const QVariantMap &mapa);
-// "pagamentos" becomes a list of parcel maps, "refs_cm" a string list.
-QVariantMap documentoParaMapa(const DocumentoEmitido &doc);
+// Which keys a document's map carries. `Completo`: every field, "pagamentos" as a list
+// of parcel maps. The scripted sale's result (`Venda`) leaves the payments out; the
+// scripted consultation's (`Consulta`) also leaves out the four buyer texts
+// ("adq_nome", "adq_morada", "adq_cp", "adq_localidade"). "refs_cm" is a string list.
+enum class MapaDocumento { Completo, Venda, Consulta };
+QVariantMap documentoParaMapa(const DocumentoEmitido &doc,
+                              MapaDocumento forma = MapaDocumento::Completo);
 QVariantMap artigoParaMapa(const Artigo &artigo);

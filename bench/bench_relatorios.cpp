@@ -30,12 +30,17 @@ constexpr int REPETICOES = 15;
 
 const char *const INDICE = "CREATE INDEX IF NOT EXISTS idx_docs_posto_datahora ON docs(posto, (d_doc || ' ' || h_doc))";
 
+// The slow forms (no index) get fewer runs so the whole program stays within a couple
+// of minutes; the median of 3 is still a median.
 double mediana(const std::function<void()> &passo)
 {
+    QElapsedTimer aquecer;
+    aquecer.start();
     passo(); // warm the caches and the statement cache
+    const int repeticoes = aquecer.elapsed() > 2000 ? 3 : REPETICOES;
     std::vector<double> tempos;
-    tempos.reserve(REPETICOES);
-    for (int i = 0; i < REPETICOES; ++i) {
+    tempos.reserve(repeticoes);
+    for (int i = 0; i < repeticoes; ++i) {
         QElapsedTimer t;
         t.start();
         passo();

@@ -99,6 +99,8 @@ const Migracao MIGRACOES[] = {
     {24, "artigos.iva_codigo/iva_compra_codigo", "artigos", "iva_codigo",
      "ALTER TABLE artigos ADD COLUMN iva_codigo VARCHAR(20);"
      "ALTER TABLE artigos ADD COLUMN iva_compra_codigo VARCHAR(20)"},
+    {25, "índice docs(posto, data-hora)", nullptr, nullptr,
+     "CREATE INDEX IF NOT EXISTS idx_docs_posto_datahora ON docs(posto, (d_doc || ' ' || h_doc))"},
 };
 
 // The column names of a table in declaration order; empty when the table does not

@@ -251,8 +251,8 @@ bool enviarProducaoMesa(QWidget *pai, DatabaseManager *db, int mesa_id, const QS
         envioProducaoMesa(db, mesa_id, mesa_nome, operador_id, operador, itens, rotas, NomesProducao::DaLinha);
 
     if (envio.estadoIlegivel) {
-        QMessageBox caixa(QMessageBox::Warning, t("comanda.producao_titulo"),
-                          t("comanda.producao_estado_erro") + QStringLiteral("\n\n") + envio.erro,
+        QMessageBox caixa(QMessageBox::Warning, t("comum.erro"),
+                          t("comanda.producao_estado_erro", {{QStringLiteral("erro"), envio.erro}}),
                           QMessageBox::Ok, pai);
         caixa.setObjectName(QStringLiteral("caixaEstadoProducao"));
         executarModal(&caixa);

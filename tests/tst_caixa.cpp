@@ -155,7 +155,7 @@ void TstCaixa::segundaAberturaRecusada()
     abrir(10);
     QString erro;
     QVERIFY(!db()->caixaAbrir(501, 20, &erro, 1));
-    QCOMPARE(erro, txt("erro.caixa_ja_aberta"));
+    QCOMPARE(erro, QStringLiteral("A caixa já está aberta neste posto."));
     QCOMPARE(t->valor("SELECT COUNT(*) FROM caixa_sessao").toInt(), 1);
 
     // Another till has its own session.

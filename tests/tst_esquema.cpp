@@ -72,7 +72,7 @@ const QList<TabelaEsperada> &tabelasEsperadas()
         {"config", false, 17,
          {"chave VARCHAR(60) pk1", "valor TEXT"},
          {"UNIQUE <pk> (chave)"}},
-        {"schema_migrations", false, 24,
+        {"schema_migrations", false, 25,
          {"versao INTEGER pk1", "descricao TEXT", "aplicada_em TEXT nn =CURRENT_TIMESTAMP"},
          {}},
         {"tipos_docs", false, 7,
@@ -101,6 +101,7 @@ const QList<TabelaEsperada> &tabelasEsperadas()
           "doc_type VARCHAR(5) nn", "atcud VARCHAR(40)", "obs VARCHAR(255)", "anulado TINYINT(1) nn =0",
           "n_reimp INTEGER nn =0", "motivo_reimp VARCHAR(255)", "uid VARCHAR(36)"},
          {"idx_docs_serie (doc_serie,tipo_doc,posto,numero)", "idx_docs_data (d_doc)",
+          "idx_docs_posto_datahora (posto,)",
           "UNIQUE idx_docs_uid (uid)"}},
         {"doc_linhas", true, 0,
          {"id INTEGER pk1", "doc_id INTEGER nn", "tipo_doc INTEGER", "posto INTEGER", "numero INTEGER",
@@ -421,7 +422,7 @@ void TstEsquema::dadosIniciais()
 void TstEsquema::migracoesRegistadas()
 {
     QStringList versoes;
-    for (int v = 1; v <= 24; ++v)
+    for (int v = 1; v <= 25; ++v)
         versoes << QString::number(v);
     QCOMPARE(linhasDe(bd(), QStringLiteral("SELECT versao FROM schema_migrations ORDER BY versao")), versoes);
 }
@@ -494,7 +495,7 @@ void TstEsquema::recursoRespeitaRegrasDoExecutor_data()
 {
     QTest::addColumn<QString>("recurso");
     QTest::addColumn<int>("instrucoes");
-    QTest::newRow("schema") << QStringLiteral(":/sql/sqlite_schema.sql") << 71;
+    QTest::newRow("schema") << QStringLiteral(":/sql/sqlite_schema.sql") << 72;
     QTest::newRow("seed") << QStringLiteral(":/sql/seed_inicial.sql") << 8;
 }
 

@@ -63,6 +63,12 @@ QList<QPushButton *> tilesDa(QTabWidget *abas, int indice)
     return tiles;
 }
 
+// The colour a tile shows away from its text and its rounded corners.
+QColor corDoTile(QPushButton *b)
+{
+    return b->grab().toImage().pixelColor(8, b->height() / 2);
+}
+
 QPushButton *tileDaMesa(QTabWidget *abas, int mesaId)
 {
     for (QPushButton *b : tilesDa(abas, 0))
@@ -312,14 +318,19 @@ void TstMesas::textosDosTiles()
     conta(t, 4, QStringLiteral("0.01"), QStringLiteral("NULL"), QStringLiteral("2024-05-01 12:00:00"));
 
     MesasWidget pagina(t.db());
+    pagina.resize(900, 600);
+    pagina.show();
+    QCoreApplication::processEvents();
     QTabWidget *abas = abasDe(pagina);
     QCOMPARE(tileDaMesa(abas, 1)->text(), QStringLiteral("Mesa 3\n💶 12.50 €\n👤 Ana"));
     QCOMPARE(tileDaMesa(abas, 2)->text(), QStringLiteral("Livre\n(6 lugares)"));
     QCOMPARE(tileDaMesa(abas, 3)->text(), QStringLiteral("Zero\n(4 lugares)"));
     QCOMPARE(tileDaMesa(abas, 4)->text(), QStringLiteral("Um cêntimo\n💶 0.01 €\n"));
-    QVERIFY(tileDaMesa(abas, 1)->styleSheet().contains(QStringLiteral("#922b21")));
-    QVERIFY(tileDaMesa(abas, 4)->styleSheet().contains(QStringLiteral("#922b21")));
-    QVERIFY(tileDaMesa(abas, 3)->styleSheet().contains(QStringLiteral("#1e6b3a")));
+    QCOMPARE(corDoTile(tileDaMesa(abas, 1)), QColor(0x922b21));
+    QCOMPARE(corDoTile(tileDaMesa(abas, 4)), QColor(0x922b21));
+    QCOMPARE(corDoTile(tileDaMesa(abas, 3)), QColor(0x1e6b3a));
+    QCOMPARE(corDoTile(tileDaMesa(abas, 2)), QColor(0x1e6b3a));
+    QCOMPARE(tileDaMesa(abas, 1)->height(), 110);
 
     // Amounts keep "." in every language; the seats text follows the language.
     QVERIFY(I18n::definirIdiomaGlobal(t.db(), QStringLiteral("en")));
@@ -367,8 +378,14 @@ void TstMesas::abasPorZona()
     QCOMPARE(rotulos, (QStringList{QStringLiteral("Todas"), QStringLiteral("Sala"), QStringLiteral("Zona 2"),
                                    QStringLiteral("Esplanada")}));
     QCOMPARE(tilesDa(abas, 0).size(), 4);
+    abas->setCurrentIndex(1);
     QCOMPARE(tilesDa(abas, 1).size(), 2);
+    QCOMPARE(tilesDa(abas, 1).at(1)->text().section(QLatin1Char('\n'), 0, 0), QStringLiteral("S2"));
+    abas->setCurrentIndex(3);
+    QCOMPARE(tilesDa(abas, 3).size(), 1);
     QCOMPARE(tilesDa(abas, 3).first()->text().section(QLatin1Char('\n'), 0, 0), QStringLiteral("E1"));
+    abas->setCurrentIndex(2);
+    QCOMPARE(tilesDa(abas, 2).first()->property("mesa_id").toInt(), 4);
 
     // Every rebuild comes back on "Todas" and reads the rows again.
     abas->setCurrentIndex(3);
@@ -376,6 +393,7 @@ void TstMesas::abasPorZona()
     QTest::mouseClick(pagina.findChild<QPushButton *>(QStringLiteral("botaoAtualizar")), Qt::LeftButton);
     abas = abasDe(pagina);
     QCOMPARE(abas->currentIndex(), 0);
+    abas->setCurrentIndex(3);
     QCOMPARE(tilesDa(abas, 3).size(), 2);
     abas->setCurrentIndex(2);
     QTest::mouseClick(pagina.findChild<QPushButton *>(QStringLiteral("botaoMesas")), Qt::LeftButton);

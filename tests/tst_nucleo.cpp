@@ -63,7 +63,7 @@ private Q_SLOTS:
     void scriptIgnoraComentariosEPontoEVirgula();
     void scriptErroCortaA120();
     void scriptErroCortaA120_data();
-    void novaBaseProvisionaERegista24Migracoes();
+    void novaBaseProvisionaERegistaAsMigracoes();
     void segundaAberturaMarcaSetupConcluido();
     void baseAntigaRecebeColunasEmFalta();
     void colunaJaExistenteNaoBloqueiaMigracao();
@@ -169,7 +169,7 @@ void TstNucleo::scriptErroCortaA120()
     QCOMPARE(sufixo, instrucao.left(esperado));
 }
 
-void TstNucleo::novaBaseProvisionaERegista24Migracoes()
+void TstNucleo::novaBaseProvisionaERegistaAsMigracoes()
 {
     QTemporaryDir dir;
     CapturaLog log;
@@ -179,14 +179,14 @@ void TstNucleo::novaBaseProvisionaERegista24Migracoes()
     QVERIFY(q.exec(QStringLiteral("SELECT group_concat(versao) FROM (SELECT versao FROM schema_migrations ORDER BY versao)")));
     QVERIFY(q.next());
     QStringList esperadas;
-    for (int v = 1; v <= 24; ++v)
+    for (int v = 1; v <= 25; ++v)
         esperadas << QString::number(v);
     QCOMPARE(q.value(0).toString(), esperadas.join(QLatin1Char(',')));
     QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM config WHERE chave='setup_concluido'")) && q.next());
     QCOMPARE(q.value(0).toInt(), 0);
     QCOMPARE(log.contar(QStringLiteral("DB: loja.sqlite vazio em")), 1);
     QCOMPARE(log.contar(QStringLiteral("DB: schema + seed inicial criados com sucesso.")), 1);
-    QCOMPARE(log.contar(QStringLiteral(") aplicada.")), 24);
+    QCOMPARE(log.contar(QStringLiteral(") aplicada.")), 25);
     QVERIFY(log.linhas.contains(QStringLiteral("DB: migration 3 ( contas_abertas.atualizado_em ) aplicada.")));
 }
 
@@ -419,7 +419,7 @@ void TstNucleo::programaInstaladoCriaBaseDados()
             [&] {
                 QSqlQuery q(leitor);
                 return q.exec(QStringLiteral("SELECT count(*) FROM schema_migrations")) && q.next()
-                       && q.value(0).toInt() == 24;
+                       && q.value(0).toInt() == 25;
             }(),
             20000);
         leitor.close();

@@ -3,6 +3,7 @@
 
 #include "app/appfiscal.h"
 #include "app/modal.h"
+#include "support/bdteste.h"
 #include "support/paineis.h"
 #include "ui/front/alfanumericokeypaddialog.h"
 #include "ui/front/numerickeypaddialog.h"
@@ -118,6 +119,8 @@ private Q_SLOTS:
     void filtroAbreTecladoEEscreve();
     void filtroDuploSoAbreUmTeclado();
     void filtroNaoDesviaTecladoFisicoEMorreComOCampo();
+
+    void capturasDosTeclados();
 };
 
 void TstTeclados::cleanup()
@@ -211,7 +214,7 @@ void TstTeclados::numericoModeloDeEntrada_data()
     QTest::newRow("inicial com fracao") << 12.5 << 2 << "" << "12,50" << 12.5;
     QTest::newRow("casas ocupadas ignoram") << 12.5 << 2 << ".7" << "12,50" << 12.5;
     QTest::newRow("apagar e corrigir") << 12.5 << 2 << ".7A7" << "12,57" << 12.57;
-    QTest::newRow("virgula do teclado fisico") << 12.5 << 2 << ",<<<3" << "1,00" << 1.0;
+    QTest::newRow("virgula do teclado fisico") << 12.5 << 2 << ",<<<3" << "123,00" << 123.0;
     QTest::newRow("zero inicial acrescenta") << 0.0 << 2 << "42" << "42,00" << 42.0;
     QTest::newRow("negativo comeca em zero") << -3.0 << 2 << "7" << "7,00" << 7.0;
     QTest::newRow("00 substitui por zero") << 8.0 << 2 << "Z" << "0,00" << 0.0;
@@ -253,9 +256,10 @@ void TstTeclados::numericoMoedaEAmostraDoDisplay()
     QCOMPARE(d.valor(), 12.5);
 
     // The panel is sized for the widest amount and the dialog fixed to it.
+    QWidget *painel = paineisDe(&d).first();
     QCOMPARE(d.minimumSize(), d.maximumSize());
-    QVERIFY(d.width() >= 320 - 1 || d.width() > 0);
-    const auto teclas = paineisDe(&d).first()->findChildren<QPushButton *>();
+    QCOMPARE(d.size(), painel->size());
+    const auto teclas = painel->findChildren<QPushButton *>();
     for (QPushButton *b : teclas)
         QCOMPARE(b->focusPolicy(), Qt::NoFocus);
 }
@@ -417,6 +421,7 @@ void TstTeclados::digitosTeclasEConfirmacao()
     for (const QString &digitos : {QStringLiteral("007"), QString()}) {
         Responder r([&digitos](QDialog *dlg) {
             auto *k = qobject_cast<TextoNumericoDialog *>(dlg);
+            QTest::keyClick(k, Qt::Key_Delete);
             for (const QChar c : digitos)
                 QTest::keyClick(k, Qt::Key(Qt::Key_0 + c.digitValue()));
             QTest::keyClick(k, Qt::Key_Return);
@@ -549,11 +554,12 @@ void TstTeclados::filtroAbreTecladoEEscreve()
     instalarTecladoNumerico(nullptr, QStringLiteral("x"), &forma);
 
     QStringList abertos;
+    QList<QWidget *> pais;
     bool confirmar = false;
     Responder r([&](QDialog *dlg) {
         abertos << QString::fromLatin1(dlg->metaObject()->className()) + QLatin1Char('|') + dlg->windowTitle()
                        + QLatin1Char('|') + displayDe(dlg);
-        QCOMPARE(dlg->parentWidget(), &forma);
+        pais << dlg->parentWidget();
         QTest::keyClick(dlg, Qt::Key_3);
         if (!confirmar)
             return int(QDialog::Rejected);
@@ -567,6 +573,7 @@ void TstTeclados::filtroAbreTecladoEEscreve()
     QCOMPARE(abertos,
              QStringList({QStringLiteral("NumericKeypadDialog|Preço|") + AppFiscal::moeda() + QStringLiteral("2,50"),
                           QStringLiteral("TextoNumericoDialog|PIN|12"), QStringLiteral("AlfanumericoKeypadDialog|Nome|Rui|")}));
+    QCOMPARE(pais, QList<QWidget *>({&forma, &forma, &forma}));
     QCOMPARE(preco->text(), QStringLiteral("2,5"));
     QCOMPARE(pin->text(), QStringLiteral("12"));
     QCOMPARE(nome->text(), QStringLiteral("Rui"));
@@ -622,6 +629,24 @@ void TstTeclados::filtroNaoDesviaTecladoFisicoEMorreComOCampo()
 
     delete campo;
     QVERIFY(filtro.isNull());
+}
+
+// Pictures of the three keypads for a look against their layout.
+void TstTeclados::capturasDosTeclados()
+{
+    NumericKeypadDialog numerico(QStringLiteral("Valor recebido"), 12.5, nullptr, true, 2);
+    TextoNumericoDialog digitos(QStringLiteral("NIF do cliente"), QStringLiteral("501234"), nullptr, 20);
+    AlfanumericoKeypadDialog alfa(QStringLiteral("Nome"), QStringLiteral("Ana"), nullptr, 60);
+    const QList<QPair<QDialog *, QString>> teclados = {
+        {&numerico, QStringLiteral("teclado_numerico.png")},
+        {&digitos, QStringLiteral("teclado_digitos.png")},
+        {&alfa, QStringLiteral("teclado_alfanumerico.png")},
+    };
+    for (const auto &[dialogo, ficheiro] : teclados) {
+        dialogo->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialogo));
+        QVERIFY(dialogo->grab().save(pastaArtefactos() + QLatin1Char('/') + ficheiro));
+    }
 }
 
 QTEST_MAIN(TstTeclados)

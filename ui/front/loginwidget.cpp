@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -297,7 +298,7 @@ void LoginWidget::atualizarDisplayPin()
     const int semEspacamento = QFontMetrics(fonte).horizontalAdvance(texto);
     qreal espacamento = 14;
     if (semEspacamento + texto.size() * espacamento > disponivel)
-        espacamento = std::max<qreal>(-6, qreal(disponivel - semEspacamento) / texto.size());
+        espacamento = std::max<qreal>(-6, std::floor(qreal(disponivel - semEspacamento) / texto.size()));
     fonte.setLetterSpacing(QFont::AbsoluteSpacing, espacamento);
     labelPin->setFont(fonte);
     labelPin->setText(texto);

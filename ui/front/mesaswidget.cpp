@@ -8,9 +8,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMap>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -28,15 +30,44 @@ QString textoTraduzido(QWidget *w)
     return I18n::t(w->property(CHAVE_I18N).toString());
 }
 
-const char *const ESTILO_MESA_OCUPADA =
-    "QPushButton { background: #922b21; border: 2px solid #e74c3c; color: white; "
-    "border-radius: 10px; font-size: 13px; }"
-    "QPushButton:hover { background: #e74c3c; }";
+// A table tile. It paints its own rounded face (background, 2 px border, hover
+// colour, white 13 px text) instead of carrying a style sheet, and its size hint is
+// fixed instead of measured from its text: a page of a few hundred tiles then builds
+// in a few milliseconds, where style-sheet buttons with emoji text took a good part of
+// a second.
+class BotaoMesa : public QPushButton
+{
+public:
+    BotaoMesa(const QString &texto, bool ocupada)
+        : QPushButton(texto)
+        , fundo(ocupada ? 0x922b21 : 0x1e6b3a)
+        , destaque(ocupada ? 0xe74c3c : 0x27ae60)
+    {
+        setAttribute(Qt::WA_Hover);
+        QFont letra = font();
+        letra.setPixelSize(13);
+        setFont(letra);
+    }
 
-const char *const ESTILO_MESA_LIVRE =
-    "QPushButton { background: #1e6b3a; border: 2px solid #27ae60; color: white; "
-    "border-radius: 10px; font-size: 13px; }"
-    "QPushButton:hover { background: #27ae60; }";
+    QSize sizeHint() const override { return QSize(160, 110); }
+    QSize minimumSizeHint() const override { return QSize(80, 110); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(destaque, 2));
+        p.setBrush(underMouse() ? destaque : fundo);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+        p.setPen(Qt::white);
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    QColor fundo;
+    QColor destaque;
+};
 
 } // namespace
 
@@ -91,8 +122,11 @@ void MesasWidget::construirUi()
     // Tabs: all tables, then one per zone.
     abas = new QTabWidget(this);
     abas->setObjectName(QStringLiteral("abasMesas"));
-    abas->setStyleSheet(QStringLiteral(
-        "QTabWidget::pane { border: none; }"
+    // The tab style goes on the tab bar alone, and document mode leaves the pane
+    // without a frame: a style sheet on the tab widget would restyle every tile below
+    // it on each rebuild.
+    abas->setDocumentMode(true);
+    abas->tabBar()->setStyleSheet(QStringLiteral(
         "QTabBar::tab { background: #16213e; color: #a0aec0; padding: 10px 24px; "
         "font-size: 15px; border: none; }"
         "QTabBar::tab:selected { background: #0f3460; color: #e94560; "
@@ -170,23 +204,20 @@ QPushButton *MesasWidget::criarBotaoMesa(const Mesa &mesa)
         texto += I18n::t(QStringLiteral("mesas.lugares"), {{QStringLiteral("n"), mesa.lugares}});
     }
 
-    auto *b = new QPushButton(texto);
+    auto *b = new BotaoMesa(texto, ocupada);
     b->setObjectName(QStringLiteral("botaoMesa"));
     b->setProperty("mesa_id", mesa.id);
     b->setProperty("ocupada", ocupada);
     b->setFixedHeight(110);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    b->setStyleSheet(QString::fromLatin1(ocupada ? ESTILO_MESA_OCUPADA : ESTILO_MESA_LIVRE));
     const int id = mesa.id;
     const QString nome = mesa.nome;
     connect(b, &QPushButton::clicked, this, [this, id, nome] { Q_EMIT mesaSelecionada(id, nome); });
     return b;
 }
 
-QWidget *MesasWidget::criarAba(const QList<Mesa> &linhas, int nColunas)
+QWidget *MesasWidget::criarGrelha(const QList<Mesa> &linhas, int nColunas)
 {
-    auto *area = new QScrollArea;
-    area->setWidgetResizable(true);
     auto *conteudo = new QWidget;
     auto *grelha = new QGridLayout(conteudo);
     grelha->setSpacing(12);
@@ -201,20 +232,16 @@ QWidget *MesasWidget::criarAba(const QList<Mesa> &linhas, int nColunas)
     }
     // The row below the tiles takes the spare height, so the tiles stay at the top.
     grelha->setRowStretch((i + nColunas - 1) / nColunas, 1);
-
-    area->setWidget(conteudo);
-    return area;
+    return conteudo;
 }
 
 void MesasWidget::atualizarMesas()
 {
-    // The old pages leave the page at once and are deleted later: a tile's click may
-    // be what led here.
-    while (abas->count() > 0) {
-        QWidget *pagina = abas->widget(0);
-        abas->removeTab(0);
-        pagina->hide();
-        pagina->setParent(nullptr);
+    // Removed from the last tab down, so no other tab becomes current (and is laid out)
+    // on the way; deleted later because a tile's click may be what led here.
+    for (int i = abas->count() - 1; i >= 0; --i) {
+        QWidget *pagina = abas->widget(i);
+        abas->removeTab(i);
         pagina->deleteLater();
     }
 
@@ -228,12 +255,25 @@ void MesasWidget::atualizarMesas()
         nomesZona.insert(m.zona_id, m.zona_nome);
     }
 
-    abas->addTab(criarAba(linhas, nColunas), I18n::t(QStringLiteral("mesas.todas")));
+    auto *todas = new QScrollArea;
+    todas->setWidgetResizable(true);
+    todas->setWidget(criarGrelha(linhas, nColunas));
+    abas->addTab(todas, I18n::t(QStringLiteral("mesas.todas")));
+
+    // A zone tab gets its tiles when it is first shown: a rebuild then costs one set of
+    // tiles, not two, and most rebuilds end with nobody opening a zone tab.
     for (auto it = porZona.cbegin(); it != porZona.cend(); ++it) {
         QString rotulo = nomesZona.value(it.key());
         if (rotulo.isEmpty())
             rotulo = I18n::t(QStringLiteral("mesas.zona_fallback"), {{QStringLiteral("n"), it.key()}});
-        abas->addTab(criarAba(it.value(), nColunas), rotulo);
+        auto *area = new QScrollArea;
+        area->setWidgetResizable(true);
+        const QList<Mesa> daZona = it.value();
+        connect(abas, &QTabWidget::currentChanged, area, [this, area, daZona, nColunas](int indice) {
+            if (abas->widget(indice) == area && !area->widget())
+                area->setWidget(criarGrelha(daZona, nColunas));
+        });
+        abas->addTab(area, rotulo);
     }
     abas->setCurrentIndex(0);
 }

@@ -45,7 +45,7 @@ private:
     void definirTextos();
     QPushButton *criarBotaoNav(const QString &texto, const QString &cor);
     QPushButton *criarBotaoMesa(const Mesa &mesa);
-    QWidget *criarAba(const QList<Mesa> &linhas, int nColunas);
+    QWidget *criarGrelha(const QList<Mesa> &linhas, int nColunas);
 
     DatabaseManager *db;
     QTabWidget *abas = nullptr;

@@ -1,0 +1,209 @@
+// Table consultation documents ("CM", tipo_doc 10): the pre-bill printed at the table
+// before payment. Each has its own number in the current series of till 1, an ATCUD, a
+// place in a hash chain of its own and a stored copy of its lines and totals. No payment,
+// no open cash session, no stock; the open bill stays as it is. The sale that later pays
+// the bill consolidates it.
+
+#include "app/databasemanager.h"
+#include "app/dinheiro.h"
+#include "app/i18n.h"
+#include "sales/fiscalmanager.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cmath>
+
+namespace {
+
+const int TIPO_DOC_CONSULTA = 10;
+const char *const NIF_CONSUMIDOR_FINAL = "999999990";
+
+bool correr(QSqlQuery &q, const QString &sql, const QVariantList &valores, QString *erro = nullptr)
+{
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant &v : valores)
+            q.addBindValue(v);
+        ok = q.exec();
+    }
+    if (ok)
+        return true;
+    const QString texto = q.lastError().text();
+    qWarning() << "DB Query erro:" << texto << "\nSQL:" << sql;
+    if (erro)
+        *erro = texto;
+    return false;
+}
+
+bool numeroAceitavel(double v)
+{
+    return std::isfinite(v) && std::fabs(v) < 1e12;
+}
+
+double deCentimos(qint64 centimos)
+{
+    return static_cast<double>(centimos) / 100.0;
+}
+
+} // namespace
+
+DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &itens, int mesa_id,
+                                                   const QString &mesa_nome, int operador_id,
+                                                   int conta_aberta_id)
+{
+    DocumentoEmitido doc;
+    auto recusar = [&doc](const QString &erro) {
+        doc.ok = false;
+        doc.erro = erro;
+        return doc;
+    };
+
+    if (itens.isEmpty())
+        return recusar(I18n::t(QStringLiteral("erro.conta_vazia")));
+    for (const ItemComanda &item : itens) {
+        if (!numeroAceitavel(item.preco_unit) || !numeroAceitavel(item.quantidade) || !numeroAceitavel(item.iva)
+            || !numeroAceitavel(item.preco_unit * item.quantidade))
+            return recusar(I18n::t(QStringLiteral("erro.valor_invalido")));
+    }
+
+    const QString docType = QStringLiteral("CM");
+    const double total = FiscalManager::totalDocumento(itens);
+    qint64 liquidoCent = 0;
+    qint64 ivaCent = 0;
+    for (const ResumoTaxaIva &b : FiscalManager::resumoIva(itens)) {
+        liquidoCent += emCentimos(b.base);
+        ivaCent += emCentimos(b.valor);
+    }
+
+    const QString serie = serieAtual(1);
+    const QDateTime agora = QDateTime::currentDateTime();
+    const QString dDoc = agora.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString hDoc = agora.toString(QStringLiteral("HH:mm:ss"));
+
+    garantirTabelaSeriesAt();
+    if (!serieAtAtiva(TIPO_DOC_CONSULTA, serie, 1)) {
+        return recusar(I18n::t(QStringLiteral("fis.serie_at_desativada_erro"),
+                               {{QStringLiteral("doc_type"), docType}, {QStringLiteral("serie"), serie}}));
+    }
+
+    // Without a transaction a failure half-way would leave a numbered consultation
+    // without its lines: refuse instead.
+    if (!bd.transaction()) {
+        erroTexto = bd.lastError().text();
+        return recusar(erroTexto);
+    }
+    auto abortar = [this, &doc](const QString &erro) {
+        erroTexto = erro;
+        bd.rollback();
+        doc.ok = false;
+        doc.erro = erro;
+        return doc;
+    };
+    QString erro;
+
+    const int numero = proximoNumeroDocumento(bd, QStringLiteral("consultas"), serie, TIPO_DOC_CONSULTA, 1, &erro);
+    if (numero < 1)
+        return abortar(erro);
+
+    QString erroCodigo;
+    const QString codValidacao = codValidacaoSerie(TIPO_DOC_CONSULTA, docType, serie, 1, &erroCodigo);
+    if (!erroCodigo.isEmpty())
+        return abortar(erroCodigo);
+    const QString atcud = textoAtcud(codValidacao, numero);
+
+    QByteArray anterior;
+    if (!chaveDocumentoAnterior(bd, QStringLiteral("consultas"), docType, serie, TIPO_DOC_CONSULTA, numero,
+                                &anterior, &erro))
+        return abortar(erro);
+    const AssinaturaDocumento assinatura =
+        FiscalManager::assinarDocumento(anterior, dDoc, dDoc, hDoc, docType, serie, numero, total);
+
+    qint64 consultaId = 0;
+    {
+        QSqlQuery q(bd);
+        if (!correr(q,
+                    QStringLiteral("INSERT INTO consultas (tipo_doc, doc_type, doc_serie, numero, posto, d_doc, h_doc, "
+                                   "d_sys, mesa_id, mesa_nome, conta_aberta_id, num_operador, tot_liquido, tot_iva, "
+                                   "tot_valor, key_bin, key_chrs, key_version, nr_cert, atcud, uid) "
+                                   "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {TIPO_DOC_CONSULTA, docType, serie, numero, dDoc, hDoc, dDoc,
+                     mesa_id < 1 ? QVariant() : QVariant(mesa_id),
+                     mesa_nome.isEmpty() ? QVariant() : QVariant(mesa_nome),
+                     conta_aberta_id < 1 ? QVariant() : QVariant(conta_aberta_id), operador_id,
+                     deCentimos(liquidoCent), deCentimos(ivaCent), total, assinatura.key_bin, assinatura.key_chrs,
+                     assinatura.key_version, assinatura.nr_cert, atcud, db_novoUid()},
+                    &erro))
+            return abortar(erro);
+        consultaId = q.lastInsertId().toLongLong();
+    }
+    if (consultaId < 1) {
+        QSqlQuery q(bd);
+        if (correr(q, QStringLiteral("SELECT id FROM consultas WHERE doc_serie = ? AND tipo_doc = ? AND posto = 1 "
+                                     "AND numero = ? ORDER BY id DESC LIMIT 1"),
+                   {serie, TIPO_DOC_CONSULTA, numero})
+            && q.next())
+            consultaId = q.value(0).toLongLong();
+        if (consultaId < 1)
+            return abortar(QStringLiteral("Falha a obter o ID da consulta."));
+    }
+
+    {
+        QSqlQuery q(bd);
+        if (!q.prepare(QStringLiteral("INSERT INTO consulta_linhas (consulta_id, linha_f, codigo, designacao, unidade, "
+                                      "quantidade, preco_unit, iva, valor) VALUES (?, ?, ?, ?, 'UN', ?, ?, ?, ?)")))
+            return abortar(q.lastError().text());
+        int linhaF = 5;
+        for (const ItemComanda &item : itens) {
+            q.addBindValue(consultaId);
+            q.addBindValue(linhaF);
+            q.addBindValue(item.codigo);
+            q.addBindValue(item.designacao);
+            q.addBindValue(item.quantidade);
+            q.addBindValue(item.preco_unit);
+            q.addBindValue(item.iva);
+            q.addBindValue(FiscalManager::valorLinha(item));
+            if (!q.exec()) {
+                const QString texto = q.lastError().text();
+                qWarning() << "DB Query erro:" << texto << "\nSQL:" << q.lastQuery();
+                return abortar(texto);
+            }
+            linhaF += 5;
+        }
+    }
+
+    if (!bd.commit())
+        return abortar(QStringLiteral("Erro ao gravar: ") + bd.lastError().text());
+
+    doc.ok = true;
+    doc.erro.clear();
+    doc.doc_id = consultaId;
+    doc.doc_type = docType;
+    doc.doc_serie = serie;
+    doc.numero = numero;
+    doc.atcud = atcud;
+    doc.key_chrs = assinatura.key_chrs;
+    doc.nr_cert = assinatura.nr_cert;
+    doc.total = total;
+    doc.troco = 0;
+    doc.emit_nif = configStr(QStringLiteral("loja_nif")).trimmed();
+    doc.adq_nif = QString::fromLatin1(NIF_CONSUMIDOR_FINAL);
+    return doc;
+}
+
+QVariantMap DatabaseManager::registarConsultaQml(int mesa_id, const QString &mesa_nome, int operador_id,
+                                                 const QVariantList &itens, int conta_aberta_id)
+{
+    QList<ItemComanda> linhas;
+    linhas.reserve(itens.size());
+    for (const QVariant &v : itens) {
+        ItemComanda item = itemDeMapa(v.toMap());
+        item.comentarios.clear();
+        linhas.append(item);
+    }
+    const DocumentoEmitido doc = registarConsulta(linhas, mesa_id, mesa_nome, operador_id, conta_aberta_id);
+    return documentoParaMapa(doc, MapaDocumento::Consulta);
+}

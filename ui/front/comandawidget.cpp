@@ -1,0 +1,618 @@
+// The order page's state and its bill: opening a table, adding articles, drawing the
+// order list with the part already sent kept apart from the new part, saving the bill
+// after every change, and the line edits (quantity, price, comments, removal, clear).
+#include "ui/front/comandawidget.h"
+
+#include "app/appfiscal.h"
+#include "app/databasemanager.h"
+#include "app/i18n.h"
+#include "app/modal.h"
+#include "printing/producao.h"
+#include "printing/receiptdialog.h"
+#include "ui/front/numerickeypaddialog.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+const char *const CHAVE_I18N = "i18nKey";
+
+// Quantities are doubles summed and split line by line; a difference this small is the
+// rounding of that arithmetic, not a quantity.
+constexpr double QTD_MINIMA = 1e-9;
+
+QString t(const char *chave)
+{
+    return I18n::t(QString::fromLatin1(chave));
+}
+
+// A message box with one OK button, run through the modal seam.
+void mostrarCaixa(QWidget *pai, QMessageBox::Icon icone, const QString &titulo, const QString &texto,
+                  const char *nomeObjeto)
+{
+    QMessageBox caixa(icone, titulo, texto, QMessageBox::Ok, pai);
+    caixa.setObjectName(QString::fromLatin1(nomeObjeto));
+    executarModal(&caixa);
+}
+
+// Makes a label clickable: the action runs when the mouse button is released on it.
+class LabelClicavel : public QObject
+{
+public:
+    LabelClicavel(QLabel *label, std::function<void()> acao)
+        : QObject(label)
+        , acao(std::move(acao))
+    {
+        label->installEventFilter(this);
+        label->setCursor(Qt::PointingHandCursor);
+    }
+    ~LabelClicavel() override = default;
+
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::MouseButtonRelease) {
+            if (acao)
+                acao();
+            return true;
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    std::function<void()> acao;
+};
+
+// The child rules of an order row; the row's own rule differs for new lines.
+const char *const ESTILO_FILHOS_LINHA =
+    "QLabel { background: transparent; border: none; }"
+    "QLabel#designacaoLinha { color: #f9fafb; font-size: 12px; }"
+    "QLabel#designacaoLinhaNova { color: #93c5fd; font-size: 12px; font-weight: 600; }"
+    "QLabel#precoLinha { color: #6b7280; font-size: 10px; }"
+    "QLabel#quantidadeLinha { color: #f9fafb; font-size: 14px; font-weight: bold; }"
+    "QLabel#valorLinha { color: #f59e0b; font-size: 12px; font-weight: bold; }"
+    "QLabel#comentariosLinha { color: #9ca3af; font-size: 10px; font-style: italic; }";
+
+} // namespace
+
+ComandaWidget::ComandaWidget(DatabaseManager *db, QWidget *parent)
+    : QWidget(parent)
+    , db(db)
+{
+    construirUi();
+}
+
+// ---- Opening a table and re-translation --------------------------------------------
+
+void ComandaWidget::carregarMesa(int mesa_id, const QString &mesa_nome, int operador_id,
+                                 const QString &operador_nome)
+{
+    this->mesa_id = mesa_id;
+    this->mesa_nome = mesa_nome;
+    this->operador_id = operador_id;
+    itens.clear();
+    consulta_ids.clear();
+    this->operador_nome = operador_nome.isEmpty() ? QString::number(operador_id) : operador_nome;
+
+    labelTitulo->setText(QStringLiteral("🍽  ") + mesa_nome);
+    labelMesaNome->setText(mesa_nome + QStringLiteral("  ▼"));
+    labelOperadorNome->setText(this->operador_nome);
+
+    erroAberturaConta.clear();
+    if (mesa_id < 1) {
+        conta_id = 0;
+    } else if (db) {
+        bool lido = false;
+        const QList<ContaAberta> contas = db->contasDaMesa(mesa_id, &lido);
+        if (!lido) {
+            // The table may well have a bill that could not be read; opening a second one
+            // would split its order in two.
+            conta_id = -1;
+            erroAberturaConta = db->ultimoErro();
+        } else if (!contas.isEmpty()) {
+            conta_id = contas.first().id;
+            itens = contas.first().itens;
+        } else {
+            conta_id = db->abrirConta(mesa_id, operador_id, QString());
+            if (conta_id < 0)
+                erroAberturaConta = db->ultimoErro();
+        }
+    } else {
+        conta_id = -1;
+    }
+
+    // Everything found in the stored bill counts as already sent.
+    qtdEnviadaPorArtigo.clear();
+    for (const ItemComanda &item : std::as_const(itens))
+        qtdEnviadaPorArtigo[item.artigo_id] += item.quantidade;
+
+    artigos = db ? db->artigos(true) : QList<Artigo>();
+    rotas = db ? db->rotasArtigosSeccao() : QMap<int, RotaProducao>();
+
+    delete paginaFamilias;
+    construirPaginaFamilias();
+    paginasCatalogo->insertWidget(0, paginaFamilias);
+    paginasCatalogo->setCurrentIndex(0);
+
+    atualizarComanda();
+}
+
+void ComandaWidget::aplicarIdioma()
+{
+    const QList<QWidget *> comTexto = {btnVoltar, labelTitulo, btnGestao, btnMesas, btnVoltarFamilias,
+                                       labelMesaCaption, labelOperadorCaption, labelTotalCaption,
+                                       btnPagar, btnLimpar, btnComentario};
+    for (QWidget *w : comTexto) {
+        if (!w)
+            continue;
+        const QString texto = I18n::t(w->property(CHAVE_I18N).toString());
+        if (auto *b = qobject_cast<QPushButton *>(w))
+            b->setText(texto);
+        else if (auto *l = qobject_cast<QLabel *>(w))
+            l->setText(texto);
+    }
+    if (btnImprimirConta)
+        btnImprimirConta->setText(QStringLiteral("🖨  ") + t("comanda.imp_conta_curto"));
+}
+
+// ---- Adding an article --------------------------------------------------------------
+
+void ComandaWidget::adicionarArtigo(Artigo artigo)
+{
+    const EstadoCaixa caixa = db ? db->caixaEstado(1) : EstadoCaixa();
+    if (!caixa.aberta) {
+        mostrarCaixa(this, QMessageBox::Warning, t("caixa.fechada_bloqueio_titulo"),
+                     t("caixa.fechada_bloqueio_msg"), "caixaFechadaBloqueio");
+        emit irCaixa();
+        return;
+    }
+
+    // Units of the same article join its first line without comments; a line with
+    // comments keeps its own quantity so the kitchen sees which units they are for.
+    if (artigo.id > 0) {
+        for (ItemComanda &item : itens) {
+            if (item.artigo_id == artigo.id && item.comentarios.isEmpty()) {
+                item.quantidade += 1;
+                atualizarComanda();
+                return;
+            }
+        }
+    }
+
+    ItemComanda novo;
+    novo.artigo_id = artigo.id;
+    novo.codigo = artigo.codigo;
+    novo.designacao = artigo.designacao;
+    novo.preco_unit = artigo.preco;
+    novo.iva = artigo.iva_codigo.isEmpty() ? artigo.iva : AppFiscal::taxaPorCodigo(artigo.iva_codigo);
+    novo.quantidade = 1;
+    itens.append(novo);
+    atualizarComanda();
+}
+
+// ---- Drawing and saving the bill ----------------------------------------------------
+
+QList<double> ComandaWidget::quantidadesEnviadasPorLinha() const
+{
+    QMap<int, double> restante = qtdEnviadaPorArtigo;
+    QList<double> enviadas;
+    enviadas.reserve(itens.size());
+    for (const ItemComanda &item : itens) {
+        const double a = restante.value(item.artigo_id, 0.0);
+        const double b = qMin(item.quantidade, a);
+        if (restante.contains(item.artigo_id))
+            restante[item.artigo_id] = a - b;
+        enviadas.append(b);
+    }
+    return enviadas;
+}
+
+QString ComandaWidget::unidadeDoArtigo(int artigo_id) const
+{
+    for (const Artigo &a : artigos) {
+        if (a.id == artigo_id)
+            return a.unidade;
+    }
+    return QStringLiteral("un");
+}
+
+void ComandaWidget::atualizarComanda()
+{
+    listaComanda->clear();
+    indiceItemPorLinha.clear();
+
+    const bool nadaEnviado = qtdEnviadaPorArtigo.isEmpty();
+    const QList<double> enviadas = quantidadesEnviadasPorLinha();
+
+    // Sent block: one row per article, in the order of its first sent line.
+    struct Grupo {
+        int primeira = 0;
+        double total = 0;
+        int n = 0;
+    };
+    QList<Grupo> grupos;
+    QHash<int, int> grupoDoArtigo;
+    for (int i = 0; i < itens.size(); ++i) {
+        if (enviadas.at(i) <= QTD_MINIMA)
+            continue;
+        auto it = grupoDoArtigo.constFind(itens.at(i).artigo_id);
+        if (it == grupoDoArtigo.constEnd()) {
+            it = grupoDoArtigo.insert(itens.at(i).artigo_id, int(grupos.size()));
+            Grupo g;
+            g.primeira = i;
+            grupos.append(g);
+        }
+        Grupo &g = grupos[it.value()];
+        g.total += enviadas.at(i);
+        ++g.n;
+    }
+    for (const Grupo &g : std::as_const(grupos)) {
+        const ItemComanda &primeira = itens.at(g.primeira);
+        const bool inteira = primeira.quantidade - enviadas.at(g.primeira) <= QTD_MINIMA;
+        criarLinha(g.primeira, primeira, g.total, false, g.n == 1 && inteira);
+    }
+
+    // New part of each line.
+    for (int i = 0; i < itens.size(); ++i) {
+        const double pendente = itens.at(i).quantidade - enviadas.at(i);
+        if (pendente > QTD_MINIMA)
+            criarLinha(i, itens.at(i), pendente, !nadaEnviado, true);
+    }
+
+    double total = 0;
+    for (const ItemComanda &item : std::as_const(itens))
+        total += item.preco_unit * item.quantidade;
+    labelTotal->setText(AppFiscal::moeda() + QString::number(total, 'f', 2));
+
+    // The counter sale lives on the page only. A table's bill that cannot be written is
+    // shown to the waiter; the lines stay on the page and the next change writes again.
+    if (mesa_id < 1 || !db)
+        return;
+    if (!db->atualizarConta(conta_id, itens, total)) {
+        const QString motivo = (conta_id < 0 && !erroAberturaConta.isEmpty()) ? erroAberturaConta : db->ultimoErro();
+        mostrarCaixa(this, QMessageBox::Warning, t("comum.erro"), motivo, "caixaErroGravarConta");
+    }
+}
+
+void ComandaWidget::criarLinha(int indice, const ItemComanda &item, double quantidade, bool destacar,
+                               bool mostrarComentarios)
+{
+    auto *elemento = new QListWidgetItem(listaComanda);
+    indiceItemPorLinha.append(indice);
+
+    auto *linha = new QWidget;
+    linha->setObjectName(QStringLiteral("linhaComanda"));
+    linha->setAttribute(Qt::WA_StyledBackground);
+    linha->setProperty("destacar", destacar);
+    const QString estiloLinha = destacar
+        ? QStringLiteral("QWidget#linhaComanda { background: #1e293b; border: 1px solid #2563eb; border-radius: 6px; }")
+        : QStringLiteral("QWidget#linhaComanda { background: transparent; }");
+    linha->setStyleSheet(estiloLinha + QLatin1String(ESTILO_FILHOS_LINHA));
+    auto *lay = new QVBoxLayout(linha);
+    lay->setContentsMargins(6, 1, 6, 4);
+    lay->setSpacing(2);
+
+    const QString unidade = unidadeDoArtigo(item.artigo_id).trimmed().toLower();
+    const bool decimal = unidade == QLatin1String("kg") || unidade == QLatin1String("l")
+        || unidade == QLatin1String("m");
+    const QString textoUnidade = decimal ? unidade : t("comanda.unidade_generica");
+
+    auto *l1 = new QHBoxLayout;
+    l1->setContentsMargins(0, 0, 0, 0);
+    l1->setSpacing(6);
+    auto *designacao = new QLabel(item.designacao, linha);
+    designacao->setObjectName(destacar ? QStringLiteral("designacaoLinhaNova") : QStringLiteral("designacaoLinha"));
+    designacao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    l1->addWidget(designacao, 1);
+    auto *preco = new QLabel(QString::number(item.preco_unit, 'f', 2) + QLatin1Char('/') + textoUnidade, linha);
+    preco->setObjectName(QStringLiteral("precoLinha"));
+    l1->addWidget(preco);
+    lay->addLayout(l1);
+
+    auto *l2 = new QHBoxLayout;
+    l2->setContentsMargins(0, 0, 0, 0);
+    l2->setSpacing(4);
+    QString textoQtd;
+    if (decimal)
+        textoQtd = QString::number(quantidade, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','));
+    else
+        textoQtd = QString::number(qint64(quantidade));
+    auto *qtd = new QLabel(textoQtd, linha);
+    qtd->setObjectName(QStringLiteral("quantidadeLinha"));
+    qtd->setFixedWidth(decimal ? 48 : 20);
+    qtd->setAlignment(Qt::AlignCenter);
+    l2->addWidget(qtd);
+    l2->addStretch();
+    auto *valor = new QLabel(QStringLiteral("%1 %2").arg(QString::number(quantidade * item.preco_unit, 'f', 2),
+                                                         AppFiscal::moeda()),
+                             linha);
+    valor->setObjectName(QStringLiteral("valorLinha"));
+    valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l2->addWidget(valor);
+    lay->addLayout(l2);
+    new LabelClicavel(qtd, [this, indice] { alterarQuantidade(indice); });
+    new LabelClicavel(valor, [this, indice] { alterarPreco(indice); });
+
+    if (mostrarComentarios && !item.comentarios.isEmpty()) {
+        auto *comentarios = new QLabel(QStringLiteral("💬 ") + item.comentarios.join(QStringLiteral(", ")), linha);
+        comentarios->setObjectName(QStringLiteral("comentariosLinha"));
+        comentarios->setWordWrap(true);
+        lay->addWidget(comentarios);
+    }
+
+    linha->ensurePolished();
+    elemento->setSizeHint(QSize(0, linha->sizeHint().height()));
+    listaComanda->setItemWidget(elemento, linha);
+}
+
+// ---- Line editing -------------------------------------------------------------------
+
+bool ComandaWidget::verificarPermissao(const QString &chave)
+{
+    if (!db || db->operadorPodePermissao(operador_id, chave))
+        return true;
+    QMessageBox caixa(QMessageBox::Warning, t("perm.negado_titulo"), t("perm.negado_msg"), QMessageBox::Ok, this);
+    caixa.setObjectName(QStringLiteral("caixaPermissaoNegada"));
+    caixa.setProperty("chavePermissao", chave);
+    executarModal(&caixa);
+    return false;
+}
+
+void ComandaWidget::alterarQuantidade(int linha)
+{
+    if (linha < 0 || linha >= itens.size())
+        return;
+    if (!verificarPermissao(QStringLiteral("venda_alterar_quantidade")))
+        return;
+
+    const int casas = DatabaseManager::casasDecimaisUnidadeQml(unidadeDoArtigo(itens.at(linha).artigo_id));
+    NumericKeypadDialog teclado(t("comanda.nova_quantidade"), itens.at(linha).quantidade, this, false, casas);
+    teclado.setObjectName(QStringLiteral("tecladoQuantidade"));
+    if (executarModal(&teclado) != QDialog::Accepted || teclado.valor() <= 0)
+        return;
+
+    ItemComanda &item = itens[linha];
+    item.quantidade = teclado.valor();
+    bool outraLinha = false;
+    for (int i = 0; i < itens.size() && !outraLinha; ++i)
+        outraLinha = i != linha && itens.at(i).artigo_id == item.artigo_id;
+    if (!outraLinha)
+        qtdEnviadaPorArtigo[item.artigo_id] = item.quantidade;
+    atualizarComanda();
+}
+
+void ComandaWidget::alterarPreco(int linha)
+{
+    if (linha < 0 || linha >= itens.size())
+        return;
+    if (!verificarPermissao(QStringLiteral("venda_alterar_preco")))
+        return;
+
+    NumericKeypadDialog teclado(t("comanda.preco_unitario"), itens.at(linha).preco_unit, this, true, 2);
+    teclado.setObjectName(QStringLiteral("tecladoPreco"));
+    if (executarModal(&teclado) != QDialog::Accepted || teclado.valor() <= 0)
+        return;
+    itens[linha].preco_unit = teclado.valor();
+    atualizarComanda();
+}
+
+void ComandaWidget::editarComentarios(int linha)
+{
+    if (linha < 0 || linha >= itens.size())
+        return;
+
+    const QList<Comentario> catalogo = db ? db->gestaoComentarios() : QList<Comentario>();
+    if (catalogo.isEmpty()) {
+        mostrarCaixa(this, QMessageBox::Information, t("comanda.comentarios_titulo"),
+                     t("comanda.sem_comentarios_catalogo"), "caixaSemComentarios");
+        return;
+    }
+
+    QDialog dialogo(this);
+    dialogo.setObjectName(QStringLiteral("dialogoComentarios"));
+    dialogo.setWindowTitle(t("comanda.comentarios_titulo"));
+    dialogo.setMinimumWidth(320);
+    dialogo.setStyleSheet(QStringLiteral(
+        "QDialog { background: #111827; }"
+        "QLabel, QCheckBox { color: #d1d5db; }"
+        "QCheckBox { font-size: 13px; spacing: 8px; }"
+        "QScrollArea, QWidget#listaComentarios { background: transparent; border: none; }"
+        "QPushButton { background: #1f2937; border: 1px solid #374151; color: #d1d5db; border-radius: 6px;"
+        " font-size: 13px; padding: 6px 16px; min-width: 70px; }"
+        "QPushButton:hover { background: #374151; }"
+        "QPushButton#botaoGuardarComentarios { background: #16a34a; color: white; font-weight: bold; }"));
+    auto *lay = new QVBoxLayout(&dialogo);
+    lay->setContentsMargins(20, 20, 20, 16);
+    lay->setSpacing(10);
+
+    auto *scroll = new QScrollArea(&dialogo);
+    scroll->setWidgetResizable(true);
+    scroll->setMaximumHeight(280);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *lista = new QWidget;
+    lista->setObjectName(QStringLiteral("listaComentarios"));
+    auto *layLista = new QVBoxLayout(lista);
+    layLista->setSpacing(8);
+    const QStringList atuais = itens.at(linha).comentarios;
+    QList<QCheckBox *> caixas;
+    for (const Comentario &c : catalogo) {
+        auto *caixa = new QCheckBox(c.descricao, lista);
+        caixa->setObjectName(QStringLiteral("caixaComentario"));
+        caixa->setChecked(atuais.contains(c.descricao, Qt::CaseSensitive));
+        layLista->addWidget(caixa);
+        caixas.append(caixa);
+    }
+    layLista->addStretch();
+    scroll->setWidget(lista);
+    lista->setAutoFillBackground(false);
+    lay->addWidget(scroll);
+
+    auto *botoes = new QDialogButtonBox(&dialogo);
+    QPushButton *guardar = botoes->addButton(t("comum.guardar"), QDialogButtonBox::AcceptRole);
+    guardar->setObjectName(QStringLiteral("botaoGuardarComentarios"));
+    QPushButton *cancelar = botoes->addButton(t("comum.cancelar"), QDialogButtonBox::RejectRole);
+    cancelar->setObjectName(QStringLiteral("botaoCancelarComentarios"));
+    connect(botoes, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    lay->addWidget(botoes);
+
+    if (executarModal(&dialogo) != QDialog::Accepted)
+        return;
+    // Only catalogue texts are kept: a comment deleted from the catalogue since it was
+    // put on the line goes with this save.
+    QStringList escolhidos;
+    for (QCheckBox *caixa : std::as_const(caixas)) {
+        if (caixa->isChecked())
+            escolhidos.append(caixa->text());
+    }
+    itens[linha].comentarios = escolhidos;
+    atualizarComanda();
+}
+
+// The selected row, or -1. A row that is only current (the list took the keyboard focus)
+// is not a choice of the waiter.
+static int rowEscolhida(QListWidget *lista)
+{
+    const int row = lista->currentRow();
+    if (row < 0 || row >= lista->count() || !lista->item(row)->isSelected())
+        return -1;
+    return row;
+}
+
+void ComandaWidget::acaoComentario()
+{
+    const int row = rowEscolhida(listaComanda);
+    if (row >= 0 && row < indiceItemPorLinha.size() && indiceItemPorLinha.at(row) >= 0) {
+        editarComentarios(indiceItemPorLinha.at(row));
+    } else if (!itens.isEmpty()) {
+        editarComentarios(int(itens.size()) - 1);
+    } else {
+        mostrarCaixa(this, QMessageBox::Information, t("comanda.comentario_sel_titulo"),
+                     t("comanda.comentario_sel_msg"), "caixaSelecionarLinha");
+    }
+}
+
+void ComandaWidget::acaoLimpar()
+{
+    const int row = rowEscolhida(listaComanda);
+    if (row >= 0 && row < indiceItemPorLinha.size()) {
+        const int linha = indiceItemPorLinha.at(row);
+        const bool existe = linha >= 0 && linha < itens.size();
+        const bool enviado = existe && qtdEnviadaPorArtigo.value(itens.at(linha).artigo_id, 0.0) > 0;
+        const QString chave = enviado ? QStringLiteral("venda_anular_artigo_pos_conta")
+                                      : QStringLiteral("venda_anular_artigo");
+        if (verificarPermissao(chave))
+            removerLinha(linha);
+        return;
+    }
+    if (itens.isEmpty())
+        return;
+    if (!verificarPermissao(QStringLiteral("venda_limpar_conta")))
+        return;
+    if (!I18n::perguntarOkCancelar(this, t("comanda.limpar_titulo"), t("comanda.limpar_msg"), false))
+        return;
+    itens.clear();
+    consulta_ids.clear();
+    atualizarComanda();
+}
+
+void ComandaWidget::removerLinha(int row)
+{
+    if (row < 0 || row >= itens.size())
+        return;
+    itens.removeAt(row);
+    atualizarComanda();
+}
+
+// ---- Leaving, paying, the table consultation ---------------------------------------
+
+bool ComandaWidget::enviarComandaSeccao()
+{
+    if (mesa_id < 1)
+        return false;
+    return enviarProducaoMesa(this, db, mesa_id, mesa_nome, operador_id, operador_nome, itens, rotas);
+}
+
+void ComandaWidget::onVoltar()
+{
+    if (mesa_id > 0) {
+        enviarComandaSeccao();
+        // On this page everything on the bill now counts as sent.
+        qtdEnviadaPorArtigo.clear();
+        for (const ItemComanda &item : std::as_const(itens))
+            qtdEnviadaPorArtigo[item.artigo_id] += item.quantidade;
+        emit voltarPedido();
+        return;
+    }
+    // The counter's lines exist only on this page: leaving would lose them.
+    if (!itens.isEmpty()) {
+        mostrarCaixa(this, QMessageBox::Warning, t("comanda.balcao_titulo"), t("comanda.balcao_bloqueado_msg"),
+                     "caixaBalcaoBloqueado");
+        return;
+    }
+    emit voltarPedido();
+}
+
+void ComandaWidget::onGestao()
+{
+    // Same guard as leaving: a counter sale with lines is not dropped on the way to
+    // management. A table's bill is already stored.
+    if (mesa_id < 1 && !itens.isEmpty()) {
+        mostrarCaixa(this, QMessageBox::Warning, t("comanda.balcao_titulo"), t("comanda.balcao_bloqueado_msg"),
+                     "caixaBalcaoBloqueado");
+        return;
+    }
+    emit irGestao();
+}
+
+void ComandaWidget::onPagar()
+{
+    if (itens.isEmpty()) {
+        mostrarCaixa(this, QMessageBox::Information, t("comanda.vazia_titulo"), t("comanda.vazia_msg"),
+                     "caixaComandaVazia");
+        return;
+    }
+    if (!verificarPermissao(QStringLiteral("venda_fechar_conta")))
+        return;
+    if (mesa_id > 0)
+        enviarComandaSeccao();
+    double total = 0;
+    for (const ItemComanda &item : std::as_const(itens))
+        total += item.preco_unit * item.quantidade;
+    emit irPagar(conta_id, itens, total, consulta_ids);
+}
+
+void ComandaWidget::imprimirConsulta()
+{
+    if (itens.isEmpty() || !db)
+        return;
+    if (!verificarPermissao(QStringLiteral("venda_imprimir_conta")))
+        return;
+    const DocumentoEmitido doc = db->registarConsulta(itens, mesa_id, mesa_nome, operador_id, conta_id);
+    if (!doc.ok) {
+        mostrarCaixa(this, QMessageBox::Warning, t("comanda.consulta_erro_titulo"),
+                     I18n::t(QStringLiteral("comanda.consulta_erro_msg"), {{QStringLiteral("erro"), doc.erro}}),
+                     "caixaConsultaErro");
+        return;
+    }
+    if (doc.doc_id > 0 && !consulta_ids.contains(int(doc.doc_id)))
+        consulta_ids.append(int(doc.doc_id));
+    auto *recibo = new ReceiptDialog(mesa_nome, operador_nome, itens, doc, this);
+    recibo->setObjectName(QStringLiteral("reciboConsulta"));
+    executarModal(recibo);
+    recibo->deleteLater();
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+#include "app/registos.h"
+
+class DatabaseManager;
+class QGridLayout;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+
+// The order page: the catalogue (family tiles, then a family's article tiles) on the
+// left and the open bill of one table, or of the counter sale, on the right. The bill is
+// written back to the database after every change, so a table's order survives leaving
+// the page, logging out and restarting the program.
+class ComandaWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ComandaWidget(DatabaseManager *db, QWidget *parent = nullptr);
+
+    // Opens a table (mesa_id > 0) or the counter sale (mesa_id 0) on the page: loads or
+    // creates the table's bill, reloads the catalogue and the production routes and
+    // starts on the families page.
+    void carregarMesa(int mesa_id, const QString &mesa_nome, int operador_id, const QString &operador_nome);
+    // Sets the page's fixed texts again in the current language.
+    void aplicarIdioma();
+
+    // Read-only views of the page's state, for the main window and the tests.
+    int mesaAtual() const { return mesa_id; }
+    int contaAtual() const { return conta_id; }
+    const QList<ItemComanda> &linhasComanda() const { return itens; }
+    const QList<int> &consultasImpressas() const { return consulta_ids; }
+    const QMap<int, double> &quantidadesMostradasEnviadas() const { return qtdEnviadaPorArtigo; }
+    const QList<int> &linhaPorRow() const { return indiceItemPorLinha; }
+
+    // The picture of an article or family: the data folder's images folder first, then
+    // the two fixed fallback folders; null when none has it.
+    static QPixmap carregarImagemCatalogo(const QString &nome);
+
+Q_SIGNALS:
+    void voltarPedido();
+    void irPagar(int conta_id, QList<ItemComanda> itens, double total, QList<int> consulta_ids);
+    void irGestao();
+    void irCaixa();
+
+public Q_SLOTS:
+    void mostrarFamilias();
+    void mostrarArtigos(int familia_id, QString familia_nome);
+    void adicionarArtigo(Artigo artigo);
+    void removerLinha(int row);
+    void onPagar();
+
+private:
+    // Page builders (comandawidget_catalogo.cpp).
+    void construirUi();
+    void construirPaginaFamilias();
+    void construirPaginaArtigos();
+    void construirPainelConta();
+    QPushButton *criarBotaoNav(const QString &texto, const QString &cor);
+    QWidget *criarBotaoFamilia(int id, const QString &nome, int nArtigos, const QString &cor,
+                               const QString &img);
+    QWidget *criarBotaoArtigo(const Artigo &artigo);
+
+    // The bill (comandawidget.cpp).
+    void atualizarComanda();
+    QList<double> quantidadesEnviadasPorLinha() const;
+    void criarLinha(int indice, const ItemComanda &item, double quantidade, bool destacar,
+                    bool mostrarComentarios);
+    QString unidadeDoArtigo(int artigo_id) const;
+
+    // Line editing.
+    bool verificarPermissao(const QString &chave);
+    void alterarQuantidade(int linha);
+    void alterarPreco(int linha);
+    void editarComentarios(int linha);
+    void acaoComentario();
+    void acaoLimpar();
+
+    // Leaving, paying and the table consultation.
+    void onVoltar();
+    void onGestao();
+    void imprimirConsulta();
+    bool enviarComandaSeccao();
+
+    DatabaseManager *db = nullptr;
+    int mesa_id = 0;
+    int conta_id = 0;
+    int operador_id = 1;
+    QString mesa_nome;
+    QString operador_nome;
+    QList<ItemComanda> itens;
+    QList<int> consulta_ids;
+    QMap<int, double> qtdEnviadaPorArtigo;
+    QList<int> indiceItemPorLinha;
+    QList<Artigo> artigos;
+    QMap<int, RotaProducao> rotas;
+    // Why the table's bill could not be read or created (conta_id -1), for the save
+    // failure box.
+    QString erroAberturaConta;
+
+    QStackedWidget *paginasCatalogo = nullptr;
+    QWidget *paginaFamilias = nullptr;
+    QWidget *paginaArtigos = nullptr;
+    QWidget *painelConta = nullptr;
+    QLabel *labelTitulo = nullptr;
+    QLabel *labelMesaNome = nullptr;
+    QLabel *labelOperadorNome = nullptr;
+    QListWidget *listaComanda = nullptr;
+    QLabel *labelTotal = nullptr;
+    QGridLayout *gridArtigos = nullptr;
+    QLabel *labelFamiliaNome = nullptr;
+    QPushButton *btnVoltar = nullptr;
+    QPushButton *btnGestao = nullptr;
+    QPushButton *btnMesas = nullptr;
+    QPushButton *btnVoltarFamilias = nullptr;
+    QLabel *labelMesaCaption = nullptr;
+    QLabel *labelOperadorCaption = nullptr;
+    QLabel *labelTotalCaption = nullptr;
+    QPushButton *btnPagar = nullptr;
+    QPushButton *btnImprimirConta = nullptr;
+    QPushButton *btnLimpar = nullptr;
+    QPushButton *btnComentario = nullptr;
+};

@@ -1,0 +1,564 @@
+// The order page's frame and its catalogue side: header, navigation bar, bill panel
+// skeleton, the family tiles and a family's article tiles.
+#include "ui/front/comandawidget.h"
+
+#include "app/appfiscal.h"
+#include "app/arranque.h"
+#include "app/databasemanager.h"
+#include "app/i18n.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const CHAVE_I18N = "i18nKey";
+
+// The colours of families that have none of their own, taken by list position.
+const QStringList &paletaFamilias()
+{
+    static const QStringList paleta = {
+        QStringLiteral("#e67e22"), QStringLiteral("#27ae60"), QStringLiteral("#2980b9"),
+        QStringLiteral("#8e44ad"), QStringLiteral("#c0392b"), QStringLiteral("#16a085"),
+        QStringLiteral("#d35400"), QStringLiteral("#2c3e50"), QStringLiteral("#f39c12"),
+        QStringLiteral("#1abc9c"), QStringLiteral("#e74c3c"), QStringLiteral("#3498db"),
+    };
+    return paleta;
+}
+
+constexpr int COLUNAS_GRELHA = 6;
+
+QString t(const char *chave)
+{
+    return I18n::t(QString::fromLatin1(chave));
+}
+
+template <class W>
+W *comChave(W *w, const char *chave)
+{
+    w->setProperty(CHAVE_I18N, QString::fromLatin1(chave));
+    w->setText(t(chave));
+    return w;
+}
+
+const char *const ESTILO_BOTAO_VOLTAR =
+    "QPushButton { background: transparent; border: 1px solid #374151; color: #9ca3af;"
+    " border-radius: 6px; font-size: 13px; min-height: %1px; }"
+    "QPushButton:hover { border-color: #e94560; color: #e94560; }";
+
+// A scroll area that shows its content on the page's own background.
+QScrollArea *criarScrollTransparente(QWidget *conteudo)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(conteudo);
+    // setWidget turns the content's background filling on; the page's colour must show.
+    conteudo->setAutoFillBackground(false);
+    return scroll;
+}
+
+// An image name comes from the catalogue that the central server fills: it may name a
+// file below an images folder, never one outside it.
+bool nomeImagemDentroDaPasta(const QString &nome)
+{
+    if (nome.startsWith(QLatin1Char('/')) || nome.startsWith(QLatin1Char('\\'))
+        || nome.contains(QLatin1Char(':')) || QDir::isAbsolutePath(nome))
+        return false;
+    static const QRegularExpression separadores(QStringLiteral("[/\\\\]"));
+    return !nome.split(separadores).contains(QStringLiteral(".."));
+}
+
+// Pastes the tile colour into a tile's style sheet.
+QString comCor(const char *modelo, const QString &cor)
+{
+    return QString::fromLatin1(modelo).replace(QStringLiteral("%COR"), cor);
+}
+
+const char *const ESTILO_TILE_FAMILIA =
+    "QWidget#tile { background: #111827; border-radius: 12px; }"
+    "QLabel#imagemFamilia { background: %COR; border-top-left-radius: 10px;"
+    " border-top-right-radius: 10px; }"
+    "QWidget#legendaFamilia { background: rgba(0, 0, 0, 210); }"
+    "QLabel#nomeFamilia { color: white; font-size: 13px; font-weight: bold; background: transparent; }"
+    "QLabel#contagemFamilia { color: #9ca3af; font-size: 11px; background: transparent; }"
+    "QPushButton#botaoFamilia { background: transparent; border: 2px solid %COR; border-radius: 12px; }"
+    "QPushButton#botaoFamilia:hover { background: rgba(255, 255, 255, 20); border-color: white; }"
+    "QPushButton#botaoFamilia:pressed { background: rgba(255, 255, 255, 40); }";
+
+const char *const ESTILO_TILE_ARTIGO =
+    "QWidget#tile { background: #111827; border-radius: 10px; }"
+    "QLabel#imagemArtigo { background: transparent; }"
+    "QWidget#camadaArtigo { background: transparent; }"
+    "QLabel#precoArtigo { background: rgba(0, 0, 0, 180); color: #f59e0b; font-size: 11px;"
+    " font-weight: bold; border-radius: 4px; padding: 2px 5px; }"
+    "QLabel#designacaoArtigo { background: rgba(0, 0, 0, 170); color: white; font-size: 12px;"
+    " font-weight: bold; padding: 4px 8px; border-bottom-left-radius: 8px;"
+    " border-bottom-right-radius: 8px; }"
+    "QPushButton#botaoArtigo { background: transparent; border: 2px solid %COR; border-radius: 10px; }"
+    "QPushButton#botaoArtigo:hover { background: rgba(255, 255, 255, 20); border-color: white; }"
+    "QPushButton#botaoArtigo:pressed { background: rgba(255, 255, 255, 40); }";
+
+} // namespace
+
+QPixmap ComandaWidget::carregarImagemCatalogo(const QString &nome)
+{
+    if (nome.isEmpty() || !nomeImagemDentroDaPasta(nome))
+        return QPixmap();
+    // Older installations keep their pictures in the web server's folders.
+    const QStringList caminhos = {
+        caminhoPastaDados() + QStringLiteral("/images/") + nome,
+        QStringLiteral("C:/xampp/htdocs/pos/images/") + nome,
+        QStringLiteral("C:/xampp/htdocs/pos/") + nome,
+    };
+    for (const QString &caminho : caminhos) {
+        QPixmap imagem(caminho);
+        if (!imagem.isNull())
+            return imagem;
+    }
+    return QPixmap();
+}
+
+void ComandaWidget::construirUi()
+{
+    auto *raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+
+    // Header bar.
+    auto *cabecalho = new QWidget(this);
+    cabecalho->setObjectName(QStringLiteral("cabecalhoComanda"));
+    cabecalho->setFixedHeight(56);
+    cabecalho->setStyleSheet(QStringLiteral(
+        "QWidget#cabecalhoComanda { background: #111827; border-bottom: 1px solid #374151; }"));
+    auto *layCab = new QHBoxLayout(cabecalho);
+    layCab->setContentsMargins(12, 0, 12, 0);
+    btnVoltar = comChave(new QPushButton(cabecalho), "comanda.voltar");
+    btnVoltar->setObjectName(QStringLiteral("botaoVoltar"));
+    btnVoltar->setFixedWidth(100);
+    btnVoltar->setStyleSheet(QString::fromLatin1(ESTILO_BOTAO_VOLTAR).arg(34));
+    connect(btnVoltar, &QPushButton::clicked, this, &ComandaWidget::onVoltar);
+    layCab->addWidget(btnVoltar);
+    layCab->addSpacing(16);
+    labelTitulo = comChave(new QLabel(cabecalho), "comanda.mesa_default");
+    labelTitulo->setObjectName(QStringLiteral("labelTitulo"));
+    labelTitulo->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: #e94560;"));
+    layCab->addWidget(labelTitulo);
+    layCab->addStretch();
+    raiz->addWidget(cabecalho);
+
+    // Body: catalogue | separator | bill panel.
+    auto *corpo = new QHBoxLayout;
+    corpo->setContentsMargins(0, 0, 0, 0);
+    corpo->setSpacing(0);
+    paginasCatalogo = new QStackedWidget(this);
+    paginasCatalogo->setObjectName(QStringLiteral("paginasCatalogo"));
+    construirPaginaFamilias();
+    construirPaginaArtigos();
+    paginasCatalogo->addWidget(paginaFamilias);
+    paginasCatalogo->addWidget(paginaArtigos);
+    paginasCatalogo->setCurrentIndex(0);
+    corpo->addWidget(paginasCatalogo, 3);
+    auto *separador = new QFrame(this);
+    separador->setFrameShape(QFrame::VLine);
+    separador->setFixedWidth(1);
+    separador->setStyleSheet(QStringLiteral("background: #374151; border: none;"));
+    corpo->addWidget(separador);
+    construirPainelConta();
+    corpo->addWidget(painelConta, 1);
+    raiz->addLayout(corpo, 1);
+
+    // Navigation bar.
+    auto *barra = new QWidget(this);
+    barra->setObjectName(QStringLiteral("barraNavComanda"));
+    barra->setFixedHeight(52);
+    barra->setStyleSheet(QStringLiteral(
+        "QWidget#barraNavComanda { background: #0d1117; border-top: 1px solid #374151; }"));
+    auto *layBarra = new QHBoxLayout(barra);
+    layBarra->setContentsMargins(8, 6, 8, 6);
+    layBarra->setSpacing(6);
+    btnGestao = comChave(criarBotaoNav(QString(), QStringLiteral("#1f2937")), "nav.gestao");
+    btnGestao->setObjectName(QStringLiteral("botaoGestao"));
+    connect(btnGestao, &QPushButton::clicked, this, &ComandaWidget::onGestao);
+    btnMesas = comChave(criarBotaoNav(QString(), QStringLiteral("#1f2937")), "nav.mesas");
+    btnMesas->setObjectName(QStringLiteral("botaoMesas"));
+    connect(btnMesas, &QPushButton::clicked, this, &ComandaWidget::onVoltar);
+    btnComentario = comChave(criarBotaoNav(QString(), QStringLiteral("#1f2937")), "comanda.btn_comentario");
+    btnComentario->setObjectName(QStringLiteral("botaoComentario"));
+    connect(btnComentario, &QPushButton::clicked, this, &ComandaWidget::acaoComentario);
+    layBarra->addWidget(btnGestao);
+    layBarra->addWidget(btnMesas);
+    layBarra->addStretch();
+    layBarra->addWidget(btnComentario);
+    raiz->addWidget(barra);
+}
+
+QPushButton *ComandaWidget::criarBotaoNav(const QString &texto, const QString &cor)
+{
+    auto *b = new QPushButton(texto, this);
+    b->setFixedHeight(38);
+    b->setStyleSheet(QStringLiteral(
+                         "QPushButton { background: %1; border: 1px solid #374151; color: #d1d5db;"
+                         " border-radius: 6px; font-size: 13px; padding: 0 12px; }"
+                         "QPushButton:hover { background: #374151; }")
+                         .arg(cor));
+    return b;
+}
+
+void ComandaWidget::construirPainelConta()
+{
+    painelConta = new QWidget(this);
+    painelConta->setObjectName(QStringLiteral("painelConta"));
+    painelConta->setStyleSheet(QStringLiteral("QWidget#painelConta { background: #1f2937; }"));
+    painelConta->setMinimumWidth(300);
+    painelConta->setMaximumWidth(380);
+    auto *layPainel = new QVBoxLayout(painelConta);
+    layPainel->setContentsMargins(0, 0, 0, 0);
+
+    auto *conteudo = new QWidget;
+    QScrollArea *scroll = criarScrollTransparente(conteudo);
+    layPainel->addWidget(scroll);
+    auto *lay = new QVBoxLayout(conteudo);
+    lay->setContentsMargins(12, 12, 12, 12);
+    lay->setSpacing(8);
+
+    // Info box: table and operator.
+    auto *info = new QWidget(conteudo);
+    info->setObjectName(QStringLiteral("caixaInfoMesa"));
+    info->setAttribute(Qt::WA_StyledBackground);
+    info->setStyleSheet(QStringLiteral(
+        "QWidget#caixaInfoMesa { background: #111827; border-radius: 6px; border: 1px solid #374151; }"
+        "QLabel { background: transparent; border: none; }"));
+    auto *layInfo = new QVBoxLayout(info);
+    layInfo->setContentsMargins(10, 8, 10, 6);
+    layInfo->setSpacing(2);
+    auto *linha1 = new QHBoxLayout;
+    const QString estiloCaption = QStringLiteral("font-size: 11px; font-weight: bold; color: #6b7280;");
+    labelMesaCaption = comChave(new QLabel(info), "comanda.mesa_label");
+    labelMesaCaption->setStyleSheet(estiloCaption);
+    labelOperadorCaption = comChave(new QLabel(info), "comanda.operador_label");
+    labelOperadorCaption->setStyleSheet(estiloCaption);
+    labelOperadorCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    linha1->addWidget(labelMesaCaption);
+    linha1->addStretch();
+    linha1->addWidget(labelOperadorCaption);
+    auto *linha2 = new QHBoxLayout;
+    labelMesaNome = new QLabel(QStringLiteral("—"), info);
+    labelMesaNome->setObjectName(QStringLiteral("labelMesaNome"));
+    labelMesaNome->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold; color: #f9fafb;"));
+    labelOperadorNome = new QLabel(QStringLiteral("—"), info);
+    labelOperadorNome->setObjectName(QStringLiteral("labelOperadorNome"));
+    labelOperadorNome->setStyleSheet(QStringLiteral("font-size: 13px; color: #d1d5db;"));
+    labelOperadorNome->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    linha2->addWidget(labelMesaNome);
+    linha2->addStretch();
+    linha2->addWidget(labelOperadorNome);
+    layInfo->addLayout(linha1);
+    layInfo->addLayout(linha2);
+    lay->addWidget(info);
+
+    // Order list. Items carry no padding: a style-sheet padding would shrink the room of
+    // the row widget below its size hint and cut its lower part off.
+    listaComanda = new QListWidget(conteudo);
+    listaComanda->setObjectName(QStringLiteral("listaComanda"));
+    listaComanda->setMinimumHeight(140);
+    listaComanda->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listaComanda->setStyleSheet(QStringLiteral(
+        "QListWidget { background: #111827; border: 1px solid #374151; border-radius: 8px;"
+        " color: #f9fafb; font-size: 13px; }"
+        "QListWidget::item { padding: 0px; border-bottom: 1px solid #1f2937; }"
+        "QListWidget::item:selected { background: #374151; color: white; }"
+        "QListWidget::item:hover { background: #2d3748; }"));
+    lay->addWidget(listaComanda, 1);
+
+    auto *linhaSep = new QFrame(conteudo);
+    linhaSep->setFrameShape(QFrame::HLine);
+    linhaSep->setFixedHeight(1);
+    linhaSep->setStyleSheet(QStringLiteral("background: #374151; border: none;"));
+    lay->addWidget(linhaSep);
+
+    // Total.
+    auto *linhaTotal = new QHBoxLayout;
+    labelTotalCaption = comChave(new QLabel(conteudo), "comanda.total");
+    labelTotalCaption->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: #f9fafb;"));
+    labelTotal = new QLabel(AppFiscal::moeda() + QStringLiteral("0,00"), conteudo);
+    labelTotal->setObjectName(QStringLiteral("labelTotal"));
+    labelTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    labelTotal->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #f59e0b;"));
+    linhaTotal->addWidget(labelTotalCaption);
+    linhaTotal->addWidget(labelTotal, 1);
+    lay->addLayout(linhaTotal);
+
+    // Consultation, clear, pay.
+    auto *botoes = new QHBoxLayout;
+    botoes->setSpacing(8);
+    btnImprimirConta = new QPushButton(QStringLiteral("🖨  ") + t("comanda.imp_conta_curto"), conteudo);
+    btnImprimirConta->setObjectName(QStringLiteral("botaoImprimirConta"));
+    btnImprimirConta->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #1e293b; border: 1px solid #374151; color: #d1d5db;"
+        " font-size: 12px; font-weight: bold; border-radius: 6px; }"
+        "QPushButton:hover { background: #374151; border-color: #f59e0b; color: #f59e0b; }"
+        "QPushButton:pressed { background: #f59e0b; color: #111827; }"));
+    connect(btnImprimirConta, &QPushButton::clicked, this, &ComandaWidget::imprimirConsulta);
+    btnLimpar = comChave(new QPushButton(conteudo), "comanda.limpar");
+    btnLimpar->setObjectName(QStringLiteral("botaoLimpar"));
+    btnLimpar->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #991b1b; border: none; color: white; font-size: 12px;"
+        " font-weight: bold; border-radius: 6px; }"
+        "QPushButton:hover { background: #b91c1c; }"));
+    connect(btnLimpar, &QPushButton::clicked, this, &ComandaWidget::acaoLimpar);
+    btnPagar = comChave(new QPushButton(conteudo), "comanda.pagar");
+    btnPagar->setObjectName(QStringLiteral("botaoPagar"));
+    btnPagar->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #16a34a; border: none; color: white; font-size: 14px;"
+        " font-weight: bold; border-radius: 8px; }"
+        "QPushButton:hover { background: #15803d; }"
+        "QPushButton:pressed { background: #14532d; }"));
+    connect(btnPagar, &QPushButton::clicked, this, &ComandaWidget::onPagar);
+    for (QPushButton *b : {btnImprimirConta, btnLimpar, btnPagar}) {
+        b->setFixedHeight(44);
+        botoes->addWidget(b, 1);
+    }
+    lay->addLayout(botoes);
+}
+
+void ComandaWidget::construirPaginaFamilias()
+{
+    paginaFamilias = new QWidget;
+    paginaFamilias->setObjectName(QStringLiteral("paginaFamilias"));
+    paginaFamilias->setStyleSheet(QStringLiteral("QWidget#paginaFamilias { background: #111827; }"));
+    auto *lay = new QVBoxLayout(paginaFamilias);
+    lay->setContentsMargins(16, 16, 16, 16);
+    lay->setSpacing(12);
+    auto *titulo = new QLabel(t("familias.titulo"), paginaFamilias);
+    titulo->setObjectName(QStringLiteral("tituloFamilias"));
+    titulo->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold; color: #6b7280; letter-spacing: 1px;"));
+    lay->addWidget(titulo);
+
+    auto *conteudo = new QWidget;
+    conteudo->setObjectName(QStringLiteral("grelhaFamilias"));
+    lay->addWidget(criarScrollTransparente(conteudo), 1);
+    auto *grelha = new QGridLayout(conteudo);
+    grelha->setSpacing(8);
+    grelha->setContentsMargins(0, 0, 0, 0);
+    for (int c = 0; c < COLUNAS_GRELHA; ++c)
+        grelha->setColumnStretch(c, 1);
+
+    const QVariantList lista = db ? db->familias() : QVariantList();
+    // Articles per family, counted once rather than once per family.
+    QHash<int, int> nPorFamilia;
+    for (const Artigo &a : std::as_const(artigos))
+        ++nPorFamilia[a.familia_id];
+
+    const QStringList &paleta = paletaFamilias();
+    int p = 0;
+    int linha = 0;
+    int coluna = 0;
+    for (const QVariant &v : lista) {
+        const QVariantMap f = v.toMap();
+        const int id = f.value(QStringLiteral("id")).toInt();
+        QString cor = f.value(QStringLiteral("cor_hex")).toString();
+        if (cor.isEmpty())
+            cor = paleta.at(p % paleta.size());
+        ++p;
+        const int n = nPorFamilia.value(id);
+        if (n <= 0)
+            continue;
+        grelha->addWidget(criarBotaoFamilia(id, f.value(QStringLiteral("nome")).toString(), n, cor,
+                                            f.value(QStringLiteral("img")).toString()),
+                          linha, coluna);
+        if (++coluna >= COLUNAS_GRELHA) {
+            coluna = 0;
+            ++linha;
+        }
+    }
+    grelha->setRowStretch(linha + 1, 1);
+}
+
+QWidget *ComandaWidget::criarBotaoFamilia(int id, const QString &nome, int nArtigos, const QString &cor,
+                                          const QString &img)
+{
+    auto *tile = new QWidget;
+    tile->setObjectName(QStringLiteral("tile"));
+    tile->setFixedHeight(160);
+    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    tile->setCursor(Qt::PointingHandCursor);
+    tile->setStyleSheet(comCor(ESTILO_TILE_FAMILIA, cor));
+    auto *pilha = new QStackedLayout(tile);
+    pilha->setContentsMargins(0, 0, 0, 0);
+    pilha->setStackingMode(QStackedLayout::StackAll);
+
+    // Picture and caption on top; they let every touch through to the button below.
+    auto *camada = new QWidget;
+    camada->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *layCamada = new QVBoxLayout(camada);
+    layCamada->setContentsMargins(0, 0, 0, 0);
+    layCamada->setSpacing(0);
+    auto *imagem = new QLabel(camada);
+    imagem->setObjectName(QStringLiteral("imagemFamilia"));
+    imagem->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    imagem->setScaledContents(true);
+    const QPixmap px = carregarImagemCatalogo(img);
+    if (!px.isNull())
+        imagem->setPixmap(px);
+    layCamada->addWidget(imagem, 1);
+    auto *legenda = new QWidget(camada);
+    legenda->setObjectName(QStringLiteral("legendaFamilia"));
+    legenda->setAttribute(Qt::WA_StyledBackground);
+    auto *layLegenda = new QVBoxLayout(legenda);
+    layLegenda->setContentsMargins(10, 6, 10, 6);
+    layLegenda->setSpacing(2);
+    auto *labelNome = new QLabel(nome, legenda);
+    labelNome->setObjectName(QStringLiteral("nomeFamilia"));
+    auto *labelN = new QLabel(I18n::t(QStringLiteral("familias.artigos_count"), {{QStringLiteral("n"), nArtigos}}), legenda);
+    labelN->setObjectName(QStringLiteral("contagemFamilia"));
+    layLegenda->addWidget(labelNome);
+    layLegenda->addWidget(labelN);
+    layCamada->addWidget(legenda);
+    pilha->addWidget(camada);
+
+    auto *botao = new QPushButton;
+    botao->setObjectName(QStringLiteral("botaoFamilia"));
+    botao->setProperty("familia_id", id);
+    botao->setProperty("cor", cor);
+    botao->setFocusPolicy(Qt::NoFocus);
+    connect(botao, &QPushButton::clicked, this, [this, id, nome] { mostrarArtigos(id, nome); });
+    pilha->addWidget(botao);
+    return tile;
+}
+
+void ComandaWidget::construirPaginaArtigos()
+{
+    paginaArtigos = new QWidget;
+    paginaArtigos->setObjectName(QStringLiteral("paginaArtigos"));
+    paginaArtigos->setStyleSheet(QStringLiteral("QWidget#paginaArtigos { background: #111827; }"));
+    auto *lay = new QVBoxLayout(paginaArtigos);
+    lay->setContentsMargins(16, 12, 16, 12);
+    lay->setSpacing(10);
+
+    auto *cab = new QHBoxLayout;
+    btnVoltarFamilias = comChave(new QPushButton(paginaArtigos), "familias.voltar");
+    btnVoltarFamilias->setObjectName(QStringLiteral("botaoVoltarFamilias"));
+    btnVoltarFamilias->setFixedWidth(110);
+    btnVoltarFamilias->setStyleSheet(QString::fromLatin1(ESTILO_BOTAO_VOLTAR).arg(32));
+    connect(btnVoltarFamilias, &QPushButton::clicked, this, &ComandaWidget::mostrarFamilias);
+    cab->addWidget(btnVoltarFamilias);
+    cab->addSpacing(12);
+    labelFamiliaNome = new QLabel(paginaArtigos);
+    labelFamiliaNome->setObjectName(QStringLiteral("labelFamiliaNome"));
+    labelFamiliaNome->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: #f9fafb;"));
+    cab->addWidget(labelFamiliaNome);
+    cab->addStretch();
+    lay->addLayout(cab);
+
+    auto *conteudo = new QWidget;
+    conteudo->setObjectName(QStringLiteral("grelhaArtigos"));
+    lay->addWidget(criarScrollTransparente(conteudo), 1);
+    gridArtigos = new QGridLayout(conteudo);
+    gridArtigos->setSpacing(8);
+    gridArtigos->setContentsMargins(0, 0, 0, 0);
+    for (int c = 0; c < COLUNAS_GRELHA; ++c)
+        gridArtigos->setColumnStretch(c, 1);
+}
+
+void ComandaWidget::mostrarFamilias()
+{
+    paginasCatalogo->setCurrentIndex(0);
+}
+
+void ComandaWidget::mostrarArtigos(int familia_id, QString familia_nome)
+{
+    labelFamiliaNome->setText(familia_nome);
+
+    while (QLayoutItem *item = gridArtigos->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    // The stretch of the previous family's last row must not push this family's tiles.
+    for (int r = 0; r < gridArtigos->rowCount(); ++r)
+        gridArtigos->setRowStretch(r, 0);
+
+    int linha = 0;
+    int coluna = 0;
+    for (const Artigo &a : std::as_const(artigos)) {
+        if (a.familia_id != familia_id)
+            continue;
+        gridArtigos->addWidget(criarBotaoArtigo(a), linha, coluna);
+        if (++coluna >= COLUNAS_GRELHA) {
+            coluna = 0;
+            ++linha;
+        }
+    }
+    gridArtigos->setRowStretch(linha + 1, 1);
+    paginasCatalogo->setCurrentIndex(1);
+}
+
+QWidget *ComandaWidget::criarBotaoArtigo(const Artigo &artigo)
+{
+    const QString cor = artigo.cor_hex.isEmpty() ? QStringLiteral("#2d4a6e") : artigo.cor_hex;
+    auto *tile = new QWidget;
+    tile->setObjectName(QStringLiteral("tile"));
+    tile->setFixedHeight(130);
+    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    tile->setCursor(Qt::PointingHandCursor);
+    tile->setStyleSheet(comCor(ESTILO_TILE_ARTIGO, cor));
+    auto *pilha = new QStackedLayout(tile);
+    pilha->setContentsMargins(0, 0, 0, 0);
+    pilha->setStackingMode(QStackedLayout::StackAll);
+
+    auto *imagem = new QLabel;
+    imagem->setObjectName(QStringLiteral("imagemArtigo"));
+    imagem->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    imagem->setMinimumWidth(0);
+    imagem->setAlignment(Qt::AlignCenter);
+    imagem->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QPixmap px = carregarImagemCatalogo(artigo.img);
+    if (!px.isNull())
+        imagem->setPixmap(px.scaled(240, 90, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    pilha->addWidget(imagem);
+
+    auto *camada = new QWidget;
+    camada->setObjectName(QStringLiteral("camadaArtigo"));
+    camada->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *layCamada = new QVBoxLayout(camada);
+    layCamada->setContentsMargins(0, 0, 0, 0);
+    layCamada->setSpacing(0);
+    auto *topo = new QHBoxLayout;
+    topo->setContentsMargins(0, 4, 6, 0);
+    topo->addStretch();
+    auto *preco = new QLabel(AppFiscal::moeda()
+                                 + QString::number(artigo.preco, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')),
+                             camada);
+    preco->setObjectName(QStringLiteral("precoArtigo"));
+    topo->addWidget(preco);
+    layCamada->addLayout(topo);
+    layCamada->addStretch();
+    auto *designacao = new QLabel(artigo.designacao, camada);
+    designacao->setObjectName(QStringLiteral("designacaoArtigo"));
+    designacao->setWordWrap(true);
+    designacao->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    layCamada->addWidget(designacao);
+    pilha->addWidget(camada);
+
+    auto *botao = new QPushButton;
+    botao->setObjectName(QStringLiteral("botaoArtigo"));
+    botao->setProperty("artigo_id", artigo.id);
+    botao->setFocusPolicy(Qt::NoFocus);
+    connect(botao, &QPushButton::clicked, this, [this, artigo] { adicionarArtigo(artigo); });
+    pilha->addWidget(botao);
+    return tile;
+}

@@ -1,0 +1,13 @@
+#include "ui/management/setupwizarddialog.h"
+
+SetupWizardDialog::SetupWizardDialog(DatabaseManager *db, QWidget *parent)
+    : QDialog(parent)
+    , db(db)
+{
+    setObjectName(QStringLiteral("assistenteInicial"));
+}
+
+int SetupWizardDialog::exec()
+{
+    return QDialog::Rejected;
+}
