@@ -1,14 +1,17 @@
 #include "app/arranque.h"
 
+#include "app/appfiscal.h"
 #include "app/databasemanager.h"
+#include "app/i18n.h"
 #include "app/modal.h"
 #include "app/registos.h"
+#include "ui/front/mainwindow.h"
+#include "ui/management/setupwizarddialog.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QMessageBox>
 
 namespace {
@@ -46,6 +49,20 @@ void moverBaseDadosAntiga(const QString &pastaPrograma)
         qInfo().noquote() << QStringLiteral("DB: falha ao mover loja.sqlite para %1 — a verificar manualmente.").arg(pasta);
 }
 
+void concluirArranque(DatabaseManager *db)
+{
+    AppFiscal::carregar(db);
+    I18n::carregarIdiomaGlobal(db);
+    if (db->configStr(QStringLiteral("setup_concluido"), QStringLiteral("0")) != QLatin1String("1")) {
+        SetupWizardDialog assistente(db);
+        if (executarModal(&assistente) == QDialog::Accepted) {
+            // The wizard may have changed the fiscal module and the language.
+            AppFiscal::carregar(db);
+            I18n::carregarIdiomaGlobal(db);
+        }
+    }
+}
+
 int executarPrograma(QApplication &app, const QString &pastaPrograma)
 {
     registarTiposMeta();
@@ -64,16 +81,12 @@ int executarPrograma(QApplication &app, const QString &pastaPrograma)
         return 1;
     }
 
-    // Until the main window exists the program shows a plain window over the open database.
-    auto *janela = new QLabel(QStringLiteral("Corvalinte POS"));
-    janela->setObjectName(QStringLiteral("janelaProvisoria"));
-    janela->setAlignment(Qt::AlignCenter);
-    janela->resize(800, 600);
-    janela->show();
+    concluirArranque(db);
+    MainWindow janela(db);
+    janela.showFullScreen();
 
     const int codigo = app.exec();
     db->fechar();
     delete db;
-    delete janela;
     return codigo;
 }

@@ -39,6 +39,10 @@ bool correr(QSqlQuery &q, const QString &sql, const QVariantList &valores, QStri
     return false;
 }
 
+// The message for a price, quantity or amount that is not a usable number ("Valor
+// inválido"): the same text the payment screen shows for a bad amount.
+const char *const CHAVE_VALOR_INVALIDO = "pagamento.valor_insuficiente_titulo";
+
 bool numeroAceitavel(double v)
 {
     return std::isfinite(v) && std::fabs(v) < 1e12;
@@ -67,7 +71,7 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
     for (const ItemComanda &item : itens) {
         if (!numeroAceitavel(item.preco_unit) || !numeroAceitavel(item.quantidade) || !numeroAceitavel(item.iva)
             || !numeroAceitavel(item.preco_unit * item.quantidade))
-            return recusar(I18n::t(QStringLiteral("erro.valor_invalido")));
+            return recusar(I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO)));
     }
 
     const QString docType = QStringLiteral("CM");

@@ -119,6 +119,10 @@ double deCentimos(qint64 centimos)
     return static_cast<double>(centimos) / 100.0;
 }
 
+// The message for a price, quantity or amount that is not a usable number ("Valor
+// inválido"): the same text the payment screen shows for a bad amount.
+const char *const CHAVE_VALOR_INVALIDO = "pagamento.valor_insuficiente_titulo";
+
 // A price, quantity, rate or amount the till can work with: a finite number far from
 // the range where a double stops counting cents exactly.
 bool numeroAceitavel(double v)
@@ -158,11 +162,11 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
     for (const ItemComanda &item : itens) {
         if (!numeroAceitavel(item.preco_unit) || !numeroAceitavel(item.quantidade) || !numeroAceitavel(item.iva)
             || !numeroAceitavel(item.preco_unit * item.quantidade))
-            return recusar(I18n::t(QStringLiteral("erro.valor_invalido")));
+            return recusar(I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO)));
     }
     for (const ParcelaPagamento &p : pagamentos) {
         if (!numeroAceitavel(p.valor) || !numeroAceitavel(p.recebido))
-            return recusar(I18n::t(QStringLiteral("erro.valor_invalido")));
+            return recusar(I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO)));
     }
 
     const int sessao = sessaoCaixaAberta(1);

@@ -346,6 +346,14 @@ void PagamentoWidget::ajustarPainel()
 {
     if (!painel)
         return;
+    // A block shown or hidden inside a nested container only marks that container's
+    // layout; settle the inner layouts first (innermost last in the list, so walk it
+    // backwards) so the panel's own size hint sees the change now, not at the next event.
+    const QList<QWidget *> filhos = painel->findChildren<QWidget *>();
+    for (auto it = filhos.crbegin(); it != filhos.crend(); ++it) {
+        if (QLayout *interno = (*it)->layout())
+            interno->activate();
+    }
     if (QLayout *l = painel->layout()) {
         l->activate();
         painel->resize(l->sizeHint());

@@ -607,8 +607,7 @@ private Q_SLOTS:
         doc.atcud = QString(3000, QLatin1Char('x'));
         ReceiptDialog dialogo(QStringLiteral("Mesa 1"), QStringLiteral("Ana"), linhasCafe(), doc);
         auto *browser = dialogo.findChild<QTextBrowser *>(QStringLiteral("previewRecibo"));
-        QVERIFY(!browser->document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("qr"))).isValid()
-                || browser->document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("qr"))).value<QImage>().isNull());
+        QVERIFY(browser->document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("qr"))).value<QImage>().isNull());
         QVERIFY(!dialogo.gerarHtml().contains(QStringLiteral("<img")));
         QVERIFY(dialogo.gerarHtml().contains(QStringLiteral("Obrigado!")));
     }

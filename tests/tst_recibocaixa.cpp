@@ -118,6 +118,7 @@ private Q_SLOTS:
     void previewPorTipo();
     void imprimirDuasVezesECancelar();
     void erroDeImpressoraMostrado();
+    void capturaDoFecho();
 };
 
 void TstReciboCaixa::init()
@@ -421,6 +422,18 @@ void TstReciboCaixa::erroDeImpressoraMostrado()
     QVERIFY(roteiro.mensagens.value(0).startsWith(QStringLiteral("Caixa|")));
     QVERIFY(roteiro.mensagens.value(0).contains(QStringLiteral("/pasta-que-nao-existe/sub/recibo.pdf")));
     QVERIFY(recibo.isVisible());
+}
+
+// A picture of the closing receipt's preview for a look against its layout.
+void TstReciboCaixa::capturaDoFecho()
+{
+    const FechoCaixaRecibo f = fechoDeExemplo();
+    CaixaReciboDialog recibo(f.sessaoId, f.abertaPor, f.dataAbertura, f.fechadaPor, f.dataFecho, f.resumo,
+                             f.saldoEsperado, f.comContagem, f.saldoContado, f.diferenca, nullptr);
+    recibo.resize(480, 1100);
+    recibo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&recibo));
+    QVERIFY(recibo.grab().save(pastaArtefactos() + QStringLiteral("/recibo_fecho_caixa.png")));
 }
 
 QTEST_MAIN(TstReciboCaixa)

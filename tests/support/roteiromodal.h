@@ -35,6 +35,8 @@ public:
 
     // Class names of the dialogs in the order they opened.
     QStringList classes;
+    // Window titles of the dialogs in the order they opened.
+    QStringList titulos;
     // "title|text" of every message box, in order.
     QStringList mensagens;
     int inesperados = 0;
@@ -61,6 +63,7 @@ private:
     int responder(QDialog *d)
     {
         classes << QString::fromLatin1(d->metaObject()->className());
+        titulos << d->windowTitle();
         if (auto *caixa = qobject_cast<QMessageBox *>(d))
             mensagens << caixa->windowTitle() + QLatin1Char('|') + caixa->text();
         if (passos.isEmpty()) {

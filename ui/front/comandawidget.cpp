@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <QElapsedTimer>
+#include <QDebug>
 
 namespace {
 
@@ -139,15 +141,20 @@ void ComandaWidget::carregarMesa(int mesa_id, const QString &mesa_nome, int oper
     for (const ItemComanda &item : std::as_const(itens))
         qtdEnviadaPorArtigo[item.artigo_id] += item.quantidade;
 
+    QElapsedTimer tt; tt.start();
     artigos = db ? db->artigos(true) : QList<Artigo>();
+    qDebug() << "T artigos" << tt.nsecsElapsed()/1e6; tt.restart();
     rotas = db ? db->rotasArtigosSeccao() : QMap<int, RotaProducao>();
 
+    qDebug() << "T rotas" << tt.nsecsElapsed()/1e6; tt.restart();
     delete paginaFamilias;
+    qDebug() << "T delete" << tt.nsecsElapsed()/1e6; tt.restart();
     construirPaginaFamilias();
     paginasCatalogo->insertWidget(0, paginaFamilias);
     paginasCatalogo->setCurrentIndex(0);
-
+    qDebug() << "T familias" << tt.nsecsElapsed()/1e6; tt.restart();
     atualizarComanda();
+    qDebug() << "T comanda" << tt.nsecsElapsed()/1e6; tt.restart();
 }
 
 void ComandaWidget::aplicarIdioma()
@@ -281,6 +288,8 @@ void ComandaWidget::atualizarComanda()
     // shown to the waiter; the lines stay on the page and the next change writes again.
     if (mesa_id < 1 || !db)
         return;
+    QElapsedTimer t2; t2.start();
+    struct X { QElapsedTimer &t; ~X(){ qDebug() << "T save" << t.nsecsElapsed()/1e6; } } x{t2};
     if (!db->atualizarConta(conta_id, itens, total)) {
         const QString motivo = (conta_id < 0 && !erroAberturaConta.isEmpty()) ? erroAberturaConta : db->ultimoErro();
         mostrarCaixa(this, QMessageBox::Warning, t("comum.erro"), motivo, "caixaErroGravarConta");

@@ -126,6 +126,7 @@ void MesasWidget::construirUi()
     // without a frame: a style sheet on the tab widget would restyle every tile below
     // it on each rebuild.
     abas->setDocumentMode(true);
+    abas->tabBar()->setDrawBase(false);
     abas->tabBar()->setStyleSheet(QStringLiteral(
         "QTabBar::tab { background: #16213e; color: #a0aec0; padding: 10px 24px; "
         "font-size: 15px; border: none; }"

@@ -1,0 +1,231 @@
+// The main window: page flow, login and logout, the exit question, the cash-date check
+// and the header's clock and sync timers.
+
+#include "app/appfiscal.h"
+#include "app/i18n.h"
+#include "app/modal.h"
+#include "cash/caixadialog.h"
+#include "support/bdteste.h"
+#include "support/paineis.h"
+#include "ui/front/mainwindow.h"
+#include "ui/management/gestaowidget.h"
+#include "ui/management/tabelaswidget.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDate>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+// Records every modal the window runs and answers each with a chosen result.
+struct Modais {
+    QStringList classes;
+    QStringList textos;
+    int resposta = QDialog::Rejected;
+    int respostaPergunta = QMessageBox::No;
+
+    Modais()
+    {
+        definirRespostaModal([this](QDialog *d) {
+            classes << QString::fromLatin1(d->metaObject()->className());
+            if (auto *caixa = qobject_cast<QMessageBox *>(d)) {
+                textos << caixa->text();
+                // The exit question is a yes/no box; anything else is acknowledged.
+                if (caixa->buttons().size() > 1) {
+                    QAbstractButton *sim = caixa->findChild<QAbstractButton *>(QStringLiteral("botaoSim"));
+                    QAbstractButton *nao = caixa->findChild<QAbstractButton *>(QStringLiteral("botaoNao"));
+                    QAbstractButton *b = respostaPergunta == QMessageBox::Yes ? sim : nao;
+                    if (b)
+                        b->click();
+                    return respostaPergunta;
+                }
+                return int(QMessageBox::Ok);
+            }
+            textos << QString();
+            return resposta;
+        });
+    }
+    ~Modais() { definirRespostaModal({}); }
+};
+
+void entrarComPin(MainWindow &janela, const QString &pin)
+{
+    for (const QChar c : pin) {
+        auto *tecla = procurarWidget<QPushButton *>(&janela, QStringLiteral("teclaPin%1").arg(c));
+        QVERIFY(tecla);
+        tecla->click();
+    }
+    auto *entrar = procurarWidget<QPushButton *>(&janela, QStringLiteral("botaoEntrar"));
+    QVERIFY(entrar);
+    entrar->click();
+}
+
+QStackedWidget *paginas(MainWindow &janela)
+{
+    return janela.findChild<QStackedWidget *>(QStringLiteral("paginas"));
+}
+} // namespace
+
+class TstMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void arrancaNoLoginSemOperador();
+    void loginMostraMesasESairVoltaAoLogin();
+    void perguntaAoSairNoLogin();
+    void caixaDeOutroDiaAvisaEAbreCaixa();
+    void caixaDeHojeNaoAvisa();
+    void intervaloDaSincronizacao_data();
+    void intervaloDaSincronizacao();
+    void syncNaoConfiguradoSemTimers();
+    void relogioTemFormato24Horas();
+};
+
+void TstMainWindow::init()
+{
+    I18n::definirIdiomaGlobal(nullptr, QStringLiteral("pt"));
+}
+
+void TstMainWindow::arrancaNoLoginSemOperador()
+{
+    BdTeste t;
+    QVERIFY(t.ok());
+    AppFiscal::carregar(t.db());
+    MainWindow janela(t.db());
+    QCOMPARE(paginas(janela)->count(), 6);
+    QCOMPARE(paginas(janela)->currentIndex(), int(MainWindow::PaginaLogin));
+    QCOMPARE(janela.operador(), 0);
+    QCOMPARE(janela.windowTitle(), AppFiscal::marca() + QStringLiteral(" POS"));
+}
+
+void TstMainWindow::loginMostraMesasESairVoltaAoLogin()
+{
+    BdTeste t;
+    MainWindow janela(t.db());
+    janela.show();
+    Modais modais;
+    entrarComPin(janela, QStringLiteral(POS_PIN_GERENTE_INICIAL));
+    QCOMPARE(paginas(janela)->currentIndex(), int(MainWindow::PaginaMesas));
+    QCOMPARE(janela.operador(), 1);
+    QCOMPARE(janela.findChild<GestaoWidget *>()->operador(), 1);
+    QCOMPARE(janela.findChild<TabelasWidget *>()->operador(), 1);
+    // No open cash session: nothing is shown after the login.
+    QVERIFY(modais.classes.isEmpty());
+
+    // The exit button on any page but the login page logs out without a question.
+    janela.findChild<QPushButton *>(QStringLiteral("botaoSair"))->click();
+    QCOMPARE(paginas(janela)->currentIndex(), int(MainWindow::PaginaLogin));
+    QCOMPARE(janela.operador(), 0);
+    QCOMPARE(janela.findChild<GestaoWidget *>()->operador(), 0);
+    QCOMPARE(janela.findChild<TabelasWidget *>()->operador(), 0);
+    QVERIFY(modais.classes.isEmpty());
+
+    // The catalogue page's back button leads to the tables page.
+    entrarComPin(janela, QStringLiteral(POS_PIN_GERENTE_INICIAL));
+    paginas(janela)->setCurrentIndex(MainWindow::PaginaTabelas);
+    janela.findChild<QPushButton *>(QStringLiteral("botaoVoltarTabelas"))->click();
+    QCOMPARE(paginas(janela)->currentIndex(), int(MainWindow::PaginaMesas));
+}
+
+void TstMainWindow::perguntaAoSairNoLogin()
+{
+    BdTeste t;
+    MainWindow janela(t.db());
+    janela.show();
+    Modais modais;
+    modais.respostaPergunta = QMessageBox::No;
+    janela.findChild<QPushButton *>(QStringLiteral("botaoSair"))->click();
+    QCOMPARE(modais.textos, QStringList{I18n::t(QStringLiteral("app.sair_pergunta"))});
+    QVERIFY(janela.isVisible());
+
+    modais.respostaPergunta = QMessageBox::Yes;
+    QVERIFY(!janela.close() || !janela.isVisible());
+    QCOMPARE(modais.textos.size(), 2);
+    QVERIFY(!janela.isVisible());
+}
+
+void TstMainWindow::caixaDeOutroDiaAvisaEAbreCaixa()
+{
+    BdTeste t;
+    const QDate ontem = QDate::currentDate().addDays(-1);
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO caixa_sessao (posto, estado, data_abertura, operador_abertura, saldo_inicial) "
+                                 "VALUES (1, 'aberta', '%1 08:00:00', 1, 50)")
+                      .arg(ontem.toString(QStringLiteral("yyyy-MM-dd")))));
+    MainWindow janela(t.db());
+    janela.show();
+    Modais modais;
+    entrarComPin(janela, QStringLiteral(POS_PIN_GERENTE_INICIAL));
+    QCOMPARE(modais.classes, (QStringList{QStringLiteral("QMessageBox"), QStringLiteral("CaixaDialog")}));
+    QCOMPARE(modais.textos.first(),
+             I18n::t(QStringLiteral("caixa.data_divergente_msg"),
+                     {{QStringLiteral("dAbertura"), ontem.toString(QStringLiteral("dd/MM/yyyy"))},
+                      {QStringLiteral("dHoje"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))}}));
+    QCOMPARE(paginas(janela)->currentIndex(), int(MainWindow::PaginaMesas));
+}
+
+void TstMainWindow::caixaDeHojeNaoAvisa()
+{
+    BdTeste t;
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO caixa_sessao (posto, estado, data_abertura, operador_abertura, saldo_inicial) "
+                                 "VALUES (1, 'aberta', '%1 08:00:00', 1, 50)")
+                      .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))));
+    MainWindow janela(t.db());
+    janela.show();
+    Modais modais;
+    entrarComPin(janela, QStringLiteral(POS_PIN_GERENTE_INICIAL));
+    QVERIFY(modais.classes.isEmpty());
+}
+
+void TstMainWindow::intervaloDaSincronizacao_data()
+{
+    QTest::addColumn<QString>("minutos");
+    QTest::addColumn<int>("ms");
+    QTest::newRow("zero") << "0" << 300000;
+    QTest::newRow("negativo") << "-3" << 300000;
+    QTest::newRow("texto") << "abc" << 300000;
+    QTest::newRow("vazio") << "" << 300000;
+    QTest::newRow("um") << "1" << 60000;
+    QTest::newRow("dez") << "10" << 600000;
+    QTest::newRow("maior que cabe num timer") << "35792" << 35791 * 60000;
+    QTest::newRow("fora do intervalo de int") << "99999999999" << 300000;
+}
+
+void TstMainWindow::intervaloDaSincronizacao()
+{
+    QFETCH(QString, minutos);
+    QFETCH(int, ms);
+    QCOMPARE(MainWindow::intervaloSyncMs(minutos), ms);
+}
+
+void TstMainWindow::syncNaoConfiguradoSemTimers()
+{
+    BdTeste t;
+    MainWindow janela(t.db());
+    QVERIFY(!janela.findChild<QTimer *>(QStringLiteral("timerSync")));
+    auto *botao = janela.findChild<QPushButton *>(QStringLiteral("botaoSync"));
+    QVERIFY(botao);
+    QVERIFY(!botao->isEnabled());
+}
+
+void TstMainWindow::relogioTemFormato24Horas()
+{
+    BdTeste t;
+    MainWindow janela(t.db());
+    auto *relogio = janela.findChild<QLabel *>(QStringLiteral("labelRelogio"));
+    QVERIFY(relogio);
+    QVERIFY(QTime::fromString(relogio->text(), QStringLiteral("HH:mm:ss")).isValid());
+    QCOMPARE(relogio->text().size(), 8);
+    auto *timer = janela.findChild<QTimer *>(QStringLiteral("timerRelogio"));
+    QVERIFY(timer && timer->isActive());
+    QCOMPARE(timer->interval(), 1000);
+}
+
+QTEST_MAIN(TstMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,635 @@
+// Recording a sale as a fiscal document: a scripted day at the till checked row by row
+// (documents, chain, ATCUDs, payments, stock, consolidated consultations), the document
+// type by the amount limit, the payment parts, the VAT slots, every refusal, and faults
+// injected half-way through a sale, which must leave nothing behind.
+
+#include "app/databasemanager.h"
+#include "app/dinheiro.h"
+#include "app/i18n.h"
+#include "support/bdteste.h"
+#include "support/vendasteste.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QString txt(const char *chave, const QVariantMap &vars = QVariantMap())
+{
+    return I18n::t(QLatin1String(chave), vars);
+}
+
+QString serieEsperada(int loja)
+{
+    return QStringLiteral("%1%2%3A")
+        .arg(QDate::currentDate().year() % 100, 2, 10, QLatin1Char('0'))
+        .arg(loja, 2, 10, QLatin1Char('0'))
+        .arg(1, 2, 10, QLatin1Char('0'));
+}
+
+// One document row as a column -> value map.
+QVariantMap linhaDoc(BdTeste &t, qint64 id)
+{
+    QVariantMap m;
+    QSqlQuery q(t.db()->baseDados());
+    q.prepare(QStringLiteral("SELECT * FROM docs WHERE id = ?"));
+    q.addBindValue(id);
+    if (!q.exec() || !q.next())
+        return m;
+    for (int i = 0; i < q.record().count(); ++i)
+        m.insert(q.record().fieldName(i), q.value(i));
+    return m;
+}
+
+int contar(BdTeste &t, const QString &tabela)
+{
+    return t.valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)).toInt();
+}
+
+} // namespace
+
+class TstVendas : public QObject
+{
+    Q_OBJECT
+
+private:
+    BdTeste *t = nullptr;
+    DatabaseManager *db() { return t->db(); }
+    int cafe = 0, agua = 0, bitoque = 0, carne = 0;
+
+    // A sale of one 12.30 line at 23 % at the counter.
+    DocumentoEmitido vender(const QList<ParcelaPagamento> &pagamentos)
+    {
+        return db()->registarVendaReal(0, {linhaTeste(0, QStringLiteral("X"), QStringLiteral("Menu"), 12.30, 23, 1)},
+                                       pagamentos, 1, {}, QString(), QString(), QString(), QString(), QString());
+    }
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void diaCompleto();
+    void tipoPeloLimite_data();
+    void tipoPeloLimite();
+    void parcelas_data();
+    void parcelas();
+    void faixasIva_data();
+    void faixasIva();
+    void recusas_data();
+    void recusas();
+    void consultaAnuladaOuConsolidadaNaoEntra();
+    void falhaInjetada_data();
+    void falhaInjetada();
+    void transacaoRecusada();
+    void invocaveis();
+};
+
+void TstVendas::init()
+{
+    t = new BdTeste;
+    QVERIFY(t->ok());
+    QVERIFY(t->sql(QStringLiteral("UPDATE config SET valor = '3' WHERE chave = 'sync_loja_id'")));
+    QVERIFY(t->sql(QStringLiteral("UPDATE config SET valor = ' 501234567 ' WHERE chave = 'loja_nif'")));
+    cafe = criarArtigoTeste(*t, QStringLiteral("CAF"), QStringLiteral("Café"), 0.80, 23, true, 100);
+    agua = criarArtigoTeste(*t, QStringLiteral("AGU"), QStringLiteral("Água"), 1.20, 6, true, 50);
+    bitoque = criarArtigoTeste(*t, QStringLiteral("BIT"), QStringLiteral("Bitoque"), 9.50, 13, false, 0);
+    carne = criarArtigoTeste(*t, QStringLiteral("CAR"), QStringLiteral("Carne"), 0, 13, true, 10);
+    QVERIFY(criarFichaTeste(*t, bitoque, QStringLiteral("2000-01-01"), 1, {{carne, 0.2}}) > 0);
+    QVERIFY(abrirCaixaTeste(*t));
+}
+
+void TstVendas::cleanup()
+{
+    delete t;
+    t = nullptr;
+}
+
+void TstVendas::diaCompleto()
+{
+    const QString serie = serieEsperada(3);
+    const QList<ItemComanda> mesa = {
+        linhaTeste(cafe, QStringLiteral("CAF"), QStringLiteral("Café"), 0.80, 23, 2),
+        linhaTeste(agua, QStringLiteral("AGU"), QStringLiteral("Água"), 1.20, 6, 1),
+        linhaTeste(bitoque, QStringLiteral("BIT"), QStringLiteral("Bitoque"), 9.50, 13, 1),
+    };
+
+    // Table 1: the bill, two consultations printed for it, then the sale.
+    const int conta = db()->abrirConta(1, 1, QString());
+    QVERIFY(conta > 0);
+    QVERIFY(db()->atualizarConta(conta, mesa, 12.30));
+    const DocumentoEmitido cm1 = db()->registarConsulta(mesa, 1, QStringLiteral("Salão 1"), 1, conta);
+    const DocumentoEmitido cm2 = db()->registarConsulta(mesa, 1, QStringLiteral("Salão 1"), 1, conta);
+    QVERIFY2(cm1.ok && cm2.ok, qPrintable(cm1.erro + cm2.erro));
+
+    // The second consultation is named by the caller as well: it is linked once.
+    const DocumentoEmitido v1 = db()->registarVendaReal(conta, mesa, {parcelaTeste(QStringLiteral("cash"), 12.30, 20)},
+                                                        1, {int(cm2.doc_id)}, QString(), QString(), QString(),
+                                                        QString(), QString());
+    QVERIFY2(v1.ok, qPrintable(v1.erro));
+    QCOMPARE(v1.doc_type, QStringLiteral("FS"));
+    QCOMPARE(v1.doc_serie, serie);
+    QCOMPARE(v1.numero, 1);
+    QCOMPARE(v1.atcud, QStringLiteral("FA12FA1-1"));
+    QCOMPARE(v1.total, 12.30);
+    QCOMPARE(v1.troco, 7.70);
+    QCOMPARE(v1.refs_cm, (QStringList{QStringLiteral("CM %1/1").arg(serie), QStringLiteral("CM %1/2").arg(serie)}));
+    QCOMPARE(v1.emit_nif, QStringLiteral("501234567"));
+    QCOMPARE(v1.adq_nif, QStringLiteral("999999990"));
+    QCOMPARE(v1.adq_nome, QString());
+    QVERIFY(v1.d_doc.isEmpty() && v1.h_doc.isEmpty() && !v1.segunda_via && v1.n_via == 0);
+    QCOMPARE(v1.pagamentos.size(), 1);
+    QCOMPARE(v1.pagamentos.first().recebido, 20.0);
+
+    // Every column of the stored document.
+    const QVariantMap d = linhaDoc(*t, v1.doc_id);
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QVariantMap esperado = {
+        {"tipo_doc", 1}, {"posto", 1}, {"numero", 1}, {"emitido", 1}, {"d_doc", hoje}, {"d_venc", hoje},
+        {"d_sys", hoje}, {"num_operador", 1}, {"num_cf", 0}, {"nome_cf", "Consumidor Final"},
+        {"contribuinte", "999999990"}, {"cliente_morada", ""}, {"cliente_cp", ""}, {"cliente_localidade", ""},
+        {"num_form_pag", 2}, {"des_form_pag", "M:|CASH 12.30|R:20.00|T:7.70"}, {"nr_parcelas", 1}, {"n_dec", 2},
+        {"tot_material", 10.84}, {"tot_desconto", 0.0}, {"tot_liquido", 10.84}, {"tot_iva", 1.46},
+        {"tot_valor", 12.30}, {"suj_taxa1", 6.0}, {"suj_valor1", 1.13}, {"suj_iva1", 0.07}, {"suj_taxa2", 13.0},
+        {"suj_valor2", 8.41}, {"suj_iva2", 1.09}, {"suj_taxa3", 23.0}, {"suj_valor3", 1.30}, {"suj_iva3", 0.30},
+        {"suj_taxa4", 0.0}, {"suj_valor4", 0.0}, {"suj_iva4", 0.0}, {"recebido", 20.0}, {"pago", 20.0},
+        {"pendente", 0.0}, {"key_chrs", v1.key_chrs}, {"key_version", 1}, {"nr_cert", 0}, {"doc_serie", serie},
+        {"doc_type", "FS"}, {"atcud", "FA12FA1-1"},
+        {"obs", QStringLiteral("Orig: CM %1/1, CM %1/2").arg(serie)}, {"anulado", 0}, {"n_reimp", 0},
+    };
+    for (auto it = esperado.cbegin(); it != esperado.cend(); ++it) {
+        const QVariant guardado = d.value(it.key());
+        if (it.value().typeId() == QMetaType::Double)
+            QVERIFY2(mesmoValor(guardado.toDouble(), it.value().toDouble()), qPrintable(it.key()));
+        else
+            QVERIFY2(guardado.toString() == it.value().toString(),
+                     qPrintable(it.key() + ": " + guardado.toString()));
+    }
+    QCOMPARE(d.value("h_doc").toString().size(), 8);
+    QVERIFY(d.value("motivo_reimp").isNull());
+    QCOMPARE(d.value("key_bin").toByteArray().size(), 20);
+    QCOMPARE(d.value("uid").toString().size(), 36);
+
+    QCOMPARE(t->linhas(QStringLiteral("SELECT doc_id, tipo_doc, posto, numero, linha_f, codigo, designacao, unidade, "
+                                      "quantidade, com_iva, preco_unit, iva, valor, opr, custo_unit IS NULL "
+                                      "FROM doc_linhas ORDER BY id")),
+             (QList<QVariantList>{
+                 {v1.doc_id, 1, 1, 1, 5, "CAF", "Café", "un", 2, 1, 0.8, 23, 1.6, 1, 1},
+                 {v1.doc_id, 1, 1, 1, 10, "AGU", "Água", "un", 1, 1, 1.2, 6, 1.2, 1, 1},
+                 {v1.doc_id, 1, 1, 1, 15, "BIT", "Bitoque", "un", 1, 1, 9.5, 13, 9.5, 1, 1},
+             }));
+
+    // The bill is gone and both consultations point to the document.
+    QCOMPARE(contar(*t, QStringLiteral("contas_abertas WHERE id = %1").arg(conta)), 0);
+    QCOMPARE(t->linhas(QStringLiteral("SELECT id, consolidada, doc_id_final FROM consultas ORDER BY id")),
+             (QList<QVariantList>{{cm1.doc_id, 1, v1.doc_id}, {cm2.doc_id, 1, v1.doc_id}}));
+    QCOMPARE(t->linhas(QStringLiteral("SELECT doc_id, consulta_id, cm_doc_type, cm_serie, cm_numero "
+                                      "FROM doc_consultas ORDER BY consulta_id")),
+             (QList<QVariantList>{{v1.doc_id, cm1.doc_id, "CM", serie, 1}, {v1.doc_id, cm2.doc_id, "CM", serie, 2}}));
+
+    // The manager enters the real validation code of the FS series.
+    const int serieFs = t->valor(QStringLiteral("SELECT id FROM series_at WHERE tipo_doc = 1")).toInt();
+    QString erro;
+    QVERIFY(db()->guardarSerieAt(serieFs, QStringLiteral("JJ37KL2M"), true, &erro));
+
+    // A counter sale in two parts, with buyer data.
+    const QList<ItemComanda> balcao = {
+        linhaTeste(agua, QStringLiteral("AGU"), QStringLiteral("Água"), 1.20, 6, 3),
+        linhaTeste(0, QStringLiteral(" CAF "), QStringLiteral("Café"), 0.80, 23, 1),
+    };
+    const DocumentoEmitido v2 = db()->registarVendaReal(
+        0, balcao, {parcelaTeste(QStringLiteral("mb"), 3.00), parcelaTeste(QStringLiteral("cash"), 1.40, 5.00)}, 1, {},
+        QStringLiteral("  Ana Silva "), QStringLiteral("123456789"), QStringLiteral("Rua A, 1"),
+        QStringLiteral("1000-001"), QStringLiteral("Lisboa"));
+    QVERIFY2(v2.ok, qPrintable(v2.erro));
+    QCOMPARE(v2.numero, 2);
+    QCOMPARE(v2.atcud, QStringLiteral("JJ37KL2M-2"));
+    QCOMPARE(v2.troco, 3.60);
+    QCOMPARE(v2.refs_cm, QStringList());
+    QCOMPARE(v2.adq_nome, QStringLiteral("Ana Silva"));
+    QCOMPARE(v2.adq_nif, QStringLiteral("123456789"));
+    QCOMPARE(t->linhas(QStringLiteral("SELECT num_form_pag, des_form_pag, nr_parcelas, nome_cf, contribuinte, "
+                                      "cliente_morada, cliente_cp, cliente_localidade, obs IS NULL, recebido "
+                                      "FROM docs WHERE id = %1")
+                           .arg(v2.doc_id)),
+             (QList<QVariantList>{{5, "M:|MB 3.00+CASH 1.40|R:8.00|T:3.60", 1, "  Ana Silva ", "123456789",
+                                   "Rua A, 1", "1000-001", "Lisboa", 1, 8.0}}));
+
+    // Over the FS limit: an invoice-receipt, numbered on its own.
+    const DocumentoEmitido v3 = db()->registarVendaReal(
+        0, {linhaTeste(bitoque, QStringLiteral("BIT"), QStringLiteral("Bitoque"), 9.50, 13, 11)},
+        {parcelaTeste(QStringLiteral("mbway"), 104.50)}, 1, {}, QString(), QString(), QString(), QString(), QString());
+    QVERIFY2(v3.ok, qPrintable(v3.erro));
+    QCOMPARE(v3.doc_type, QStringLiteral("FR"));
+    QCOMPARE(v3.numero, 1);
+    QCOMPARE(v3.atcud, QStringLiteral("FA12FA1-1"));
+
+    // Payments of the day, in order.
+    const QString quando1 = d.value("d_doc").toString() + ' ' + d.value("h_doc").toString();
+    const QList<QVariantList> pagamentos = t->linhas(
+        QStringLiteral("SELECT doc_id, metodo_cod, metodo_label, valor, criado_em FROM doc_pagamentos ORDER BY id"));
+    QCOMPARE(pagamentos.size(), 4);
+    QCOMPARE(pagamentos.at(0), (QVariantList{v1.doc_id, 2, "CASH", 12.3, quando1}));
+    QCOMPARE(pagamentos.at(1).mid(0, 4), (QVariantList{v2.doc_id, 1, "MB", 3.0}));
+    QCOMPARE(pagamentos.at(2).mid(0, 4), (QVariantList{v2.doc_id, 2, "CASH", 1.4}));
+    QCOMPARE(pagamentos.at(3).mid(0, 4), (QVariantList{v3.doc_id, 3, "MBWAY", 104.5}));
+
+    // The series register now holds the three kinds of the day.
+    QCOMPARE(t->linhas(QStringLiteral("SELECT tipo_doc, doc_type, doc_serie, posto, ano, ativa FROM series_at "
+                                      "ORDER BY tipo_doc")),
+             (QList<QVariantList>{{1, "FS", serie, 1, QDate::currentDate().year(), 1},
+                                  {2, "FR", serie, 1, QDate::currentDate().year(), 1},
+                                  {10, "CM", serie, 1, QDate::currentDate().year(), 1}}));
+
+    // Stock: direct deductions for coffee and water (also matched by its code), the recipe's
+    // meat for the steak, whose own stock is not controlled.
+    QCOMPARE(t->linhas(QStringLiteral("SELECT id, stock FROM artigos ORDER BY id")),
+             (QList<QVariantList>{{cafe, 97}, {agua, 46}, {bitoque, 0}, {carne, 7.6}}));
+    QCOMPARE(t->linhas(QStringLiteral("SELECT artigo_id, stock FROM stock_armazem ORDER BY artigo_id")),
+             (QList<QVariantList>{{cafe, -3}, {agua, -4}, {carne, -2.4}}));
+    QCOMPARE(t->linhas(QStringLiteral("SELECT doc_id, artigo_id, tipo, qtd, stock_antes, stock_depois, doc_type, "
+                                      "numero, IFNULL(obs, 'NULL') FROM stock_movimentos ORDER BY id")),
+             (QList<QVariantList>{
+                 {v1.doc_id, cafe, "venda", -2, 100, 98, "FS", 1, "NULL"},
+                 {v1.doc_id, agua, "venda", -1, 50, 49, "FS", 1, "NULL"},
+                 {v1.doc_id, carne, "venda", -0.2, 10, 9.8, "FS", 1, "Ficha: Bitoque"},
+                 {v2.doc_id, agua, "venda", -3, 49, 46, "FS", 2, "NULL"},
+                 {v2.doc_id, cafe, "venda", -1, 98, 97, "FS", 2, "NULL"},
+                 {v3.doc_id, carne, "venda", -2.2, 9.8, 7.6, "FR", 1, "Ficha: Bitoque"},
+             }));
+
+    // The chains: each stored digest is the SHA-1 of its own fields and its predecessor's digest.
+    for (const QString &tabela : {QStringLiteral("docs"), QStringLiteral("consultas")}) {
+        QMap<QString, QByteArray> ultimo;
+        const QList<QVariantList> docs = t->linhas(
+            QStringLiteral("SELECT doc_type, doc_serie, tipo_doc, numero, d_doc, d_sys, h_doc, tot_valor, key_bin, "
+                           "key_chrs FROM %1 ORDER BY doc_type, doc_serie, tipo_doc, numero")
+                .arg(tabela));
+        QCOMPARE(docs.size(), tabela == QLatin1String("docs") ? 3 : 2);
+        for (const QVariantList &r : docs) {
+            const QString cadeia = r.at(0).toString() + r.at(1).toString() + r.at(2).toString();
+            QCOMPARE(r.at(5).toString(), r.at(4).toString());
+            const QByteArray esperadoHash = QCryptographicHash::hash(
+                textoHashTeste(r.at(4).toString(), r.at(6).toString(), r.at(0).toString(), r.at(1).toString(),
+                               r.at(3).toInt(), r.at(7).toDouble(), ultimo.value(cadeia)),
+                QCryptographicHash::Sha1);
+            QCOMPARE(r.at(8).toByteArray(), esperadoHash);
+            const QString b64 = QString::fromLatin1(esperadoHash.toBase64());
+            QCOMPARE(r.at(9).toString(), QString(b64.at(0)) + b64.at(10) + b64.at(20) + QLatin1Char('0'));
+            ultimo[cadeia] = esperadoHash;
+        }
+    }
+}
+
+void TstVendas::tipoPeloLimite_data()
+{
+    QTest::addColumn<QString>("preparar");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<QString>("tipo");
+
+    const QString limite = QStringLiteral("UPDATE tipos_docs SET limite_maxim = %1 WHERE numero = 1");
+    QTest::newRow("igual ao limite") << QString() << 100.00 << "FS";
+    QTest::newRow("um centimo acima") << QString() << 100.01 << "FR";
+    QTest::newRow("limite proprio") << limite.arg(50) << 50.01 << "FR";
+    QTest::newRow("limite proprio igual") << limite.arg(50) << 50.00 << "FS";
+    QTest::newRow("limite zero vale 100") << limite.arg(0) << 99.99 << "FS";
+    QTest::newRow("limite negativo vale 100") << limite.arg(-5) << 100.00 << "FS";
+    QTest::newRow("sem linha vale 100") << QStringLiteral("DELETE FROM tipos_docs WHERE numero = 1") << 100.00 << "FS";
+    QTest::newRow("sem linha acima") << QStringLiteral("DELETE FROM tipos_docs WHERE numero = 1") << 100.01 << "FR";
+}
+
+void TstVendas::tipoPeloLimite()
+{
+    QFETCH(QString, preparar);
+    QFETCH(double, total);
+    QFETCH(QString, tipo);
+    if (!preparar.isEmpty())
+        QVERIFY(t->sql(preparar));
+    const DocumentoEmitido v = db()->registarVendaReal(
+        0, {linhaTeste(0, QStringLiteral("X"), QStringLiteral("Menu"), total, 23, 1)},
+        {parcelaTeste(QStringLiteral("mb"), total)}, 1, {}, QString(), QString(), QString(), QString(), QString());
+    QVERIFY2(v.ok, qPrintable(v.erro));
+    QCOMPARE(v.doc_type, tipo);
+    QCOMPARE(t->valor(QStringLiteral("SELECT tipo_doc FROM docs")).toInt(), tipo == QLatin1String("FS") ? 1 : 2);
+}
+
+void TstVendas::parcelas_data()
+{
+    QTest::addColumn<QVariantList>("pagamentos");
+    QTest::addColumn<int>("forma");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<double>("troco");
+    QTest::addColumn<QList<QVariantList>>("linhas");
+
+    auto p = [](const char *metodo, double valor, double recebido = 0) {
+        return QVariant::fromValue(parcelaTeste(QString::fromLatin1(metodo), valor, recebido));
+    };
+    QTest::newRow("numerario com troco") << QVariantList{p("cash", 12.30, 20)} << 2 << "M:|CASH 12.30|R:20.00|T:7.70"
+                                         << 7.70 << QList<QVariantList>{{2, "CASH", 12.3}};
+    QTest::newRow("duas parcelas") << QVariantList{p("mb", 10), p("cash", 2.30, 5)} << 5
+                                   << "M:|MB 10.00+CASH 2.30|R:15.00|T:2.70" << 2.70
+                                   << QList<QVariantList>{{1, "MB", 10.0}, {2, "CASH", 2.3}};
+    QTest::newRow("cartao entrega o valor") << QVariantList{p("mb", 12.30, 50)} << 1 << "M:|MB 12.30|R:12.30|T:0.00"
+                                            << 0.0 << QList<QVariantList>{{1, "MB", 12.3}};
+    QTest::newRow("numerario abaixo do valor sobe") << QVariantList{p("cash", 12.30, 10)} << 2
+                                                    << "M:|CASH 12.30|R:12.30|T:0.00" << 0.0
+                                                    << QList<QVariantList>{{2, "CASH", 12.3}};
+    QTest::newRow("parcelas invalidas caem")
+        << QVariantList{p("MB", 5), p("cash", 0), p("outros", -1), p("mbway", 12.30)} << 3
+        << "M:|MBWAY 12.30|R:12.30|T:0.00" << 0.0 << QList<QVariantList>{{3, "MBWAY", 12.3}};
+    QTest::newRow("um centimo a mais") << QVariantList{p("outros", 12.31)} << 4 << "M:|OUTROS 12.30|R:12.31|T:0.00"
+                                       << 0.0 << QList<QVariantList>{{4, "OUTROS", 12.31}};
+    QTest::newRow("um centimo a menos") << QVariantList{p("mb", 12.29)} << 1 << "M:|MB 12.30|R:12.29|T:0.00" << 0.0
+                                        << QList<QVariantList>{{1, "MB", 12.29}};
+    QTest::newRow("meio centimo arredonda para cima") << QVariantList{p("cash", 12.295)} << 2
+                                                      << "M:|CASH 12.30|R:12.30|T:0.00" << 0.0
+                                                      << QList<QVariantList>{{2, "CASH", 12.3}};
+}
+
+void TstVendas::parcelas()
+{
+    QFETCH(QVariantList, pagamentos);
+    QFETCH(int, forma);
+    QFETCH(QString, texto);
+    QFETCH(double, troco);
+    QFETCH(QList<QVariantList>, linhas);
+
+    QList<ParcelaPagamento> parcelas;
+    for (const QVariant &v : pagamentos)
+        parcelas << v.value<ParcelaPagamento>();
+    const DocumentoEmitido v = vender(parcelas);
+    QVERIFY2(v.ok, qPrintable(v.erro));
+    QVERIFY(mesmoValor(v.troco, troco));
+    QCOMPARE(v.total, 12.30);
+    QCOMPARE(v.pagamentos.size(), linhas.size());
+    for (const ParcelaPagamento &p : v.pagamentos)
+        QVERIFY(emCentimos(p.recebido) >= emCentimos(p.valor));
+    QCOMPARE(t->linhas(QStringLiteral("SELECT num_form_pag, des_form_pag, nr_parcelas FROM docs")),
+             (QList<QVariantList>{{forma, texto, 1}}));
+    QCOMPARE(t->linhas(QStringLiteral("SELECT metodo_cod, metodo_label, valor FROM doc_pagamentos ORDER BY id")),
+             linhas);
+}
+
+void TstVendas::faixasIva_data()
+{
+    QTest::addColumn<QList<double>>("taxas");
+    QTest::addColumn<QList<QVariantList>>("faixas");
+    QTest::addColumn<double>("liquido");
+    QTest::addColumn<double>("iva");
+
+    // Lines of 10.00 each.
+    QTest::newRow("so 23") << QList<double>{23} << QList<QVariantList>{{23, 8.13, 1.87}, {13, 0, 0}, {6, 0, 0}, {0, 0, 0}}
+                           << 8.13 << 1.87;
+    QTest::newRow("so 6") << QList<double>{6} << QList<QVariantList>{{6, 9.43, 0.57}, {13, 0, 0}, {6, 0, 0}, {0, 0, 0}}
+                          << 9.43 << 0.57;
+    QTest::newRow("cinco taxas, a maior fica fora das faixas")
+        << QList<double>{23, 6, 13, 0, 21}
+        << QList<QVariantList>{{0, 10, 0}, {6, 9.43, 0.57}, {13, 8.85, 1.15}, {21, 8.26, 1.74}}
+        << (10 + 9.43 + 8.85 + 8.26 + 8.13) << (0.57 + 1.15 + 1.74 + 1.87);
+}
+
+void TstVendas::faixasIva()
+{
+    QFETCH(QList<double>, taxas);
+    QFETCH(QList<QVariantList>, faixas);
+    QFETCH(double, liquido);
+    QFETCH(double, iva);
+
+    QList<ItemComanda> itens;
+    for (double taxa : taxas)
+        itens << linhaTeste(0, QStringLiteral("X"), QStringLiteral("Linha"), 10.0, taxa, 1);
+    const double total = 10.0 * taxas.size();
+    const DocumentoEmitido v = db()->registarVendaReal(0, itens, {parcelaTeste(QStringLiteral("mb"), total)}, 1, {},
+                                                       QString(), QString(), QString(), QString(), QString());
+    QVERIFY2(v.ok, qPrintable(v.erro));
+    const QVariantMap d = linhaDoc(*t, v.doc_id);
+    for (int i = 0; i < 4; ++i) {
+        const QString n = QString::number(i + 1);
+        QVERIFY2(mesmoValor(d.value("suj_taxa" + n).toDouble(), faixas.at(i).at(0).toDouble()), qPrintable(n));
+        QVERIFY2(mesmoValor(d.value("suj_valor" + n).toDouble(), faixas.at(i).at(1).toDouble()), qPrintable(n));
+        QVERIFY2(mesmoValor(d.value("suj_iva" + n).toDouble(), faixas.at(i).at(2).toDouble()), qPrintable(n));
+    }
+    QVERIFY(mesmoValor(d.value("tot_liquido").toDouble(), liquido));
+    QVERIFY(mesmoValor(d.value("tot_iva").toDouble(), iva));
+    QVERIFY(mesmoValor(d.value("tot_valor").toDouble(), total));
+}
+
+void TstVendas::recusas_data()
+{
+    QTest::addColumn<QString>("preparar");
+    QTest::addColumn<QVariantList>("itens");
+    QTest::addColumn<QVariantList>("pagamentos");
+    QTest::addColumn<QString>("erro");
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    auto item = [](double preco, double qtd = 1) {
+        return QVariant::fromValue(linhaTeste(0, QStringLiteral("X"), QStringLiteral("Menu"), preco, 23, qtd));
+    };
+    auto p = [](const char *metodo, double valor, double recebido = 0) {
+        return QVariant::fromValue(parcelaTeste(QString::fromLatin1(metodo), valor, recebido));
+    };
+    const QVariantList conta = {item(12.30)};
+    const QVariantList paga = {p("cash", 12.30)};
+
+    QTest::newRow("sem linhas") << QString() << QVariantList() << paga << txt("erro.conta_vazia");
+    QTest::newRow("sem pagamento") << QString() << conta << QVariantList() << txt("erro.forma_pagamento_falta");
+    QTest::newRow("caixa fechada") << QStringLiteral("UPDATE caixa_sessao SET estado = 'fechada'") << conta << paga
+                                   << txt("erro.caixa_fechada_venda");
+    QTest::newRow("nenhuma parcela aceite") << QString() << conta << QVariantList{p("dinheiro", 12.30), p("mb", 0)}
+                                            << txt("erro.forma_pagamento_falta");
+    QTest::newRow("soma dois centimos abaixo")
+        << QString() << conta << QVariantList{p("mb", 12.28)}
+        << txt("erro.soma_pagamentos", {{"pago", "12.28"}, {"total", "12.30"}});
+    QTest::newRow("soma acima") << QString() << conta << QVariantList{p("mb", 10), p("cash", 5)}
+                                << txt("erro.soma_pagamentos", {{"pago", "15.00"}, {"total", "12.30"}});
+    QTest::newRow("preco NaN") << QString() << QVariantList{item(nan)} << paga << txt("pagamento.valor_insuficiente_titulo");
+    QTest::newRow("quantidade infinita") << QString() << QVariantList{item(1, inf)} << paga << txt("pagamento.valor_insuficiente_titulo");
+    QTest::newRow("pagamento NaN") << QString() << conta << QVariantList{p("mb", nan)} << txt("pagamento.valor_insuficiente_titulo");
+    QTest::newRow("recebido infinito") << QString() << conta << QVariantList{p("cash", 12.30, inf)}
+                                       << txt("pagamento.valor_insuficiente_titulo");
+    QTest::newRow("valor absurdo") << QString() << QVariantList{item(1e300)} << paga << txt("pagamento.valor_insuficiente_titulo");
+    QTest::newRow("serie desativada")
+        << QStringLiteral("INSERT INTO series_at (tipo_doc, doc_type, doc_serie, posto, ano, ativa) "
+                          "VALUES (1, 'FS', '%1', 1, 2000, 0)")
+               .arg(serieEsperada(3))
+        << conta << paga
+        << txt("fis.serie_at_desativada_erro", {{"doc_type", "FS"}, {"serie", serieEsperada(3)}});
+    QTest::newRow("serie com ativa 2")
+        << QStringLiteral("INSERT INTO series_at (tipo_doc, doc_type, doc_serie, posto, ano, ativa) "
+                          "VALUES (1, 'FS', '%1', 1, 2000, 2)")
+               .arg(serieEsperada(3))
+        << conta << paga
+        << txt("fis.serie_at_desativada_erro", {{"doc_type", "FS"}, {"serie", serieEsperada(3)}});
+    // Without an answer to "is the till open?" nothing is sold.
+    QTest::newRow("consulta da caixa falha") << QStringLiteral("ALTER TABLE caixa_sessao RENAME TO caixa_sessao_x")
+                                             << conta << paga << QStringLiteral("*");
+}
+
+void TstVendas::recusas()
+{
+    QFETCH(QString, preparar);
+    QFETCH(QVariantList, itens);
+    QFETCH(QVariantList, pagamentos);
+    QFETCH(QString, erro);
+
+    if (!preparar.isEmpty())
+        QVERIFY(t->sql(preparar));
+    QList<ItemComanda> linhas;
+    for (const QVariant &v : itens)
+        linhas << v.value<ItemComanda>();
+    QList<ParcelaPagamento> parcelas;
+    for (const QVariant &v : pagamentos)
+        parcelas << v.value<ParcelaPagamento>();
+    const int seriesAntes = contar(*t, QStringLiteral("series_at"));
+
+    const DocumentoEmitido v =
+        db()->registarVendaReal(0, linhas, parcelas, 1, {}, QString(), QString(), QString(), QString(), QString());
+    QVERIFY(!v.ok);
+    if (erro == QLatin1String("*"))
+        QVERIFY(!v.erro.isEmpty());
+    else
+        QCOMPARE(v.erro, erro);
+    QCOMPARE(contar(*t, QStringLiteral("docs")), 0);
+    QCOMPARE(contar(*t, QStringLiteral("doc_linhas")), 0);
+    QCOMPARE(contar(*t, QStringLiteral("doc_pagamentos")), 0);
+    QCOMPARE(contar(*t, QStringLiteral("stock_movimentos")), 0);
+    QCOMPARE(contar(*t, QStringLiteral("series_at")), seriesAntes);
+}
+
+void TstVendas::consultaAnuladaOuConsolidadaNaoEntra()
+{
+    const QList<ItemComanda> itens = {linhaTeste(0, QStringLiteral("X"), QStringLiteral("Menu"), 12.30, 23, 1)};
+    const int conta = db()->abrirConta(2, 1, QString());
+    const DocumentoEmitido anulada = db()->registarConsulta(itens, 2, QStringLiteral("Salão 2"), 1, conta);
+    const DocumentoEmitido viva = db()->registarConsulta(itens, 2, QStringLiteral("Salão 2"), 1, conta);
+    const DocumentoEmitido outra = db()->registarConsulta(itens, 3, QStringLiteral("Salão 3"), 1, 0);
+    QVERIFY(anulada.ok && viva.ok && outra.ok);
+    QVERIFY(t->sql(QStringLiteral("UPDATE consultas SET anulado = 1 WHERE id = %1").arg(anulada.doc_id)));
+    QVERIFY(t->sql(QStringLiteral("UPDATE consultas SET consolidada = 1, doc_id_final = 999 WHERE id = %1")
+                       .arg(outra.doc_id)));
+
+    // Named by id as well: cancelled and already consolidated consultations stay out.
+    const DocumentoEmitido v = db()->registarVendaReal(
+        conta, itens, {parcelaTeste(QStringLiteral("mb"), 12.30)}, 1,
+        {int(anulada.doc_id), int(outra.doc_id), int(viva.doc_id), 424242}, QString(), QString(), QString(),
+        QString(), QString());
+    QVERIFY2(v.ok, qPrintable(v.erro));
+    QCOMPARE(v.refs_cm, QStringList{QStringLiteral("CM %1/2").arg(serieEsperada(3))});
+    QCOMPARE(t->linhas(QStringLiteral("SELECT id, consolidada, IFNULL(doc_id_final, 'NULL') FROM consultas ORDER BY id")),
+             (QList<QVariantList>{{anulada.doc_id, 0, "NULL"}, {viva.doc_id, 1, v.doc_id}, {outra.doc_id, 1, 999}}));
+    QCOMPARE(contar(*t, QStringLiteral("doc_consultas")), 1);
+}
+
+void TstVendas::falhaInjetada_data()
+{
+    QTest::addColumn<QString>("gatilho");
+
+    const QString modelo = QStringLiteral("CREATE TRIGGER falha_injetada %1 BEGIN SELECT RAISE(ABORT, 'falha injetada'); END");
+    QTest::newRow("documento") << modelo.arg(QStringLiteral("BEFORE INSERT ON docs"));
+    QTest::newRow("segunda linha") << modelo.arg(QStringLiteral("BEFORE INSERT ON doc_linhas WHEN NEW.linha_f = 10"));
+    QTest::newRow("pagamento") << modelo.arg(QStringLiteral("BEFORE INSERT ON doc_pagamentos"));
+    QTest::newRow("registo da serie") << modelo.arg(QStringLiteral("BEFORE INSERT ON series_at WHEN NEW.tipo_doc = 1"));
+    QTest::newRow("ligacao da consulta") << modelo.arg(QStringLiteral("BEFORE INSERT ON doc_consultas"));
+    QTest::newRow("consolidacao") << modelo.arg(QStringLiteral("BEFORE UPDATE ON consultas"));
+    QTest::newRow("apagar a conta") << modelo.arg(QStringLiteral("BEFORE DELETE ON contas_abertas"));
+}
+
+void TstVendas::falhaInjetada()
+{
+    QFETCH(QString, gatilho);
+
+    const QList<ItemComanda> itens = {
+        linhaTeste(cafe, QStringLiteral("CAF"), QStringLiteral("Café"), 0.80, 23, 2),
+        linhaTeste(bitoque, QStringLiteral("BIT"), QStringLiteral("Bitoque"), 9.50, 13, 1),
+    };
+    const int conta = db()->abrirConta(1, 1, QString());
+    QVERIFY(db()->atualizarConta(conta, itens, 11.10));
+    const DocumentoEmitido cm = db()->registarConsulta(itens, 1, QStringLiteral("Salão 1"), 1, conta);
+    QVERIFY(cm.ok);
+    const QList<QVariantList> stockAntes = t->linhas(QStringLiteral("SELECT id, stock FROM artigos ORDER BY id"));
+    const QList<QVariantList> seriesAntes = t->linhas(QStringLiteral("SELECT * FROM series_at ORDER BY id"));
+
+    QVERIFY(t->sql(gatilho));
+    const QList<ParcelaPagamento> paga = {parcelaTeste(QStringLiteral("cash"), 11.10, 20)};
+    const DocumentoEmitido falhada =
+        db()->registarVendaReal(conta, itens, paga, 1, {}, QString(), QString(), QString(), QString(), QString());
+    QVERIFY(!falhada.ok);
+    QVERIFY2(falhada.erro.contains(QStringLiteral("falha injetada")), qPrintable(falhada.erro));
+
+    // Nothing of the sale is left: no document, line, payment, movement or link, the
+    // stock and the series register as they were, the bill and its consultation open.
+    for (const char *tabela : {"docs", "doc_linhas", "doc_pagamentos", "doc_consultas", "stock_movimentos",
+                               "stock_armazem"})
+        QVERIFY2(contar(*t, QLatin1String(tabela)) == 0, tabela);
+    QCOMPARE(t->linhas(QStringLiteral("SELECT id, stock FROM artigos ORDER BY id")), stockAntes);
+    QCOMPARE(t->linhas(QStringLiteral("SELECT * FROM series_at ORDER BY id")), seriesAntes);
+    QCOMPARE(contar(*t, QStringLiteral("contas_abertas WHERE id = %1").arg(conta)), 1);
+    QCOMPARE(t->valor(QStringLiteral("SELECT consolidada FROM consultas")).toInt(), 0);
+
+    // With the fault gone the sale goes through and takes number 1: no number was used up.
+    QVERIFY(t->sql(QStringLiteral("DROP TRIGGER falha_injetada")));
+    const DocumentoEmitido v =
+        db()->registarVendaReal(conta, itens, paga, 1, {}, QString(), QString(), QString(), QString(), QString());
+    QVERIFY2(v.ok, qPrintable(v.erro));
+    QCOMPARE(v.numero, 1);
+    QCOMPARE(v.refs_cm.size(), 1);
+}
+
+void TstVendas::transacaoRecusada()
+{
+    // A transaction already open on the connection: the sale cannot begin its own and
+    // must not write outside one.
+    QSqlDatabase &bd = db()->baseDados();
+    QVERIFY(bd.transaction());
+    const DocumentoEmitido v = vender({parcelaTeste(QStringLiteral("mb"), 12.30)});
+    QVERIFY(!v.ok);
+    QVERIFY(!v.erro.isEmpty());
+    QCOMPARE(contar(*t, QStringLiteral("docs")), 0);
+    QVERIFY(bd.rollback());
+}
+
+void TstVendas::invocaveis()
+{
+    const QVariantList itens = {QVariantMap{{"artigo_id", cafe}, {"codigo", "CAF"}, {"designacao", "Café"},
+                                            {"preco_unit", 0.80}, {"quantidade", 2}}};
+    const QVariantList pagamentos = {QVariantMap{{"metodo", "cash"}, {"valor", 1.60}}};
+    QVariantMap m;
+    QVERIFY(QMetaObject::invokeMethod(db(), "registarVendaRealQml", Q_RETURN_ARG(QVariantMap, m), Q_ARG(int, 0),
+                                      Q_ARG(QVariantList, itens), Q_ARG(QVariantList, pagamentos), Q_ARG(int, 1)));
+    QVERIFY2(m.value("ok").toBool(), qPrintable(m.value("erro").toString()));
+    const QStringList chaves = {"adq_cp", "adq_localidade", "adq_morada", "adq_nif", "adq_nome", "atcud",
+                                "d_doc", "doc_id", "doc_serie", "doc_type", "emit_nif", "erro", "h_doc",
+                                "key_chrs", "n_via", "nr_cert", "numero", "ok", "refs_cm", "segunda_via",
+                                "total", "troco"};
+    QCOMPARE(m.keys(), chaves);
+    QCOMPARE(m.value("adq_nome").toString(), QStringLiteral("Consumidor Final"));
+    QCOMPARE(m.value("total").toDouble(), 1.60);
+    // A missing "iva" is 23 %, a missing "recebido" the part's value.
+    QCOMPARE(t->linhas(QStringLiteral("SELECT iva, quantidade FROM doc_linhas")), (QList<QVariantList>{{23, 2}}));
+    QCOMPARE(t->valor(QStringLiteral("SELECT des_form_pag FROM docs")).toString(),
+             QStringLiteral("M:|CASH 1.60|R:1.60|T:0.00"));
+
+    // Every argument given; a failure still carries every key.
+    const QVariantList ids = {7};
+    QVERIFY(QMetaObject::invokeMethod(db(), "registarVendaRealQml", Q_RETURN_ARG(QVariantMap, m), Q_ARG(int, 0),
+                                      Q_ARG(QVariantList, QVariantList()), Q_ARG(QVariantList, QVariantList()),
+                                      Q_ARG(int, 1), Q_ARG(QVariantList, ids),
+                                      Q_ARG(QString, QStringLiteral("Ana")), Q_ARG(QString, QString()),
+                                      Q_ARG(QString, QString()), Q_ARG(QString, QString()), Q_ARG(QString, QString())));
+    QCOMPARE(m.keys(), chaves);
+    QCOMPARE(m.value("ok").toBool(), false);
+    QCOMPARE(m.value("erro").toString(), txt("erro.conta_vazia"));
+
+    QVariantList presets;
+    QVERIFY(QMetaObject::invokeMethod(db(), "presetsNumerarioQml", Q_RETURN_ARG(QVariantList, presets)));
+    QCOMPARE(presets, (QVariantList{5, 10, 20, 50}));
+}
+
+QTEST_GUILESS_MAIN(TstVendas)
+#include "tst_vendas.moc"

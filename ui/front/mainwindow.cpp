@@ -1,0 +1,396 @@
+#include "ui/front/mainwindow.h"
+
+#include "app/appfiscal.h"
+#include "app/databasemanager.h"
+#include "app/i18n.h"
+#include "app/modal.h"
+#include "cash/caixadialog.h"
+#include "sales/pagamentowidget.h"
+#include "sync/websyncclient.h"
+#include "ui/front/comandawidget.h"
+#include "ui/front/loginwidget.h"
+#include "ui/front/mesaswidget.h"
+#include "ui/management/gestaowidget.h"
+#include "ui/management/tabelaswidget.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+const char *const ESTILO_SYNC_NEUTRO =
+    "QPushButton { border-radius: 18px; min-width: 36px; max-width: 36px; min-height: 36px; max-height: 36px; "
+    "font-size: 18px; margin-right: 10px; padding: 0px; text-align: center; background: transparent; "
+    "color: #9ca3af; border: 1px solid #374151; }"
+    "QPushButton:hover:enabled { color: #f59e0b; border-color: #f59e0b; }"
+    "QPushButton:pressed:enabled { background: rgba(245,158,11,30); }"
+    "QPushButton:disabled { color: #374151; border-color: #1f2937; }";
+const char *const ESTILO_SYNC_VERDE =
+    "QPushButton { border-radius: 18px; min-width: 36px; max-width: 36px; min-height: 36px; max-height: 36px; "
+    "font-size: 18px; margin-right: 10px; padding: 0px; text-align: center; background: #15803d; "
+    "color: white; border: 1px solid #15803d; }"
+    "QPushButton:hover:enabled { background: #16a34a; border-color: #16a34a; }"
+    "QPushButton:pressed:enabled { background: #166534; }";
+} // namespace
+
+MainWindow::MainWindow(DatabaseManager *db, QWidget *parent)
+    : QMainWindow(parent)
+    , db(db)
+{
+    setObjectName(QStringLiteral("janelaPrincipal"));
+    setWindowTitle(AppFiscal::marca() + QStringLiteral(" POS"));
+    aplicarEstiloGlobal();
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(criarHeader(), 0);
+    paginas = new QStackedWidget(central);
+    paginas->setObjectName(QStringLiteral("paginas"));
+    layout->addWidget(paginas, 1);
+    setCentralWidget(central);
+
+    loginWidget = new LoginWidget(db, this);
+    mesasWidget = new MesasWidget(db, this);
+    comandaWidget = new ComandaWidget(db, this);
+    pagamentoWidget = new PagamentoWidget(db, this);
+    gestaoWidget = new GestaoWidget(db, this);
+    tabelasWidget = new TabelasWidget(db, this);
+    paginas->addWidget(loginWidget);
+    paginas->addWidget(mesasWidget);
+    paginas->addWidget(comandaWidget);
+    paginas->addWidget(pagamentoWidget);
+    paginas->addWidget(gestaoWidget);
+    paginas->addWidget(tabelasWidget);
+
+    connect(loginWidget, &LoginWidget::loginSucesso, this, &MainWindow::onLoginSucesso);
+    connect(mesasWidget, &MesasWidget::mesaSelecionada, this, &MainWindow::abrirComanda);
+    connect(comandaWidget, &ComandaWidget::voltarPedido, this, &MainWindow::voltarMesas);
+    connect(comandaWidget, &ComandaWidget::irPagar, this, &MainWindow::irParaPagamento);
+    connect(pagamentoWidget, &PagamentoWidget::pagamentoConcluido, this, &MainWindow::pagamentoConcluido);
+    connect(pagamentoWidget, &PagamentoWidget::cancelar, this, &MainWindow::voltarMesas);
+    connect(comandaWidget, &ComandaWidget::irGestao, this, [this] { paginas->setCurrentIndex(PaginaGestao); });
+    connect(mesasWidget, &MesasWidget::irGestao, this, [this] { paginas->setCurrentIndex(PaginaGestao); });
+    connect(gestaoWidget, &GestaoWidget::irTabelas, this, [this] { paginas->setCurrentIndex(PaginaTabelas); });
+    connect(mesasWidget, &MesasWidget::irCaixa, this, [this] {
+        abrirCaixa();
+        mesasWidget->atualizarMesas();
+    });
+    connect(comandaWidget, &ComandaWidget::irCaixa, this, &MainWindow::abrirCaixa);
+    connect(gestaoWidget, &GestaoWidget::voltar, this, &MainWindow::voltarMesas);
+    connect(tabelasWidget, &TabelasWidget::voltar, this, &MainWindow::voltarMesas);
+    connect(gestaoWidget, &GestaoWidget::nomeLojaAtualizado, this, &MainWindow::atualizarNomeLojaHeader);
+
+    webSync = new WebSyncClient(db, this);
+    webSync->carregarConfigDaBd();
+    gestaoWidget->definirWebSync(webSync);
+    tabelasWidget->definirWebSync(webSync);
+
+    connect(webSync, &WebSyncClient::sincronizacaoConcluida, this, &MainWindow::aoTerminarSync);
+    atualizarBotaoSync();
+    if (webSync->configurado()) {
+        botaoSync->setEnabled(true);
+        timerSync = new QTimer(this);
+        timerSync->setObjectName(QStringLiteral("timerSync"));
+        connect(timerSync, &QTimer::timeout, this, &MainWindow::executarSyncPeriodico);
+        timerSync->start(intervaloSyncMs(db->configStr(QStringLiteral("sync_intervalo_min"), QStringLiteral("5"))));
+        QTimer::singleShot(5000, this, &MainWindow::executarSyncPeriodico);
+    }
+
+    paginas->setCurrentIndex(PaginaLogin);
+}
+
+int MainWindow::intervaloSyncMs(const QString &minutos)
+{
+    bool ok = false;
+    const qint64 n = minutos.toLongLong(&ok, 10);
+    if (!ok || n < 1 || n > std::numeric_limits<int>::max())
+        return 300000;
+    // A timer holds an int of milliseconds: longer intervals are held at the largest
+    // whole number of minutes that fits.
+    const qint64 maximoMinutos = std::numeric_limits<int>::max() / 60000;
+    return int(qMin(n, maximoMinutos) * 60000);
+}
+
+void MainWindow::aplicarEstiloGlobal()
+{
+    setStyleSheet(QStringLiteral(
+        "QWidget { background: #1a1a2e; color: #e0e0e0; font-family: 'Segoe UI', Arial, sans-serif; font-size: 14px; }"
+        "QPushButton { background: #16213e; color: #e0e0e0; border: 2px solid #0f3460; border-radius: 8px; "
+        "padding: 10px 16px; font-size: 15px; min-height: 48px; }"
+        "QPushButton:hover { background: #0f3460; border-color: #e94560; }"
+        "QPushButton:pressed { background: #e94560; color: white; }"
+        "QLabel.titulo { font-size: 22px; font-weight: bold; color: #e94560; }"
+        "QListWidget { background: #16213e; border: 1px solid #0f3460; border-radius: 6px; }"
+        "QListWidget::item { padding: 10px; border-bottom: 1px solid #0f3460; }"
+        "QListWidget::item:selected { background: #0f3460; color: white; }"
+        "QLineEdit { background: #16213e; border: 2px solid #0f3460; border-radius: 6px; padding: 8px; "
+        "color: #e0e0e0; font-size: 16px; }"
+        "QLineEdit:focus { border-color: #e94560; }"));
+}
+
+QWidget *MainWindow::criarHeader()
+{
+    auto *header = new QWidget(this);
+    header->setObjectName(QStringLiteral("cabecalho"));
+    header->setFixedHeight(52);
+    header->setAttribute(Qt::WA_StyledBackground, true);
+    header->setStyleSheet(QStringLiteral("QWidget { background: #0d1117; border-bottom: 2px solid #f59e0b; }"));
+    auto *h = new QHBoxLayout(header);
+    h->setContentsMargins(16, 0, 16, 0);
+    h->setSpacing(6);
+    const QString semFundo = QStringLiteral("background: transparent; border: none;");
+
+    auto *logo = new QLabel(header);
+    logo->setPixmap(QPixmap(QStringLiteral(":/icons/logo.png"))
+                        .scaled(28, 28, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    logo->setStyleSheet(semFundo);
+    h->addWidget(logo);
+
+    auto *marca = new QLabel(AppFiscal::marca(), header);
+    marca->setObjectName(QStringLiteral("labelMarca"));
+    marca->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: #f59e0b; letter-spacing: 2px; ")
+                         + semFundo);
+    h->addWidget(marca);
+
+    auto *versao = new QLabel(QStringLiteral("V:0.01Beta"), header);
+    versao->setStyleSheet(QStringLiteral("font-size: 10px; color: #6b7280; margin-left: 4px; ") + semFundo);
+    h->addWidget(versao);
+    h->addStretch(1);
+
+    labelNomeLoja = new QLabel(db->configStr(QStringLiteral("loja_nome"), QString()), header);
+    labelNomeLoja->setObjectName(QStringLiteral("labelNomeLoja"));
+    labelNomeLoja->setAlignment(Qt::AlignCenter);
+    labelNomeLoja->setStyleSheet(QStringLiteral("font-size: 14px; color: #d1d5db; ") + semFundo);
+    h->addWidget(labelNomeLoja);
+    h->addStretch(1);
+
+    labelSyncEstado = new QLabel(header);
+    labelSyncEstado->setObjectName(QStringLiteral("labelSyncEstado"));
+    labelSyncEstado->setStyleSheet(QStringLiteral("font-size: 11px; color: #6b7280; margin-right: 12px; ") + semFundo);
+    h->addWidget(labelSyncEstado);
+
+    botaoSync = new QPushButton(QStringLiteral("☁"), header);
+    botaoSync->setObjectName(QStringLiteral("botaoSync"));
+    botaoSync->setFixedSize(36, 36);
+    botaoSync->setCursor(Qt::PointingHandCursor);
+    botaoSync->setToolTip(I18n::t(QStringLiteral("header.sincronizar_agora")));
+    botaoSync->setEnabled(false);
+    botaoSync->setStyleSheet(QLatin1String(ESTILO_SYNC_NEUTRO));
+    h->addWidget(botaoSync, 0, Qt::AlignVCenter);
+    connect(botaoSync, &QPushButton::clicked, this, &MainWindow::sincronizarManualmente);
+
+    labelRelogio = new QLabel(header);
+    labelRelogio->setObjectName(QStringLiteral("labelRelogio"));
+    labelRelogio->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: #d1d5db; ") + semFundo);
+    h->addWidget(labelRelogio);
+    h->addSpacing(16);
+
+    botaoSair = new QPushButton(I18n::t(QStringLiteral("header.sair")), header);
+    botaoSair->setObjectName(QStringLiteral("botaoSair"));
+    botaoSair->setFixedSize(80, 34);
+    botaoSair->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #4a1a1a; border: 1px solid #922b21; color: #e74c3c; border-radius: 6px; "
+        "font-size: 12px; padding: 0px; min-height: 0px; }"
+        "QPushButton:hover { background: #922b21; color: white; }"));
+    h->addWidget(botaoSair);
+    connect(botaoSair, &QPushButton::clicked, this, [this] {
+        if (paginas->currentIndex() == PaginaLogin)
+            close();
+        else
+            sair();
+    });
+
+    atualizarRelogio();
+    timerRelogio = new QTimer(this);
+    timerRelogio->setObjectName(QStringLiteral("timerRelogio"));
+    connect(timerRelogio, &QTimer::timeout, this, &MainWindow::atualizarRelogio);
+    timerRelogio->start(1000);
+    return header;
+}
+
+void MainWindow::onLoginSucesso(int operador_id, const QString &operador_nome)
+{
+    operadorId = operador_id;
+    operadorNome = operador_nome;
+    I18n::aplicarIdiomaUtilizador(db, operador_id);
+    botaoSair->setText(I18n::t(QStringLiteral("header.sair")));
+    botaoSync->setToolTip(I18n::t(QStringLiteral("header.sincronizar_agora")));
+    gestaoWidget->definirOperador(operador_id);
+    tabelasWidget->definirOperador(operador_id);
+    gestaoWidget->aplicarIdioma();
+    tabelasWidget->aplicarIdioma();
+    comandaWidget->aplicarIdioma();
+    pagamentoWidget->aplicarIdioma();
+    mesasWidget->aplicarIdioma();
+    paginas->setCurrentIndex(PaginaMesas);
+    verificarDataCaixa();
+}
+
+void MainWindow::verificarDataCaixa()
+{
+    const EstadoCaixa estado = db->caixaEstado(1);
+    if (!estado.aberta)
+        return;
+    const QString abertura = estado.data_abertura.left(10);
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    if (abertura == hoje)
+        return;
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    QMessageBox aviso(QMessageBox::Warning, I18n::t(QStringLiteral("caixa.data_divergente_titulo")),
+                      I18n::t(QStringLiteral("caixa.data_divergente_msg"),
+                              {{QStringLiteral("dAbertura"),
+                                QDate::fromString(abertura, QStringLiteral("yyyy-MM-dd")).toString(formato)},
+                               {QStringLiteral("dHoje"),
+                                QDate::fromString(hoje, QStringLiteral("yyyy-MM-dd")).toString(formato)}}),
+                      QMessageBox::Ok, this);
+    aviso.setObjectName(QStringLiteral("avisoDataCaixa"));
+    executarModal(&aviso);
+    abrirCaixa();
+    mesasWidget->atualizarMesas();
+}
+
+void MainWindow::abrirCaixa()
+{
+    CaixaDialog dialogo(db, operadorId, operadorNome, this);
+    executarModal(&dialogo);
+}
+
+void MainWindow::abrirComanda(int mesa_id, const QString &mesa_nome)
+{
+    mesaId = mesa_id;
+    mesaNome = mesa_nome;
+    comandaWidget->carregarMesa(mesa_id, mesa_nome, operadorId, operadorNome);
+    paginas->setCurrentIndex(PaginaComanda);
+}
+
+void MainWindow::voltarMesas()
+{
+    mesasWidget->atualizarMesas();
+    paginas->setCurrentIndex(PaginaMesas);
+}
+
+void MainWindow::irParaPagamento(int conta_id, const QList<ItemComanda> &itens, double total,
+                                 const QList<int> &consulta_ids)
+{
+    pagamentoWidget->carregarVenda(conta_id, itens, total, mesaNome, operadorNome, operadorId, consulta_ids, mesaId);
+    paginas->setCurrentIndex(PaginaPagamento);
+}
+
+void MainWindow::pagamentoConcluido()
+{
+    voltarMesas();
+}
+
+void MainWindow::atualizarNomeLojaHeader(const QString &nome)
+{
+    labelNomeLoja->setText(nome);
+}
+
+void MainWindow::sair()
+{
+    operadorId = 0;
+    operadorNome.clear();
+    gestaoWidget->definirOperador(0);
+    tabelasWidget->definirOperador(0);
+    paginas->setCurrentIndex(PaginaLogin);
+}
+
+bool MainWindow::confirmarSair()
+{
+    return I18n::perguntarSimNao(this, I18n::t(QStringLiteral("app.sair_titulo")),
+                                 I18n::t(QStringLiteral("app.sair_pergunta")), false);
+}
+
+void MainWindow::closeEvent(QCloseEvent *evento)
+{
+    if (confirmarSair())
+        evento->accept();
+    else
+        evento->ignore();
+}
+
+void MainWindow::atualizarRelogio()
+{
+    labelRelogio->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    atualizarBotaoSync();
+}
+
+void MainWindow::atualizarBotaoSync()
+{
+    if (!botaoSync)
+        return;
+    const bool verde = webSync && webSync->configurado() && db && db->syncContarPendentes().total() == 0;
+    const QString estilo = QLatin1String(verde ? ESTILO_SYNC_VERDE : ESTILO_SYNC_NEUTRO);
+    if (botaoSync->styleSheet() != estilo)
+        botaoSync->setStyleSheet(estilo);
+}
+
+bool MainWindow::correrSync()
+{
+    if (syncEmCurso)
+        return false;
+    syncEmCurso = true;
+    QString erro;
+    webSync->sincronizarAgora(&erro);
+    syncEmCurso = false;
+    return true;
+}
+
+void MainWindow::executarSyncPeriodico()
+{
+    if (!webSync || !webSync->configurado())
+        return;
+    if (correrSync())
+        verificarHistoricoPendenteSilencioso();
+}
+
+void MainWindow::sincronizarManualmente()
+{
+    if (!webSync || !webSync->configurado())
+        return;
+    botaoSync->setEnabled(false);
+    if (correrSync())
+        verificarHistoricoPendenteSilencioso();
+    botaoSync->setEnabled(true);
+}
+
+void MainWindow::verificarHistoricoPendenteSilencioso()
+{
+    if (!webSync || !webSync->configurado()
+        || db->configBool(QStringLiteral("sync_historico_verificado"), false))
+        return;
+    bool vazia = false;
+    QString nomeLoja, erro;
+    if (!webSync->lojaVaziaNoServidor(&vazia, &nomeLoja, &erro))
+        return;
+    if (vazia) {
+        db->configSet(QStringLiteral("sync_historico_verificado"), QStringLiteral("1"));
+        return;
+    }
+    labelSyncEstado->setText(I18n::t(QStringLiteral("header.sync_historico_pendente")));
+    labelSyncEstado->setStyleSheet(QStringLiteral("font-size: 11px; color: #fbbf24; font-weight: bold; "
+                                                  "background: transparent; border: none; margin-right: 12px;"));
+}
+
+void MainWindow::aoTerminarSync(bool ok, const QString &mensagem)
+{
+    labelSyncEstado->setText((ok ? QStringLiteral("⇅ ") : QStringLiteral("⚠ ")) + mensagem);
+    labelSyncEstado->setStyleSheet(
+        QStringLiteral("font-size: 11px; color: %1; background: transparent; border: none; margin-right: 12px;")
+            .arg(ok ? QStringLiteral("#d1d5db") : QStringLiteral("#fbbf24")));
+    atualizarBotaoSync();
+    qInfo().noquote() << "Sync:" << (ok ? "OK -" : "FALHOU -") << mensagem;
+}
