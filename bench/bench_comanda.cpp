@@ -30,19 +30,28 @@ namespace {
 
 constexpr int REPETICOES = 21;
 
-double mediana(const std::function<void()> &passo)
+struct Tempos {
+    double total = 0; // the whole step, with layout, painting and deferred deletes
+    double chamada = 0; // the page's own call alone
+};
+
+// Medians of a step made of the page's call followed by the event processing it causes.
+Tempos mediana(const std::function<void()> &chamada, const std::function<void()> &depois)
 {
-    passo(); // warm the caches and the prepared statements
-    std::vector<double> tempos;
-    tempos.reserve(REPETICOES);
+    chamada(); // warm the caches and the prepared statements
+    depois();
+    std::vector<double> totais, chamadas;
     for (int i = 0; i < REPETICOES; ++i) {
         QElapsedTimer t;
         t.start();
-        passo();
-        tempos.push_back(t.nsecsElapsed() / 1e6);
+        chamada();
+        chamadas.push_back(t.nsecsElapsed() / 1e6);
+        depois();
+        totais.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::sort(tempos.begin(), tempos.end());
-    return tempos[tempos.size() / 2];
+    std::sort(totais.begin(), totais.end());
+    std::sort(chamadas.begin(), chamadas.end());
+    return {totais[totais.size() / 2], chamadas[chamadas.size() / 2]};
 }
 
 bool correr(QSqlQuery &q)
@@ -132,7 +141,9 @@ int main(int argc, char **argv)
     registarTiposMeta();
     QTextStream out(stdout);
 
-    out << "escala  familias  artigos  linhas  abrir mesa ms  (so carregarMesa ms)  grelha artigos ms  adicionar artigo ms\n";
+    // Each column: the median of the whole step and, in brackets, of the page's call alone
+    // (the rest is layout, painting and deleting the rows and tiles that were replaced).
+    out << "escala  familias  artigos  linhas  abrir mesa ms       grelha artigos ms   adicionar artigo ms\n";
     for (const double escala : {0.5, 1.0, 2.0}) {
         QTemporaryDir pasta;
         DatabaseManager db;
@@ -153,33 +164,24 @@ int main(int argc, char **argv)
         pagina.show();
         assentar();
 
-        const double tAbrir = mediana([&] {
-            pagina.carregarMesa(1, QStringLiteral("Mesa 1"), 1, QStringLiteral("Gerente"));
-            assentar();
-            if (pagina.linhasComanda().size() != nLinhas)
-                qFatal("a conta da mesa não foi lida");
-        });
-        const double tSoCarregar = mediana([&] {
-            pagina.carregarMesa(1, QStringLiteral("Mesa 1"), 1, QStringLiteral("Gerente"));
-        });
-        assentar();
-
-        const double tGrelha = mediana([&] {
-            pagina.mostrarArtigos(1, QStringLiteral("Família 1"));
-            assentar();
-        });
+        const Tempos tAbrir = mediana(
+            [&] {
+                pagina.carregarMesa(1, QStringLiteral("Mesa 1"), 1, QStringLiteral("Gerente"));
+                if (pagina.linhasComanda().size() != nLinhas)
+                    qFatal("a conta da mesa não foi lida");
+            },
+            assentar);
+        const Tempos tGrelha = mediana([&] { pagina.mostrarArtigos(1, QStringLiteral("Família 1")); }, assentar);
 
         Artigo artigo;
         artigo.id = 1;
         artigo.designacao = QStringLiteral("Artigo 1");
         artigo.preco = 2;
-        const double tAdicionar = mediana([&] {
-            pagina.adicionarArtigo(artigo);
-            assentar();
-        });
+        const Tempos tAdicionar = mediana([&] { pagina.adicionarArtigo(artigo); }, assentar);
 
-        out << QString::asprintf("%6.1f  %8d  %7d  %6d  %13.2f  %20.2f  %17.2f  %19.2f\n", escala, nFamilias,
-                                 nArtigos, nLinhas, tAbrir, tSoCarregar, tGrelha, tAdicionar);
+        out << QString::asprintf("%6.1f  %8d  %7d  %6d  %8.2f (%6.2f)  %10.2f (%6.2f)  %10.2f (%6.2f)\n", escala,
+                                 nFamilias, nArtigos, nLinhas, tAbrir.total, tAbrir.chamada, tGrelha.total,
+                                 tGrelha.chamada, tAdicionar.total, tAdicionar.chamada);
         out.flush();
         db.fechar();
     }

@@ -22,6 +22,7 @@ namespace {
 
 // Every cash operation of this screen works on till 1.
 constexpr int POSTO = 1;
+constexpr int LARGURA_MINIMA = 420;
 
 QString t(const char *chave, const QVariantMap &vars = QVariantMap())
 {
@@ -77,7 +78,7 @@ CaixaDialog::CaixaDialog(DatabaseManager *db, int operador_id, const QString &op
 {
     setWindowTitle(t("caixa.titulo"));
     setModal(true);
-    setMinimumWidth(420);
+    setMinimumWidth(LARGURA_MINIMA);
 
     layoutPrincipal = new QVBoxLayout(this);
     layoutPrincipal->setContentsMargins(0, 0, 0, 0);
@@ -112,7 +113,10 @@ void CaixaDialog::atualizarCorpo()
 void CaixaDialog::ajustarPainel()
 {
     corpo->ensurePolished();
-    corpo->resize(corpo->sizeHint());
+    // The body is laid out at least as wide as the dialog's minimum width: the dialog is
+    // fixed to the body's size, and a narrower body would undercut that minimum.
+    const QSize natural = corpo->sizeHint();
+    corpo->resize(qMax(natural.width(), LARGURA_MINIMA), natural.height());
     if (!cena) {
         corpo->setStyleSheet(QStringLiteral("background: transparent;"));
         cena = new QGraphicsScene(this);

@@ -101,6 +101,13 @@ const Migracao MIGRACOES[] = {
      "ALTER TABLE artigos ADD COLUMN iva_compra_codigo VARCHAR(20)"},
     {25, "índice docs(posto, data-hora)", nullptr, nullptr,
      "CREATE INDEX IF NOT EXISTS idx_docs_posto_datahora ON docs(posto, (d_doc || ' ' || h_doc))"},
+    // A new document's predecessor in the hash chain (same series, type and code, highest
+    // number below) and the consultations of an open bill, found without scanning the
+    // whole history at every sale.
+    {26, "índices da cadeia de documentos e das consultas por conta", nullptr, nullptr,
+     "CREATE INDEX IF NOT EXISTS idx_docs_cadeia ON docs(doc_serie, tipo_doc, doc_type, numero);"
+     "CREATE INDEX IF NOT EXISTS idx_consultas_cadeia ON consultas(doc_serie, tipo_doc, doc_type, numero);"
+     "CREATE INDEX IF NOT EXISTS idx_consultas_conta ON consultas(conta_aberta_id)"},
 };
 
 // The column names of a table in declaration order; empty when the table does not

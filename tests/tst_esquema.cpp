@@ -72,7 +72,7 @@ const QList<TabelaEsperada> &tabelasEsperadas()
         {"config", false, 17,
          {"chave VARCHAR(60) pk1", "valor TEXT"},
          {"UNIQUE <pk> (chave)"}},
-        {"schema_migrations", false, 25,
+        {"schema_migrations", false, 26,
          {"versao INTEGER pk1", "descricao TEXT", "aplicada_em TEXT nn =CURRENT_TIMESTAMP"},
          {}},
         {"tipos_docs", false, 7,
@@ -102,6 +102,7 @@ const QList<TabelaEsperada> &tabelasEsperadas()
           "n_reimp INTEGER nn =0", "motivo_reimp VARCHAR(255)", "uid VARCHAR(36)"},
          {"idx_docs_serie (doc_serie,tipo_doc,posto,numero)", "idx_docs_data (d_doc)",
           "idx_docs_posto_datahora (posto,)",
+          "idx_docs_cadeia (doc_serie,tipo_doc,doc_type,numero)",
           "UNIQUE idx_docs_uid (uid)"}},
         {"doc_linhas", true, 0,
          {"id INTEGER pk1", "doc_id INTEGER nn", "tipo_doc INTEGER", "posto INTEGER", "numero INTEGER",
@@ -127,6 +128,7 @@ const QList<TabelaEsperada> &tabelasEsperadas()
           "nr_cert INTEGER =0", "atcud VARCHAR(40)", "anulado TINYINT(1) nn =0",
           "consolidada TINYINT(1) nn =0", "doc_id_final INTEGER", "uid VARCHAR(36)"},
          {"idx_consultas_serie (doc_serie,tipo_doc,posto,numero)", "idx_consultas_mesa (mesa_id)",
+          "idx_consultas_cadeia (doc_serie,tipo_doc,doc_type,numero)", "idx_consultas_conta (conta_aberta_id)",
           "UNIQUE idx_consultas_uid (uid)"}},
         {"consulta_linhas", true, 0,
          {"id INTEGER pk1", "consulta_id INTEGER nn", "linha_f INTEGER", "codigo VARCHAR(50)",
@@ -422,7 +424,7 @@ void TstEsquema::dadosIniciais()
 void TstEsquema::migracoesRegistadas()
 {
     QStringList versoes;
-    for (int v = 1; v <= 25; ++v)
+    for (int v = 1; v <= 26; ++v)
         versoes << QString::number(v);
     QCOMPARE(linhasDe(bd(), QStringLiteral("SELECT versao FROM schema_migrations ORDER BY versao")), versoes);
 }

@@ -179,14 +179,14 @@ void TstNucleo::novaBaseProvisionaERegistaAsMigracoes()
     QVERIFY(q.exec(QStringLiteral("SELECT group_concat(versao) FROM (SELECT versao FROM schema_migrations ORDER BY versao)")));
     QVERIFY(q.next());
     QStringList esperadas;
-    for (int v = 1; v <= 25; ++v)
+    for (int v = 1; v <= 26; ++v)
         esperadas << QString::number(v);
     QCOMPARE(q.value(0).toString(), esperadas.join(QLatin1Char(',')));
     QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM config WHERE chave='setup_concluido'")) && q.next());
     QCOMPARE(q.value(0).toInt(), 0);
     QCOMPARE(log.contar(QStringLiteral("DB: loja.sqlite vazio em")), 1);
     QCOMPARE(log.contar(QStringLiteral("DB: schema + seed inicial criados com sucesso.")), 1);
-    QCOMPARE(log.contar(QStringLiteral(") aplicada.")), 25);
+    QCOMPARE(log.contar(QStringLiteral(") aplicada.")), 26);
     QVERIFY(log.linhas.contains(QStringLiteral("DB: migration 3 ( contas_abertas.atualizado_em ) aplicada.")));
 }
 
@@ -419,7 +419,7 @@ void TstNucleo::programaInstaladoCriaBaseDados()
             [&] {
                 QSqlQuery q(leitor);
                 return q.exec(QStringLiteral("SELECT count(*) FROM schema_migrations")) && q.next()
-                       && q.value(0).toInt() == 25;
+                       && q.value(0).toInt() == 26;
             }(),
             20000);
         leitor.close();

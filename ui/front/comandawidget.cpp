@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -78,15 +79,51 @@ private:
     std::function<void()> acao;
 };
 
-// The child rules of an order row; the row's own rule differs for new lines.
-const char *const ESTILO_FILHOS_LINHA =
-    "QLabel { background: transparent; border: none; }"
-    "QLabel#designacaoLinha { color: #f9fafb; font-size: 12px; }"
-    "QLabel#designacaoLinhaNova { color: #93c5fd; font-size: 12px; font-weight: 600; }"
-    "QLabel#precoLinha { color: #6b7280; font-size: 10px; }"
-    "QLabel#quantidadeLinha { color: #f9fafb; font-size: 14px; font-weight: bold; }"
-    "QLabel#valorLinha { color: #f59e0b; font-size: 12px; font-weight: bold; }"
-    "QLabel#comentariosLinha { color: #9ca3af; font-size: 10px; font-style: italic; }";
+// One row of the order list. Its background is painted here rather than by a style
+// sheet: the list is rebuilt after every change, and rows that carry no style sheet of
+// their own are built and polished many times faster.
+class LinhaComanda : public QWidget
+{
+public:
+    LinhaComanda(bool destacar)
+        : destacar(destacar)
+    {
+        setObjectName(QStringLiteral("linhaComanda"));
+        setProperty("destacar", destacar);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!destacar)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0x25, 0x63, 0xeb), 1));
+        p.setBrush(QColor(0x1e, 0x29, 0x3b));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    }
+
+private:
+    bool destacar;
+};
+
+// A label of an order row in its own font size, weight and colour.
+QLabel *labelLinha(const QString &texto, QWidget *pai, const char *nome, int pixeis, int peso, const QColor &cor,
+                   bool italico = false)
+{
+    auto *l = new QLabel(texto, pai);
+    l->setObjectName(QString::fromLatin1(nome));
+    QFont f = pai->font();
+    f.setPixelSize(pixeis);
+    f.setWeight(QFont::Weight(peso));
+    f.setItalic(italico);
+    l->setFont(f);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, cor);
+    l->setPalette(pal);
+    return l;
+}
 
 } // namespace
 
@@ -141,20 +178,15 @@ void ComandaWidget::carregarMesa(int mesa_id, const QString &mesa_nome, int oper
     for (const ItemComanda &item : std::as_const(itens))
         qtdEnviadaPorArtigo[item.artigo_id] += item.quantidade;
 
-    QElapsedTimer tt; tt.start();
     artigos = db ? db->artigos(true) : QList<Artigo>();
-    qDebug() << "T artigos" << tt.nsecsElapsed()/1e6; tt.restart();
     rotas = db ? db->rotasArtigosSeccao() : QMap<int, RotaProducao>();
 
-    qDebug() << "T rotas" << tt.nsecsElapsed()/1e6; tt.restart();
     delete paginaFamilias;
-    qDebug() << "T delete" << tt.nsecsElapsed()/1e6; tt.restart();
     construirPaginaFamilias();
     paginasCatalogo->insertWidget(0, paginaFamilias);
     paginasCatalogo->setCurrentIndex(0);
-    qDebug() << "T familias" << tt.nsecsElapsed()/1e6; tt.restart();
+
     atualizarComanda();
-    qDebug() << "T comanda" << tt.nsecsElapsed()/1e6; tt.restart();
 }
 
 void ComandaWidget::aplicarIdioma()
@@ -179,7 +211,9 @@ void ComandaWidget::aplicarIdioma()
 
 void ComandaWidget::adicionarArtigo(Artigo artigo)
 {
+    QElapsedTimer tt; tt.start();
     const EstadoCaixa caixa = db ? db->caixaEstado(1) : EstadoCaixa();
+    qDebug() << "T caixa" << tt.nsecsElapsed()/1e6;
     if (!caixa.aberta) {
         mostrarCaixa(this, QMessageBox::Warning, t("caixa.fechada_bloqueio_titulo"),
                      t("caixa.fechada_bloqueio_msg"), "caixaFechadaBloqueio");
@@ -238,8 +272,10 @@ QString ComandaWidget::unidadeDoArtigo(int artigo_id) const
 
 void ComandaWidget::atualizarComanda()
 {
+    QElapsedTimer tt; tt.start();
     listaComanda->clear();
     indiceItemPorLinha.clear();
+    qDebug() << "T clear" << tt.nsecsElapsed()/1e6; tt.restart();
 
     const bool nadaEnviado = qtdEnviadaPorArtigo.isEmpty();
     const QList<double> enviadas = quantidadesEnviadasPorLinha();
@@ -279,6 +315,7 @@ void ComandaWidget::atualizarComanda()
             criarLinha(i, itens.at(i), pendente, !nadaEnviado, true);
     }
 
+    qDebug() << "T linhas" << tt.nsecsElapsed()/1e6; tt.restart();
     double total = 0;
     for (const ItemComanda &item : std::as_const(itens))
         total += item.preco_unit * item.quantidade;
@@ -288,8 +325,7 @@ void ComandaWidget::atualizarComanda()
     // shown to the waiter; the lines stay on the page and the next change writes again.
     if (mesa_id < 1 || !db)
         return;
-    QElapsedTimer t2; t2.start();
-    struct X { QElapsedTimer &t; ~X(){ qDebug() << "T save" << t.nsecsElapsed()/1e6; } } x{t2};
+    struct X { QElapsedTimer &t; ~X(){ qDebug() << "T save" << t.nsecsElapsed()/1e6; } } x{tt};
     if (!db->atualizarConta(conta_id, itens, total)) {
         const QString motivo = (conta_id < 0 && !erroAberturaConta.isEmpty()) ? erroAberturaConta : db->ultimoErro();
         mostrarCaixa(this, QMessageBox::Warning, t("comum.erro"), motivo, "caixaErroGravarConta");
@@ -299,17 +335,13 @@ void ComandaWidget::atualizarComanda()
 void ComandaWidget::criarLinha(int indice, const ItemComanda &item, double quantidade, bool destacar,
                                bool mostrarComentarios)
 {
+    static double tA=0,tB=0,tC=0,tD=0; static int n=0;
+    QElapsedTimer tt; tt.start();
     auto *elemento = new QListWidgetItem(listaComanda);
     indiceItemPorLinha.append(indice);
+    tA += tt.nsecsElapsed()/1e6; tt.restart();
 
-    auto *linha = new QWidget;
-    linha->setObjectName(QStringLiteral("linhaComanda"));
-    linha->setAttribute(Qt::WA_StyledBackground);
-    linha->setProperty("destacar", destacar);
-    const QString estiloLinha = destacar
-        ? QStringLiteral("QWidget#linhaComanda { background: #1e293b; border: 1px solid #2563eb; border-radius: 6px; }")
-        : QStringLiteral("QWidget#linhaComanda { background: transparent; }");
-    linha->setStyleSheet(estiloLinha + QLatin1String(ESTILO_FILHOS_LINHA));
+    auto *linha = new LinhaComanda(destacar);
     auto *lay = new QVBoxLayout(linha);
     lay->setContentsMargins(6, 1, 6, 4);
     lay->setSpacing(2);
@@ -322,12 +354,13 @@ void ComandaWidget::criarLinha(int indice, const ItemComanda &item, double quant
     auto *l1 = new QHBoxLayout;
     l1->setContentsMargins(0, 0, 0, 0);
     l1->setSpacing(6);
-    auto *designacao = new QLabel(item.designacao, linha);
-    designacao->setObjectName(destacar ? QStringLiteral("designacaoLinhaNova") : QStringLiteral("designacaoLinha"));
+    QLabel *designacao = destacar
+        ? labelLinha(item.designacao, linha, "designacaoLinhaNova", 12, 600, QColor(0x93, 0xc5, 0xfd))
+        : labelLinha(item.designacao, linha, "designacaoLinha", 12, QFont::Normal, QColor(0xf9, 0xfa, 0xfb));
     designacao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     l1->addWidget(designacao, 1);
-    auto *preco = new QLabel(QString::number(item.preco_unit, 'f', 2) + QLatin1Char('/') + textoUnidade, linha);
-    preco->setObjectName(QStringLiteral("precoLinha"));
+    QLabel *preco = labelLinha(QString::number(item.preco_unit, 'f', 2) + QLatin1Char('/') + textoUnidade, linha,
+                               "precoLinha", 10, QFont::Normal, QColor(0x6b, 0x72, 0x80));
     l1->addWidget(preco);
     lay->addLayout(l1);
 
@@ -339,16 +372,14 @@ void ComandaWidget::criarLinha(int indice, const ItemComanda &item, double quant
         textoQtd = QString::number(quantidade, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','));
     else
         textoQtd = QString::number(qint64(quantidade));
-    auto *qtd = new QLabel(textoQtd, linha);
-    qtd->setObjectName(QStringLiteral("quantidadeLinha"));
+    QLabel *qtd = labelLinha(textoQtd, linha, "quantidadeLinha", 14, QFont::Bold, QColor(0xf9, 0xfa, 0xfb));
     qtd->setFixedWidth(decimal ? 48 : 20);
     qtd->setAlignment(Qt::AlignCenter);
     l2->addWidget(qtd);
     l2->addStretch();
-    auto *valor = new QLabel(QStringLiteral("%1 %2").arg(QString::number(quantidade * item.preco_unit, 'f', 2),
-                                                         AppFiscal::moeda()),
-                             linha);
-    valor->setObjectName(QStringLiteral("valorLinha"));
+    QLabel *valor = labelLinha(QStringLiteral("%1 %2").arg(QString::number(quantidade * item.preco_unit, 'f', 2),
+                                                           AppFiscal::moeda()),
+                               linha, "valorLinha", 12, QFont::Bold, QColor(0xf5, 0x9e, 0x0b));
     valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l2->addWidget(valor);
     lay->addLayout(l2);
@@ -356,15 +387,19 @@ void ComandaWidget::criarLinha(int indice, const ItemComanda &item, double quant
     new LabelClicavel(valor, [this, indice] { alterarPreco(indice); });
 
     if (mostrarComentarios && !item.comentarios.isEmpty()) {
-        auto *comentarios = new QLabel(QStringLiteral("💬 ") + item.comentarios.join(QStringLiteral(", ")), linha);
-        comentarios->setObjectName(QStringLiteral("comentariosLinha"));
+        QLabel *comentarios = labelLinha(QStringLiteral("💬 ") + item.comentarios.join(QStringLiteral(", ")), linha,
+                                         "comentariosLinha", 10, QFont::Normal, QColor(0x9c, 0xa3, 0xaf), true);
         comentarios->setWordWrap(true);
         lay->addWidget(comentarios);
     }
 
+    tB += tt.nsecsElapsed()/1e6; tt.restart();
     linha->ensurePolished();
     elemento->setSizeHint(QSize(0, linha->sizeHint().height()));
+    tC += tt.nsecsElapsed()/1e6; tt.restart();
     listaComanda->setItemWidget(elemento, linha);
+    tD += tt.nsecsElapsed()/1e6; tt.restart();
+    if (++n % 200 == 0) qDebug() << "R" << tA << tB << tC << tD;
 }
 
 // ---- Line editing -------------------------------------------------------------------
@@ -467,6 +502,7 @@ void ComandaWidget::editarComentarios(int linha)
     }
     layLista->addStretch();
     scroll->setWidget(lista);
+    lista->setAutoFillBackground(false);
     lista->setAutoFillBackground(false);
     lay->addWidget(scroll);
 

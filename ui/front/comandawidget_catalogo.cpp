@@ -6,6 +6,7 @@
 #include "app/arranque.h"
 #include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "ui/front/tilecatalogo.h"
 
 #include <QDir>
 #include <QFrame>
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -82,36 +82,6 @@ bool nomeImagemDentroDaPasta(const QString &nome)
     static const QRegularExpression separadores(QStringLiteral("[/\\\\]"));
     return !nome.split(separadores).contains(QStringLiteral(".."));
 }
-
-// Pastes the tile colour into a tile's style sheet.
-QString comCor(const char *modelo, const QString &cor)
-{
-    return QString::fromLatin1(modelo).replace(QStringLiteral("%COR"), cor);
-}
-
-const char *const ESTILO_TILE_FAMILIA =
-    "QWidget#tile { background: #111827; border-radius: 12px; }"
-    "QLabel#imagemFamilia { background: %COR; border-top-left-radius: 10px;"
-    " border-top-right-radius: 10px; }"
-    "QWidget#legendaFamilia { background: rgba(0, 0, 0, 210); }"
-    "QLabel#nomeFamilia { color: white; font-size: 13px; font-weight: bold; background: transparent; }"
-    "QLabel#contagemFamilia { color: #9ca3af; font-size: 11px; background: transparent; }"
-    "QPushButton#botaoFamilia { background: transparent; border: 2px solid %COR; border-radius: 12px; }"
-    "QPushButton#botaoFamilia:hover { background: rgba(255, 255, 255, 20); border-color: white; }"
-    "QPushButton#botaoFamilia:pressed { background: rgba(255, 255, 255, 40); }";
-
-const char *const ESTILO_TILE_ARTIGO =
-    "QWidget#tile { background: #111827; border-radius: 10px; }"
-    "QLabel#imagemArtigo { background: transparent; }"
-    "QWidget#camadaArtigo { background: transparent; }"
-    "QLabel#precoArtigo { background: rgba(0, 0, 0, 180); color: #f59e0b; font-size: 11px;"
-    " font-weight: bold; border-radius: 4px; padding: 2px 5px; }"
-    "QLabel#designacaoArtigo { background: rgba(0, 0, 0, 170); color: white; font-size: 12px;"
-    " font-weight: bold; padding: 4px 8px; border-bottom-left-radius: 8px;"
-    " border-bottom-right-radius: 8px; }"
-    "QPushButton#botaoArtigo { background: transparent; border: 2px solid %COR; border-radius: 10px; }"
-    "QPushButton#botaoArtigo:hover { background: rgba(255, 255, 255, 20); border-color: white; }"
-    "QPushButton#botaoArtigo:pressed { background: rgba(255, 255, 255, 40); }";
 
 } // namespace
 
@@ -392,52 +362,10 @@ void ComandaWidget::construirPaginaFamilias()
 QWidget *ComandaWidget::criarBotaoFamilia(int id, const QString &nome, int nArtigos, const QString &cor,
                                           const QString &img)
 {
-    auto *tile = new QWidget;
-    tile->setObjectName(QStringLiteral("tile"));
-    tile->setFixedHeight(160);
-    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    tile->setCursor(Qt::PointingHandCursor);
-    tile->setStyleSheet(comCor(ESTILO_TILE_FAMILIA, cor));
-    auto *pilha = new QStackedLayout(tile);
-    pilha->setContentsMargins(0, 0, 0, 0);
-    pilha->setStackingMode(QStackedLayout::StackAll);
-
-    // Picture and caption on top; they let every touch through to the button below.
-    auto *camada = new QWidget;
-    camada->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *layCamada = new QVBoxLayout(camada);
-    layCamada->setContentsMargins(0, 0, 0, 0);
-    layCamada->setSpacing(0);
-    auto *imagem = new QLabel(camada);
-    imagem->setObjectName(QStringLiteral("imagemFamilia"));
-    imagem->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    imagem->setScaledContents(true);
-    const QPixmap px = carregarImagemCatalogo(img);
-    if (!px.isNull())
-        imagem->setPixmap(px);
-    layCamada->addWidget(imagem, 1);
-    auto *legenda = new QWidget(camada);
-    legenda->setObjectName(QStringLiteral("legendaFamilia"));
-    legenda->setAttribute(Qt::WA_StyledBackground);
-    auto *layLegenda = new QVBoxLayout(legenda);
-    layLegenda->setContentsMargins(10, 6, 10, 6);
-    layLegenda->setSpacing(2);
-    auto *labelNome = new QLabel(nome, legenda);
-    labelNome->setObjectName(QStringLiteral("nomeFamilia"));
-    auto *labelN = new QLabel(I18n::t(QStringLiteral("familias.artigos_count"), {{QStringLiteral("n"), nArtigos}}), legenda);
-    labelN->setObjectName(QStringLiteral("contagemFamilia"));
-    layLegenda->addWidget(labelNome);
-    layLegenda->addWidget(labelN);
-    layCamada->addWidget(legenda);
-    pilha->addWidget(camada);
-
-    auto *botao = new QPushButton;
-    botao->setObjectName(QStringLiteral("botaoFamilia"));
-    botao->setProperty("familia_id", id);
-    botao->setProperty("cor", cor);
-    botao->setFocusPolicy(Qt::NoFocus);
-    connect(botao, &QPushButton::clicked, this, [this, id, nome] { mostrarArtigos(id, nome); });
-    pilha->addWidget(botao);
+    TileCatalogo *tile = TileCatalogo::familia(
+        id, nome, I18n::t(QStringLiteral("familias.artigos_count"), {{QStringLiteral("n"), nArtigos}}), cor,
+        carregarImagemCatalogo(img));
+    connect(tile, &QAbstractButton::clicked, this, [this, id, nome] { mostrarArtigos(id, nome); });
     return tile;
 }
 
@@ -510,55 +438,10 @@ void ComandaWidget::mostrarArtigos(int familia_id, QString familia_nome)
 QWidget *ComandaWidget::criarBotaoArtigo(const Artigo &artigo)
 {
     const QString cor = artigo.cor_hex.isEmpty() ? QStringLiteral("#2d4a6e") : artigo.cor_hex;
-    auto *tile = new QWidget;
-    tile->setObjectName(QStringLiteral("tile"));
-    tile->setFixedHeight(130);
-    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    tile->setCursor(Qt::PointingHandCursor);
-    tile->setStyleSheet(comCor(ESTILO_TILE_ARTIGO, cor));
-    auto *pilha = new QStackedLayout(tile);
-    pilha->setContentsMargins(0, 0, 0, 0);
-    pilha->setStackingMode(QStackedLayout::StackAll);
-
-    auto *imagem = new QLabel;
-    imagem->setObjectName(QStringLiteral("imagemArtigo"));
-    imagem->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-    imagem->setMinimumWidth(0);
-    imagem->setAlignment(Qt::AlignCenter);
-    imagem->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const QPixmap px = carregarImagemCatalogo(artigo.img);
-    if (!px.isNull())
-        imagem->setPixmap(px.scaled(240, 90, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    pilha->addWidget(imagem);
-
-    auto *camada = new QWidget;
-    camada->setObjectName(QStringLiteral("camadaArtigo"));
-    camada->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *layCamada = new QVBoxLayout(camada);
-    layCamada->setContentsMargins(0, 0, 0, 0);
-    layCamada->setSpacing(0);
-    auto *topo = new QHBoxLayout;
-    topo->setContentsMargins(0, 4, 6, 0);
-    topo->addStretch();
-    auto *preco = new QLabel(AppFiscal::moeda()
-                                 + QString::number(artigo.preco, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')),
-                             camada);
-    preco->setObjectName(QStringLiteral("precoArtigo"));
-    topo->addWidget(preco);
-    layCamada->addLayout(topo);
-    layCamada->addStretch();
-    auto *designacao = new QLabel(artigo.designacao, camada);
-    designacao->setObjectName(QStringLiteral("designacaoArtigo"));
-    designacao->setWordWrap(true);
-    designacao->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    layCamada->addWidget(designacao);
-    pilha->addWidget(camada);
-
-    auto *botao = new QPushButton;
-    botao->setObjectName(QStringLiteral("botaoArtigo"));
-    botao->setProperty("artigo_id", artigo.id);
-    botao->setFocusPolicy(Qt::NoFocus);
-    connect(botao, &QPushButton::clicked, this, [this, artigo] { adicionarArtigo(artigo); });
-    pilha->addWidget(botao);
+    const QString preco =
+        AppFiscal::moeda() + QString::number(artigo.preco, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    TileCatalogo *tile = TileCatalogo::artigo(artigo.id, artigo.designacao, preco, cor, carregarImagemCatalogo(artigo.img));
+    // The tile adds the article as it was when the grid was built.
+    connect(tile, &QAbstractButton::clicked, this, [this, artigo] { adicionarArtigo(artigo); });
     return tile;
 }

@@ -33,8 +33,8 @@ QString textoTraduzido(QWidget *w)
 // A table tile. It paints its own rounded face (background, 2 px border, hover
 // colour, white 13 px text) instead of carrying a style sheet, and its size hint is
 // fixed instead of measured from its text: a page of a few hundred tiles then builds
-// in a few milliseconds, where style-sheet buttons with emoji text took a good part of
-// a second.
+// in tens of milliseconds, where style-sheet buttons with emoji text took over half a
+// second.
 class BotaoMesa : public QPushButton
 {
 public:
@@ -44,9 +44,6 @@ public:
         , destaque(ocupada ? 0xe74c3c : 0x27ae60)
     {
         setAttribute(Qt::WA_Hover);
-        QFont letra = font();
-        letra.setPixelSize(13);
-        setFont(letra);
     }
 
     QSize sizeHint() const override { return QSize(160, 110); }
@@ -60,6 +57,11 @@ protected:
         p.setPen(QPen(destaque, 2));
         p.setBrush(underMouse() ? destaque : fundo);
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+        // The size is set here, not on the widget, so an inherited style sheet font
+        // cannot change it.
+        QFont letra = font();
+        letra.setPixelSize(13);
+        p.setFont(letra);
         p.setPen(Qt::white);
         p.drawText(rect(), Qt::AlignCenter, text());
     }

@@ -28,7 +28,8 @@ public:
     int idCatalogo() const { return id; }
     // The family's count text or the article's price text.
     QString legenda() const { return textoLegenda; }
-    QString cor() const { return corTile.name(); }
+    // The tile colour as the catalogue gave it.
+    QString cor() const { return corTexto; }
 
     QSize sizeHint() const override;
 
@@ -47,6 +48,7 @@ private:
     Tipo tipoTile;
     int id = 0;
     QString textoLegenda;
+    QString corTexto;
     QColor corTile;
     QPixmap imagem;
 };
