@@ -193,6 +193,9 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
     doc.nr_cert = assinatura.nr_cert;
     doc.total = total;
     doc.troco = 0;
+    // The receipt prints the date and time that were signed, not the clock's.
+    doc.d_doc = dDoc;
+    doc.h_doc = hDoc;
     doc.emit_nif = configStr(QStringLiteral("loja_nif")).trimmed();
     doc.adq_nif = QString::fromLatin1(NIF_CONSUMIDOR_FINAL);
     return doc;

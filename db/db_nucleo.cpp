@@ -22,12 +22,7 @@ DatabaseManager::DatabaseManager(QObject *parent)
 
 DatabaseManager::~DatabaseManager()
 {
-    if (bd.isOpen())
-        bd.close();
-    const QString nome = bd.connectionName();
-    bd = QSqlDatabase();
-    if (!nome.isEmpty())
-        QSqlDatabase::removeDatabase(nome);
+    removerLigacao();
 }
 
 void DatabaseManager::fechar()

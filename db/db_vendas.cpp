@@ -498,6 +498,9 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
     doc.total = deCentimos(totalCent);
     doc.troco = deCentimos(trocoCent);
     doc.refs_cm = refs;
+    // The receipt prints the date and time that were signed, not the clock's.
+    doc.d_doc = dDoc;
+    doc.h_doc = hDoc;
     for (const Parcela &p : aceites)
         doc.pagamentos.append(
             ParcelaPagamento{QString::fromLatin1(p.metodo->codigo), deCentimos(p.valor), deCentimos(p.recebido)});

@@ -9,6 +9,7 @@
 #include "support/paineis.h"
 #include "ui/front/comandawidget.h"
 #include "ui/front/numerickeypaddialog.h"
+#include "ui/front/tilecatalogo.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -24,7 +25,6 @@
 #include <QStackedWidget>
 #include <QTest>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -175,6 +175,15 @@ private:
             partes << s;
         }
         return partes.join(QStringLiteral("; "));
+    }
+
+    TileCatalogo *tileFamilia(int id)
+    {
+        const auto tiles = w->findChildren<TileCatalogo *>(QStringLiteral("tileFamilia"));
+        for (TileCatalogo *t : tiles)
+            if (t->idCatalogo() == id)
+                return t;
+        return nullptr;
     }
 
     Artigo artigo(int id)
@@ -357,10 +366,9 @@ void TstComanda::grelhaDeFamiliasEPaleta()
     }
     w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
     QMap<int, QString> cores;
-    QMap<int, int> ordem;
-    const auto botoes = w->findChildren<QPushButton *>(QStringLiteral("botaoFamilia"));
-    for (QPushButton *b : botoes)
-        cores[b->property("familia_id").toInt()] = b->property("cor").toString();
+    const auto tiles = w->findChildren<TileCatalogo *>(QStringLiteral("tileFamilia"));
+    for (TileCatalogo *t : tiles)
+        cores[t->idCatalogo()] = t->cor();
     // "Vazia" (3rd) has no tile, yet the 4th family still takes the palette's 4th colour.
     QVERIFY(!cores.contains(3));
     QCOMPARE(cores.value(1), QStringLiteral("#e67e22"));
@@ -369,21 +377,16 @@ void TstComanda::grelhaDeFamiliasEPaleta()
     QCOMPARE(cores.value(5), QStringLiteral("#c0392b"));
     QCOMPARE(cores.value(13), QStringLiteral("#e67e22"));
     QCOMPARE(cores.size(), 15);
+    QCOMPARE(tileFamilia(1)->text(), QStringLiteral("Bebidas"));
+    QCOMPARE(tileFamilia(1)->legenda(), QStringLiteral("2 artigos"));
 
     // Six tiles a row: the seventh tile (family 8) opens the second row.
     auto *grelha = qobject_cast<QGridLayout *>(w->findChild<QWidget *>(QStringLiteral("grelhaFamilias"))->layout());
     QVERIFY(grelha);
     int linha = -1, coluna = -1, rs = 0, cs = 0;
-    for (int i = 0; i < grelha->count(); ++i) {
-        QWidget *tile = grelha->itemAt(i)->widget();
-        if (tile && tile->findChild<QPushButton *>()->property("familia_id").toInt() == 8)
-            grelha->getItemPosition(i, &linha, &coluna, &rs, &cs);
-    }
+    grelha->getItemPosition(grelha->indexOf(tileFamilia(8)), &linha, &coluna, &rs, &cs);
     QCOMPARE(linha, 1);
     QCOMPARE(coluna, 0);
-    const auto contagens = w->findChildren<QLabel *>(QStringLiteral("contagemFamilia"));
-    QVERIFY(std::any_of(contagens.begin(), contagens.end(),
-                        [](QLabel *l) { return l->text() == QStringLiteral("2 artigos"); }));
 }
 
 void TstComanda::grelhaDeArtigos()
@@ -393,13 +396,7 @@ void TstComanda::grelhaDeArtigos()
     QVERIFY(bd->sql(QStringLiteral("INSERT INTO artigos (designacao, preco1, familia) VALUES ('Sem família', 1, NULL)")));
     w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
 
-    QPushButton *pratos = nullptr;
-    const auto botoes = w->findChildren<QPushButton *>(QStringLiteral("botaoFamilia"));
-    for (QPushButton *b : botoes)
-        if (b->property("familia_id").toInt() == 2)
-            pratos = b;
-    QVERIFY(pratos);
-    pratos->click();
+    tileFamilia(2)->click();
     QCOMPARE(w->findChild<QStackedWidget *>(QStringLiteral("paginasCatalogo"))->currentIndex(), 1);
     QCOMPARE(textoLabel("labelFamiliaNome"), QStringLiteral("Pratos"));
 
@@ -410,20 +407,22 @@ void TstComanda::grelhaDeArtigos()
     grelha->getItemPosition(6, &linha, &coluna, &rs, &cs);
     QCOMPARE(linha, 1);
     QCOMPARE(coluna, 0);
-    QCOMPARE(grelha->itemAt(0)->widget()->findChild<QLabel *>(QStringLiteral("designacaoArtigo"))->text(), QStringLiteral("Bife"));
-    QCOMPARE(grelha->itemAt(0)->widget()->findChild<QLabel *>(QStringLiteral("precoArtigo"))->text(), QStringLiteral("€12,50"));
+    auto *bife = qobject_cast<TileCatalogo *>(grelha->itemAt(0)->widget());
+    QVERIFY(bife);
+    QCOMPARE(bife->text(), QStringLiteral("Bife"));
+    QCOMPARE(bife->legenda(), QStringLiteral("€12,50"));
+    QCOMPARE(bife->cor(), QStringLiteral("#123456"));
 
     // A touch on the tile adds the article; back to the families.
-    grelha->itemAt(0)->widget()->findChild<QPushButton *>(QStringLiteral("botaoArtigo"))->click();
+    bife->click();
     QCOMPARE(jsonGuardado(MESA), QStringLiteral("BIFx1"));
     botao("botaoVoltarFamilias")->click();
     QCOMPARE(w->findChild<QStackedWidget *>(QStringLiteral("paginasCatalogo"))->currentIndex(), 0);
 
     // Another family replaces the tiles; the article without family is in no grid.
-    for (QPushButton *b : w->findChildren<QPushButton *>(QStringLiteral("botaoFamilia")))
-        if (b->property("familia_id").toInt() == 1)
-            b->click();
+    tileFamilia(1)->click();
     QCOMPARE(grelha->count(), 2);
+    QCOMPARE(w->findChildren<TileCatalogo *>(QStringLiteral("tileArtigo")).size(), 2);
 }
 
 void TstComanda::adicionarJuntaNaMesmaLinha()
@@ -942,9 +941,7 @@ void TstComanda::capturaDoEcra()
     QVERIFY(w->grab().save(ficheiro));
 
     // And the articles page of a family.
-    for (QPushButton *b : w->findChildren<QPushButton *>(QStringLiteral("botaoFamilia")))
-        if (b->property("familia_id").toInt() == 2)
-            b->click();
+    tileFamilia(2)->click();
     QTest::qWait(50);
     QVERIFY(w->grab().save(pastaArtefactos() + QStringLiteral("/comanda_artigos.png")));
     QVERIFY(r.vistos.isEmpty());

@@ -106,7 +106,9 @@ void TstConsultas::primeiraConsulta()
     QCOMPARE(cm.troco, 0.0);
     QCOMPARE(cm.emit_nif, QStringLiteral("501234567"));
     QCOMPARE(cm.adq_nif, QStringLiteral("999999990"));
-    QVERIFY(cm.d_doc.isEmpty() && cm.h_doc.isEmpty() && cm.refs_cm.isEmpty() && cm.pagamentos.isEmpty());
+    QCOMPARE(cm.d_doc, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    QCOMPARE(cm.h_doc.size(), 8);
+    QVERIFY(cm.refs_cm.isEmpty() && cm.pagamentos.isEmpty());
     QVERIFY(cm.adq_nome.isEmpty() && !cm.segunda_via && cm.n_via == 0);
 
     const QString hoje = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));

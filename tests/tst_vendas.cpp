@@ -142,12 +142,15 @@ void TstVendas::diaCompleto()
     QCOMPARE(v1.emit_nif, QStringLiteral("501234567"));
     QCOMPARE(v1.adq_nif, QStringLiteral("999999990"));
     QCOMPARE(v1.adq_nome, QString());
-    QVERIFY(v1.d_doc.isEmpty() && v1.h_doc.isEmpty() && !v1.segunda_via && v1.n_via == 0);
+    QVERIFY(!v1.segunda_via && v1.n_via == 0);
     QCOMPARE(v1.pagamentos.size(), 1);
     QCOMPARE(v1.pagamentos.first().recebido, 20.0);
 
     // Every column of the stored document.
     const QVariantMap d = linhaDoc(*t, v1.doc_id);
+    // The result carries the signed date and time, for the receipt.
+    QCOMPARE(v1.d_doc, d.value("d_doc").toString());
+    QCOMPARE(v1.h_doc, d.value("h_doc").toString());
     const QString hoje = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     const QVariantMap esperado = {
         {"tipo_doc", 1}, {"posto", 1}, {"numero", 1}, {"emitido", 1}, {"d_doc", hoje}, {"d_venc", hoje},

@@ -27,8 +27,6 @@
 #include <QVBoxLayout>
 
 #include <functional>
-#include <QElapsedTimer>
-#include <QDebug>
 
 namespace {
 
@@ -108,9 +106,10 @@ private:
     bool destacar;
 };
 
-// A label of an order row in its own font size, weight and colour.
-QLabel *labelLinha(const QString &texto, QWidget *pai, const char *nome, int pixeis, int peso, const QColor &cor,
-                   bool italico = false)
+// A label of an order row. Its colour comes from the order list's style sheet, which
+// styles every row once; the font is set here too so that the row's size hint, taken
+// before the row joins the list, is already right.
+QLabel *labelLinha(const QString &texto, QWidget *pai, const char *nome, int pixeis, int peso, bool italico = false)
 {
     auto *l = new QLabel(texto, pai);
     l->setObjectName(QString::fromLatin1(nome));
@@ -119,9 +118,6 @@ QLabel *labelLinha(const QString &texto, QWidget *pai, const char *nome, int pix
     f.setWeight(QFont::Weight(peso));
     f.setItalic(italico);
     l->setFont(f);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    l->setPalette(pal);
     return l;
 }
 
@@ -211,9 +207,7 @@ void ComandaWidget::aplicarIdioma()
 
 void ComandaWidget::adicionarArtigo(Artigo artigo)
 {
-    QElapsedTimer tt; tt.start();
     const EstadoCaixa caixa = db ? db->caixaEstado(1) : EstadoCaixa();
-    qDebug() << "T caixa" << tt.nsecsElapsed()/1e6;
     if (!caixa.aberta) {
         mostrarCaixa(this, QMessageBox::Warning, t("caixa.fechada_bloqueio_titulo"),
                      t("caixa.fechada_bloqueio_msg"), "caixaFechadaBloqueio");
@@ -272,10 +266,15 @@ QString ComandaWidget::unidadeDoArtigo(int artigo_id) const
 
 void ComandaWidget::atualizarComanda()
 {
-    QElapsedTimer tt; tt.start();
+    // A visible list re-lays out every row widget for each row added, which makes a
+    // rebuild quadratic in the number of rows; hidden, the list lays out once when it is
+    // shown again. No paint happens in between, so nothing flickers.
+    const bool visivel = listaComanda->isVisible();
+    const bool comFoco = listaComanda->hasFocus();
+    if (visivel)
+        listaComanda->hide();
     listaComanda->clear();
     indiceItemPorLinha.clear();
-    qDebug() << "T clear" << tt.nsecsElapsed()/1e6; tt.restart();
 
     const bool nadaEnviado = qtdEnviadaPorArtigo.isEmpty();
     const QList<double> enviadas = quantidadesEnviadasPorLinha();
@@ -315,7 +314,11 @@ void ComandaWidget::atualizarComanda()
             criarLinha(i, itens.at(i), pendente, !nadaEnviado, true);
     }
 
-    qDebug() << "T linhas" << tt.nsecsElapsed()/1e6; tt.restart();
+    if (visivel)
+        listaComanda->show();
+    if (comFoco)
+        listaComanda->setFocus();
+
     double total = 0;
     for (const ItemComanda &item : std::as_const(itens))
         total += item.preco_unit * item.quantidade;
@@ -325,7 +328,6 @@ void ComandaWidget::atualizarComanda()
     // shown to the waiter; the lines stay on the page and the next change writes again.
     if (mesa_id < 1 || !db)
         return;
-    struct X { QElapsedTimer &t; ~X(){ qDebug() << "T save" << t.nsecsElapsed()/1e6; } } x{tt};
     if (!db->atualizarConta(conta_id, itens, total)) {
         const QString motivo = (conta_id < 0 && !erroAberturaConta.isEmpty()) ? erroAberturaConta : db->ultimoErro();
         mostrarCaixa(this, QMessageBox::Warning, t("comum.erro"), motivo, "caixaErroGravarConta");
@@ -335,11 +337,8 @@ void ComandaWidget::atualizarComanda()
 void ComandaWidget::criarLinha(int indice, const ItemComanda &item, double quantidade, bool destacar,
                                bool mostrarComentarios)
 {
-    static double tA=0,tB=0,tC=0,tD=0; static int n=0;
-    QElapsedTimer tt; tt.start();
     auto *elemento = new QListWidgetItem(listaComanda);
     indiceItemPorLinha.append(indice);
-    tA += tt.nsecsElapsed()/1e6; tt.restart();
 
     auto *linha = new LinhaComanda(destacar);
     auto *lay = new QVBoxLayout(linha);
@@ -355,12 +354,12 @@ void ComandaWidget::criarLinha(int indice, const ItemComanda &item, double quant
     l1->setContentsMargins(0, 0, 0, 0);
     l1->setSpacing(6);
     QLabel *designacao = destacar
-        ? labelLinha(item.designacao, linha, "designacaoLinhaNova", 12, 600, QColor(0x93, 0xc5, 0xfd))
-        : labelLinha(item.designacao, linha, "designacaoLinha", 12, QFont::Normal, QColor(0xf9, 0xfa, 0xfb));
+        ? labelLinha(item.designacao, linha, "designacaoLinhaNova", 12, 600)
+        : labelLinha(item.designacao, linha, "designacaoLinha", 12, QFont::Normal);
     designacao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     l1->addWidget(designacao, 1);
     QLabel *preco = labelLinha(QString::number(item.preco_unit, 'f', 2) + QLatin1Char('/') + textoUnidade, linha,
-                               "precoLinha", 10, QFont::Normal, QColor(0x6b, 0x72, 0x80));
+                               "precoLinha", 10, QFont::Normal);
     l1->addWidget(preco);
     lay->addLayout(l1);
 
@@ -372,14 +371,14 @@ void ComandaWidget::criarLinha(int indice, const ItemComanda &item, double quant
         textoQtd = QString::number(quantidade, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','));
     else
         textoQtd = QString::number(qint64(quantidade));
-    QLabel *qtd = labelLinha(textoQtd, linha, "quantidadeLinha", 14, QFont::Bold, QColor(0xf9, 0xfa, 0xfb));
+    QLabel *qtd = labelLinha(textoQtd, linha, "quantidadeLinha", 14, QFont::Bold);
     qtd->setFixedWidth(decimal ? 48 : 20);
     qtd->setAlignment(Qt::AlignCenter);
     l2->addWidget(qtd);
     l2->addStretch();
     QLabel *valor = labelLinha(QStringLiteral("%1 %2").arg(QString::number(quantidade * item.preco_unit, 'f', 2),
                                                            AppFiscal::moeda()),
-                               linha, "valorLinha", 12, QFont::Bold, QColor(0xf5, 0x9e, 0x0b));
+                               linha, "valorLinha", 12, QFont::Bold);
     valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l2->addWidget(valor);
     lay->addLayout(l2);
@@ -388,18 +387,14 @@ void ComandaWidget::criarLinha(int indice, const ItemComanda &item, double quant
 
     if (mostrarComentarios && !item.comentarios.isEmpty()) {
         QLabel *comentarios = labelLinha(QStringLiteral("💬 ") + item.comentarios.join(QStringLiteral(", ")), linha,
-                                         "comentariosLinha", 10, QFont::Normal, QColor(0x9c, 0xa3, 0xaf), true);
+                                         "comentariosLinha", 10, QFont::Normal, true);
         comentarios->setWordWrap(true);
         lay->addWidget(comentarios);
     }
 
-    tB += tt.nsecsElapsed()/1e6; tt.restart();
     linha->ensurePolished();
     elemento->setSizeHint(QSize(0, linha->sizeHint().height()));
-    tC += tt.nsecsElapsed()/1e6; tt.restart();
     listaComanda->setItemWidget(elemento, linha);
-    tD += tt.nsecsElapsed()/1e6; tt.restart();
-    if (++n % 200 == 0) qDebug() << "R" << tA << tB << tC << tD;
 }
 
 // ---- Line editing -------------------------------------------------------------------

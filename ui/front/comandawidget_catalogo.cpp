@@ -252,7 +252,15 @@ void ComandaWidget::construirPainelConta()
         " color: #f9fafb; font-size: 13px; }"
         "QListWidget::item { padding: 0px; border-bottom: 1px solid #1f2937; }"
         "QListWidget::item:selected { background: #374151; color: white; }"
-        "QListWidget::item:hover { background: #2d3748; }"));
+        "QListWidget::item:hover { background: #2d3748; }"
+        // The labels of the order rows (see criarLinha), styled here once for all rows.
+        "QLabel { background: transparent; border: none; }"
+        "QLabel#designacaoLinha { color: #f9fafb; font-size: 12px; }"
+        "QLabel#designacaoLinhaNova { color: #93c5fd; font-size: 12px; font-weight: 600; }"
+        "QLabel#precoLinha { color: #6b7280; font-size: 10px; }"
+        "QLabel#quantidadeLinha { color: #f9fafb; font-size: 14px; font-weight: bold; }"
+        "QLabel#valorLinha { color: #f59e0b; font-size: 12px; font-weight: bold; }"
+        "QLabel#comentariosLinha { color: #9ca3af; font-size: 10px; font-style: italic; }"));
     lay->addWidget(listaComanda, 1);
 
     auto *linhaSep = new QFrame(conteudo);
