@@ -8,17 +8,10 @@
 #include "ui/front/molduratecladopainel.h"
 #include "ui/front/tecladoscampo.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace {
 
@@ -44,120 +37,49 @@ CaixaValorDialog::CaixaValorDialog(const QString &titulo, const QString &subtitu
                                    QWidget *parent, bool permitirZero)
     : QDialog(parent), comMotivo(comMotivo), permitirZero(permitirZero)
 {
-    setWindowTitle(titulo);
-    setModal(true);
-    setMinimumWidth(320);
-
-    auto *layoutDialogo = new QVBoxLayout(this);
-    layoutDialogo->setContentsMargins(0, 0, 0, 0);
-
-    auto *painel = new QWidget;
-    painel->setObjectName(QStringLiteral("painelCaixaValor"));
-    auto *lay = new QVBoxLayout(painel);
-    lay->setContentsMargins(18, 18, 18, 18);
-    lay->setSpacing(10);
-
-    auto *rotuloTitulo = new QLabel(titulo, painel);
-    rotuloTitulo->setObjectName(QStringLiteral("tituloValor"));
-    rotuloTitulo->setStyleSheet(QStringLiteral("font-size:18px;font-weight:bold;color:#e0e0e0;"));
-    lay->addWidget(rotuloTitulo);
+    const PainelTeclado p = iniciarPainelTeclado(this, titulo, {}, QStringLiteral("painelCaixaValor"),
+                                                 QStringLiteral("tituloValor"));
 
     if (!subtitulo.isEmpty()) {
-        auto *rotuloSub = new QLabel(subtitulo, painel);
+        auto *rotuloSub = new QLabel(subtitulo, p.painel);
         rotuloSub->setObjectName(QStringLiteral("subtituloValor"));
         rotuloSub->setWordWrap(true);
         rotuloSub->setStyleSheet(QStringLiteral("font-size:12px;color:#9ca3af;"));
-        lay->addWidget(rotuloSub);
+        p.linhas->addWidget(rotuloSub);
     }
 
-    display = new QLabel(AppFiscal::moeda() + QStringLiteral("0,00"), painel);
-    display->setObjectName(QStringLiteral("displayValor"));
-    display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    display->setStyleSheet(QStringLiteral(
-        "font-size:30px;font-weight:bold;color:white;background:#0d1117;border:1px solid #374151;"
-        "border-radius:8px;padding:12px 16px;"));
-    lay->addWidget(display);
+    display = adicionarDisplayTeclado(p, QStringLiteral("displayValor"), 30);
 
     if (comMotivo) {
-        campoMotivo = new QLineEdit(painel);
+        campoMotivo = new QLineEdit(p.painel);
         campoMotivo->setObjectName(QStringLiteral("campoMotivo"));
         campoMotivo->setMaxLength(255);
         campoMotivo->setPlaceholderText(t("caixa.motivo_placeholder"));
         instalarTecladoAlfa(campoMotivo, t("caixa.motivo_placeholder"), this, 60);
-        lay->addWidget(campoMotivo);
+        p.linhas->addWidget(campoMotivo);
     }
 
-    auto *grelha = new QGridLayout;
-    grelha->setSpacing(6);
-    for (int d = 1; d <= 9; ++d) {
-        QPushButton *tecla = criarTecla(QString::number(d));
-        connect(tecla, &QPushButton::clicked, this, [this, d] { adicionarDigito(d); });
-        grelha->addWidget(tecla, (d - 1) / 3, (d - 1) % 3);
-    }
-
-    QPushButton *ponto = criarTecla(QStringLiteral("."));
-    ponto->setObjectName(QStringLiteral("teclaPonto"));
-    // A tap enters the decimals when the finger lifts; holding the key 450 ms clears the
-    // entry at that moment, and the release after a hold does nothing.
-    auto *temporizador = new QTimer(ponto);
-    temporizador->setSingleShot(true);
-    temporizador->setInterval(450);
-    auto segurou = std::make_shared<bool>(false);
-    connect(ponto, &QPushButton::pressed, this, [temporizador, segurou] {
-        *segurou = false;
-        temporizador->start();
-    });
-    connect(temporizador, &QTimer::timeout, this, [this, segurou] {
-        *segurou = true;
-        limpar();
-    });
-    connect(ponto, &QPushButton::released, this, [this, temporizador, segurou] {
-        temporizador->stop();
-        if (!*segurou)
-            entrarDecimais();
-    });
-    grelha->addWidget(ponto, 3, 0);
-
-    QPushButton *zero = criarTecla(QStringLiteral("0"));
-    connect(zero, &QPushButton::clicked, this, [this] { adicionarDigito(0); });
-    grelha->addWidget(zero, 3, 1);
-
-    QPushButton *dois = criarTecla(QStringLiteral("00"));
-    dois->setObjectName(QStringLiteral("teclaDuploZero"));
-    connect(dois, &QPushButton::clicked, this, [this] { duploZero(); });
-    grelha->addWidget(dois, 3, 2);
-
-    QPushButton *apagarTecla = criarTecla(t("caixa.apagar"));
-    apagarTecla->setObjectName(QStringLiteral("teclaApagar"));
-    connect(apagarTecla, &QPushButton::clicked, this, [this] { apagar(); });
-    grelha->addWidget(apagarTecla, 4, 0, 1, 3);
-    lay->addLayout(grelha);
-
-    auto *acoes = new QHBoxLayout;
-    QPushButton *cancelar = criarBotaoCancelarPainel(t("caixa.cancelar"), 14);
-    cancelar->setMinimumHeight(46);
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    QPushButton *confirmar = criarBotaoConfirmarPainel(t("caixa.confirmar"), 15);
-    confirmar->setMinimumHeight(46);
-    connect(confirmar, &QPushButton::clicked, this, &CaixaValorDialog::accept);
-    acoes->addWidget(cancelar, 0);
-    acoes->addWidget(confirmar, 1);
-    lay->addLayout(acoes);
+    p.linhas->addLayout(criarGrelhaValor(this, QStringLiteral("teclaPonto"), acoesTeclas()));
+    adicionarAcoesTeclado(this, p.linhas);
 
     // The panel is sized once, for the widest amount, and keeps that size.
-    painel->setStyleSheet(QStringLiteral("background: transparent;"));
     display->setText(formatarValorCaixa(9999999.99));
-    montarPainelTeclado(this, layoutDialogo, painel);
+    montarPainelTeclado(this, p.layoutDialogo, p.painel);
     atualizarDisplay();
 }
 
 CaixaValorDialog::~CaixaValorDialog() = default;
 
-QPushButton *CaixaValorDialog::criarTecla(const QString &texto)
+AcoesTeclado CaixaValorDialog::acoesTeclas()
 {
-    QPushButton *tecla = criarTeclaPainel(texto, 20, 52);
-    tecla->setObjectName(QStringLiteral("tecla") + texto);
-    return tecla;
+    AcoesTeclado acoes;
+    acoes.digito = [this](int digito) { adicionarDigito(digito); };
+    acoes.apagar = [this] { apagar(); };
+    acoes.limpar = [this] { limpar(); };
+    acoes.virgula = [this] { entrarDecimais(); };
+    acoes.duploZero = [this] { duploZero(); };
+    acoes.limparComC = true;
+    return acoes;
 }
 
 void CaixaValorDialog::adicionarDigito(int digito)
@@ -246,34 +168,6 @@ void CaixaValorDialog::accept()
 
 void CaixaValorDialog::keyPressEvent(QKeyEvent *evento)
 {
-    const int tecla = evento->key();
-    if (tecla >= Qt::Key_0 && tecla <= Qt::Key_9) {
-        adicionarDigito(tecla - Qt::Key_0);
-        evento->accept();
-        return;
-    }
-    switch (tecla) {
-    case Qt::Key_Comma:
-    case Qt::Key_Period:
-        entrarDecimais();
-        break;
-    case Qt::Key_C:
-    case Qt::Key_Delete:
-        limpar();
-        break;
-    case Qt::Key_Backspace:
-        apagar();
-        break;
-    case Qt::Key_Escape:
-        reject();
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        accept();
-        break;
-    default:
+    if (!tratarTeclaDigitos(this, evento, acoesTeclas()))
         QDialog::keyPressEvent(evento);
-        return;
-    }
-    evento->accept();
 }

@@ -9,7 +9,8 @@
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+
+struct AcoesTeclado;
 
 // An amount as the cash screens show it: the currency symbol, two decimals with ",",
 // no digit grouping, a minus sign after the symbol (€-5,00).
@@ -43,7 +44,8 @@ private:
     void apagar();
     void limpar();
     void atualizarDisplay();
-    QPushButton *criarTecla(const QString &texto);
+    // What the on-screen keys and their hardware equivalents do.
+    AcoesTeclado acoesTeclas();
 
     qint64 inteiro = 0;
     QString decimais;

@@ -88,7 +88,7 @@ QList<ContaAberta> DatabaseManager::contasDaMesa(int mesa_id, bool *ok)
         *ok = false;
     QSqlQuery q(bd);
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT id, mesa_id, label, itens, total FROM contas_abertas WHERE mesa_id = :mid"))) {
+    if (!q.prepare(QStringLiteral("SELECT id, mesa_id, label, itens, total FROM contas_abertas WHERE mesa_id = :mid ORDER BY id"))) {
         erroTexto = q.lastError().text();
         return resultado;
     }

@@ -29,33 +29,15 @@ AlfanumericoKeypadDialog::AlfanumericoKeypadDialog(const QString &titulo, const 
     , texto(maxCaracteres > 0 ? textoInicial.left(maxCaracteres) : textoInicial)
     , maxCaracteres(maxCaracteres)
 {
-    setWindowTitle(titulo);
-    setModal(true);
-    setMinimumWidth(520);
-    auto *layoutDialogo = new QVBoxLayout(this);
-    layoutDialogo->setContentsMargins(0, 0, 0, 0);
-
-    auto *painel = new QWidget;
-    painel->setObjectName(QStringLiteral("painelTeclado"));
-    painel->setStyleSheet(QStringLiteral("background: transparent;"));
-    auto *lay = new QVBoxLayout(painel);
-    lay->setContentsMargins(24, 24, 24, 24);
-    lay->setSpacing(12);
-
-    auto *rotulo = new QLabel(titulo, painel);
-    rotulo->setObjectName(QStringLiteral("tituloTeclado"));
-    rotulo->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #e0e0e0;"));
-    lay->addWidget(rotulo);
-
-    display = new QLabel(painel);
-    display->setObjectName(QStringLiteral("displayTeclado"));
-    display->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    MedidasPainelTeclado medidas;
+    medidas.larguraMinima = 520;
+    medidas.margem = 24;
+    medidas.espacamento = 12;
+    medidas.letraTitulo = 20;
+    const PainelTeclado p = iniciarPainelTeclado(this, titulo, medidas);
+    display = adicionarDisplayTeclado(p, QStringLiteral("displayTeclado"), 22, Qt::AlignLeft | Qt::AlignVCenter);
     display->setWordWrap(true);
     display->setMinimumHeight(52);
-    display->setStyleSheet(QStringLiteral(
-        "font-size: 22px; font-weight: bold; color: white; background: #0d1117;"
-        " border: 1px solid #374151; border-radius: 8px; padding: 12px 16px;"));
-    lay->addWidget(display);
 
     auto *grelha = new QGridLayout;
     grelha->setSpacing(8);
@@ -91,7 +73,7 @@ AlfanumericoKeypadDialog::AlfanumericoKeypadDialog(const QString &titulo, const 
     for (int c = 0; c < linha5.size(); ++c)
         grelha->addWidget(criarTeclaLetra(linha5.at(c)), 4, c);
     grelha->addWidget(teclaTexto(QStringLiteral("@")), 4, 9);
-    lay->addLayout(grelha);
+    p.linhas->addLayout(grelha);
 
     auto *acoes = new QHBoxLayout;
     acoes->setSpacing(8);
@@ -111,10 +93,10 @@ AlfanumericoKeypadDialog::AlfanumericoKeypadDialog(const QString &titulo, const 
     acoes->addWidget(apagar, 2);
     acoes->addWidget(cancelar, 2);
     acoes->addWidget(confirmar, 2);
-    lay->addLayout(acoes);
+    p.linhas->addLayout(acoes);
 
     // Laid out with the display still empty; the dialog keeps that size.
-    montarPainelTeclado(this, layoutDialogo, painel);
+    montarPainelTeclado(this, p.layoutDialogo, p.painel);
     atualizarDisplay();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QMap>
-#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -40,10 +39,6 @@ public:
     const QList<int> &consultasImpressas() const { return consulta_ids; }
     const QMap<int, double> &quantidadesMostradasEnviadas() const { return qtdEnviadaPorArtigo; }
     const QList<int> &linhaPorRow() const { return indiceItemPorLinha; }
-
-    // The picture of an article or family: the data folder's images folder first, then
-    // the two fixed fallback folders; null when none has it.
-    static QPixmap carregarImagemCatalogo(const QString &nome);
 
 Q_SIGNALS:
     void voltarPedido();

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -83,9 +84,9 @@ bool nomeImagemDentroDaPasta(const QString &nome)
     return !nome.split(separadores).contains(QStringLiteral(".."));
 }
 
-} // namespace
-
-QPixmap ComandaWidget::carregarImagemCatalogo(const QString &nome)
+// The picture of an article or family: the data folder's images folder first, then the
+// two fixed fallback folders; null when none has it.
+QPixmap carregarImagemCatalogo(const QString &nome)
 {
     if (nome.isEmpty() || !nomeImagemDentroDaPasta(nome))
         return QPixmap();
@@ -102,6 +103,8 @@ QPixmap ComandaWidget::carregarImagemCatalogo(const QString &nome)
     }
     return QPixmap();
 }
+
+} // namespace
 
 void ComandaWidget::construirUi()
 {

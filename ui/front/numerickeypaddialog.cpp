@@ -5,20 +5,14 @@
 #include "app/modal.h"
 #include "ui/front/molduratecladopainel.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -87,89 +81,10 @@ NumericKeypadDialog::NumericKeypadDialog(const QString &titulo, double valorInic
         }
     }
 
-    setWindowTitle(titulo);
-    setModal(true);
-    setMinimumWidth(320);
-    auto *layoutDialogo = new QVBoxLayout(this);
-    layoutDialogo->setContentsMargins(0, 0, 0, 0);
-
-    auto *painel = new QWidget;
-    painel->setObjectName(QStringLiteral("painelTeclado"));
-    painel->setStyleSheet(QStringLiteral("background: transparent;"));
-    auto *lay = new QVBoxLayout(painel);
-    lay->setContentsMargins(18, 18, 18, 18);
-    lay->setSpacing(10);
-
-    auto *rotulo = new QLabel(titulo, painel);
-    rotulo->setObjectName(QStringLiteral("tituloTeclado"));
-    rotulo->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: #e0e0e0;"));
-    lay->addWidget(rotulo);
-
-    display = new QLabel(painel);
-    display->setObjectName(QStringLiteral("displayTeclado"));
-    display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    display->setStyleSheet(QStringLiteral(
-        "font-size: 30px; font-weight: bold; color: white; background: #0d1117;"
-        " border: 1px solid #374151; border-radius: 8px; padding: 12px 16px;"));
-    lay->addWidget(display);
-
-    auto *grelha = new QGridLayout;
-    grelha->setSpacing(6);
-    const char *ordem[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
-    for (int i = 0; i < 9; ++i) {
-        QPushButton *tecla = criarTecla(QString::fromLatin1(ordem[i]));
-        const int d = i + 1;
-        connect(tecla, &QPushButton::clicked, this, [this, d] { premirDigito(d); });
-        grelha->addWidget(tecla, i / 3, i % 3);
-    }
-
-    QPushButton *virgula = criarTecla(QStringLiteral("."));
-    virgula->setObjectName(QStringLiteral("teclaVirgula"));
-    // A tap enters the decimals; holding the key for 450 ms clears the number.
-    auto *temporizador = new QTimer(this);
-    temporizador->setSingleShot(true);
-    temporizador->setInterval(450);
-    auto pressaoLonga = std::make_shared<bool>(false);
-    connect(virgula, &QPushButton::pressed, this, [temporizador, pressaoLonga] {
-        *pressaoLonga = false;
-        temporizador->start();
-    });
-    connect(temporizador, &QTimer::timeout, this, [this, pressaoLonga] {
-        *pressaoLonga = true;
-        limpar();
-    });
-    connect(virgula, &QPushButton::released, this, [this, temporizador, pressaoLonga] {
-        temporizador->stop();
-        if (!*pressaoLonga)
-            premirVirgula();
-    });
-    grelha->addWidget(virgula, 3, 0);
-
-    QPushButton *zero = criarTecla(QStringLiteral("0"));
-    connect(zero, &QPushButton::clicked, this, [this] { premirDigito(0); });
-    grelha->addWidget(zero, 3, 1);
-
-    QPushButton *duploZero = criarTecla(QStringLiteral("00"));
-    duploZero->setObjectName(QStringLiteral("teclaDuploZero"));
-    connect(duploZero, &QPushButton::clicked, this, [this] { premirDuploZero(); });
-    grelha->addWidget(duploZero, 3, 2);
-
-    QPushButton *apagar = criarTecla(t("caixa.apagar"));
-    apagar->setObjectName(QStringLiteral("teclaApagar"));
-    connect(apagar, &QPushButton::clicked, this, [this] { apagarDigito(); });
-    grelha->addWidget(apagar, 4, 0, 1, 3);
-    lay->addLayout(grelha);
-
-    auto *acoes = new QHBoxLayout;
-    QPushButton *cancelar = criarBotaoCancelarPainel(t("caixa.cancelar"), 14);
-    cancelar->setMinimumHeight(46);
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    QPushButton *confirmar = criarBotaoConfirmarPainel(t("caixa.confirmar"), 15);
-    confirmar->setMinimumHeight(46);
-    connect(confirmar, &QPushButton::clicked, this, &NumericKeypadDialog::accept);
-    acoes->addWidget(cancelar, 0);
-    acoes->addWidget(confirmar, 1);
-    lay->addLayout(acoes);
+    const PainelTeclado p = iniciarPainelTeclado(this, titulo);
+    display = adicionarDisplayTeclado(p, QStringLiteral("displayTeclado"), 30);
+    p.linhas->addLayout(criarGrelhaValor(this, QStringLiteral("teclaVirgula"), acoesTeclas()));
+    adicionarAcoesTeclado(this, p.linhas);
 
     // Size the display for the widest number it is expected to show.
     QString largura = AppFiscal::moeda() + QStringLiteral("9999999");
@@ -177,26 +92,28 @@ NumericKeypadDialog::NumericKeypadDialog(const QString &titulo, double valorInic
         largura += QLatin1Char(',') + QString(casasDecimais, QLatin1Char('0'));
     display->setText(largura);
 
-    montarPainelTeclado(this, layoutDialogo, painel);
+    montarPainelTeclado(this, p.layoutDialogo, p.painel);
     atualizarDisplay();
 }
 
 NumericKeypadDialog::~NumericKeypadDialog() = default;
 
-QPushButton *NumericKeypadDialog::criarTecla(const QString &texto)
+AcoesTeclado NumericKeypadDialog::acoesTeclas()
 {
-    QPushButton *tecla = criarTeclaPainel(texto, 20, 52);
-    tecla->setObjectName(QStringLiteral("tecla") + texto);
-    return tecla;
+    AcoesTeclado acoes;
+    acoes.digito = [this](int d) { premirDigito(d); };
+    acoes.apagar = [this] { apagarDigito(); };
+    acoes.limpar = [this] { limpar(); };
+    acoes.virgula = [this] { premirVirgula(); };
+    acoes.duploZero = [this] { premirDuploZero(); };
+    acoes.limparComC = true;
+    return acoes;
 }
 
 void NumericKeypadDialog::premirDigito(int d)
 {
     if (substituir) {
-        parteInteira = 0;
-        decimais.clear();
-        modoDecimal = false;
-        substituir = false;
+        limpar(); // the first number key after an initial value starts from 0
     } else if (modoDecimal) {
         if (decimais.size() < casasDecimais)
             decimais += QString::number(d);
@@ -211,10 +128,7 @@ void NumericKeypadDialog::premirDigito(int d)
 void NumericKeypadDialog::premirDuploZero()
 {
     if (substituir) {
-        parteInteira = 0;
-        decimais.clear();
-        modoDecimal = false;
-        substituir = false;
+        limpar();
     } else if (modoDecimal) {
         while (decimais.size() < casasDecimais)
             decimais += QLatin1Char('0');
@@ -290,36 +204,8 @@ void NumericKeypadDialog::accept()
 
 void NumericKeypadDialog::keyPressEvent(QKeyEvent *evento)
 {
-    const int tecla = evento->key();
-    if (tecla >= Qt::Key_0 && tecla <= Qt::Key_9) {
-        premirDigito(tecla - Qt::Key_0);
-        evento->accept();
-        return;
-    }
-    switch (tecla) {
-    case Qt::Key_Comma:
-    case Qt::Key_Period:
-        premirVirgula();
-        break;
-    case Qt::Key_C:
-    case Qt::Key_Delete:
-        limpar();
-        break;
-    case Qt::Key_Backspace:
-        apagarDigito();
-        break;
-    case Qt::Key_Escape:
-        reject();
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        accept();
-        break;
-    default:
+    if (!tratarTeclaDigitos(this, evento, acoesTeclas()))
         QDialog::keyPressEvent(evento);
-        return;
-    }
-    evento->accept();
 }
 
 bool NumericKeypadDialog::editarCampo(QLineEdit *campo, const QString &titulo, QWidget *parent, bool comecarVazio)

@@ -5,7 +5,7 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
+struct AcoesTeclado;
 
 // The on-screen keypad for amounts and quantities: an integer part and typed decimal
 // digits, shown with "," and optionally the currency symbol. Refuses to confirm a
@@ -37,7 +37,8 @@ private:
     void apagarDigito();
     void limpar();
     void atualizarDisplay();
-    static QPushButton *criarTecla(const QString &texto);
+    // What the on-screen keys and their hardware equivalents do.
+    AcoesTeclado acoesTeclas();
 
     qint64 parteInteira = 0;
     QString decimais;

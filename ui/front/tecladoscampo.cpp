@@ -9,22 +9,27 @@
 
 namespace {
 
-class CliqueAbreTeclado : public QObject
+// The click filter of one keypad: a press on the field runs that keypad's editarCampo
+// with the field, the title, the parent and the keypad's last argument (comecarVazio for
+// the numeric keypad, the length limit for the others), and never reaches the field.
+template <typename Argumento, bool (*editarCampo)(QLineEdit *, const QString &, QWidget *, Argumento)>
+class CliqueAbreTecladoCom : public QObject
 {
 public:
-    CliqueAbreTeclado(QLineEdit *campo, const QString &titulo, QWidget *parent)
+    CliqueAbreTecladoCom(QLineEdit *campo, const QString &titulo, QWidget *parent, Argumento argumento)
         : QObject(campo)
         , campo(campo)
         , titulo(titulo)
         , parent(parent)
+        , argumento(argumento)
     {
     }
-    ~CliqueAbreTeclado() override = default;
+    ~CliqueAbreTecladoCom() override = default;
 
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
         if (objeto == campo && evento->type() == QEvent::MouseButtonPress) {
-            NumericKeypadDialog::editarCampo(campo, titulo, parent, false);
+            editarCampo(campo, titulo, parent, argumento);
             return true;
         }
         return QObject::eventFilter(objeto, evento);
@@ -34,85 +39,34 @@ private:
     QLineEdit *campo;
     QString titulo;
     QWidget *parent;
+    Argumento argumento;
 };
 
-class CliqueAbreTecladoTexto : public QObject
+using CliqueAbreTeclado = CliqueAbreTecladoCom<bool, &NumericKeypadDialog::editarCampo>;
+using CliqueAbreTecladoTexto = CliqueAbreTecladoCom<int, &TextoNumericoDialog::editarCampo>;
+using CliqueAbreTecladoAlfa = CliqueAbreTecladoCom<int, &AlfanumericoKeypadDialog::editarCampo>;
+
+template <typename Filtro, typename Argumento>
+void instalar(QLineEdit *campo, const QString &titulo, QWidget *parent, Argumento argumento)
 {
-public:
-    CliqueAbreTecladoTexto(QLineEdit *campo, const QString &titulo, QWidget *parent, int maxDigitos)
-        : QObject(campo)
-        , campo(campo)
-        , titulo(titulo)
-        , parent(parent)
-        , maxDigitos(maxDigitos)
-    {
-    }
-    ~CliqueAbreTecladoTexto() override = default;
-
-    bool eventFilter(QObject *objeto, QEvent *evento) override
-    {
-        if (objeto == campo && evento->type() == QEvent::MouseButtonPress) {
-            TextoNumericoDialog::editarCampo(campo, titulo, parent, maxDigitos);
-            return true;
-        }
-        return QObject::eventFilter(objeto, evento);
-    }
-
-private:
-    QLineEdit *campo;
-    QString titulo;
-    QWidget *parent;
-    int maxDigitos;
-};
-
-class CliqueAbreTecladoAlfa : public QObject
-{
-public:
-    CliqueAbreTecladoAlfa(QLineEdit *campo, const QString &titulo, QWidget *parent, int maxCaracteres)
-        : QObject(campo)
-        , campo(campo)
-        , titulo(titulo)
-        , parent(parent)
-        , maxCaracteres(maxCaracteres)
-    {
-    }
-    ~CliqueAbreTecladoAlfa() override = default;
-
-    bool eventFilter(QObject *objeto, QEvent *evento) override
-    {
-        if (objeto == campo && evento->type() == QEvent::MouseButtonPress) {
-            AlfanumericoKeypadDialog::editarCampo(campo, titulo, parent, maxCaracteres);
-            return true;
-        }
-        return QObject::eventFilter(objeto, evento);
-    }
-
-private:
-    QLineEdit *campo;
-    QString titulo;
-    QWidget *parent;
-    int maxCaracteres;
-};
+    if (!campo)
+        return;
+    campo->installEventFilter(new Filtro(campo, titulo, parent, argumento));
+}
 
 } // namespace
 
 void instalarTecladoNumerico(QLineEdit *campo, const QString &titulo, QWidget *parent)
 {
-    if (!campo)
-        return;
-    campo->installEventFilter(new CliqueAbreTeclado(campo, titulo, parent));
+    instalar<CliqueAbreTeclado>(campo, titulo, parent, false);
 }
 
 void instalarTecladoTexto(QLineEdit *campo, const QString &titulo, QWidget *parent, int maxDigitos)
 {
-    if (!campo)
-        return;
-    campo->installEventFilter(new CliqueAbreTecladoTexto(campo, titulo, parent, maxDigitos));
+    instalar<CliqueAbreTecladoTexto>(campo, titulo, parent, maxDigitos);
 }
 
 void instalarTecladoAlfa(QLineEdit *campo, const QString &titulo, QWidget *parent, int maxCaracteres)
 {
-    if (!campo)
-        return;
-    campo->installEventFilter(new CliqueAbreTecladoAlfa(campo, titulo, parent, maxCaracteres));
+    instalar<CliqueAbreTecladoAlfa>(campo, titulo, parent, maxCaracteres);
 }

@@ -5,8 +5,6 @@
 #include "ui/front/molduratecladopainel.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,13 +15,6 @@ namespace {
 QString t(const char *chave)
 {
     return I18n::t(QString::fromLatin1(chave));
-}
-
-QPushButton *criarTecla(const QString &texto, const QString &nome)
-{
-    QPushButton *tecla = criarTeclaPainel(texto, 20, 52);
-    tecla->setObjectName(nome);
-    return tecla;
 }
 
 } // namespace
@@ -41,64 +32,22 @@ TextoNumericoDialog::TextoNumericoDialog(const QString &titulo, const QString &t
             texto += c;
     }
 
-    setWindowTitle(titulo);
-    setModal(true);
-    setMinimumWidth(320);
-    auto *layoutDialogo = new QVBoxLayout(this);
-    layoutDialogo->setContentsMargins(0, 0, 0, 0);
+    const PainelTeclado p = iniciarPainelTeclado(this, titulo);
+    display = adicionarDisplayTeclado(p, QStringLiteral("displayTeclado"), 26);
 
-    auto *painel = new QWidget;
-    painel->setObjectName(QStringLiteral("painelTeclado"));
-    painel->setStyleSheet(QStringLiteral("background: transparent;"));
-    auto *lay = new QVBoxLayout(painel);
-    lay->setContentsMargins(18, 18, 18, 18);
-    lay->setSpacing(10);
-
-    auto *rotulo = new QLabel(titulo, painel);
-    rotulo->setObjectName(QStringLiteral("tituloTeclado"));
-    rotulo->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: #e0e0e0;"));
-    lay->addWidget(rotulo);
-
-    display = new QLabel(painel);
-    display->setObjectName(QStringLiteral("displayTeclado"));
-    display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    display->setStyleSheet(QStringLiteral(
-        "font-size: 26px; font-weight: bold; color: white; background: #0d1117;"
-        " border: 1px solid #374151; border-radius: 8px; padding: 12px 16px;"));
-    lay->addWidget(display);
-
-    auto *grelha = new QGridLayout;
-    grelha->setSpacing(6);
-    for (int i = 0; i < 9; ++i) {
-        const int d = i + 1;
-        QPushButton *tecla = criarTecla(QString::number(d), QStringLiteral("tecla%1").arg(d));
-        connect(tecla, &QPushButton::clicked, this, [this, d] { premirDigito(d); });
-        grelha->addWidget(tecla, i / 3, i % 3);
-    }
-    QPushButton *limparTecla = criarTecla(QStringLiteral("C"), QStringLiteral("teclaC"));
+    QGridLayout *grelha = criarGrelhaDigitos(this, [this](int d) { premirDigito(d); });
+    QPushButton *limparTecla = criarTeclaDigitos(QStringLiteral("C"));
     connect(limparTecla, &QPushButton::clicked, this, [this] { limpar(); });
     grelha->addWidget(limparTecla, 3, 0);
-    QPushButton *zero = criarTecla(QStringLiteral("0"), QStringLiteral("tecla0"));
-    connect(zero, &QPushButton::clicked, this, [this] { premirDigito(0); });
-    grelha->addWidget(zero, 3, 1);
-    QPushButton *apagar = criarTecla(t("caixa.apagar"), QStringLiteral("teclaApagar"));
+    QPushButton *apagar = criarTeclaDigitos(t("caixa.apagar"));
+    apagar->setObjectName(QStringLiteral("teclaApagar"));
     connect(apagar, &QPushButton::clicked, this, [this] { apagarDigito(); });
     grelha->addWidget(apagar, 3, 2);
-    lay->addLayout(grelha);
-
-    auto *acoes = new QHBoxLayout;
-    QPushButton *cancelar = criarBotaoCancelarPainel(t("caixa.cancelar"), 14);
-    cancelar->setMinimumHeight(46);
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    QPushButton *confirmar = criarBotaoConfirmarPainel(t("caixa.confirmar"), 15);
-    confirmar->setMinimumHeight(46);
-    connect(confirmar, &QPushButton::clicked, this, &QDialog::accept);
-    acoes->addWidget(cancelar, 0);
-    acoes->addWidget(confirmar, 1);
-    lay->addLayout(acoes);
+    p.linhas->addLayout(grelha);
+    adicionarAcoesTeclado(this, p.linhas);
 
     display->setText(QString(std::max(maxDigitos, 0), QLatin1Char('0')));
-    montarPainelTeclado(this, layoutDialogo, painel);
+    montarPainelTeclado(this, p.layoutDialogo, p.painel);
     atualizarDisplay();
 }
 
@@ -133,31 +82,12 @@ void TextoNumericoDialog::atualizarDisplay()
 
 void TextoNumericoDialog::keyPressEvent(QKeyEvent *evento)
 {
-    const int tecla = evento->key();
-    if (tecla >= Qt::Key_0 && tecla <= Qt::Key_9) {
-        premirDigito(tecla - Qt::Key_0);
-        evento->accept();
-        return;
-    }
-    switch (tecla) {
-    case Qt::Key_Backspace:
-        apagarDigito();
-        break;
-    case Qt::Key_Delete:
-        limpar();
-        break;
-    case Qt::Key_Escape:
-        reject();
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        accept();
-        break;
-    default:
+    AcoesTeclado acoes;
+    acoes.digito = [this](int d) { premirDigito(d); };
+    acoes.apagar = [this] { apagarDigito(); };
+    acoes.limpar = [this] { limpar(); };
+    if (!tratarTeclaDigitos(this, evento, acoes))
         QDialog::keyPressEvent(evento);
-        return;
-    }
-    evento->accept();
 }
 
 bool TextoNumericoDialog::editarCampo(QLineEdit *campo, const QString &titulo, QWidget *parent, int maxDigitos)

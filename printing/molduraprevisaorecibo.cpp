@@ -1,0 +1,86 @@
+#include "printing/molduraprevisaorecibo.h"
+
+#include "app/i18n.h"
+#include "app/modal.h"
+#include "printing/impressaodocumento.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+void prepararJanelaRecibo(QDialog *dialogo, int larguraMinima)
+{
+    dialogo->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    dialogo->setModal(true);
+    dialogo->setMinimumSize(larguraMinima, 680);
+}
+
+MolduraPrevisaoRecibo montarPrevisaoRecibo(QDialog *dialogo, const QString &titulo)
+{
+    dialogo->setStyleSheet(QStringLiteral("background: #1f2937;"));
+    auto *raiz = new QVBoxLayout(dialogo);
+    raiz->setSpacing(0);
+    raiz->setContentsMargins(0, 0, 0, 0);
+
+    auto *barra = new QWidget(dialogo);
+    barra->setFixedHeight(52);
+    barra->setStyleSheet(QStringLiteral("background: #111827; border-bottom: 1px solid #374151;"));
+    auto *linhaBarra = new QHBoxLayout(barra);
+    linhaBarra->setContentsMargins(16, 0, 16, 0);
+
+    auto *icone = new QLabel(QStringLiteral("🧾"), barra);
+    icone->setStyleSheet(QStringLiteral("font-size: 20px; background: transparent;"));
+    auto *rotuloTitulo = new QLabel(titulo, barra);
+    rotuloTitulo->setObjectName(QStringLiteral("tituloRecibo"));
+    rotuloTitulo->setStyleSheet(QStringLiteral(
+        "font-size: 17px; font-weight: bold; color: #f9fafb; background: transparent;"));
+
+    MolduraPrevisaoRecibo moldura;
+    moldura.botaoImprimir = new QPushButton(I18n::t(QStringLiteral("receipt.imprimir")), barra);
+    moldura.botaoImprimir->setObjectName(QStringLiteral("botaoImprimir"));
+    moldura.botaoImprimir->setFixedHeight(34);
+    moldura.botaoImprimir->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #1e293b; border: 1px solid #374151; color: #d1d5db; "
+        "border-radius: 6px; font-size: 13px; padding: 0 14px; min-height: 0; }"
+        "QPushButton:hover { background: #374151; color: white; }"));
+
+    auto *botaoFechar = new QPushButton(QStringLiteral("✕"), barra);
+    botaoFechar->setObjectName(QStringLiteral("botaoFechar"));
+    botaoFechar->setFixedSize(34, 34);
+    botaoFechar->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #1e293b; border: 1px solid #374151; color: #f9fafb; "
+        "border-radius: 6px; font-size: 18px; font-weight: bold; padding: 0; margin: 0; "
+        "min-width: 0; min-height: 0; }"
+        "QPushButton:hover { background: #e94560; border-color: #e94560; color: white; }"));
+    QObject::connect(botaoFechar, &QPushButton::clicked, dialogo, &QDialog::accept);
+
+    linhaBarra->addWidget(icone);
+    linhaBarra->addSpacing(8);
+    linhaBarra->addWidget(rotuloTitulo);
+    linhaBarra->addStretch();
+    linhaBarra->addWidget(moldura.botaoImprimir);
+    linhaBarra->addSpacing(8);
+    linhaBarra->addWidget(botaoFechar);
+    raiz->addWidget(barra);
+
+    moldura.browser = new QTextBrowser(dialogo);
+    moldura.browser->setObjectName(QStringLiteral("previewRecibo"));
+    moldura.browser->setOpenLinks(false);
+    moldura.browser->setStyleSheet(QStringLiteral("QTextBrowser { background: white; border: none; }"));
+    raiz->addWidget(moldura.browser, 1);
+    return moldura;
+}
+
+void imprimirReciboComAviso(const QString &html, const QMap<QString, QImage> &imagens, QDialog *dialogo,
+                            const QString &tituloAviso)
+{
+    const QString erro = imprimirDocumentoHtml(html, imagens, dialogo);
+    if (erro.isEmpty())
+        return;
+    QMessageBox aviso(QMessageBox::Warning, tituloAviso, erro, QMessageBox::Ok, dialogo);
+    executarModal(&aviso);
+}
