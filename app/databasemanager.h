@@ -19,6 +19,11 @@ bool db_ehSqlite(const QSqlDatabase &db);
 // A new random (version 4) UUID without braces: the `uid` of every synchronised row.
 QString db_novoUid();
 
+// Prepares a statement, binds the values in order and runs it. On failure it logs the
+// statement as `DatabaseManager::executar` does and gives the driver's error text (of the
+// preparation, when that failed) in *erro.
+bool db_executarComValores(QSqlQuery &q, const QString &sql, const QVariantList &valores, QString *erro = nullptr);
+
 // The one data-access object of the program. Its methods live in one db/db_<feature>.cpp
 // per feature; the invokable interface below keeps a fixed order, which is also the
 // order of the meta-methods.

@@ -22,23 +22,6 @@ namespace {
 const int TIPO_DOC_CONSULTA = 10;
 const char *const NIF_CONSUMIDOR_FINAL = "999999990";
 
-bool correr(QSqlQuery &q, const QString &sql, const QVariantList &valores, QString *erro = nullptr)
-{
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant &v : valores)
-            q.addBindValue(v);
-        ok = q.exec();
-    }
-    if (ok)
-        return true;
-    const QString texto = q.lastError().text();
-    qWarning() << "DB Query erro:" << texto << "\nSQL:" << sql;
-    if (erro)
-        *erro = texto;
-    return false;
-}
-
 // The message for a price, quantity or amount that is not a usable number ("Valor
 // inválido"): the same text the payment screen shows for a bad amount.
 const char *const CHAVE_VALOR_INVALIDO = "pagamento.valor_insuficiente_titulo";
@@ -129,7 +112,7 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
     qint64 consultaId = 0;
     {
         QSqlQuery q(bd);
-        if (!correr(q,
+        if (!db_executarComValores(q,
                     QStringLiteral("INSERT INTO consultas (tipo_doc, doc_type, doc_serie, numero, posto, d_doc, h_doc, "
                                    "d_sys, mesa_id, mesa_nome, conta_aberta_id, num_operador, tot_liquido, tot_iva, "
                                    "tot_valor, key_bin, key_chrs, key_version, nr_cert, atcud, uid) "
@@ -146,7 +129,7 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
     }
     if (consultaId < 1) {
         QSqlQuery q(bd);
-        if (correr(q, QStringLiteral("SELECT id FROM consultas WHERE doc_serie = ? AND tipo_doc = ? AND posto = 1 "
+        if (db_executarComValores(q, QStringLiteral("SELECT id FROM consultas WHERE doc_serie = ? AND tipo_doc = ? AND posto = 1 "
                                      "AND numero = ? ORDER BY id DESC LIMIT 1"),
                    {serie, TIPO_DOC_CONSULTA, numero})
             && q.next())

@@ -15,6 +15,23 @@ QString db_novoUid()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
+bool db_executarComValores(QSqlQuery &q, const QString &sql, const QVariantList &valores, QString *erro)
+{
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant &v : valores)
+            q.addBindValue(v);
+        ok = q.exec();
+    }
+    if (ok)
+        return true;
+    const QString texto = q.lastError().text();
+    qWarning() << "DB Query erro:" << texto << "\nSQL:" << sql;
+    if (erro)
+        *erro = texto;
+    return false;
+}
+
 DatabaseManager::DatabaseManager(QObject *parent)
     : QObject(parent)
 {

@@ -42,25 +42,6 @@ int inteiroConfig(const QString &texto)
     return ok ? n : 0;
 }
 
-// Prepares and runs a statement with its bound values; on failure logs it as the core
-// does and returns the driver's error text (of the preparation when that failed) in *erro.
-bool correr(QSqlQuery &q, const QString &sql, const QVariantList &valores, QString *erro)
-{
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant &v : valores)
-            q.addBindValue(v);
-        ok = q.exec();
-    }
-    if (ok)
-        return true;
-    const QString texto = q.lastError().text();
-    qWarning() << "DB Query erro:" << texto << "\nSQL:" << sql;
-    if (erro)
-        *erro = texto;
-    return false;
-}
-
 } // namespace
 
 // ---- Series code -----------------------------------------------------------------
@@ -110,7 +91,7 @@ QVariantMap DatabaseManager::numeracaoPorTipo(const QString &tabela, const QStri
     const QString sql = QStringLiteral("SELECT tipo_doc, MAX(numero) AS mx FROM %1 "
                                        "WHERE doc_serie = ? GROUP BY tipo_doc")
                             .arg(tabela);
-    if (!correr(q, sql, {serie}, &erroTexto))
+    if (!db_executarComValores(q, sql, {serie}, &erroTexto))
         return mapa;
     while (q.next())
         mapa.insert(QString::number(q.value(0).toInt()), q.value(1).toInt());
@@ -141,7 +122,7 @@ int DatabaseManager::proximoNumeroDocumento(QSqlDatabase &db, const QString &tab
     const QString sql = QStringLiteral("SELECT COALESCE(MAX(numero), 0) + 1 FROM %1 "
                                        "WHERE doc_serie = ? AND tipo_doc = ? AND posto = ?")
                             .arg(tabela);
-    if (!correr(q, sql, {serie, tipoDoc, posto}, erro))
+    if (!db_executarComValores(q, sql, {serie, tipoDoc, posto}, erro))
         return -1;
     bool ok = false;
     const int numero = q.next() ? q.value(0).toInt(&ok) : 0;
@@ -172,7 +153,7 @@ bool DatabaseManager::chaveDocumentoAnterior(QSqlDatabase &db, const QString &ta
                                        "WHERE doc_type = ? AND doc_serie = ? AND tipo_doc = ? "
                                        "AND numero < ? ORDER BY numero DESC, id DESC LIMIT 1")
                             .arg(tabela);
-    if (!correr(q, sql, {docType, serie, tipoDoc, numero}, erro))
+    if (!db_executarComValores(q, sql, {docType, serie, tipoDoc, numero}, erro))
         return false;
     if (q.next() && keyBin)
         *keyBin = q.value(0).toByteArray();
@@ -189,7 +170,7 @@ QString DatabaseManager::textoAtcud(const QString &codValidacao, int numero)
 void DatabaseManager::garantirTabelaSeriesAt()
 {
     QSqlQuery q(bd);
-    if (correr(q,
+    if (db_executarComValores(q,
                QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"),
                {QStringLiteral("series_at")}, nullptr)
         && q.next())
@@ -203,7 +184,7 @@ QString DatabaseManager::codValidacaoSerie(int tipo_doc, const QString &doc_type
 {
     QString falha;
     QSqlQuery q(bd);
-    if (!correr(q,
+    if (!db_executarComValores(q,
                 QStringLiteral("SELECT cod_validacao FROM series_at "
                                "WHERE tipo_doc = ? AND doc_serie = ? AND posto = ? LIMIT 1"),
                 {tipo_doc, doc_serie, posto}, &falha)) {
@@ -219,7 +200,7 @@ QString DatabaseManager::codValidacaoSerie(int tipo_doc, const QString &doc_type
     // First document of its type in this series at this till: register the series.
     const QString provisorio = QString::fromLatin1(COD_VALIDACAO_PROVISORIO);
     QSqlQuery ins(bd);
-    if (!correr(ins,
+    if (!db_executarComValores(ins,
                 QStringLiteral("INSERT OR IGNORE INTO series_at "
                                "(tipo_doc, doc_type, doc_serie, posto, cod_validacao, ano, ativa) "
                                "VALUES (?, ?, ?, ?, ?, ?, 1)"),
@@ -237,7 +218,7 @@ bool DatabaseManager::serieAtAtiva(int tipo_doc, const QString &doc_serie, int p
 {
     // A broken register must not stop the till from selling.
     QSqlQuery q(bd);
-    if (!correr(q,
+    if (!db_executarComValores(q,
                 QStringLiteral("SELECT ativa FROM series_at "
                                "WHERE tipo_doc = ? AND doc_serie = ? AND posto = ? LIMIT 1"),
                 {tipo_doc, doc_serie, posto}, &erroTexto)
@@ -278,7 +259,7 @@ bool DatabaseManager::guardarSerieAt(int id, const QString &codValidacao, bool a
         codigo = QString::fromLatin1(COD_VALIDACAO_PROVISORIO);
     QSqlQuery q(bd);
     QString falha;
-    if (!correr(q, QStringLiteral("UPDATE series_at SET cod_validacao = ?, ativa = ? WHERE id = ?"),
+    if (!db_executarComValores(q, QStringLiteral("UPDATE series_at SET cod_validacao = ?, ativa = ? WHERE id = ?"),
                 {codigo, ativa ? 1 : 0, id}, &falha)) {
         erroTexto = falha;
         if (erro)

@@ -15,25 +15,6 @@
 
 namespace {
 
-// Prepares, binds in order and runs; on failure logs the statement as the core does and
-// returns the driver's error text in *erro.
-bool correr(QSqlQuery &q, const QString &sql, const QVariantList &valores, QString *erro = nullptr)
-{
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant &v : valores)
-            q.addBindValue(v);
-        ok = q.exec();
-    }
-    if (ok)
-        return true;
-    const QString texto = q.lastError().text();
-    qWarning() << "DB Query erro:" << texto << "\nSQL:" << sql;
-    if (erro)
-        *erro = texto;
-    return false;
-}
-
 // A quantity rounded to thousandths (the stored precision), halves away from zero, as a
 // decimal amount: 0.1875 gives 0.188.
 double arredondarMilesimas(double qtd)
@@ -51,13 +32,13 @@ QVariant inteiroOuNulo(qint64 valor)
 int DatabaseManager::armazemPrincipalId()
 {
     QSqlQuery q(bd);
-    if (correr(q, QStringLiteral("SELECT id FROM armazens WHERE principal = 1 AND ativo = 1 "
+    if (db_executarComValores(q, QStringLiteral("SELECT id FROM armazens WHERE principal = 1 AND ativo = 1 "
                                  "ORDER BY id LIMIT 1"),
                {})
         && q.next())
         return q.value(0).toInt();
     QSqlQuery outro(bd);
-    if (correr(outro, QStringLiteral("SELECT id FROM armazens WHERE ativo = 1 ORDER BY id LIMIT 1"), {})
+    if (db_executarComValores(outro, QStringLiteral("SELECT id FROM armazens WHERE ativo = 1 ORDER BY id LIMIT 1"), {})
         && outro.next())
         return outro.value(0).toInt();
     return 0;
@@ -70,7 +51,7 @@ double DatabaseManager::fichaTecnicaAtiva(int artigo_id, QList<ComponenteFicha> 
     // The version in force: started today or earlier, the latest start first and, on the
     // same day, the latest version.
     QSqlQuery v(bd);
-    if (!correr(v, QStringLiteral("SELECT id, rendimento FROM ficha_versoes "
+    if (!db_executarComValores(v, QStringLiteral("SELECT id, rendimento FROM ficha_versoes "
                                   "WHERE artigo_id = ? AND data_inicio <= date('now','localtime') "
                                   "ORDER BY data_inicio DESC, id DESC LIMIT 1"),
                 {artigo_id})
@@ -80,7 +61,7 @@ double DatabaseManager::fichaTecnicaAtiva(int artigo_id, QList<ComponenteFicha> 
     const double rendimento = v.value(1).toDouble();
 
     QSqlQuery c(bd);
-    if (correr(c, QStringLiteral("SELECT c.ingrediente_id, a.codigo, a.designacao, c.quantidade, "
+    if (db_executarComValores(c, QStringLiteral("SELECT c.ingrediente_id, a.codigo, a.designacao, c.quantidade, "
                                  "COALESCE(a.baixa_stock, 0) "
                                  "FROM artigo_componentes c JOIN artigos a ON a.id = c.ingrediente_id "
                                  "WHERE c.versao_id = ? ORDER BY c.id"),
@@ -107,7 +88,7 @@ QString DatabaseManager::registarMovimentoStock(int artigo_id, int armazem_id, d
         return QString();
 
     QSqlQuery a(bd);
-    if (!correr(a, QStringLiteral("SELECT codigo, designacao, stock FROM artigos WHERE id = ?"), {artigo_id})
+    if (!db_executarComValores(a, QStringLiteral("SELECT codigo, designacao, stock FROM artigos WHERE id = ?"), {artigo_id})
         || !a.next())
         return I18n::t(QStringLiteral("erro.artigo_nao_encontrado"));
     const QString codigo = a.value(0).toString();
@@ -119,12 +100,12 @@ QString DatabaseManager::registarMovimentoStock(int artigo_id, int armazem_id, d
     // that changed without its movement could never be explained or sent.
     QString erro;
     QSqlQuery sp(bd);
-    if (!correr(sp, QStringLiteral("SAVEPOINT movimento_stock"), {}, &erro))
+    if (!db_executarComValores(sp, QStringLiteral("SAVEPOINT movimento_stock"), {}, &erro))
         return erro;
     auto desfazer = [this](const QString &motivo) {
         QSqlQuery r(bd);
-        correr(r, QStringLiteral("ROLLBACK TO SAVEPOINT movimento_stock"), {});
-        correr(r, QStringLiteral("RELEASE SAVEPOINT movimento_stock"), {});
+        db_executarComValores(r, QStringLiteral("ROLLBACK TO SAVEPOINT movimento_stock"), {});
+        db_executarComValores(r, QStringLiteral("RELEASE SAVEPOINT movimento_stock"), {});
         erroTexto = motivo;
         return motivo;
     };
@@ -132,13 +113,13 @@ QString DatabaseManager::registarMovimentoStock(int artigo_id, int armazem_id, d
     // Stock figures are kept at their stored precision (thousandths), so a run of
     // deductions never drifts into 7.6000000000000005.
     QSqlQuery u(bd);
-    if (!correr(u, QStringLiteral("UPDATE artigos SET stock = ROUND(stock + ?, 3) WHERE id = ?"), {qtd, artigo_id},
+    if (!db_executarComValores(u, QStringLiteral("UPDATE artigos SET stock = ROUND(stock + ?, 3) WHERE id = ?"), {qtd, artigo_id},
                 &erro))
         return desfazer(erro);
 
     if (armazem_id > 0) {
         QSqlQuery w(bd);
-        if (!correr(w,
+        if (!db_executarComValores(w,
                     QStringLiteral("INSERT INTO stock_armazem (artigo_id, armazem_id, stock) VALUES (?, ?, ?) "
                                    "ON CONFLICT (artigo_id, armazem_id) DO UPDATE SET stock = ROUND(stock + excluded.stock, 3)"),
                     {artigo_id, armazem_id, qtd}, &erro))
@@ -146,7 +127,7 @@ QString DatabaseManager::registarMovimentoStock(int artigo_id, int armazem_id, d
     }
 
     QSqlQuery m(bd);
-    if (!correr(m,
+    if (!db_executarComValores(m,
                 QStringLiteral("INSERT INTO stock_movimentos (artigo_id, armazem_id, codigo, designacao, tipo, qtd, "
                                "stock_antes, stock_depois, doc_id, doc_type, doc_serie, numero, num_operador, obs, uid) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -157,7 +138,7 @@ QString DatabaseManager::registarMovimentoStock(int artigo_id, int armazem_id, d
         return desfazer(erro);
 
     QSqlQuery fim(bd);
-    if (!correr(fim, QStringLiteral("RELEASE SAVEPOINT movimento_stock"), {}, &erro))
+    if (!db_executarComValores(fim, QStringLiteral("RELEASE SAVEPOINT movimento_stock"), {}, &erro))
         return desfazer(erro);
     return QString();
 }
@@ -180,7 +161,7 @@ QStringList DatabaseManager::baixarStockVenda(const QList<ItemComanda> &itens, q
         bool encontrado = false;
         QString erro;
         if (item.artigo_id >= 1) {
-            encontrado = correr(a, QStringLiteral("SELECT id, COALESCE(baixa_stock, 0) FROM artigos WHERE id = ?"),
+            encontrado = db_executarComValores(a, QStringLiteral("SELECT id, COALESCE(baixa_stock, 0) FROM artigos WHERE id = ?"),
                                 {item.artigo_id}, &erro);
         } else {
             const QString codigo = item.codigo.trimmed();
@@ -189,7 +170,7 @@ QStringList DatabaseManager::baixarStockVenda(const QList<ItemComanda> &itens, q
                            << "— stock não desconta.";
                 continue;
             }
-            encontrado = correr(a,
+            encontrado = db_executarComValores(a,
                                 QStringLiteral("SELECT id, COALESCE(baixa_stock, 0) FROM artigos "
                                                "WHERE codigo = ? ORDER BY id LIMIT 1"),
                                 {codigo}, &erro);

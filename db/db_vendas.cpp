@@ -89,25 +89,6 @@ const char *const COLUNAS_DOCS[] = {
     "key_bin", "key_chrs", "key_version", "nr_cert", "doc_serie", "doc_type", "atcud", "obs", "uid",
 };
 
-// Prepares, binds in order and runs; on failure logs the statement as the core does and
-// returns the driver's error text in *erro.
-bool correr(QSqlQuery &q, const QString &sql, const QVariantList &valores, QString *erro = nullptr)
-{
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant &v : valores)
-            q.addBindValue(v);
-        ok = q.exec();
-    }
-    if (ok)
-        return true;
-    const QString texto = q.lastError().text();
-    qWarning() << "DB Query erro:" << texto << "\nSQL:" << sql;
-    if (erro)
-        *erro = texto;
-    return false;
-}
-
 // Cents as a machine text: 2 decimals, "." as separator.
 QString textoCentimos(qint64 centimos)
 {
@@ -190,7 +171,7 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
     double limite = 100.0;
     {
         QSqlQuery q(bd);
-        if (correr(q, QStringLiteral("SELECT limite_maxim FROM tipos_docs WHERE numero = 1"), {}) && q.next()) {
+        if (db_executarComValores(q, QStringLiteral("SELECT limite_maxim FROM tipos_docs WHERE numero = 1"), {}) && q.next()) {
             const double v = q.value(0).toDouble();
             if (v > 0)
                 limite = v;
@@ -266,7 +247,7 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
     {
         QSqlQuery q(bd);
         QSet<QString> existentes;
-        if (correr(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+        if (db_executarComValores(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                      "AND name IN ('doc_consultas', 'doc_pagamentos')"),
                    {})) {
             while (q.next())
@@ -321,7 +302,7 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
             const QString sql = QStringLiteral("SELECT id, doc_type, doc_serie, numero FROM consultas "
                                                "WHERE (%1) AND anulado = 0 AND consolidada = 0 ORDER BY numero, id")
                                     .arg(condicoes.join(QStringLiteral(" OR ")));
-            if (!correr(q, sql, valores, &erro))
+            if (!db_executarComValores(q, sql, valores, &erro))
                 return abortar(erro);
             while (q.next()) {
                 ConsultaConsolidar c;
@@ -389,7 +370,7 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
     qint64 docId = 0;
     {
         QSqlQuery q(bd);
-        if (!correr(q,
+        if (!db_executarComValores(q,
                     QStringLiteral("INSERT INTO docs (%1) VALUES (%2)")
                         .arg(colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
                     valores, &erro))
@@ -398,7 +379,7 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
     }
     if (docId < 1) {
         QSqlQuery q(bd);
-        if (correr(q, QStringLiteral("SELECT id FROM docs WHERE doc_serie = ? AND tipo_doc = ? AND posto = 1 "
+        if (db_executarComValores(q, QStringLiteral("SELECT id FROM docs WHERE doc_serie = ? AND tipo_doc = ? AND posto = 1 "
                                      "AND numero = ? ORDER BY id DESC LIMIT 1"),
                    {serie, tipoDoc, numero})
             && q.next())
@@ -461,13 +442,13 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
 
     for (const ConsultaConsolidar &c : consultas) {
         QSqlQuery ins(bd);
-        if (!correr(ins,
+        if (!db_executarComValores(ins,
                     QStringLiteral("INSERT OR IGNORE INTO doc_consultas (doc_id, consulta_id, cm_doc_type, cm_serie, "
                                    "cm_numero) VALUES (?, ?, ?, ?, ?)"),
                     {docId, c.id, c.doc_type, c.doc_serie, c.numero}, &erro))
             return abortar(erro);
         QSqlQuery upd(bd);
-        if (!correr(upd,
+        if (!db_executarComValores(upd,
                     QStringLiteral("UPDATE consultas SET consolidada = 1, doc_id_final = ? "
                                    "WHERE id = ? AND consolidada = 0"),
                     {docId, c.id}, &erro))
@@ -476,7 +457,7 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
 
     if (conta_id >= 1) {
         QSqlQuery q(bd);
-        if (!correr(q, QStringLiteral("DELETE FROM contas_abertas WHERE id = ?"), {conta_id}, &erro))
+        if (!db_executarComValores(q, QStringLiteral("DELETE FROM contas_abertas WHERE id = ?"), {conta_id}, &erro))
             return abortar(erro);
     }
 
