@@ -99,15 +99,16 @@ const Migracao MIGRACOES[] = {
     {24, "artigos.iva_codigo/iva_compra_codigo", "artigos", "iva_codigo",
      "ALTER TABLE artigos ADD COLUMN iva_codigo VARCHAR(20);"
      "ALTER TABLE artigos ADD COLUMN iva_compra_codigo VARCHAR(20)"},
-    {25, "índice docs(posto, data-hora)", nullptr, nullptr,
-     "CREATE INDEX IF NOT EXISTS idx_docs_posto_datahora ON docs(posto, (d_doc || ' ' || h_doc))"},
-    // A new document's predecessor in the hash chain (same series, type and code, highest
-    // number below) and the consultations of an open bill, found without scanning the
-    // whole history at every sale.
-    {26, "índices da cadeia de documentos e das consultas por conta", nullptr, nullptr,
-     "CREATE INDEX IF NOT EXISTS idx_docs_cadeia ON docs(doc_serie, tipo_doc, doc_type, numero);"
-     "CREATE INDEX IF NOT EXISTS idx_consultas_cadeia ON consultas(doc_serie, tipo_doc, doc_type, numero);"
-     "CREATE INDEX IF NOT EXISTS idx_consultas_conta ON consultas(conta_aberta_id)"},
+};
+
+// Indexes that the sales reports, the cash-session summaries and the sale's look-up of its
+// predecessor in the hash chain need to stay fast on a long history. They change no data,
+// so they are made at every open, on databases of any age, without a migration entry.
+const char *const INDICES_DESEMPENHO[] = {
+    "CREATE INDEX IF NOT EXISTS idx_docs_posto_datahora ON docs(posto, (d_doc || ' ' || h_doc))",
+    "CREATE INDEX IF NOT EXISTS idx_docs_cadeia ON docs(doc_serie, tipo_doc, doc_type, numero)",
+    "CREATE INDEX IF NOT EXISTS idx_consultas_cadeia ON consultas(doc_serie, tipo_doc, doc_type, numero)",
+    "CREATE INDEX IF NOT EXISTS idx_consultas_conta ON consultas(conta_aberta_id)",
 };
 
 // The column names of a table in declaration order; empty when the table does not
@@ -324,6 +325,12 @@ bool DatabaseManager::ligarSqlite(const QString &caminho)
                               "descricao TEXT, aplicada_em TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)"));
     }
     db_autoMigrarSqlite(bd);
+
+    for (const char *indice : INDICES_DESEMPENHO) {
+        QSqlQuery q(bd);
+        if (!q.exec(QString::fromUtf8(indice)))
+            qWarning().noquote() << "DB: índice não criado —" << q.lastError().text();
+    }
 
     if (existia) {
         QSqlQuery q(bd);

@@ -72,7 +72,7 @@ const QList<TabelaEsperada> &tabelasEsperadas()
         {"config", false, 17,
          {"chave VARCHAR(60) pk1", "valor TEXT"},
          {"UNIQUE <pk> (chave)"}},
-        {"schema_migrations", false, 26,
+        {"schema_migrations", false, 24,
          {"versao INTEGER pk1", "descricao TEXT", "aplicada_em TEXT nn =CURRENT_TIMESTAMP"},
          {}},
         {"tipos_docs", false, 7,
@@ -424,7 +424,7 @@ void TstEsquema::dadosIniciais()
 void TstEsquema::migracoesRegistadas()
 {
     QStringList versoes;
-    for (int v = 1; v <= 26; ++v)
+    for (int v = 1; v <= 24; ++v)
         versoes << QString::number(v);
     QCOMPARE(linhasDe(bd(), QStringLiteral("SELECT versao FROM schema_migrations ORDER BY versao")), versoes);
 }
@@ -497,7 +497,7 @@ void TstEsquema::recursoRespeitaRegrasDoExecutor_data()
 {
     QTest::addColumn<QString>("recurso");
     QTest::addColumn<int>("instrucoes");
-    QTest::newRow("schema") << QStringLiteral(":/sql/sqlite_schema.sql") << 72;
+    QTest::newRow("schema") << QStringLiteral(":/sql/sqlite_schema.sql") << 71;
     QTest::newRow("seed") << QStringLiteral(":/sql/seed_inicial.sql") << 8;
 }
 

@@ -179,14 +179,14 @@ void TstNucleo::novaBaseProvisionaERegistaAsMigracoes()
     QVERIFY(q.exec(QStringLiteral("SELECT group_concat(versao) FROM (SELECT versao FROM schema_migrations ORDER BY versao)")));
     QVERIFY(q.next());
     QStringList esperadas;
-    for (int v = 1; v <= 26; ++v)
+    for (int v = 1; v <= 24; ++v)
         esperadas << QString::number(v);
     QCOMPARE(q.value(0).toString(), esperadas.join(QLatin1Char(',')));
     QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM config WHERE chave='setup_concluido'")) && q.next());
     QCOMPARE(q.value(0).toInt(), 0);
     QCOMPARE(log.contar(QStringLiteral("DB: loja.sqlite vazio em")), 1);
     QCOMPARE(log.contar(QStringLiteral("DB: schema + seed inicial criados com sucesso.")), 1);
-    QCOMPARE(log.contar(QStringLiteral(") aplicada.")), 26);
+    QCOMPARE(log.contar(QStringLiteral(") aplicada.")), 24);
     QVERIFY(log.linhas.contains(QStringLiteral("DB: migration 3 ( contas_abertas.atualizado_em ) aplicada.")));
 }
 
@@ -197,10 +197,20 @@ void TstNucleo::segundaAberturaMarcaSetupConcluido()
     {
         DatabaseManager db;
         QVERIFY(db.ligarSqlite(caminho));
+        // A database from before the performance indexes gets them at its next open.
+        QSqlQuery q(db.baseDados());
+        QVERIFY(q.exec(QStringLiteral("DROP INDEX idx_docs_cadeia")));
     }
     CapturaLog log;
     DatabaseManager db;
     QVERIFY(db.ligarSqlite(caminho));
+    {
+        QSqlQuery q(db.baseDados());
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name IN "
+                                      "('idx_docs_cadeia', 'idx_docs_posto_datahora', 'idx_consultas_cadeia', "
+                                      "'idx_consultas_conta')")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 4);
+    }
     QCOMPARE(log.contar(QStringLiteral("vazio em")), 0);
     QCOMPARE(log.contar(QStringLiteral("DB: migration")), 0);
     QSqlQuery q(db.baseDados());
@@ -419,7 +429,7 @@ void TstNucleo::programaInstaladoCriaBaseDados()
             [&] {
                 QSqlQuery q(leitor);
                 return q.exec(QStringLiteral("SELECT count(*) FROM schema_migrations")) && q.next()
-                       && q.value(0).toInt() == 26;
+                       && q.value(0).toInt() == 24;
             }(),
             20000);
         leitor.close();

@@ -208,8 +208,6 @@ CREATE TABLE IF NOT EXISTS docs (
 );
 CREATE INDEX IF NOT EXISTS idx_docs_serie ON docs(doc_serie, tipo_doc, posto, numero);
 CREATE INDEX IF NOT EXISTS idx_docs_data ON docs(d_doc);
--- Sales reports and cash-session summaries select a till's documents by date and time.
-CREATE INDEX IF NOT EXISTS idx_docs_posto_datahora ON docs(posto, (d_doc || ' ' || h_doc));
 CREATE UNIQUE INDEX IF NOT EXISTS idx_docs_uid ON docs(uid);
 
 CREATE TABLE IF NOT EXISTS doc_linhas (
