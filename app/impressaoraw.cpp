@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTcpSocket>
 #include <QVariantMap>
 
@@ -92,10 +93,19 @@ bool enviarRede(const DestinoImpressora &destino, const QByteArray &dados, QStri
     if (destino.porta > 65535)
         return falhaLigar(QStringLiteral("port number above 65535"));
     // A dotted text that is no IPv4 address (999.1.1.1) would otherwise go to a name
-    // lookup, which has no time limit of its own.
-    const QHostAddress anfitriao(destino.anfitriao);
-    if (anfitriao.isNull() || anfitriao.protocol() != QAbstractSocket::IPv4Protocol)
-        return falhaLigar(QStringLiteral("Host not found"));
+    // lookup, which has no time limit of its own. The four numbers are decimal: the
+    // address parser would read a zero-padded 192.168.001.050 (as printers print their
+    // own address) in octal and send the ticket to another device.
+    const QStringList numeros = destino.anfitriao.split(QLatin1Char('.'));
+    quint32 ipv4 = 0;
+    for (const QString &n : numeros) {
+        bool ok = false;
+        const uint valor = n.toUInt(&ok, 10);
+        if (numeros.size() != 4 || !ok || valor > 255)
+            return falhaLigar(QStringLiteral("Host not found"));
+        ipv4 = (ipv4 << 8) | valor;
+    }
+    const QHostAddress anfitriao(ipv4);
 
     QTcpSocket socket;
     socket.connectToHost(anfitriao, quint16(destino.porta), QIODevice::ReadWrite);

@@ -15,7 +15,9 @@ bool DatabaseManager::autenticar(const QString &pin, int &id, QString &nome)
     if (q.prepare(QStringLiteral("SELECT id, nome FROM utilizadores "
                                  "WHERE pin_code = :pin AND usa_pos = 1 AND ativo = 1 "
                                  "ORDER BY id LIMIT 1"))) {
-        q.bindValue(QStringLiteral(":pin"), pin);
+        // A null QString would bind as SQL NULL and match nothing; an empty PIN is the
+        // empty text.
+        q.bindValue(QStringLiteral(":pin"), pin.isNull() ? QStringLiteral("") : pin);
         if (q.exec() && q.next()) {
             id = q.value(0).toInt();
             nome = q.value(1).toString();

@@ -81,7 +81,7 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
     // without its lines: refuse instead.
     if (!bd.transaction()) {
         erroTexto = bd.lastError().text();
-        return recusar(erroTexto);
+        return recusar(QStringLiteral("Erro ao gravar: ") + erroTexto);
     }
     auto abortar = [this, &doc](const QString &erro) {
         erroTexto = erro;

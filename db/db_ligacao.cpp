@@ -248,23 +248,18 @@ static void db_autoMigrarSqlite(QSqlDatabase &bd)
                                  << "— não foi possível abrir transação, tenta no próximo arranque.";
             return;
         }
-        bool executar = true;
-        if (m.tabela && m.coluna) {
-            const QStringList colunas = colunasDaTabela(bd, QString::fromUtf8(m.tabela));
-            if (colunas.isEmpty()) {
-                // The table does not exist (yet): nothing to add and nothing to record.
-                bd.rollback();
-                continue;
-            }
-            executar = !colunas.contains(QString::fromUtf8(m.coluna));
+        if (m.tabela && m.coluna && colunasDaTabela(bd, QString::fromUtf8(m.tabela)).isEmpty()) {
+            // The table does not exist (yet): nothing to add and nothing to record.
+            bd.rollback();
+            continue;
         }
-        if (executar) {
-            QString erro;
-            if (!executarMigracao(bd, QString::fromUtf8(m.sql), &erro)) {
-                qWarning().noquote() << "DB: migration" << m.versao << "(" << descricao << ") falhou —" << erro;
-                bd.rollback();
-                return;
-            }
+        // Every column the entry adds is checked on its own (see executarMigracao), so an
+        // entry whose test column exists still adds the others it brings.
+        QString erro;
+        if (!executarMigracao(bd, QString::fromUtf8(m.sql), &erro)) {
+            qWarning().noquote() << "DB: migration" << m.versao << "(" << descricao << ") falhou —" << erro;
+            bd.rollback();
+            return;
         }
         QSqlQuery registo(bd);
         registo.prepare(QStringLiteral("INSERT INTO schema_migrations (versao, descricao) VALUES (?, ?)"));

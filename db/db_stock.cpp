@@ -120,9 +120,9 @@ QString DatabaseManager::registarMovimentoStock(int artigo_id, int armazem_id, d
     if (armazem_id > 0) {
         QSqlQuery w(bd);
         if (!db_executarComValores(w,
-                    QStringLiteral("INSERT INTO stock_armazem (artigo_id, armazem_id, stock) VALUES (?, ?, ?) "
-                                   "ON CONFLICT (artigo_id, armazem_id) DO UPDATE SET stock = ROUND(stock + excluded.stock, 3)"),
-                    {artigo_id, armazem_id, qtd}, &erro))
+                    QStringLiteral("INSERT INTO stock_armazem (artigo_id, armazem_id, stock) VALUES (?, ?, ROUND(?, 3)) "
+                                   "ON CONFLICT (artigo_id, armazem_id) DO UPDATE SET stock = ROUND(stock + ?, 3)"),
+                    {artigo_id, armazem_id, qtd, qtd}, &erro))
             return desfazer(erro);
     }
 

@@ -55,6 +55,11 @@ const double TAXAS_SLOT_DEFEITO[4] = {23.0, 13.0, 6.0, 0.0};
 
 const char *const NIF_CONSUMIDOR_FINAL = "999999990";
 
+// Failures of the steps that make the sale all or nothing (its transaction, the till and
+// consultation look-ups, the consolidation, the bill's deletion, the commit) are shown
+// as a failed save followed by the database's text.
+const char *const PREFIXO_ERRO_GRAVAR = "Erro ao gravar: ";
+
 const char *const SQL_CRIAR_DOC_CONSULTAS =
     "CREATE TABLE IF NOT EXISTS doc_consultas ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -155,7 +160,7 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
         return recusar(I18n::t(QStringLiteral("erro.caixa_fechada_venda")));
     // Without an answer to "is the till open?" the sale cannot be allowed.
     if (sessao < 0)
-        return recusar(erroTexto);
+        return recusar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erroTexto);
 
     // ---- Totals and type ----
     const double total = FiscalManager::totalDocumento(itens);
@@ -198,6 +203,10 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
         if (!m || !(p.valor > 0))
             continue;
         const qint64 valor = emCentimos(p.valor);
+        // A part under half a cent is nothing once rounded: dropped like a part of 0, so
+        // no payment row of 0.00 is ever stored.
+        if (valor <= 0)
+            continue;
         qint64 recebido = p.recebido > 0 ? emCentimos(p.recebido) : valor;
         // Only cash hands back change; no part is ever tendered below what it settles.
         if (p.metodo != QLatin1String("cash") || valor > recebido)
@@ -268,7 +277,7 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
     // ---- The transaction ----
     if (!bd.transaction()) {
         erroTexto = bd.lastError().text();
-        return recusar(erroTexto);
+        return recusar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erroTexto);
     }
     auto abortar = [this, &doc](const QString &erro) {
         erroTexto = erro;
@@ -303,7 +312,7 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
                                                "WHERE (%1) AND anulado = 0 AND consolidada = 0 ORDER BY numero, id")
                                     .arg(condicoes.join(QStringLiteral(" OR ")));
             if (!db_executarComValores(q, sql, valores, &erro))
-                return abortar(erro);
+                return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
             while (q.next()) {
                 ConsultaConsolidar c;
                 c.id = q.value(0).toLongLong();
@@ -446,23 +455,23 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
                     QStringLiteral("INSERT OR IGNORE INTO doc_consultas (doc_id, consulta_id, cm_doc_type, cm_serie, "
                                    "cm_numero) VALUES (?, ?, ?, ?, ?)"),
                     {docId, c.id, c.doc_type, c.doc_serie, c.numero}, &erro))
-            return abortar(erro);
+            return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
         QSqlQuery upd(bd);
         if (!db_executarComValores(upd,
                     QStringLiteral("UPDATE consultas SET consolidada = 1, doc_id_final = ? "
                                    "WHERE id = ? AND consolidada = 0"),
                     {docId, c.id}, &erro))
-            return abortar(erro);
+            return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
     }
 
     if (conta_id >= 1) {
         QSqlQuery q(bd);
         if (!db_executarComValores(q, QStringLiteral("DELETE FROM contas_abertas WHERE id = ?"), {conta_id}, &erro))
-            return abortar(erro);
+            return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
     }
 
     if (!bd.commit()) {
-        const QString texto = QStringLiteral("Erro ao gravar: ") + bd.lastError().text();
+        const QString texto = QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + bd.lastError().text();
         return abortar(texto);
     }
 

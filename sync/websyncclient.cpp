@@ -14,7 +14,7 @@ void WebSyncClient::carregarConfigDaBd()
     if (!db)
         return;
     servidorUrl = db->configStr(QStringLiteral("sync_servidor_url"), QString()).trimmed();
-    while (servidorUrl.endsWith(QLatin1Char('/')))
+    if (servidorUrl.endsWith(QLatin1Char('/')))
         servidorUrl.chop(1);
     apiKey = db->configStr(QStringLiteral("sync_api_key"), QString()).trimmed();
     bool ok = false;

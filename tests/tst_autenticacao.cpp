@@ -94,6 +94,7 @@ void TstAutenticacao::autenticar_data()
     QTest::newRow("não usa o POS") << "3333" << false << -5 << "antes";
     QTest::newRow("errado") << "0000" << false << -5 << "antes";
     QTest::newRow("vazio só para PIN vazio") << "" << true << 6 << "Vazio";
+    QTest::newRow("vazio sem texto (nulo) também") << QString() << true << 6 << "Vazio";
     QTest::newRow("não é aparado") << "77" << false << -5 << "antes";
     QTest::newRow("com o espaço guardado") << " 77" << true << 7 << "Espaco";
     QTest::newRow("repetido: menor id") << "9999" << true << 8 << "Dup8";

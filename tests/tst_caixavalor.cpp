@@ -74,6 +74,7 @@ private Q_SLOTS:
     void confirmarZero();
     void motivoObrigatorio();
     void escapeCancelaSemVerificar();
+    void tecladoChegaPeloFoco();
     void tamanhoFixoParaOMaiorValor();
     void formatoDoValor_data();
     void formatoDoValor();
@@ -244,6 +245,33 @@ void TstCaixaValor::escapeCancelaSemVerificar()
     tecla(&semMotivo, QStringLiteral("botaoCancelar"))->click();
     QCOMPARE(semMotivo.result(), int(QDialog::Rejected));
     QVERIFY(roteiro.classes.isEmpty());
+}
+
+// A real keyboard types into whatever has the focus in the shown keypad (the scaling
+// view, or the reason field inside its scene), not into the dialog object itself.
+void TstCaixaValor::tecladoChegaPeloFoco()
+{
+    RoteiroModal roteiro;
+    CaixaValorDialog d(QStringLiteral("Saída"), QString(), true, nullptr, false);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QWidget *foco = QApplication::focusWidget();
+    QVERIFY(foco);
+    for (Qt::Key k : {Qt::Key_1, Qt::Key_2, Qt::Key_Comma, Qt::Key_5})
+        QTest::keyClick(foco, k);
+    QCOMPARE(displayDe(&d), QStringLiteral("€12,5"));
+
+    auto *campo = procurarWidget<QLineEdit *>(&d, QStringLiteral("campoMotivo"));
+    campo->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(campo->hasFocus());
+    foco = QApplication::focusWidget();
+    QTest::keyClicks(foco, QStringLiteral("c7"));
+    QCOMPARE(campo->text(), QStringLiteral("c7"));
+    QCOMPARE(displayDe(&d), QStringLiteral("€12,5"));
+    QTest::keyClick(foco, Qt::Key_Return);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(d.valor(), 12.5);
+    QCOMPARE(d.motivo(), QStringLiteral("c7"));
 }
 
 void TstCaixaValor::tamanhoFixoParaOMaiorValor()

@@ -3,6 +3,7 @@
 // line edits behind their permissions, clearing, and the bill saved after every step.
 
 #include "app/appfiscal.h"
+#include "app/arranque.h"
 #include "app/i18n.h"
 #include "app/modal.h"
 #include "support/bdteste.h"
@@ -12,7 +13,10 @@
 #include "ui/front/tilecatalogo.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QGridLayout>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +27,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -211,6 +216,7 @@ private Q_SLOTS:
     void abrirBalcao();
     void grelhaDeFamiliasEPaleta();
     void grelhaDeArtigos();
+    void imagensDoCatalogo();
     void adicionarJuntaNaMesmaLinha();
     void linhaComComentariosNaoJunta();
     void adicionarComCaixaFechada();
@@ -423,6 +429,63 @@ void TstComanda::grelhaDeArtigos()
     tileFamilia(1)->click();
     QCOMPARE(grelha->count(), 2);
     QCOMPARE(w->findChildren<TileCatalogo *>(QStringLiteral("tileArtigo")).size(), 2);
+}
+
+void TstComanda::imagensDoCatalogo()
+{
+    const QString dados = caminhoPastaDados();
+    const QString imagens = dados + QStringLiteral("/images");
+    QTemporaryDir trabalho;
+    QVERIFY(trabalho.isValid());
+    const QString dirAnterior = QDir::currentPath();
+    // Files and working directory are put back whatever the outcome.
+    struct Limpeza {
+        QString dados, imagens, dirAnterior;
+        ~Limpeza()
+        {
+            QFile::remove(imagens + QStringLiteral("/teste_comanda.png"));
+            QFile::remove(dados + QStringLiteral("/teste_comanda_fora.png"));
+            QDir::setCurrent(dirAnterior);
+        }
+    } limpeza{dados, imagens, dirAnterior};
+
+    QImage imagem(4, 4, QImage::Format_RGB32);
+    imagem.fill(Qt::red);
+    QVERIFY(QDir().mkpath(imagens));
+    QVERIFY(imagem.save(imagens + QStringLiteral("/teste_comanda.png"), "PNG"));
+    QVERIFY(imagem.save(dados + QStringLiteral("/teste_comanda_fora.png"), "PNG"));
+    // A picture only in the old web server's folder as a relative path would see it from
+    // the working directory.
+    QVERIFY(QDir::setCurrent(trabalho.path()));
+    QVERIFY(QDir().mkpath(QStringLiteral("C:/xampp/htdocs/pos/images")));
+    QVERIFY(imagem.save(QStringLiteral("C:/xampp/htdocs/pos/images/teste_comanda_xampp.png"), "PNG"));
+
+    QVERIFY(bd->sql(QStringLiteral("UPDATE familias SET img = 'teste_comanda.png' WHERE id = 2")));
+    QVERIFY(bd->sql(QStringLiteral(
+        "UPDATE artigos SET img = CASE id WHEN 3 THEN 'teste_comanda.png'"
+        " WHEN 4 THEN '../teste_comanda_fora.png' WHEN 1 THEN 'teste_comanda_xampp.png'"
+        " ELSE 'nao_existe_teste_comanda.png' END")));
+    w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
+    QVERIFY(tileFamilia(2)->temImagem());
+    QVERIFY(!tileFamilia(1)->temImagem());
+
+    auto temImagem = [this](int id) {
+        const auto tiles = w->findChildren<TileCatalogo *>(QStringLiteral("tileArtigo"));
+        for (TileCatalogo *t : tiles)
+            if (t->idCatalogo() == id)
+                return t->temImagem();
+        return false;
+    };
+    tileFamilia(2)->click();
+    QVERIFY(temImagem(3));
+    // A name that leaves the images folder loads nothing, although the file exists.
+    QVERIFY(!temImagem(4));
+    tileFamilia(1)->click();
+    QVERIFY(!temImagem(2));
+#ifndef Q_OS_WIN
+    // The "C:/" fallback folders exist on Windows only.
+    QVERIFY(!temImagem(1));
+#endif
 }
 
 void TstComanda::adicionarJuntaNaMesmaLinha()

@@ -71,6 +71,7 @@ private Q_SLOTS:
     void recusas();
     void falhaInjetada_data();
     void falhaInjetada();
+    void transacaoRecusada();
     void invocavel();
     void daComandaAoDocumento();
     void consultaFalhadaNoEcra();
@@ -258,6 +259,19 @@ void TstConsultas::falhaInjetada()
     const DocumentoEmitido cm = db()->registarConsulta(conta, 1, QStringLiteral("Salão 1"), 1, 0);
     QVERIFY2(cm.ok, qPrintable(cm.erro));
     QCOMPARE(cm.numero, 1);
+}
+
+void TstConsultas::transacaoRecusada()
+{
+    // A transaction already open on the connection: the consultation cannot begin its own,
+    // so it is refused as a failed save and writes nothing.
+    QSqlDatabase &bd = db()->baseDados();
+    QVERIFY(bd.transaction());
+    const DocumentoEmitido cm = db()->registarConsulta(conta, 1, QStringLiteral("Salão 1"), 1, 0);
+    QVERIFY(!cm.ok);
+    QVERIFY2(cm.erro.startsWith(QStringLiteral("Erro ao gravar: ")), qPrintable(cm.erro));
+    QCOMPARE(contar(*t, QStringLiteral("consultas")), 0);
+    QVERIFY(bd.rollback());
 }
 
 void TstConsultas::invocavel()

@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <fcntl.h>
@@ -72,6 +74,7 @@ private Q_SLOTS:
 
     void redeRecebeOsBytesExatos();
     void redeCadaTrabalhoTemASuaLigacao();
+    void redeEnderecoComZerosEmDecimal();
     void redePortaFechadaFalhaDentroDoTempo();
     void redeEnderecoInvalidoFalhaSemLigar_data();
     void redeEnderecoInvalidoFalhaSemLigar();
@@ -186,6 +189,26 @@ void TstImpressao::redeCadaTrabalhoTemASuaLigacao()
     QCOMPARE(impressora.ligacoes(), (QList<QByteArray>{talao("um"), talao("dois")}));
 }
 
+void TstImpressao::redeEnderecoComZerosEmDecimal()
+{
+    // 127.0.0.010 is 127.0.0.10, not 127.0.0.8 (the octal reading of "010").
+    QTcpServer servidor;
+    if (!servidor.listen(QHostAddress(QStringLiteral("127.0.0.10"))))
+        QSKIP("127.0.0.10 is not available on this machine");
+
+    QString erro;
+    const QString destino = QStringLiteral("127.000.000.010:%1").arg(servidor.serverPort());
+    QVERIFY2(imprimirTexto(destino, QStringLiteral("Bica"), &erro), qPrintable(erro));
+
+    // The connection waited in the backlog while the call blocked; read it now.
+    QVERIFY(servidor.waitForNewConnection(2000));
+    QTcpSocket *ligacao = servidor.nextPendingConnection();
+    QByteArray recebido = ligacao->readAll();
+    while (recebido.size() < talao("Bica").size() && ligacao->waitForReadyRead(2000))
+        recebido += ligacao->readAll();
+    QCOMPARE(recebido, talao("Bica"));
+}
+
 void TstImpressao::redePortaFechadaFalhaDentroDoTempo()
 {
     ImpressoraFalsa impressora;
@@ -208,6 +231,7 @@ void TstImpressao::redeEnderecoInvalidoFalhaSemLigar_data()
     QTest::addColumn<QString>("detalhe");
     QTest::newRow("numeros fora da gama") << "999.1.1.1" << "999.1.1.1:9100" << "Host not found";
     QTest::newRow("porta acima de 65535") << "127.0.0.1:70000" << "127.0.0.1:70000" << "port number above 65535";
+    QTest::newRow("zeros e numero acima de 255") << "010.0.0.256" << "010.0.0.256:9100" << "Host not found";
 }
 
 void TstImpressao::redeEnderecoInvalidoFalhaSemLigar()

@@ -133,6 +133,7 @@ private Q_SLOTS:
     void estadoDoLeitorNoPainel();
     void fecharAplicacaoRespeitaRecusaDaJanela();
     void painelPinEscalaEFicaCentrado();
+    void indicadorSobreOFundoDoPainelNaJanela();
     void capturaDoEcra();
 
     void leitorSemDispositivo();
@@ -450,6 +451,27 @@ void TstLogin::painelPinEscalaEFicaCentrado()
     const QPoint centro = vista->mapFromScene(r.center());
     QVERIFY(qAbs(centro.x() - vista->viewport()->width() / 2) <= 1);
     QVERIFY(qAbs(centro.y() - vista->viewport()->height() / 2) <= 1);
+}
+
+void TstLogin::indicadorSobreOFundoDoPainelNaJanela()
+{
+    // In the main window every plain widget inherits the base background #1a1a2e; the
+    // indicator must still sit on the fingerprint panel's own #04070f, not in a square.
+    BdTeste bd;
+    QWidget janela;
+    janela.setStyleSheet(QStringLiteral("QWidget { background: #1a1a2e; }"));
+    auto *pagina = new LoginWidget(bd.db(), &janela);
+    (new QHBoxLayout(&janela))->addWidget(pagina);
+    janela.resize(1280, 800);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+
+    auto *indicador = pagina->findChild<QWidget *>(QStringLiteral("indicadorBio"));
+    QVERIFY(indicador);
+    const QImage imagem = janela.grab().toImage();
+    const QPoint canto = indicador->mapTo(&janela, QPoint(3, 3));
+    QCOMPARE(imagem.pixelColor(canto), QColor(0x04, 0x07, 0x0f));
+    janela.hide();
 }
 
 void TstLogin::capturaDoEcra()

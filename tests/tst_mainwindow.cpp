@@ -2,13 +2,16 @@
 // and the header's clock and sync timers.
 
 #include "app/appfiscal.h"
+#include "app/arranque.h"
 #include "app/i18n.h"
 #include "app/modal.h"
 #include "cash/caixadialog.h"
 #include "support/bdteste.h"
 #include "support/paineis.h"
+#include "sync/websyncclient.h"
 #include "ui/front/mainwindow.h"
 #include "ui/management/gestaowidget.h"
+#include "ui/management/setupwizarddialog.h"
 #include "ui/management/tabelaswidget.h"
 
 #include <QAbstractButton>
@@ -69,6 +72,14 @@ QStackedWidget *paginas(MainWindow &janela)
 {
     return janela.findChild<QStackedWidget *>(QStringLiteral("paginas"));
 }
+
+// The log lines written while it lives.
+QStringList *linhasLog = nullptr;
+void guardarLinhaLog(QtMsgType, const QMessageLogContext &, const QString &m)
+{
+    if (linhasLog)
+        *linhasLog << m;
+}
 } // namespace
 
 class TstMainWindow : public QObject
@@ -86,6 +97,11 @@ private Q_SLOTS:
     void intervaloDaSincronizacao();
     void syncNaoConfiguradoSemTimers();
     void relogioTemFormato24Horas();
+    void fimDaSincronizacaoNoCabecalho();
+    void arranqueSoMostraAssistenteSemSetupConcluido_data();
+    void arranqueSoMostraAssistenteSemSetupConcluido();
+    void arranqueRecarregaSoComAssistenteAceite_data();
+    void arranqueRecarregaSoComAssistenteAceite();
 };
 
 void TstMainWindow::init()
@@ -225,6 +241,97 @@ void TstMainWindow::relogioTemFormato24Horas()
     auto *timer = janela.findChild<QTimer *>(QStringLiteral("timerRelogio"));
     QVERIFY(timer && timer->isActive());
     QCOMPARE(timer->interval(), 1000);
+}
+
+void TstMainWindow::fimDaSincronizacaoNoCabecalho()
+{
+    BdTeste t;
+    MainWindow janela(t.db());
+    auto *cliente = janela.findChild<WebSyncClient *>();
+    auto *estado = janela.findChild<QLabel *>(QStringLiteral("labelSyncEstado"));
+    QVERIFY(cliente && estado);
+    QVERIFY(estado->text().isEmpty());
+
+    QStringList linhas;
+    linhasLog = &linhas;
+    const QtMessageHandler anterior = qInstallMessageHandler(guardarLinhaLog);
+    Q_EMIT cliente->sincronizacaoConcluida(false, QStringLiteral("Servidor inacessível"));
+    const QString textoFalha = estado->text();
+    const QString estiloFalha = estado->styleSheet();
+    Q_EMIT cliente->sincronizacaoConcluida(true, QStringLiteral("3 documentos enviados"));
+    qInstallMessageHandler(anterior);
+    linhasLog = nullptr;
+
+    QCOMPARE(textoFalha, QStringLiteral("⚠ Servidor inacessível"));
+    QVERIFY(estiloFalha.contains(QStringLiteral("color: #fbbf24;")));
+    QCOMPARE(estado->text(), QStringLiteral("⇅ 3 documentos enviados"));
+    QVERIFY(estado->styleSheet().contains(QStringLiteral("color: #d1d5db;")));
+    QVERIFY(linhas.contains(QStringLiteral("Sync: FALHOU - Servidor inacessível")));
+    QVERIFY(linhas.contains(QStringLiteral("Sync: OK - 3 documentos enviados")));
+}
+
+void TstMainWindow::arranqueSoMostraAssistenteSemSetupConcluido_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<bool>("existe");
+    QTest::addColumn<bool>("assistente");
+    QTest::newRow("concluido") << "1" << true << false;
+    QTest::newRow("com espaco") << " 1" << true << true;
+    QTest::newRow("zero") << "0" << true << true;
+    QTest::newRow("sem chave") << "" << false << true;
+}
+
+void TstMainWindow::arranqueSoMostraAssistenteSemSetupConcluido()
+{
+    QFETCH(QString, valor);
+    QFETCH(bool, existe);
+    QFETCH(bool, assistente);
+    BdTeste t;
+    QVERIFY(t.sql(QStringLiteral("DELETE FROM config WHERE chave = 'setup_concluido'")));
+    if (existe)
+        QVERIFY(t.db()->configSet(QStringLiteral("setup_concluido"), valor));
+    Modais modais;
+    concluirArranque(t.db());
+    QCOMPARE(modais.classes.contains(QStringLiteral("SetupWizardDialog")), assistente);
+}
+
+void TstMainWindow::arranqueRecarregaSoComAssistenteAceite_data()
+{
+    QTest::addColumn<int>("resultado");
+    QTest::addColumn<QString>("moeda");
+    QTest::addColumn<QString>("lingua");
+    QTest::newRow("aceite") << int(QDialog::Accepted) << "MT " << "en";
+    QTest::newRow("fechado sem terminar") << int(QDialog::Rejected) << "€" << "pt";
+}
+
+void TstMainWindow::arranqueRecarregaSoComAssistenteAceite()
+{
+    QFETCH(int, resultado);
+    QFETCH(QString, moeda);
+    QFETCH(QString, lingua);
+    BdTeste t;
+    QVERIFY(t.sql(QStringLiteral("DELETE FROM config WHERE chave = 'setup_concluido'")));
+    // The wizard stands in by writing the module and language it would have chosen.
+    definirRespostaModal([&t, resultado](QDialog *d) {
+        if (qobject_cast<SetupWizardDialog *>(d)) {
+            t.db()->configSet(QStringLiteral("fiscal_modulo"), QStringLiteral("MZ"));
+            t.db()->configSet(QStringLiteral("idioma"), QStringLiteral("en"));
+        }
+        return resultado;
+    });
+    concluirArranque(t.db());
+    definirRespostaModal({});
+    const QString moedaObtida = AppFiscal::moeda();
+    const QString linguaObtida = I18n::linguaAtual();
+
+    // Back to the store defaults for the other tests.
+    t.db()->configSet(QStringLiteral("fiscal_modulo"), QStringLiteral("PT"));
+    t.db()->configSet(QStringLiteral("idioma"), QStringLiteral("pt"));
+    AppFiscal::carregar(t.db());
+    I18n::carregarIdiomaGlobal(t.db());
+
+    QCOMPARE(moedaObtida, moeda);
+    QCOMPARE(linguaObtida, lingua);
 }
 
 QTEST_MAIN(TstMainWindow)

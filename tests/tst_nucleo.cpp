@@ -66,8 +66,10 @@ private Q_SLOTS:
     void novaBaseProvisionaERegistaAsMigracoes();
     void segundaAberturaMarcaSetupConcluido();
     void baseAntigaRecebeColunasEmFalta();
+    void colunaJaExistenteNaoBloqueiaMigracao_data();
     void colunaJaExistenteNaoBloqueiaMigracao();
     void tabelaEmFaltaNaoRegistaMigracao();
+    void migracaoFalhadaDesfazEPara();
     void invocaveisComValoresPorOmissao();
     void mudancaDaBaseAntiga();
     void mudancaDaBaseAntiga_data();
@@ -257,8 +259,18 @@ void TstNucleo::baseAntigaRecebeColunasEmFalta()
 }
 
 // artigos already holds sync_pendente but not uid: entry 12 must still add uid and go on.
+void TstNucleo::colunaJaExistenteNaoBloqueiaMigracao_data()
+{
+    QTest::addColumn<QString>("colunaAntiga");
+    // Entry 12 tests artigos.uid and also adds sync_pendente: an older table holding
+    // either one of the two still ends with both, and the entries after it run.
+    QTest::newRow("já tem a segunda coluna") << "sync_pendente TINYINT(1) NOT NULL DEFAULT 0";
+    QTest::newRow("já tem a coluna de teste") << "uid VARCHAR(36)";
+}
+
 void TstNucleo::colunaJaExistenteNaoBloqueiaMigracao()
 {
+    QFETCH(QString, colunaAntiga);
     QTemporaryDir dir;
     const QString caminho = dir.filePath(QStringLiteral("loja.sqlite"));
     {
@@ -267,7 +279,7 @@ void TstNucleo::colunaJaExistenteNaoBloqueiaMigracao()
         QVERIFY(antiga.open());
         QSqlQuery q(antiga);
         QVERIFY(q.exec(QStringLiteral("CREATE TABLE config (chave VARCHAR(60) PRIMARY KEY, valor TEXT)")));
-        QVERIFY(q.exec(QStringLiteral("CREATE TABLE artigos (id INTEGER PRIMARY KEY, sync_pendente TINYINT(1) NOT NULL DEFAULT 0)")));
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE artigos (id INTEGER PRIMARY KEY, %1)").arg(colunaAntiga)));
         q.finish();
         antiga.close();
     }
@@ -276,8 +288,11 @@ void TstNucleo::colunaJaExistenteNaoBloqueiaMigracao()
     QVERIFY(db.ligarSqlite(caminho));
     const QStringList c = colunas(&db, QStringLiteral("artigos"));
     QVERIFY(c.contains(QStringLiteral("uid")));
+    QVERIFY(c.contains(QStringLiteral("sync_pendente")));
     QVERIFY(c.contains(QStringLiteral("iva_codigo")));
     QSqlQuery q(db.baseDados());
+    QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'idx_artigos_uid'")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
     QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM schema_migrations WHERE versao IN (12, 13, 21, 24)")) && q.next());
     QCOMPARE(q.value(0).toInt(), 4);
 }
@@ -304,6 +319,43 @@ void TstNucleo::tabelaEmFaltaNaoRegistaMigracao()
     // nor recorded (they wait for their table); seccoes and impressoras come with entry 10.
     QVERIFY(q.exec(QStringLiteral("SELECT group_concat(versao) FROM (SELECT versao FROM schema_migrations ORDER BY versao)")) && q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("6,8,10,12,13,14,15,19,21,22,23,24"));
+}
+
+// artigos is a view here, so the last statement of entry 10 (an index on artigos) fails
+// after its tables were created: the entry is undone whole, nothing after it runs, and
+// the next open tries the same entry first again.
+void TstNucleo::migracaoFalhadaDesfazEPara()
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("loja.sqlite"));
+    {
+        QSqlDatabase antiga = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("antiga"));
+        antiga.setDatabaseName(caminho);
+        QVERIFY(antiga.open());
+        QSqlQuery q(antiga);
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE config (chave VARCHAR(60) PRIMARY KEY, valor TEXT)")));
+        QVERIFY(q.exec(QStringLiteral("CREATE VIEW artigos AS SELECT 1 AS id, 1 AS flg_venda, NULL AS seccao_id")));
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE utilizadores (id INTEGER PRIMARY KEY, nome VARCHAR(80))")));
+        q.finish();
+        antiga.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("antiga"));
+
+    for (int abertura = 1; abertura <= 2; ++abertura) {
+        CapturaLog log;
+        DatabaseManager db;
+        QVERIFY(db.ligarSqlite(caminho));
+        QCOMPARE(log.contar(QStringLiteral("DB: migration 10 ( tabelas da comanda de produção "
+                                           "(seccoes/impressoras/mesa_comandas_enviadas/pedido_anulacoes) ) falhou —")),
+                 1);
+        QCOMPARE(log.contar(QStringLiteral("DB: migration 17")), 0);
+        QSqlQuery q(db.baseDados());
+        QVERIFY(q.exec(QStringLiteral("SELECT group_concat(versao) FROM (SELECT versao FROM schema_migrations ORDER BY versao)")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("6,7,8"));
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('seccoes', 'impressoras')")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        QVERIFY(!colunas(&db, QStringLiteral("utilizadores")).contains(QStringLiteral("email")));
+    }
 }
 
 void TstNucleo::invocaveisComValoresPorOmissao()

@@ -7,6 +7,7 @@
 #include "support/bdteste.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -388,6 +389,9 @@ void TstRelatorios::consultaQueFalhaDeixaParteDeFora()
 {
     QVERIFY(t->sql("ALTER TABLE doc_pagamentos RENAME TO doc_pagamentos_x"));
     const QString antes = t->db()->ultimoErro();
+    // The failure is not silent: the log names the part and the database's error.
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^DB: vendas por método de pagamento falhou .*doc_pagamentos")));
     const QVariantMap r = t->db()->relatorioVendasQml(QStringLiteral("2024-03-06"), QStringLiteral("2024-03-06"));
     QCOMPARE(r[QStringLiteral("porMetodo")].toList().size(), 0);
     QCOMPARE(r[QStringLiteral("nDocs")].toInt(), 2);

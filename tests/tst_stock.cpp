@@ -95,6 +95,13 @@ void TstStock::deducaoDireta()
     // A second sale adds to the warehouse row.
     QVERIFY(baixar({linhaTeste(vinho, QStringLiteral("VIN"), QStringLiteral("Vinho"), 3, 23, 1)}).isEmpty());
     QCOMPARE(t->valor(QStringLiteral("SELECT stock FROM stock_armazem")).toDouble(), -2.5);
+
+    // A third of a unit: the article and its new warehouse row both keep thousandths.
+    const int queijo = criarArtigoTeste(*t, QStringLiteral("QJO"), QStringLiteral("Queijo"), 9, 6, true, 10);
+    QVERIFY(baixar({linhaTeste(queijo, QStringLiteral("QJO"), QStringLiteral("Queijo"), 9, 6, 1.0 / 3)}).isEmpty());
+    QCOMPARE(stockDe(queijo), 9.667);
+    QCOMPARE(t->valor(QStringLiteral("SELECT stock FROM stock_armazem WHERE artigo_id = %1").arg(queijo)).toDouble(),
+             -0.333);
 }
 
 void TstStock::fichaComRendimento()

@@ -349,6 +349,9 @@ void TstVendas::parcelas_data()
                                        << 0.0 << QList<QVariantList>{{4, "OUTROS", 12.31}};
     QTest::newRow("um centimo a menos") << QVariantList{p("mb", 12.29)} << 1 << "M:|MB 12.30|R:12.29|T:0.00" << 0.0
                                         << QList<QVariantList>{{1, "MB", 12.29}};
+    QTest::newRow("parcela abaixo de meio centimo cai")
+        << QVariantList{p("mb", 0.004), p("cash", 12.30)} << 2 << "M:|CASH 12.30|R:12.30|T:0.00" << 0.0
+        << QList<QVariantList>{{2, "CASH", 12.3}};
     QTest::newRow("meio centimo arredonda para cima") << QVariantList{p("cash", 12.295)} << 2
                                                       << "M:|CASH 12.30|R:12.30|T:0.00" << 0.0
                                                       << QList<QVariantList>{{2, "CASH", 12.3}};
@@ -495,7 +498,7 @@ void TstVendas::recusas()
         db()->registarVendaReal(0, linhas, parcelas, 1, {}, QString(), QString(), QString(), QString(), QString());
     QVERIFY(!v.ok);
     if (erro == QLatin1String("*"))
-        QVERIFY(!v.erro.isEmpty());
+        QVERIFY2(v.erro.startsWith(QStringLiteral("Erro ao gravar: ")) && v.erro.size() > 16, qPrintable(v.erro));
     else
         QCOMPARE(v.erro, erro);
     QCOMPARE(contar(*t, QStringLiteral("docs")), 0);
@@ -532,20 +535,24 @@ void TstVendas::consultaAnuladaOuConsolidadaNaoEntra()
 void TstVendas::falhaInjetada_data()
 {
     QTest::addColumn<QString>("gatilho");
+    // Steps that write the document report the database's text as it is; the steps that
+    // keep the sale whole (consolidation, the bill's deletion) report it as a failed save.
+    QTest::addColumn<bool>("comoGravacao");
 
     const QString modelo = QStringLiteral("CREATE TRIGGER falha_injetada %1 BEGIN SELECT RAISE(ABORT, 'falha injetada'); END");
-    QTest::newRow("documento") << modelo.arg(QStringLiteral("BEFORE INSERT ON docs"));
-    QTest::newRow("segunda linha") << modelo.arg(QStringLiteral("BEFORE INSERT ON doc_linhas WHEN NEW.linha_f = 10"));
-    QTest::newRow("pagamento") << modelo.arg(QStringLiteral("BEFORE INSERT ON doc_pagamentos"));
-    QTest::newRow("registo da serie") << modelo.arg(QStringLiteral("BEFORE INSERT ON series_at WHEN NEW.tipo_doc = 1"));
-    QTest::newRow("ligacao da consulta") << modelo.arg(QStringLiteral("BEFORE INSERT ON doc_consultas"));
-    QTest::newRow("consolidacao") << modelo.arg(QStringLiteral("BEFORE UPDATE ON consultas"));
-    QTest::newRow("apagar a conta") << modelo.arg(QStringLiteral("BEFORE DELETE ON contas_abertas"));
+    QTest::newRow("documento") << modelo.arg(QStringLiteral("BEFORE INSERT ON docs")) << false;
+    QTest::newRow("segunda linha") << modelo.arg(QStringLiteral("BEFORE INSERT ON doc_linhas WHEN NEW.linha_f = 10")) << false;
+    QTest::newRow("pagamento") << modelo.arg(QStringLiteral("BEFORE INSERT ON doc_pagamentos")) << false;
+    QTest::newRow("registo da serie") << modelo.arg(QStringLiteral("BEFORE INSERT ON series_at WHEN NEW.tipo_doc = 1")) << false;
+    QTest::newRow("ligacao da consulta") << modelo.arg(QStringLiteral("BEFORE INSERT ON doc_consultas")) << true;
+    QTest::newRow("consolidacao") << modelo.arg(QStringLiteral("BEFORE UPDATE ON consultas")) << true;
+    QTest::newRow("apagar a conta") << modelo.arg(QStringLiteral("BEFORE DELETE ON contas_abertas")) << true;
 }
 
 void TstVendas::falhaInjetada()
 {
     QFETCH(QString, gatilho);
+    QFETCH(bool, comoGravacao);
 
     const QList<ItemComanda> itens = {
         linhaTeste(cafe, QStringLiteral("CAF"), QStringLiteral("Café"), 0.80, 23, 2),
@@ -564,6 +571,7 @@ void TstVendas::falhaInjetada()
         db()->registarVendaReal(conta, itens, paga, 1, {}, QString(), QString(), QString(), QString(), QString());
     QVERIFY(!falhada.ok);
     QVERIFY2(falhada.erro.contains(QStringLiteral("falha injetada")), qPrintable(falhada.erro));
+    QCOMPARE(falhada.erro.startsWith(QStringLiteral("Erro ao gravar: ")), comoGravacao);
 
     // Nothing of the sale is left: no document, line, payment, movement or link, the
     // stock and the series register as they were, the bill and its consultation open.
@@ -592,7 +600,7 @@ void TstVendas::transacaoRecusada()
     QVERIFY(bd.transaction());
     const DocumentoEmitido v = vender({parcelaTeste(QStringLiteral("mb"), 12.30)});
     QVERIFY(!v.ok);
-    QVERIFY(!v.erro.isEmpty());
+    QVERIFY2(v.erro.startsWith(QStringLiteral("Erro ao gravar: ")), qPrintable(v.erro));
     QCOMPARE(contar(*t, QStringLiteral("docs")), 0);
     QVERIFY(bd.rollback());
 }

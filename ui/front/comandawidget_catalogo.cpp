@@ -84,18 +84,19 @@ bool nomeImagemDentroDaPasta(const QString &nome)
     return !nome.split(separadores).contains(QStringLiteral(".."));
 }
 
-// The picture of an article or family: the data folder's images folder first, then the
-// two fixed fallback folders; null when none has it.
+// The picture of an article or family: the data folder's images folder first, then (on
+// Windows) the two fixed fallback folders; null when none has it.
 QPixmap carregarImagemCatalogo(const QString &nome)
 {
     if (nome.isEmpty() || !nomeImagemDentroDaPasta(nome))
         return QPixmap();
-    // Older installations keep their pictures in the web server's folders.
-    const QStringList caminhos = {
-        caminhoPastaDados() + QStringLiteral("/images/") + nome,
-        QStringLiteral("C:/xampp/htdocs/pos/images/") + nome,
-        QStringLiteral("C:/xampp/htdocs/pos/") + nome,
-    };
+    QStringList caminhos = {caminhoPastaDados() + QStringLiteral("/images/") + nome};
+#ifdef Q_OS_WIN
+    // Older installations keep their pictures in the web server's folders. Elsewhere a
+    // "C:/" path is relative to the working directory, so it is not looked at.
+    caminhos << QStringLiteral("C:/xampp/htdocs/pos/images/") + nome
+             << QStringLiteral("C:/xampp/htdocs/pos/") + nome;
+#endif
     for (const QString &caminho : caminhos) {
         QPixmap imagem(caminho);
         if (!imagem.isNull())

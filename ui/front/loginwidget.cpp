@@ -97,6 +97,9 @@ void LoginWidget::construirUi()
 
     indicadorBio = new FingerprintWidget(painelBio);
     indicadorBio->setObjectName(QStringLiteral("indicadorBio"));
+    // The indicator paints only its rings, disc and glyph; under the main window's base
+    // style a plain widget would otherwise fill its square with the window background.
+    indicadorBio->setStyleSheet(QStringLiteral("background: transparent;"));
     layBio->addWidget(indicadorBio, 0, Qt::AlignHCenter);
 
     auto *tituloBio = new QLabel(t("login.bio_titulo"), painelBio);

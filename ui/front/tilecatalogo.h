@@ -30,6 +30,8 @@ public:
     QString legenda() const { return textoLegenda; }
     // The tile colour as the catalogue gave it.
     QString cor() const { return corTexto; }
+    // Whether a picture was found for the tile.
+    bool temImagem() const { return !imagem.isNull(); }
 
     QSize sizeHint() const override;
 
