@@ -10,6 +10,7 @@
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "app/registos.h"
+#include "bench/medicao.h"
 #include "ui/front/comandawidget.h"
 
 #include <QApplication>
@@ -22,9 +23,10 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <algorithm>
 #include <functional>
 #include <vector>
+
+using namespace medicao;
 
 namespace {
 
@@ -36,7 +38,7 @@ struct Tempos {
 };
 
 // Medians of a step made of the page's call followed by the event processing it causes.
-Tempos mediana(const std::function<void()> &chamada, const std::function<void()> &depois)
+Tempos medianas(const std::function<void()> &chamada, const std::function<void()> &depois)
 {
     chamada(); // warm the caches and the prepared statements
     depois();
@@ -49,17 +51,7 @@ Tempos mediana(const std::function<void()> &chamada, const std::function<void()>
         depois();
         totais.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::sort(totais.begin(), totais.end());
-    std::sort(chamadas.begin(), chamadas.end());
-    return {totais[totais.size() / 2], chamadas[chamadas.size() / 2]};
-}
-
-bool correr(QSqlQuery &q)
-{
-    if (q.exec())
-        return true;
-    QTextStream(stderr) << "falhou: " << q.lastQuery() << '\n';
-    return false;
+    return {percentil(totais, 0.5), percentil(chamadas, 0.5)};
 }
 
 // Families (every other one without a colour of its own), articles spread over them and
@@ -147,10 +139,8 @@ int main(int argc, char **argv)
     for (const double escala : {0.5, 1.0, 2.0}) {
         QTemporaryDir pasta;
         DatabaseManager db;
-        if (!pasta.isValid() || !db.ligarSqlite(pasta.path() + QStringLiteral("/loja.sqlite"))) {
-            QTextStream(stderr) << "sem base de dados: " << db.ultimoErro() << '\n';
+        if (!ligarLoja(db, pasta))
             return 1;
-        }
         AppFiscal::carregar(&db);
         I18n::carregarIdiomaGlobal(&db);
         const int nFamilias = int(200 * escala);
@@ -164,20 +154,20 @@ int main(int argc, char **argv)
         pagina.show();
         assentar();
 
-        const Tempos tAbrir = mediana(
+        const Tempos tAbrir = medianas(
             [&] {
                 pagina.carregarMesa(1, QStringLiteral("Mesa 1"), 1, QStringLiteral("Gerente"));
                 if (pagina.linhasComanda().size() != nLinhas)
                     qFatal("a conta da mesa não foi lida");
             },
             assentar);
-        const Tempos tGrelha = mediana([&] { pagina.mostrarArtigos(1, QStringLiteral("Família 1")); }, assentar);
+        const Tempos tGrelha = medianas([&] { pagina.mostrarArtigos(1, QStringLiteral("Família 1")); }, assentar);
 
         Artigo artigo;
         artigo.id = 1;
         artigo.designacao = QStringLiteral("Artigo 1");
         artigo.preco = 2;
-        const Tempos tAdicionar = mediana([&] { pagina.adicionarArtigo(artigo); }, assentar);
+        const Tempos tAdicionar = medianas([&] { pagina.adicionarArtigo(artigo); }, assentar);
 
         out << QString::asprintf("%6.1f  %8d  %7d  %6d  %8.2f (%6.2f)  %10.2f (%6.2f)  %10.2f (%6.2f)\n", escala,
                                  nFamilias, nArtigos, nLinhas, tAbrir.total, tAbrir.chamada, tGrelha.total,

@@ -6,45 +6,20 @@
 // families.
 
 #include "app/databasemanager.h"
+#include "bench/medicao.h"
 #include "ui/front/mesaswidget.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <algorithm>
-#include <functional>
-#include <vector>
+using namespace medicao;
 
 namespace {
 
 constexpr int REPETICOES = 21;
-
-double mediana(const std::function<void()> &passo)
-{
-    passo(); // warm the caches and the prepared statements
-    std::vector<double> tempos;
-    tempos.reserve(REPETICOES);
-    for (int i = 0; i < REPETICOES; ++i) {
-        QElapsedTimer t;
-        t.start();
-        passo();
-        tempos.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(tempos.begin(), tempos.end());
-    return tempos[tempos.size() / 2];
-}
-
-bool correr(QSqlQuery &q)
-{
-    if (q.exec())
-        return true;
-    QTextStream(stderr) << "falhou: " << q.lastQuery() << '\n';
-    return false;
-}
 
 // A store with the given numbers of zones, tables (one open bill each, with three
 // lines), families and articles. The provisioned sample tables are replaced.
@@ -132,10 +107,8 @@ int main(int argc, char **argv)
     for (const double escala : {0.5, 1.0, 2.0}) {
         QTemporaryDir pasta;
         DatabaseManager db;
-        if (!pasta.isValid() || !db.ligarSqlite(pasta.path() + QStringLiteral("/loja.sqlite"))) {
-            QTextStream(stderr) << "sem base de dados: " << db.ultimoErro() << '\n';
+        if (!ligarLoja(db, pasta))
             return 1;
-        }
         const int nMesas = int(300 * escala);
         const int nArtigos = int(5000 * escala);
         if (!povoar(db, int(20 * escala), nMesas, int(200 * escala), nArtigos))
@@ -144,7 +117,7 @@ int main(int argc, char **argv)
         const double tMesas = mediana([&] {
             if (db.mesas().size() != nMesas)
                 qFatal("mesas() devolveu um número errado de linhas");
-        });
+        }, REPETICOES);
 
         MesasWidget pagina(&db);
         pagina.resize(1280, 800);
@@ -154,13 +127,13 @@ int main(int argc, char **argv)
             pagina.atualizarMesas();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
-        });
+        }, REPETICOES);
 
         const double tArtigos = mediana([&] {
             if (db.artigos(true).size() != nArtigos)
                 qFatal("artigos() devolveu um número errado de linhas");
-        });
-        const double tFamilias = mediana([&] { db.familias(); });
+        }, REPETICOES);
+        const double tFamilias = mediana([&] { db.familias(); }, REPETICOES);
 
         out << QString::asprintf("%6.1f  %5d  %7d  %10.2f  %15.2f  %16.2f  %13.2f\n", escala, nMesas, nArtigos,
                                  tMesas, tReconstrucao, tArtigos, tFamilias);

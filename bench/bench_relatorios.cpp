@@ -8,19 +8,17 @@
 // 5 lines each over 400 articles, one or two payment rows, two VAT rates per document.
 
 #include "app/databasemanager.h"
+#include "bench/medicao.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTime>
 
-#include <algorithm>
-#include <functional>
-#include <vector>
+using namespace medicao;
 
 namespace {
 
@@ -34,28 +32,7 @@ const char *const INDICE = "CREATE INDEX IF NOT EXISTS idx_docs_posto_datahora O
 // of minutes; the median of 3 is still a median.
 double mediana(const std::function<void()> &passo)
 {
-    QElapsedTimer aquecer;
-    aquecer.start();
-    passo(); // warm the caches and the statement cache
-    const int repeticoes = aquecer.elapsed() > 2000 ? 3 : REPETICOES;
-    std::vector<double> tempos;
-    tempos.reserve(repeticoes);
-    for (int i = 0; i < repeticoes; ++i) {
-        QElapsedTimer t;
-        t.start();
-        passo();
-        tempos.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(tempos.begin(), tempos.end());
-    return tempos[tempos.size() / 2];
-}
-
-bool correr(QSqlQuery &q)
-{
-    if (q.exec())
-        return true;
-    QTextStream(stderr) << "falhou: " << q.lastError().text() << " — " << q.lastQuery() << '\n';
-    return false;
+    return medicao::mediana(passo, REPETICOES, 2000, 3);
 }
 
 // A fixed pseudo-random sequence, so every run fills the same store.
@@ -186,10 +163,8 @@ int main(int argc, char **argv)
 
     QTemporaryDir pasta;
     DatabaseManager db;
-    if (!pasta.isValid() || !db.ligarSqlite(pasta.path() + QStringLiteral("/loja.sqlite"))) {
-        QTextStream(stderr) << "sem base de dados: " << db.ultimoErro() << '\n';
+    if (!ligarLoja(db, pasta))
         return 1;
-    }
     QElapsedTimer t;
     t.start();
     if (!povoar(db))

@@ -6,17 +6,18 @@
 // show the same figures.
 
 #include "app/databasemanager.h"
+#include "bench/medicao.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <algorithm>
 #include <vector>
+
+using namespace medicao;
 
 namespace {
 
@@ -28,14 +29,6 @@ QTextStream &saida()
 {
     static QTextStream s(stdout);
     return s;
-}
-
-bool correr(QSqlQuery &q)
-{
-    if (q.exec())
-        return true;
-    QTextStream(stderr) << "falhou: " << q.lastError().text() << " — " << q.lastQuery() << '\n';
-    return false;
 }
 
 bool executar(QSqlDatabase &bd, const QString &sql)
@@ -171,9 +164,8 @@ Tempos vender(DatabaseManager &db)
             QTextStream(stderr) << "venda falhou: " << doc.erro << '\n';
         }
     }
-    std::sort(tempos.begin(), tempos.end());
-    r.mediana = tempos[tempos.size() / 2];
-    r.p99 = tempos[std::min(tempos.size() - 1, size_t(tempos.size() * 0.99))];
+    r.mediana = percentil(tempos, 0.5);
+    r.p99 = percentil(tempos, 0.99);
     return r;
 }
 

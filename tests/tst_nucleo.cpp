@@ -49,6 +49,30 @@ QStringList colunas(DatabaseManager *db, const QString &tabela)
         r << q.value(1).toString();
     return r;
 }
+
+// Writes the file of an older database with the given statements, through a connection of
+// its own that is gone again on return; warns with the statement that failed.
+bool criarBaseAntiga(const QString &caminho, const QStringList &instrucoes)
+{
+    bool ok = false;
+    {
+        QSqlDatabase antiga = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("antiga"));
+        antiga.setDatabaseName(caminho);
+        ok = antiga.open();
+        QSqlQuery q(antiga);
+        for (const QString &sql : instrucoes) {
+            if (!ok)
+                break;
+            ok = q.exec(sql);
+            if (!ok)
+                qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        }
+        q.finish();
+        antiga.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("antiga"));
+    return ok;
+}
 } // namespace
 
 class TstNucleo : public QObject
@@ -226,22 +250,15 @@ void TstNucleo::baseAntigaRecebeColunasEmFalta()
 {
     QTemporaryDir dir;
     const QString caminho = dir.filePath(QStringLiteral("loja.sqlite"));
-    {
-        QSqlDatabase antiga = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("antiga"));
-        antiga.setDatabaseName(caminho);
-        QVERIFY(antiga.open());
-        QSqlQuery q(antiga);
-        QVERIFY(q.exec(QStringLiteral("CREATE TABLE config (chave VARCHAR(60) PRIMARY KEY, valor TEXT)")));
-        QVERIFY(q.exec(QStringLiteral("CREATE TABLE artigos (id INTEGER PRIMARY KEY, codigo VARCHAR(50), designacao VARCHAR(255), "
-                                      "flg_venda TINYINT(1) NOT NULL DEFAULT 1, seccao_id INTEGER)")));
-        QVERIFY(q.exec(QStringLiteral("CREATE TABLE schema_migrations (versao INTEGER PRIMARY KEY, descricao TEXT, "
-                                      "aplicada_em TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)")));
-        for (int v = 1; v <= 9; ++v)
-            QVERIFY(q.exec(QStringLiteral("INSERT INTO schema_migrations (versao) VALUES (%1)").arg(v)));
-        q.finish();
-        antiga.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("antiga"));
+    QStringList antiga{
+        QStringLiteral("CREATE TABLE config (chave VARCHAR(60) PRIMARY KEY, valor TEXT)"),
+        QStringLiteral("CREATE TABLE artigos (id INTEGER PRIMARY KEY, codigo VARCHAR(50), designacao VARCHAR(255), "
+                       "flg_venda TINYINT(1) NOT NULL DEFAULT 1, seccao_id INTEGER)"),
+        QStringLiteral("CREATE TABLE schema_migrations (versao INTEGER PRIMARY KEY, descricao TEXT, "
+                       "aplicada_em TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)")};
+    for (int v = 1; v <= 9; ++v)
+        antiga << QStringLiteral("INSERT INTO schema_migrations (versao) VALUES (%1)").arg(v);
+    QVERIFY(criarBaseAntiga(caminho, antiga));
 
     DatabaseManager db;
     QVERIFY(db.ligarSqlite(caminho));
@@ -273,17 +290,8 @@ void TstNucleo::colunaJaExistenteNaoBloqueiaMigracao()
     QFETCH(QString, colunaAntiga);
     QTemporaryDir dir;
     const QString caminho = dir.filePath(QStringLiteral("loja.sqlite"));
-    {
-        QSqlDatabase antiga = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("antiga"));
-        antiga.setDatabaseName(caminho);
-        QVERIFY(antiga.open());
-        QSqlQuery q(antiga);
-        QVERIFY(q.exec(QStringLiteral("CREATE TABLE config (chave VARCHAR(60) PRIMARY KEY, valor TEXT)")));
-        QVERIFY(q.exec(QStringLiteral("CREATE TABLE artigos (id INTEGER PRIMARY KEY, %1)").arg(colunaAntiga)));
-        q.finish();
-        antiga.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("antiga"));
+    QVERIFY(criarBaseAntiga(caminho, {QStringLiteral("CREATE TABLE config (chave VARCHAR(60) PRIMARY KEY, valor TEXT)"),
+                                      QStringLiteral("CREATE TABLE artigos (id INTEGER PRIMARY KEY, %1)").arg(colunaAntiga)}));
     DatabaseManager db;
     QVERIFY(db.ligarSqlite(caminho));
     const QStringList c = colunas(&db, QStringLiteral("artigos"));
@@ -301,17 +309,8 @@ void TstNucleo::tabelaEmFaltaNaoRegistaMigracao()
 {
     QTemporaryDir dir;
     const QString caminho = dir.filePath(QStringLiteral("loja.sqlite"));
-    {
-        QSqlDatabase antiga = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("antiga"));
-        antiga.setDatabaseName(caminho);
-        QVERIFY(antiga.open());
-        QSqlQuery q(antiga);
-        QVERIFY(q.exec(QStringLiteral("CREATE TABLE config (chave VARCHAR(60) PRIMARY KEY, valor TEXT)")));
-        QVERIFY(q.exec(QStringLiteral("CREATE TABLE artigos (id INTEGER PRIMARY KEY, seccao_id INTEGER)")));
-        q.finish();
-        antiga.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("antiga"));
+    QVERIFY(criarBaseAntiga(caminho, {QStringLiteral("CREATE TABLE config (chave VARCHAR(60) PRIMARY KEY, valor TEXT)"),
+                                      QStringLiteral("CREATE TABLE artigos (id INTEGER PRIMARY KEY, seccao_id INTEGER)")}));
     DatabaseManager db;
     QVERIFY(db.ligarSqlite(caminho));
     QSqlQuery q(db.baseDados());
@@ -328,18 +327,10 @@ void TstNucleo::migracaoFalhadaDesfazEPara()
 {
     QTemporaryDir dir;
     const QString caminho = dir.filePath(QStringLiteral("loja.sqlite"));
-    {
-        QSqlDatabase antiga = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("antiga"));
-        antiga.setDatabaseName(caminho);
-        QVERIFY(antiga.open());
-        QSqlQuery q(antiga);
-        QVERIFY(q.exec(QStringLiteral("CREATE TABLE config (chave VARCHAR(60) PRIMARY KEY, valor TEXT)")));
-        QVERIFY(q.exec(QStringLiteral("CREATE VIEW artigos AS SELECT 1 AS id, 1 AS flg_venda, NULL AS seccao_id")));
-        QVERIFY(q.exec(QStringLiteral("CREATE TABLE utilizadores (id INTEGER PRIMARY KEY, nome VARCHAR(80))")));
-        q.finish();
-        antiga.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("antiga"));
+    QVERIFY(criarBaseAntiga(caminho,
+                            {QStringLiteral("CREATE TABLE config (chave VARCHAR(60) PRIMARY KEY, valor TEXT)"),
+                             QStringLiteral("CREATE VIEW artigos AS SELECT 1 AS id, 1 AS flg_venda, NULL AS seccao_id"),
+                             QStringLiteral("CREATE TABLE utilizadores (id INTEGER PRIMARY KEY, nome VARCHAR(80))")}));
 
     for (int abertura = 1; abertura <= 2; ++abertura) {
         CapturaLog log;

@@ -112,6 +112,8 @@ private:
         QTest::keyClicks(campo(), texto);
     }
     void carregar23_40(int mesa_id = 5, int conta_id = 0);
+    // preparar, a new page and the 23,40 bill of table 5 loaded on it.
+    void venda23_40(BdTeste &t);
 
     Modais modais;
     PagamentoWidget *pagina = nullptr;
@@ -185,6 +187,13 @@ void TstPagamento::carregar23_40(int mesa_id, int conta_id)
                           QStringLiteral("Ana"), 1, {}, mesa_id);
 }
 
+void TstPagamento::venda23_40(BdTeste &t)
+{
+    preparar(t);
+    novaPagina(t);
+    carregar23_40();
+}
+
 // ---- Whole sales ----------------------------------------------------------------------
 
 void TstPagamento::dinheiroComTroco()
@@ -234,10 +243,8 @@ void TstPagamento::dinheiroComTroco()
 void TstPagamento::parcelasCartaoEDinheiro()
 {
     BdTeste t;
-    preparar(t);
-    novaPagina(t);
+    venda23_40(t);
     QSignalSpy concluido(pagina, &PagamentoWidget::pagamentoConcluido);
-    carregar23_40();
 
     escrever(QStringLiteral("10"));
     QCOMPARE(troco(), QStringLiteral("Falta: ") + euro("13,40"));
@@ -323,9 +330,7 @@ void TstPagamento::valoresRecusados()
     QFETCH(int, docs);
 
     BdTeste t;
-    preparar(t);
-    novaPagina(t);
-    carregar23_40();
+    venda23_40(t);
     clicar(QStringLiteral("btnMetodo_") + metodo);
     escrever(texto);
     QCOMPARE(campo()->text(), texto);
@@ -355,9 +360,7 @@ void TstPagamento::valoresRecusados()
 void TstPagamento::montantesRapidosETeclado()
 {
     BdTeste t;
-    preparar(t);
-    novaPagina(t);
-    carregar23_40();
+    venda23_40(t);
 
     // 10 in cash leaves 13,40 suggested on card; back to cash for the quick amounts.
     escrever(QStringLiteral("10"));
@@ -409,9 +412,7 @@ void TstPagamento::montantesRapidosETeclado()
 void TstPagamento::removerParcelaDevolveAplicado()
 {
     BdTeste t;
-    preparar(t);
-    novaPagina(t);
-    carregar23_40();
+    venda23_40(t);
 
     clicar(QStringLiteral("btnMetodo_mb"));
     escrever(QStringLiteral("10"));
@@ -446,9 +447,7 @@ void TstPagamento::removerParcelaDevolveAplicado()
 void TstPagamento::dadosCliente()
 {
     BdTeste t;
-    preparar(t);
-    novaPagina(t);
-    carregar23_40();
+    venda23_40(t);
 
     // Separators of the fiscal texts cannot reach the tax number or the postal code.
     modais.abrirMais = true;
@@ -486,10 +485,8 @@ void TstPagamento::dadosCliente()
 void TstPagamento::dadosClienteCancelado()
 {
     BdTeste t;
-    preparar(t);
-    novaPagina(t);
+    venda23_40(t);
     QSignalSpy concluido(pagina, &PagamentoWidget::pagamentoConcluido);
-    carregar23_40();
 
     escrever(QStringLiteral("10"));
     clicar(QStringLiteral("btnConfirmar"));
@@ -513,9 +510,7 @@ void TstPagamento::dadosClienteCanceladoParcelaUnica()
 {
     // A single cash part cancelled returns to the loaded state on cash.
     BdTeste t;
-    preparar(t);
-    novaPagina(t);
-    carregar23_40();
+    venda23_40(t);
     modais.aceitarDados = {false};
     escrever(QStringLiteral("50"));
     clicar(QStringLiteral("btnConfirmar"));
@@ -595,9 +590,7 @@ void TstPagamento::balcaoEnviaProducao()
 void TstPagamento::novaContaVoltaAoNumerario()
 {
     BdTeste t;
-    preparar(t);
-    novaPagina(t);
-    carregar23_40();
+    venda23_40(t);
     clicar(QStringLiteral("btnMetodo_mb"));
     clicar(QStringLiteral("btnConfirmar"));
     QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM docs")).toInt(), 1);
@@ -637,9 +630,7 @@ void TstPagamento::resumoDoPedido()
 void TstPagamento::idiomaELayoutRapidos()
 {
     BdTeste t;
-    preparar(t);
-    novaPagina(t);
-    carregar23_40();
+    venda23_40(t);
 
     // Card hides the quick amounts: the panel and the scene shrink; cash brings them back.
     auto *painel = w<QWidget *>(QStringLiteral("painelPagamento"));

@@ -152,6 +152,9 @@ private:
     // without printer). Articles 1 Bitoque and 2 Prego in Cozinha, 3 Cerveja in Bar,
     // 4 Pao without section.
     void catalogo(BdTeste &t, const QString &destinoCozinha);
+    // The catalogue in a fresh database, Cozinha printing to `impressora` started in `modo`.
+    bool cozinhaNaImpressora(ImpressoraFalsa &impressora, BdTeste &t,
+                             ImpressoraFalsa::Modo modo = ImpressoraFalsa::Modo::Gravar);
 
     Modais modais;
 };
@@ -188,6 +191,14 @@ void TstProducao::catalogo(BdTeste &t, const QString &destinoCozinha)
     QVERIFY(t.sql(QStringLiteral("INSERT INTO artigos (id, codigo, designacao, seccao_id) VALUES "
                                  "(1, 'BIT', 'Bitoque', 1), (2, 'PRG', 'Prego', 1), "
                                  "(3, 'CRV', 'Cerveja', 2), (4, 'PAO', 'Pao', NULL)")));
+}
+
+bool TstProducao::cozinhaNaImpressora(ImpressoraFalsa &impressora, BdTeste &t, ImpressoraFalsa::Modo modo)
+{
+    if (!impressora.iniciar(modo) || !t.ok())
+        return false;
+    catalogo(t, impressora.destino());
+    return !QTest::currentTestFailed();
 }
 
 // ---- Routes, sent state, cancellation records ---------------------------------------
@@ -449,10 +460,8 @@ void TstProducao::calculoBalcao()
 void TstProducao::mesaComImpressoraFisica()
 {
     ImpressoraFalsa impressora;
-    QVERIFY(impressora.iniciar());
     BdTeste t;
-    QVERIFY(t.ok());
-    catalogo(t, impressora.destino());
+    QVERIFY(cozinhaNaImpressora(impressora, t));
     DatabaseManager *db = t.db();
     const QMap<int, RotaProducao> rotas = db->rotasArtigosSeccao();
     const QString mesa = QStringLiteral("Mesa 1");
@@ -550,10 +559,8 @@ void TstProducao::ordemDosTaloesPorSeccao()
 void TstProducao::impressoraInacessivel()
 {
     ImpressoraFalsa impressora;
-    QVERIFY(impressora.iniciar(ImpressoraFalsa::Modo::Recusar));
     BdTeste t;
-    QVERIFY(t.ok());
-    catalogo(t, impressora.destino());
+    QVERIFY(cozinhaNaImpressora(impressora, t, ImpressoraFalsa::Modo::Recusar));
     DatabaseManager *db = t.db();
     const auto rotas = db->rotasArtigosSeccao();
     modais.sondaEstado = [&t] {
@@ -579,10 +586,8 @@ void TstProducao::impressoraInacessivel()
 void TstProducao::seccaoDeEcraAbreODialogo()
 {
     ImpressoraFalsa impressora;
-    QVERIFY(impressora.iniciar());
     BdTeste t;
-    QVERIFY(t.ok());
-    catalogo(t, impressora.destino());
+    QVERIFY(cozinhaNaImpressora(impressora, t));
     DatabaseManager *db = t.db();
     const auto rotas = db->rotasArtigosSeccao();
     QVERIFY(db->comandaEnviadaGravar(5, {{3, 2}}));
@@ -607,10 +612,8 @@ void TstProducao::seccaoDeEcraAbreODialogo()
 void TstProducao::estadoIlegivelNaoEnviaNada()
 {
     ImpressoraFalsa impressora;
-    QVERIFY(impressora.iniciar());
     BdTeste t;
-    QVERIFY(t.ok());
-    catalogo(t, impressora.destino());
+    QVERIFY(cozinhaNaImpressora(impressora, t));
     DatabaseManager *db = t.db();
     const auto rotas = db->rotasArtigosSeccao();
     QVERIFY(db->comandaEnviadaGravar(6, {{1, 2}}));
@@ -636,10 +639,8 @@ void TstProducao::estadoIlegivelNaoEnviaNada()
 void TstProducao::anulacaoNaoRegistadaNaCaixaDeFalhas()
 {
     ImpressoraFalsa impressora;
-    QVERIFY(impressora.iniciar());
     BdTeste t;
-    QVERIFY(t.ok());
-    catalogo(t, impressora.destino());
+    QVERIFY(cozinhaNaImpressora(impressora, t));
     DatabaseManager *db = t.db();
     QVERIFY(db->comandaEnviadaGravar(1, {{1, 2}}));
     QVERIFY(t.sql(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON pedido_anulacoes "
@@ -659,10 +660,8 @@ void TstProducao::anulacaoNaoRegistadaNaCaixaDeFalhas()
 void TstProducao::balcaoEnviaTudoSempre()
 {
     ImpressoraFalsa impressora;
-    QVERIFY(impressora.iniciar());
     BdTeste t;
-    QVERIFY(t.ok());
-    catalogo(t, impressora.destino());
+    QVERIFY(cozinhaNaImpressora(impressora, t));
     DatabaseManager *db = t.db();
 
     const QList<ItemComanda> itens{item(1, 2, QStringLiteral("Bitoque"), {QStringLiteral("mal passado")}),

@@ -1,0 +1,69 @@
+// What the benchmark programs share: the timing of a repeated step, the percentiles of a
+// list of times, a statement run that says which one failed, and the store in a
+// temporary folder. Header-only, since every bench_*.cpp is a program of its own.
+
+#pragma once
+
+#include "app/databasemanager.h"
+
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+namespace medicao {
+
+// Sorts the times and returns the one at fraction `p` of the list (0.5: the median,
+// 0.99: the 99th percentile).
+inline double percentil(std::vector<double> &tempos, double p)
+{
+    std::sort(tempos.begin(), tempos.end());
+    return tempos[std::min(tempos.size() - 1, std::size_t(tempos.size() * p))];
+}
+
+// Median in milliseconds of `repeticoes` runs of `passo`, after one untimed run that warms
+// the caches and the prepared statements. When `lentoMs` is given and that first run took
+// longer, only `repeticoesLento` runs are timed, so the slow forms keep the program short.
+inline double mediana(const std::function<void()> &passo, int repeticoes, qint64 lentoMs = -1, int repeticoesLento = 3)
+{
+    QElapsedTimer aquecer;
+    aquecer.start();
+    passo();
+    if (lentoMs >= 0 && aquecer.elapsed() > lentoMs)
+        repeticoes = repeticoesLento;
+    std::vector<double> tempos;
+    tempos.reserve(repeticoes);
+    for (int i = 0; i < repeticoes; ++i) {
+        QElapsedTimer t;
+        t.start();
+        passo();
+        tempos.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return percentil(tempos, 0.5);
+}
+
+// Runs the prepared statement; on failure says on stderr why and which statement it was.
+inline bool correr(QSqlQuery &q)
+{
+    if (q.exec())
+        return true;
+    QTextStream(stderr) << "falhou: " << q.lastError().text() << " — " << q.lastQuery() << '\n';
+    return false;
+}
+
+// Opens a fresh store in `pasta`; says on stderr why when it cannot.
+inline bool ligarLoja(DatabaseManager &db, const QTemporaryDir &pasta)
+{
+    if (pasta.isValid() && db.ligarSqlite(pasta.path() + QStringLiteral("/loja.sqlite")))
+        return true;
+    QTextStream(stderr) << "sem base de dados: " << db.ultimoErro() << '\n';
+    return false;
+}
+
+} // namespace medicao
