@@ -12,6 +12,16 @@
 
 class QSqlQuery;
 
+// A new document's number, ATCUD and signature, fixed inside its issuing transaction.
+struct DocumentoNumerado {
+    int numero = 0;
+    QString atcud;
+    QByteArray key_bin;
+    QString key_chrs;
+    int key_version = 1;
+    int nr_cert = 0;
+};
+
 // True when the connection's driver is SQLite; the database code picks the SQLite
 // form of a statement with it.
 bool db_ehSqlite(const QSqlDatabase &db);
@@ -167,6 +177,15 @@ public:
                                        int numero, QByteArray *keyBin, QString *erro);
     // The ATCUD printed on a document: validation code, "-", number.
     static QString textoAtcud(const QString &codValidacao, int numero);
+    // Inside the issuing transaction: the next number of the series in "docs" or
+    // "consultas", its ATCUD and the signature chained to its predecessor. False with the
+    // reason in *erro when a look-up fails (nothing is guessed).
+    bool numerarEAssinar(const QString &tabela, const QString &docType, const QString &serie, int tipoDoc,
+                         const QString &dDoc, const QString &hDoc, double total, DocumentoNumerado *numerado,
+                         QString *erro);
+    // The id of the row just inserted with that series, type and number, for a driver
+    // that gives no insert id; 0 when there is none.
+    qint64 idPorNumero(const QString &tabela, const QString &serie, int tipoDoc, int numero);
 
     // Tax-authority series register (table series_at).
     void garantirTabelaSeriesAt();

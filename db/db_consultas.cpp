@@ -92,22 +92,11 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
     };
     QString erro;
 
-    const int numero = proximoNumeroDocumento(bd, QStringLiteral("consultas"), serie, TIPO_DOC_CONSULTA, 1, &erro);
-    if (numero < 1)
+    DocumentoNumerado assinatura;
+    if (!numerarEAssinar(QStringLiteral("consultas"), docType, serie, TIPO_DOC_CONSULTA, dDoc, hDoc, total, &assinatura, &erro))
         return abortar(erro);
-
-    QString erroCodigo;
-    const QString codValidacao = codValidacaoSerie(TIPO_DOC_CONSULTA, docType, serie, 1, &erroCodigo);
-    if (!erroCodigo.isEmpty())
-        return abortar(erroCodigo);
-    const QString atcud = textoAtcud(codValidacao, numero);
-
-    QByteArray anterior;
-    if (!chaveDocumentoAnterior(bd, QStringLiteral("consultas"), docType, serie, TIPO_DOC_CONSULTA, numero,
-                                &anterior, &erro))
-        return abortar(erro);
-    const AssinaturaDocumento assinatura =
-        FiscalManager::assinarDocumento(anterior, dDoc, dDoc, hDoc, docType, serie, numero, total);
+    const int numero = assinatura.numero;
+    const QString atcud = assinatura.atcud;
 
     qint64 consultaId = 0;
     {
@@ -127,16 +116,10 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
             return abortar(erro);
         consultaId = q.lastInsertId().toLongLong();
     }
-    if (consultaId < 1) {
-        QSqlQuery q(bd);
-        if (db_executarComValores(q, QStringLiteral("SELECT id FROM consultas WHERE doc_serie = ? AND tipo_doc = ? AND posto = 1 "
-                                     "AND numero = ? ORDER BY id DESC LIMIT 1"),
-                   {serie, TIPO_DOC_CONSULTA, numero})
-            && q.next())
-            consultaId = q.value(0).toLongLong();
-        if (consultaId < 1)
-            return abortar(QStringLiteral("Falha a obter o ID da consulta."));
-    }
+    if (consultaId < 1)
+        consultaId = idPorNumero(QStringLiteral("consultas"), serie, TIPO_DOC_CONSULTA, numero);
+    if (consultaId < 1)
+        return abortar(QStringLiteral("Falha a obter o ID da consulta."));
 
     {
         QSqlQuery q(bd);

@@ -3,6 +3,7 @@
 // with their tax-authority validation codes (table series_at).
 
 #include "app/databasemanager.h"
+#include "sales/fiscalmanager.h"
 
 #include <QDate>
 #include <QDebug>
@@ -163,6 +164,47 @@ bool DatabaseManager::chaveDocumentoAnterior(QSqlDatabase &db, const QString &ta
 QString DatabaseManager::textoAtcud(const QString &codValidacao, int numero)
 {
     return codValidacao + QLatin1Char('-') + QString::number(numero);
+}
+
+bool DatabaseManager::numerarEAssinar(const QString &tabela, const QString &docType, const QString &serie,
+                                      int tipoDoc, const QString &dDoc, const QString &hDoc, double total,
+                                      DocumentoNumerado *numerado, QString *erro)
+{
+    const int numero = proximoNumeroDocumento(bd, tabela, serie, tipoDoc, 1, erro);
+    if (numero < 1)
+        return false;
+    QString erroCodigo;
+    const QString codValidacao = codValidacaoSerie(tipoDoc, docType, serie, 1, &erroCodigo);
+    if (!erroCodigo.isEmpty()) {
+        if (erro)
+            *erro = erroCodigo;
+        return false;
+    }
+    QByteArray anterior;
+    if (!chaveDocumentoAnterior(bd, tabela, docType, serie, tipoDoc, numero, &anterior, erro))
+        return false;
+    const AssinaturaDocumento assinatura =
+        FiscalManager::assinarDocumento(anterior, dDoc, dDoc, hDoc, docType, serie, numero, total);
+    numerado->numero = numero;
+    numerado->atcud = textoAtcud(codValidacao, numero);
+    numerado->key_bin = assinatura.key_bin;
+    numerado->key_chrs = assinatura.key_chrs;
+    numerado->key_version = assinatura.key_version;
+    numerado->nr_cert = assinatura.nr_cert;
+    return true;
+}
+
+qint64 DatabaseManager::idPorNumero(const QString &tabela, const QString &serie, int tipoDoc, int numero)
+{
+    if (!tabelaNumerada(tabela))
+        return 0;
+    QSqlQuery q(bd);
+    const QString sql = QStringLiteral("SELECT id FROM %1 WHERE doc_serie = ? AND tipo_doc = ? AND posto = 1 "
+                                       "AND numero = ? ORDER BY id DESC LIMIT 1")
+                            .arg(tabela);
+    if (db_executarComValores(q, sql, {serie, tipoDoc, numero}) && q.next())
+        return q.value(0).toLongLong();
+    return 0;
 }
 
 // ---- Series register ---------------------------------------------------------------

@@ -327,21 +327,11 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
     for (const ConsultaConsolidar &c : consultas)
         refs << QStringLiteral("%1 %2/%3").arg(c.doc_type, c.doc_serie).arg(c.numero);
 
-    const int numero = proximoNumeroDocumento(bd, QStringLiteral("docs"), serie, tipoDoc, 1, &erro);
-    if (numero < 1)
+    DocumentoNumerado assinatura;
+    if (!numerarEAssinar(QStringLiteral("docs"), docType, serie, tipoDoc, dDoc, hDoc, deCentimos(totalCent), &assinatura, &erro))
         return abortar(erro);
-
-    QString erroCodigo;
-    const QString codValidacao = codValidacaoSerie(tipoDoc, docType, serie, 1, &erroCodigo);
-    if (!erroCodigo.isEmpty())
-        return abortar(erroCodigo);
-    const QString atcud = textoAtcud(codValidacao, numero);
-
-    QByteArray anterior;
-    if (!chaveDocumentoAnterior(bd, QStringLiteral("docs"), docType, serie, tipoDoc, numero, &anterior, &erro))
-        return abortar(erro);
-    const AssinaturaDocumento assinatura =
-        FiscalManager::assinarDocumento(anterior, dDoc, dDoc, hDoc, docType, serie, numero, deCentimos(totalCent));
+    const int numero = assinatura.numero;
+    const QString atcud = assinatura.atcud;
 
     // VAT slots: the lowest four rates in ascending order; the rest count only in the totals.
     std::sort(baldes.begin(), baldes.end(),
@@ -386,16 +376,10 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
             return abortar(erro);
         docId = q.lastInsertId().toLongLong();
     }
-    if (docId < 1) {
-        QSqlQuery q(bd);
-        if (db_executarComValores(q, QStringLiteral("SELECT id FROM docs WHERE doc_serie = ? AND tipo_doc = ? AND posto = 1 "
-                                     "AND numero = ? ORDER BY id DESC LIMIT 1"),
-                   {serie, tipoDoc, numero})
-            && q.next())
-            docId = q.value(0).toLongLong();
-        if (docId < 1)
-            return abortar(QStringLiteral("Falha a obter o ID do documento."));
-    }
+    if (docId < 1)
+        docId = idPorNumero(QStringLiteral("docs"), serie, tipoDoc, numero);
+    if (docId < 1)
+        return abortar(QStringLiteral("Falha a obter o ID do documento."));
 
     {
         QSqlQuery q(bd);

@@ -1,27 +1,17 @@
 #include "ui/management/gestaowidget.h"
 
 #include "app/i18n.h"
+#include "ui/management/barravoltar.h"
 #include "sync/websyncclient.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 GestaoWidget::GestaoWidget(DatabaseManager *db, QWidget *parent)
     : QWidget(parent)
     , db(db)
 {
     setObjectName(QStringLiteral("paginaGestao"));
-    auto *layout = new QVBoxLayout(this);
-    auto *topo = new QHBoxLayout;
-    botaoVoltar = new QPushButton(this);
-    botaoVoltar->setObjectName(QStringLiteral("botaoVoltarGestao"));
-    botaoVoltar->setProperty("i18nKey", QStringLiteral("gestao.voltar"));
-    botaoVoltar->setFixedHeight(48);
-    topo->addWidget(botaoVoltar);
-    topo->addStretch(1);
-    layout->addLayout(topo);
-    layout->addStretch(1);
+    botaoVoltar = criarPaginaComVoltar(this, QStringLiteral("botaoVoltarGestao"));
     connect(botaoVoltar, &QPushButton::clicked, this, &GestaoWidget::voltar);
     aplicarIdioma();
 }

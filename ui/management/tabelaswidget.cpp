@@ -1,26 +1,16 @@
 #include "ui/management/tabelaswidget.h"
 
 #include "app/i18n.h"
+#include "ui/management/barravoltar.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TabelasWidget::TabelasWidget(DatabaseManager *db, QWidget *parent)
     : QWidget(parent)
     , db(db)
 {
     setObjectName(QStringLiteral("paginaTabelas"));
-    auto *layout = new QVBoxLayout(this);
-    auto *topo = new QHBoxLayout;
-    botaoVoltar = new QPushButton(this);
-    botaoVoltar->setObjectName(QStringLiteral("botaoVoltarTabelas"));
-    botaoVoltar->setProperty("i18nKey", QStringLiteral("gestao.voltar"));
-    botaoVoltar->setFixedHeight(48);
-    topo->addWidget(botaoVoltar);
-    topo->addStretch(1);
-    layout->addLayout(topo);
-    layout->addStretch(1);
+    botaoVoltar = criarPaginaComVoltar(this, QStringLiteral("botaoVoltarTabelas"));
     connect(botaoVoltar, &QPushButton::clicked, this, &TabelasWidget::voltar);
     aplicarIdioma();
 }
