@@ -52,6 +52,9 @@ public:
     QString caminhoBaseDados() const { return caminhoBd; }
     QSqlDatabase &baseDados() { return bd; }
     bool executar(QSqlQuery &query, const QString &sql);
+    // Begins a write transaction that holds the write lock from the start (end it with
+    // baseDados().commit() or rollback()). False with the database's error as the last error.
+    bool iniciarTransacao();
 
     // ---- Invokable interface (order fixed) ----------------------------------------
     // INVOCAVEIS-INICIO

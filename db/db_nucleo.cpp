@@ -75,3 +75,12 @@ bool DatabaseManager::executar(QSqlQuery &query, const QString &sql)
     qWarning() << "DB Query erro:" << erroTexto << "\nSQL:" << sql;
     return false;
 }
+
+bool DatabaseManager::iniciarTransacao()
+{
+    // IMMEDIATE takes the write lock at once, so a second program writing the same file
+    // waits for it within the busy time-out instead of failing at its first write with
+    // "database is locked" (a deferred transaction cannot wait once it holds a read lock).
+    QSqlQuery q(bd);
+    return executar(q, QStringLiteral("BEGIN IMMEDIATE"));
+}
