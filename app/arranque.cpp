@@ -54,11 +54,15 @@ void concluirArranque(DatabaseManager *db)
     AppFiscal::carregar(db);
     I18n::carregarIdiomaGlobal(db);
     if (db->configStr(QStringLiteral("setup_concluido"), QStringLiteral("0")) != QLatin1String("1")) {
+        qInfo().noquote() << "Arranque: configuração inicial por concluir — assistente de primeiro arranque aberto.";
         SetupWizardDialog assistente(db);
         if (executarModal(&assistente) == QDialog::Accepted) {
+            qInfo().noquote() << "Arranque: assistente de primeiro arranque concluído.";
             // The wizard may have changed the fiscal module and the language.
             AppFiscal::carregar(db);
             I18n::carregarIdiomaGlobal(db);
+        } else {
+            qInfo().noquote() << "Arranque: assistente de primeiro arranque fechado sem concluir.";
         }
     }
 }
@@ -84,6 +88,7 @@ int executarPrograma(QApplication &app, const QString &pastaPrograma)
     concluirArranque(db);
     MainWindow janela(db);
     janela.showFullScreen();
+    qInfo().noquote() << "Arranque: janela principal aberta.";
 
     const int codigo = app.exec();
     db->fechar();

@@ -276,6 +276,29 @@ struct Comentario {
     QString descricao;
 };
 
+// ---- Users and first-run set-up -------------------------------------------
+
+// One operator of the till (a row of `utilizadores`). An empty text stands for a NULL
+// column, in both directions.
+struct Utilizador {
+    int id = 0; // 0 or less: not yet stored
+    QString nome;
+    QString email;
+    QString pin_code;
+    QString idioma;
+    bool ativo = true;
+    bool usa_pos = true;
+    bool gestor_pos = false;
+    bool super_user = false;
+    QString papel;
+};
+
+// One zone the first-run set-up creates, with its number of tables (0 or less: none).
+struct ZonaInicial {
+    QString nome;
+    int mesas = 0;
+};
+
 Q_DECLARE_METATYPE(ItemComanda)
 Q_DECLARE_METATYPE(Artigo)
 Q_DECLARE_METATYPE(ParcelaPagamento)
