@@ -35,6 +35,14 @@ QList<QWidget *> linhasZona(SetupWizardDialog &d)
     return d.findChildren<QWidget *>(QStringLiteral("linhaZona"));
 }
 
+// A picture of the wizard as it stands, for a person to look at (build folder).
+void fotografar(SetupWizardDialog &d, const QString &nome)
+{
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QVERIFY(d.grab().save(pastaArtefactos() + QStringLiteral("/assistente_") + nome + QStringLiteral(".png")));
+}
+
 QStringList linhas(BdTeste &t, const QString &consulta)
 {
     QStringList r;
@@ -104,6 +112,8 @@ void TstAssistente::estadoInicial()
     QCOMPARE(zonas.first()->findChild<QLineEdit *>(QStringLiteral("campoZona"))->text(), QStringLiteral("Salão"));
     QCOMPARE(zonas.first()->findChild<QSpinBox *>(QStringLiteral("mesasZona"))->value(), 6);
     QVERIFY(zonas.first()->findChild<QPushButton *>(QStringLiteral("botaoRemoverZona"))->isHidden());
+
+    fotografar(d, QStringLiteral("1_idioma_modulo"));
 
     // One choice per group: another language unchecks Portuguese.
     opcaoAssistente(&d, QStringLiteral("nl"))->click();
@@ -233,6 +243,7 @@ void TstAssistente::concluirNaBaseSemeada()
     zonas.at(2)->findChild<QLineEdit *>(QStringLiteral("campoZona"))->setText(QStringLiteral("Balcão"));
     zonas.at(2)->findChild<QSpinBox *>(QStringLiteral("mesasZona"))->setValue(0);
     preencherAssistente(&d, QStringLiteral(" Ana Lima "), QStringLiteral("4321"));
+    fotografar(d, QStringLiteral("3_zonas"));
     seguinteAssistente(&d);
 
     QCOMPARE(textoErro(d), QString());
@@ -294,6 +305,7 @@ void TstAssistente::administradorComPinDeOutroFicaNaPagina2()
     QCOMPARE(d.result(), int(QDialog::Rejected));
     QCOMPARE(paginaAtual(d), 1);
     QCOMPARE(textoErro(d), I18n::t(QStringLiteral("erro.pin_em_uso")));
+    fotografar(d, QStringLiteral("2_admin_pin_em_uso"));
     QCOMPARE(t.valor(SEMEADAS).toString(), QStringLiteral("Salão"));
     QCOMPARE(t.db()->configStr(QStringLiteral("setup_concluido")), QStringLiteral("0"));
 }

@@ -145,6 +145,9 @@ SetupWizardDialog::SetupWizardDialog(DatabaseManager *db, QWidget *parent)
     adicionarLinhaZona(QStringLiteral("Salão"), 6);
     paginas->setCurrentIndex(0);
     atualizarPasso();
+    // The whole size the pages ask for: the automatic size of a window is held to two
+    // thirds of the screen, which on a small till screen cuts the module buttons' names.
+    resize(sizeHint().expandedTo(minimumSizeHint()));
 }
 
 SetupWizardDialog::~SetupWizardDialog() = default;
