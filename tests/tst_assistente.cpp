@@ -43,18 +43,6 @@ void fotografar(SetupWizardDialog &d, const QString &nome)
     QVERIFY(d.grab().save(pastaArtefactos() + QStringLiteral("/assistente_") + nome + QStringLiteral(".png")));
 }
 
-QStringList linhas(BdTeste &t, const QString &consulta)
-{
-    QStringList r;
-    for (const QVariantList &linha : t.linhas(consulta)) {
-        QStringList campos;
-        for (const QVariant &v : linha)
-            campos << (v.isNull() ? QStringLiteral("NULL") : v.toString());
-        r << campos.join(QLatin1Char('|'));
-    }
-    return r;
-}
-
 const QString ZONAS = QStringLiteral("SELECT nome, ordem, ativo FROM zonas ORDER BY ordem");
 const QString MESAS = QStringLiteral(
     "SELECT m.nome, m.ordem, m.lugares, m.multi_conta, z.nome FROM mesas m JOIN zonas z ON z.id = m.zona_id "
@@ -249,11 +237,11 @@ void TstAssistente::concluirNaBaseSemeada()
     QCOMPARE(textoErro(d), QString());
     QCOMPARE(d.result(), int(QDialog::Accepted));
     // The seeded manager becomes the administrator in place: same row, no uid made.
-    QCOMPARE(linhas(t, QStringLiteral("SELECT id, nome, pin_code, idioma, ativo, usa_pos, gestor_pos, super_user, "
+    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT id, nome, pin_code, idioma, ativo, usa_pos, gestor_pos, super_user, "
                                       "papel, uid, sync_pendente FROM utilizadores")),
              QStringList{idGerente.toString() + QStringLiteral("|Ana Lima|4321|pt|1|1|1|1|admin|NULL|1")});
-    QCOMPARE(linhas(t, ZONAS), (QStringList{"Salão|0|1", "Esplanada|1|1", "Balcão|2|1"}));
-    QCOMPARE(linhas(t, MESAS), (QStringList{"Salão 1|1|4|0|Salão", "Salão 2|2|4|0|Salão", "Salão 3|3|4|0|Salão",
+    QCOMPARE(t.linhasTexto(ZONAS), (QStringList{"Salão|0|1", "Esplanada|1|1", "Balcão|2|1"}));
+    QCOMPARE(t.linhasTexto(MESAS), (QStringList{"Salão 1|1|4|0|Salão", "Salão 2|2|4|0|Salão", "Salão 3|3|4|0|Salão",
                                             "Esplanada 1|1|4|0|Esplanada", "Esplanada 2|2|4|0|Esplanada"}));
     QCOMPARE(t.db()->configStr(QStringLiteral("setup_concluido")), QStringLiteral("1"));
     QCOMPARE(t.db()->configStr(QStringLiteral("idioma")), QStringLiteral("pt"));
@@ -344,7 +332,7 @@ void TstAssistente::novaTentativaAtualizaOMesmoAdministrador()
     seguinteAssistente(&d);
     QCOMPARE(textoErro(d), QString());
     QCOMPARE(d.result(), int(QDialog::Accepted));
-    QCOMPARE(linhas(t, QStringLiteral("SELECT id, nome, pin_code FROM utilizadores ORDER BY nome")),
+    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT id, nome, pin_code FROM utilizadores ORDER BY nome")),
              (QStringList{QStringLiteral("%1|Carla|5555").arg(t.valor(QStringLiteral(
                               "SELECT id FROM utilizadores WHERE nome = 'Carla'")).toString()),
                           idBruno + QStringLiteral("|Zé|1357")}));

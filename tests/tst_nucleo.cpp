@@ -6,6 +6,7 @@
 #include "db/scriptsql.h"
 #include "support/assistenteteste.h"
 #include "support/bdteste.h"
+#include "support/capturalog.h"
 #include "ui/management/setupwizarddialog.h"
 
 #include <QApplication>
@@ -26,27 +27,6 @@ namespace {
 // The start-up's log lines that tell which screen came first.
 const char *const ASSISTENTE_ABERTO = "assistente de primeiro arranque aberto";
 const char *const JANELA_ABERTA = "Arranque: janela principal aberta.";
-
-// Captures the log lines written while it lives.
-class CapturaLog
-{
-public:
-    CapturaLog() { atual = this; anterior = qInstallMessageHandler(&CapturaLog::guardar); }
-    ~CapturaLog() { qInstallMessageHandler(anterior); atual = nullptr; }
-    QStringList linhas;
-    int contar(const QString &fragmento) const
-    {
-        int n = 0;
-        for (const QString &l : linhas)
-            n += l.contains(fragmento) ? 1 : 0;
-        return n;
-    }
-
-private:
-    static void guardar(QtMsgType, const QMessageLogContext &, const QString &m) { atual->linhas << m; }
-    static inline CapturaLog *atual = nullptr;
-    QtMessageHandler anterior = nullptr;
-};
 
 QStringList colunas(DatabaseManager *db, const QString &tabela)
 {

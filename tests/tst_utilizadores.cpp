@@ -4,25 +4,12 @@
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "support/bdteste.h"
+#include "support/capturalog.h"
 
 #include <QMetaObject>
 #include <QTest>
 
 namespace {
-
-// Log lines written while it lives.
-class CapturaLog
-{
-public:
-    CapturaLog() { atual = this; anterior = qInstallMessageHandler(&CapturaLog::guardar); }
-    ~CapturaLog() { qInstallMessageHandler(anterior); atual = nullptr; }
-    QStringList linhas;
-
-private:
-    static void guardar(QtMsgType, const QMessageLogContext &, const QString &m) { atual->linhas << m; }
-    static inline CapturaLog *atual = nullptr;
-    QtMessageHandler anterior = nullptr;
-};
 
 Utilizador novo(const QString &nome, const QString &pin, const QString &email = QString())
 {
@@ -35,13 +22,7 @@ Utilizador novo(const QString &nome, const QString &pin, const QString &email = 
 
 QString linha(BdTeste &t, const QString &consulta)
 {
-    QStringList campos;
-    const QList<QVariantList> linhas = t.linhas(consulta);
-    if (linhas.isEmpty())
-        return QString();
-    for (const QVariant &v : linhas.first())
-        campos << (v.isNull() ? QStringLiteral("NULL") : v.toString());
-    return campos.join(QLatin1Char('|'));
+    return t.linhasTexto(consulta).value(0);
 }
 
 const QString ULTIMO = QStringLiteral(

@@ -10,18 +10,6 @@
 
 namespace {
 
-QStringList linhas(BdTeste &t, const QString &consulta)
-{
-    QStringList r;
-    for (const QVariantList &linha : t.linhas(consulta)) {
-        QStringList campos;
-        for (const QVariant &v : linha)
-            campos << (v.isNull() ? QStringLiteral("NULL") : v.toString());
-        r << campos.join(QLatin1Char('|'));
-    }
-    return r;
-}
-
 const QString ZONAS = QStringLiteral("SELECT id, nome, ordem, ativo, armazem_id FROM zonas ORDER BY id");
 const QString MESAS = QStringLiteral(
     "SELECT m.nome, m.lugares, m.multi_conta, m.ativo, m.ordem, z.nome FROM mesas m "
@@ -50,8 +38,8 @@ void TstZonasIniciais::salaEEsplanada()
     QString erro = QStringLiteral("por escrever");
     QVERIFY(t.db()->configurarZonasMesasIniciais({{QStringLiteral("Sala"), 3}, {QStringLiteral("Esplanada"), 2}}, &erro));
     // The seed's zone had id 1: ids are never reused.
-    QCOMPARE(linhas(t, ZONAS), (QStringList{"2|Sala|0|1|NULL", "3|Esplanada|1|1|NULL"}));
-    QCOMPARE(linhas(t, MESAS), (QStringList{"Sala 1|4|0|1|1|Sala", "Sala 2|4|0|1|2|Sala", "Sala 3|4|0|1|3|Sala",
+    QCOMPARE(t.linhasTexto(ZONAS), (QStringList{"2|Sala|0|1|NULL", "3|Esplanada|1|1|NULL"}));
+    QCOMPARE(t.linhasTexto(MESAS), (QStringList{"Sala 1|4|0|1|1|Sala", "Sala 2|4|0|1|2|Sala", "Sala 3|4|0|1|3|Sala",
                                             "Esplanada 1|4|0|1|1|Esplanada", "Esplanada 2|4|0|1|2|Esplanada"}));
     QVERIFY(t.valor(QStringLiteral("SELECT MIN(id) FROM mesas")).toInt() > 6);
 }
@@ -62,9 +50,9 @@ void TstZonasIniciais::nomesAparadosEContagensSemMesas()
     QString erro;
     QVERIFY(t.db()->configurarZonasMesasIniciais(
         {{QStringLiteral("  Terraço "), 1}, {QStringLiteral("Bar"), 0}, {QStringLiteral("100%1"), -3}}, &erro));
-    QCOMPARE(linhas(t, QStringLiteral("SELECT nome, ordem FROM zonas ORDER BY ordem")),
+    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT nome, ordem FROM zonas ORDER BY ordem")),
              (QStringList{"Terraço|0", "Bar|1", "100%1|2"}));
-    QCOMPARE(linhas(t, MESAS), QStringList{"Terraço 1|4|0|1|1|Terraço"});
+    QCOMPARE(t.linhasTexto(MESAS), QStringList{"Terraço 1|4|0|1|1|Terraço"});
 }
 
 // A table with an open bill keeps its row, and so the id of a zone that is gone.
@@ -74,10 +62,10 @@ void TstZonasIniciais::mesaComContaAbertaSobrevive()
     QVERIFY(t.sql(QStringLiteral("INSERT INTO contas_abertas (mesa_id, total) VALUES (4, 12.5)")));
     QString erro;
     QVERIFY(t.db()->configurarZonasMesasIniciais({{QStringLiteral("Sala"), 1}}, &erro));
-    QCOMPARE(linhas(t, QStringLiteral("SELECT id, nome, zona_id FROM mesas ORDER BY id")).first(),
+    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT id, nome, zona_id FROM mesas ORDER BY id")).first(),
              QStringLiteral("4|Salão 4|1"));
-    QCOMPARE(linhas(t, MESAS).size(), 2);
-    QCOMPARE(linhas(t, QStringLiteral("SELECT nome FROM zonas")), QStringList{"Sala"});
+    QCOMPARE(t.linhasTexto(MESAS).size(), 2);
+    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT nome FROM zonas")), QStringList{"Sala"});
 }
 
 void TstZonasIniciais::recusasNaoEscrevemNada_data()
@@ -105,14 +93,14 @@ void TstZonasIniciais::recusasNaoEscrevemNada()
     QList<ZonaInicial> zonas;
     for (const QString &nome : nomes)
         zonas.append({nome, 2});
-    const QStringList mesasAntes = linhas(t, MESAS);
+    const QStringList mesasAntes = t.linhasTexto(MESAS);
     const QString ultimoErroAntes = t.db()->ultimoErro();
 
     QString texto;
     QVERIFY(!t.db()->configurarZonasMesasIniciais(zonas, &texto));
     QCOMPARE(texto, erro);
-    QCOMPARE(linhas(t, ZONAS), QStringList{SEMEADAS_ZONAS});
-    QCOMPARE(linhas(t, MESAS), mesasAntes);
+    QCOMPARE(t.linhasTexto(ZONAS), QStringList{SEMEADAS_ZONAS});
+    QCOMPARE(t.linhasTexto(MESAS), mesasAntes);
     QCOMPARE(mesasAntes.size(), 6);
     QCOMPARE(t.db()->ultimoErro(), ultimoErroAntes);
 }
@@ -127,8 +115,8 @@ void TstZonasIniciais::falhaAMeioDesfazTudo()
     QString erro;
     QVERIFY(!t.db()->configurarZonasMesasIniciais({{QStringLiteral("Sala"), 3}, {QStringLiteral("Esplanada"), 2}}, &erro));
     QVERIFY2(erro.contains(QStringLiteral("mesa recusada")), qPrintable(erro));
-    QCOMPARE(linhas(t, ZONAS), QStringList{SEMEADAS_ZONAS});
-    QCOMPARE(linhas(t, MESAS).size(), 6);
+    QCOMPARE(t.linhasTexto(ZONAS), QStringList{SEMEADAS_ZONAS});
+    QCOMPARE(t.linhasTexto(MESAS).size(), 6);
     QCOMPARE(t.db()->ultimoErro(), ultimoErroAntes);
     // The connection is usable again: no transaction was left open.
     QVERIFY(t.db()->configSet(QStringLiteral("teste"), QStringLiteral("1")));
@@ -146,7 +134,7 @@ void TstZonasIniciais::invocavel()
     QVERIFY(QMetaObject::invokeMethod(t.db(), "configurarZonasMesasIniciaisQml", Q_RETURN_ARG(QVariantMap, r),
                                       Q_ARG(QVariantList, zonas)));
     QCOMPARE(r, (QVariantMap{{"ok", true}, {"erro", QString()}}));
-    QCOMPARE(linhas(t, QStringLiteral("SELECT z.nome, COUNT(m.id) FROM zonas z LEFT JOIN mesas m ON m.zona_id = z.id "
+    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT z.nome, COUNT(m.id) FROM zonas z LEFT JOIN mesas m ON m.zona_id = z.id "
                                       "GROUP BY z.id ORDER BY z.ordem")),
              (QStringList{"Sala|2", "Pátio|0", "Bar|1"}));
 

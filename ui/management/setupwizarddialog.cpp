@@ -55,6 +55,16 @@ QLabel *criarTitulo(const QString &texto, QWidget *parent)
     return titulo;
 }
 
+// A page of the stack: a layout without margins that starts with the page's title.
+QVBoxLayout *criarPagina(QWidget *pagina, int espacamento, const QString &titulo)
+{
+    auto *lay = new QVBoxLayout(pagina);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(espacamento);
+    lay->addWidget(criarTitulo(titulo, pagina));
+    return lay;
+}
+
 QLabel *criarExplicacao(const QString &texto, QWidget *parent)
 {
     auto *explicacao = new QLabel(texto, parent);
@@ -164,12 +174,8 @@ QPushButton *SetupWizardDialog::criarBotaoOpcao(const QString &texto, const QStr
 QWidget *SetupWizardDialog::criarPaginaIdiomaModulo()
 {
     auto *pagina = new QWidget(this);
-    auto *lay = new QVBoxLayout(pagina);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(14);
-
-    lay->addWidget(criarTitulo(QStringLiteral("Bem-vindo ao Corvalinte POS!\nWelcome to Corvalinte POS!\nWelkom bij Corvalinte POS!"),
-                               pagina));
+    QVBoxLayout *lay = criarPagina(
+        pagina, 14, QStringLiteral("Bem-vindo ao Corvalinte POS!\nWelcome to Corvalinte POS!\nWelkom bij Corvalinte POS!"));
     lay->addWidget(criarExplicacao(
         QStringLiteral("Só é preciso responder a isto uma vez. Podes mudar mais tarde em Gestão → Configurações.\n"
                        "You'll only see this once. You can change it later in Management → Settings.\n"
@@ -211,12 +217,8 @@ QWidget *SetupWizardDialog::criarPaginaIdiomaModulo()
 QWidget *SetupWizardDialog::criarPaginaAdmin()
 {
     auto *pagina = new QWidget(this);
-    auto *lay = new QVBoxLayout(pagina);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(10);
-
-    lay->addWidget(criarTitulo(QStringLiteral("Criar utilizador administrador\nCreate administrator user\nBeheerder aanmaken"),
-                               pagina));
+    QVBoxLayout *lay = criarPagina(
+        pagina, 10, QStringLiteral("Criar utilizador administrador\nCreate administrator user\nBeheerder aanmaken"));
     lay->addWidget(criarExplicacao(
         QStringLiteral("Este vai ser o teu utilizador principal, com acesso total à aplicação. Podes criar mais "
                        "utilizadores depois em Gestão → Utilizadores.\n"
@@ -249,11 +251,7 @@ QWidget *SetupWizardDialog::criarPaginaAdmin()
 QWidget *SetupWizardDialog::criarPaginaZonas()
 {
     auto *pagina = new QWidget(this);
-    auto *lay = new QVBoxLayout(pagina);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(10);
-
-    lay->addWidget(criarTitulo(QStringLiteral("Zonas e mesas\nZones and tables\nZones en tafels"), pagina));
+    QVBoxLayout *lay = criarPagina(pagina, 10, QStringLiteral("Zonas e mesas\nZones and tables\nZones en tafels"));
     auto *nota = new QLabel(
         QStringLiteral("Estas zonas ficam só neste posto. Se mais tarde ligares esta loja a um servidor central "
                        "(Gestão → Sincronismo), a primeira sincronização substitui-as pelas que estiverem lá.\n"
