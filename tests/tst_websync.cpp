@@ -8,6 +8,9 @@
 #include "sync/websyncclient.h"
 
 #include <QElapsedTimer>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -96,6 +99,8 @@ private slots:
     void macsDosDispositivos();
     void tempoEsgotadoNomeiaOUrl();
     void estadoHttpDeErroDaOTextoDaRede();
+    void pedidoAninhadoEsgotaOExterior();
+    void servidorFalsoSeparaPartesMultipart();
 
     void pushSemNadaPendenteNaoContacta();
     void pushNaoConfiguradoOuSemBd();
@@ -352,6 +357,62 @@ void TstWebSync::estadoHttpDeErroDaOTextoDaRede()
     QVERIFY(!log.contem(CHAVE));
     QVERIFY(!log.contem(pin));
     QVERIFY(servidor.pedidos(ServidorSyncFalso::PUSH).last().corpo.contains(pin.toUtf8()));
+}
+
+void TstWebSync::pedidoAninhadoEsgotaOExterior()
+{
+    ServidorSyncFalso servidor;
+    QVERIFY(servidor.iniciar());
+    WebSyncClient cliente(nullptr);
+    cliente.configurar(servidor.url(), CHAVE, 3);
+    // While the outer request waits, an inner one starts and waits longer than the outer's
+    // time-out; the outer reply only comes after the inner one has returned.
+    RespostaSync lenta = RespostaSync::ok();
+    lenta.atrasoMs = 600;
+    servidor.responder(ServidorSyncFalso::PING, lenta);
+    bool okInterior = false;
+    QString erroInterior;
+    servidor.aoReceber(ServidorSyncFalso::PULL, [&](const PedidoSync &) {
+        cliente.httpGet(ServidorSyncFalso::PING, &okInterior, &erroInterior, 5000);
+    });
+    bool ok = true;
+    QString erro;
+    cliente.httpGet(ServidorSyncFalso::PULL, &ok, &erro, 200);
+    QVERIFY2(okInterior, qPrintable(erroInterior));
+    QVERIFY(!ok);
+    QCOMPARE(erro, I18n::t(QStringLiteral("sync.erro_timeout_servidor"),
+                           {{QStringLiteral("url"), servidor.url() + ServidorSyncFalso::PULL}}));
+}
+
+void TstWebSync::servidorFalsoSeparaPartesMultipart()
+{
+    // The image upload of the later sync steps sends a multipart form: the double must
+    // hand its part back whole, binary bytes included.
+    ServidorSyncFalso servidor;
+    QVERIFY(servidor.iniciar());
+    const QByteArray bytes = QByteArray::fromHex("89504e470d0a1a0a00ff") + QByteArray(5000, '\r');
+    auto *formulario = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart parte;
+    parte.setHeader(QNetworkRequest::ContentDispositionHeader,
+                    QStringLiteral("form-data; name=\"imagem\"; filename=\"foto.png\""));
+    parte.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/png"));
+    parte.setBody(bytes);
+    formulario->append(parte);
+    QNetworkAccessManager gestor;
+    QNetworkReply *resposta =
+        gestor.post(QNetworkRequest(QUrl(servidor.url() + ServidorSyncFalso::UPLOAD_IMAGEM)), formulario);
+    formulario->setParent(resposta);
+    QTRY_VERIFY(resposta->isFinished());
+    QCOMPARE(QJsonDocument::fromJson(resposta->readAll()).object().value(QStringLiteral("ficheiro")).toString(),
+             QStringLiteral("foto.png"));
+    delete resposta;
+
+    const PedidoSync p = servidor.pedidos(ServidorSyncFalso::UPLOAD_IMAGEM).at(0);
+    QCOMPARE(p.partes.size(), 1);
+    QCOMPARE(p.partes.at(0).nome, QStringLiteral("imagem"));
+    QCOMPARE(p.partes.at(0).nomeFicheiro, QStringLiteral("foto.png"));
+    QCOMPARE(p.partes.at(0).tipo, QByteArray("image/png"));
+    QCOMPARE(p.partes.at(0).corpo, bytes);
 }
 
 void TstWebSync::pushSemNadaPendenteNaoContacta()
