@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString CHAVE = QStringLiteral("chave-secreta-123");
+const QString CHAVE = QString::fromLatin1(LigacaoSyncTeste::CHAVE);
 
 QStringList *linhasLog = nullptr;
 void guardarLinhaLog(QtMsgType, const QMessageLogContext &, const QString &texto)
@@ -219,20 +219,18 @@ void TstWebSync::invocaveisNaOrdemFixa()
 
 void TstWebSync::cabecalhosDeGetEPost()
 {
-    ServidorSyncFalso servidor;
-    QVERIFY(servidor.iniciar());
-    WebSyncClient cliente(nullptr);
-    cliente.configurar(servidor.url(), CHAVE, 3);
+    LigacaoSyncTeste ligado;
+    QVERIFY(ligado.ok());
     bool ok = false;
     QString erro;
-    const QByteArray corpoGet = cliente.httpGet(QStringLiteral("/api/sync/pull.php?loja_id=3"), &ok, &erro, 5000);
+    const QByteArray corpoGet = ligado.cliente.httpGet(QStringLiteral("/api/sync/pull.php?loja_id=3"), &ok, &erro, 5000);
     QVERIFY2(ok, qPrintable(erro));
     QCOMPARE(QJsonDocument::fromJson(corpoGet).object().value(QStringLiteral("ok")), QJsonValue(true));
     const QByteArray enviado = "{\"a\":1}";
-    cliente.httpPost(QStringLiteral("/api/sync/push.php"), enviado, &ok, &erro, 5000);
+    ligado.cliente.httpPost(QStringLiteral("/api/sync/push.php"), enviado, &ok, &erro, 5000);
     QVERIFY2(ok, qPrintable(erro));
 
-    const QList<PedidoSync> pedidos = servidor.pedidos();
+    const QList<PedidoSync> pedidos = ligado.servidor.pedidos();
     QCOMPARE(pedidos.size(), 2);
     const QString macs = WebSyncClient::macsDispositivo();
     for (const PedidoSync &p : pedidos) {
@@ -304,24 +302,22 @@ void TstWebSync::macsDosDispositivos()
 
 void TstWebSync::tempoEsgotadoNomeiaOUrl()
 {
-    ServidorSyncFalso servidor;
-    QVERIFY(servidor.iniciar());
-    servidor.responder(ServidorSyncFalso::PULL, RespostaSync::semResposta());
-    WebSyncClient cliente(nullptr);
-    cliente.configurar(servidor.url(), CHAVE, 3);
+    LigacaoSyncTeste ligado;
+    QVERIFY(ligado.ok());
+    ligado.servidor.responder(ServidorSyncFalso::PULL, RespostaSync::semResposta());
     RegistoLog log;
     bool ok = true;
     QString erro;
     QElapsedTimer relogio;
     relogio.start();
-    const QByteArray corpo = cliente.httpGet(QStringLiteral("/api/sync/pull.php?loja_id=3"), &ok, &erro, 300);
+    const QByteArray corpo = ligado.cliente.httpGet(QStringLiteral("/api/sync/pull.php?loja_id=3"), &ok, &erro, 300);
     const qint64 decorrido = relogio.elapsed();
     QVERIFY(!ok);
     QVERIFY(corpo.isEmpty());
     QCOMPARE(erro, I18n::t(QStringLiteral("sync.erro_timeout_servidor"),
-                           {{QStringLiteral("url"), servidor.url() + QStringLiteral("/api/sync/pull.php?loja_id=3")}}));
+                           {{QStringLiteral("url"), ligado.servidor.url() + QStringLiteral("/api/sync/pull.php?loja_id=3")}}));
     QVERIFY2(decorrido >= 290 && decorrido < 3000, qPrintable(QString::number(decorrido)));
-    QCOMPARE(servidor.contar(ServidorSyncFalso::PULL), 1);
+    QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::PULL), 1);
     QVERIFY(!log.contem(CHAVE));
 }
 
@@ -331,16 +327,14 @@ void TstWebSync::estadoHttpDeErroDaOTextoDaRede()
     QVERIFY(documentos(t, 1, 1));
     QVERIFY(t.sql(QStringLiteral("UPDATE utilizadores SET sync_pendente = 1")));
     const QString pin = t.valor(QStringLiteral("SELECT pin_code FROM utilizadores LIMIT 1")).toString();
-    ServidorSyncFalso servidor;
-    QVERIFY(servidor.iniciar());
-    servidor.responder(ServidorSyncFalso::PUSH, RespostaSync::falha(QStringLiteral("erro do servidor"), 500));
-    WebSyncClient cliente(t.db());
-    cliente.configurar(servidor.url(), CHAVE, 3);
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    ligado.servidor.responder(ServidorSyncFalso::PUSH, RespostaSync::falha(QStringLiteral("erro do servidor"), 500));
 
     RegistoLog log;
     bool ok = true;
     QString erroTransporte;
-    const QByteArray corpo = cliente.httpPost(QStringLiteral("/api/sync/push.php"), "{}", &ok, &erroTransporte, 5000);
+    const QByteArray corpo = ligado.cliente.httpPost(QStringLiteral("/api/sync/push.php"), "{}", &ok, &erroTransporte, 5000);
     QVERIFY(!ok);
     QVERIFY(!erroTransporte.isEmpty());
     QVERIFY(!erroTransporte.contains(QStringLiteral("erro do servidor")));
@@ -349,39 +343,37 @@ void TstWebSync::estadoHttpDeErroDaOTextoDaRede()
 
     QString erro;
     int total = -1;
-    QVERIFY(!cliente.empurrarPendentes(&erro, &total));
+    QVERIFY(!ligado.cliente.empurrarPendentes(&erro, &total));
     QCOMPARE(erro, erroTransporte);
     QVERIFY(total > 1);
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_cursor_docs"), QStringLiteral("0")), QStringLiteral("0"));
     QVERIFY(!pendentes(t, QStringLiteral("utilizadores"), QStringLiteral("id")).isEmpty());
     QVERIFY(!log.contem(CHAVE));
     QVERIFY(!log.contem(pin));
-    QVERIFY(servidor.pedidos(ServidorSyncFalso::PUSH).last().corpo.contains(pin.toUtf8()));
+    QVERIFY(ligado.servidor.pedidos(ServidorSyncFalso::PUSH).last().corpo.contains(pin.toUtf8()));
 }
 
 void TstWebSync::pedidoAninhadoEsgotaOExterior()
 {
-    ServidorSyncFalso servidor;
-    QVERIFY(servidor.iniciar());
-    WebSyncClient cliente(nullptr);
-    cliente.configurar(servidor.url(), CHAVE, 3);
+    LigacaoSyncTeste ligado;
+    QVERIFY(ligado.ok());
     // While the outer request waits, an inner one starts and waits longer than the outer's
     // time-out; the outer reply only comes after the inner one has returned.
     RespostaSync lenta = RespostaSync::ok();
     lenta.atrasoMs = 600;
-    servidor.responder(ServidorSyncFalso::PING, lenta);
+    ligado.servidor.responder(ServidorSyncFalso::PING, lenta);
     bool okInterior = false;
     QString erroInterior;
-    servidor.aoReceber(ServidorSyncFalso::PULL, [&](const PedidoSync &) {
-        cliente.httpGet(ServidorSyncFalso::PING, &okInterior, &erroInterior, 5000);
+    ligado.servidor.aoReceber(ServidorSyncFalso::PULL, [&](const PedidoSync &) {
+        ligado.cliente.httpGet(ServidorSyncFalso::PING, &okInterior, &erroInterior, 5000);
     });
     bool ok = true;
     QString erro;
-    cliente.httpGet(ServidorSyncFalso::PULL, &ok, &erro, 200);
+    ligado.cliente.httpGet(ServidorSyncFalso::PULL, &ok, &erro, 200);
     QVERIFY2(okInterior, qPrintable(erroInterior));
     QVERIFY(!ok);
     QCOMPARE(erro, I18n::t(QStringLiteral("sync.erro_timeout_servidor"),
-                           {{QStringLiteral("url"), servidor.url() + ServidorSyncFalso::PULL}}));
+                           {{QStringLiteral("url"), ligado.servidor.url() + ServidorSyncFalso::PULL}}));
 }
 
 void TstWebSync::servidorFalsoSeparaPartesMultipart()
@@ -418,16 +410,14 @@ void TstWebSync::servidorFalsoSeparaPartesMultipart()
 void TstWebSync::pushSemNadaPendenteNaoContacta()
 {
     BdTeste t;
-    ServidorSyncFalso servidor;
-    QVERIFY(servidor.iniciar());
-    WebSyncClient cliente(t.db());
-    cliente.configurar(servidor.url(), CHAVE, 3);
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
     QString erro = QStringLiteral("intacto");
     int total = -1;
-    QVERIFY(cliente.empurrarPendentes(&erro, &total));
+    QVERIFY(ligado.cliente.empurrarPendentes(&erro, &total));
     QCOMPARE(total, 0);
     QCOMPARE(erro, QStringLiteral("intacto"));
-    QVERIFY(servidor.pedidos().isEmpty());
+    QVERIFY(ligado.servidor.pedidos().isEmpty());
 }
 
 void TstWebSync::pushNaoConfiguradoOuSemBd()
@@ -460,13 +450,11 @@ void TstWebSync::pushCorpoExato()
         "preco_unit, iva, valor) VALUES (30, 7, 1, 1, 12, 1, 'A1', 'Café', 2, 0.65, 23, 1.3)")));
     QVERIFY(t.sql(QStringLiteral("INSERT INTO comentarios (id, descricao, uid, sync_pendente) VALUES (4, 'Sem gelo', NULL, 1)")));
 
-    ServidorSyncFalso servidor;
-    QVERIFY(servidor.iniciar());
-    WebSyncClient cliente(t.db());
-    cliente.configurar(servidor.url(), CHAVE, 3);
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
     QString erro;
     int total = 0;
-    QVERIFY2(cliente.empurrarPendentes(&erro, &total), qPrintable(erro));
+    QVERIFY2(ligado.cliente.empurrarPendentes(&erro, &total), qPrintable(erro));
     QCOMPARE(total, 2);
 
     const QJsonObject esperado = objeto(R"({
@@ -494,11 +482,11 @@ void TstWebSync::pushCorpoExato()
         "comentarios": [{"id": 4, "uid": null, "descricao": "Sem gelo"}]
     })");
     QVERIFY(!esperado.isEmpty());
-    const QByteArray recebido = servidor.pedidos(ServidorSyncFalso::PUSH).at(0).corpo;
+    const QByteArray recebido = ligado.servidor.pedidos(ServidorSyncFalso::PUSH).at(0).corpo;
     QCOMPARE(QString::fromUtf8(recebido), QString::fromUtf8(QJsonDocument(esperado).toJson(QJsonDocument::Compact)));
     // The signature decodes back to the stored bytes.
     const QByteArray assinatura = QByteArray::fromBase64(
-        servidor.pedidos().at(0).json()[QStringLiteral("docs")][0][QStringLiteral("key_bin")].toString().toLatin1());
+        ligado.servidor.pedidos().at(0).json()[QStringLiteral("docs")][0][QStringLiteral("key_bin")].toString().toLatin1());
     QCOMPARE(assinatura, QByteArray::fromHex("00FF10"));
 
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_cursor_docs")), QStringLiteral("7"));
@@ -509,30 +497,28 @@ void TstWebSync::pushQuinhentosEUmEmDoisEnvios()
 {
     BdTeste t;
     QVERIFY(documentos(t, 1001, 1501));
-    ServidorSyncFalso servidor;
-    QVERIFY(servidor.iniciar());
-    WebSyncClient cliente(t.db());
-    cliente.configurar(servidor.url(), CHAVE, 3);
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
     QString erro;
     int total = 0;
-    QVERIFY(cliente.empurrarPendentes(&erro, &total));
+    QVERIFY(ligado.cliente.empurrarPendentes(&erro, &total));
     QCOMPARE(total, 500);
-    QJsonArray docs = servidor.pedidos().last().json().value(QStringLiteral("docs")).toArray();
+    QJsonArray docs = ligado.servidor.pedidos().last().json().value(QStringLiteral("docs")).toArray();
     QCOMPARE(docs.size(), 500);
     QCOMPARE(docs.first()[QStringLiteral("id")].toInt(), 1001);
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_cursor_docs")), QStringLiteral("1500"));
     QCOMPARE(t.db()->syncContarPendentes().docs, 1);
 
-    QVERIFY(cliente.empurrarPendentes(&erro, &total));
+    QVERIFY(ligado.cliente.empurrarPendentes(&erro, &total));
     QCOMPARE(total, 1);
-    docs = servidor.pedidos().last().json().value(QStringLiteral("docs")).toArray();
+    docs = ligado.servidor.pedidos().last().json().value(QStringLiteral("docs")).toArray();
     QCOMPARE(docs.size(), 1);
     QCOMPARE(docs.first()[QStringLiteral("id")].toInt(), 1501);
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_cursor_docs")), QStringLiteral("1501"));
 
-    QVERIFY(cliente.empurrarPendentes(&erro, &total));
+    QVERIFY(ligado.cliente.empurrarPendentes(&erro, &total));
     QCOMPARE(total, 0);
-    QCOMPARE(servidor.contar(ServidorSyncFalso::PUSH), 2);
+    QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::PUSH), 2);
 }
 
 void TstWebSync::pushRespostaSemOk_data()
@@ -558,13 +544,11 @@ void TstWebSync::pushRespostaSemOk()
     BdTeste t;
     QVERIFY(documentos(t, 1, 2));
     QVERIFY(t.sql(QStringLiteral("UPDATE utilizadores SET sync_pendente = 1")));
-    ServidorSyncFalso servidor;
-    QVERIFY(servidor.iniciar());
-    servidor.responder(ServidorSyncFalso::PUSH, RespostaSync::bruta(corpo, 200, "application/json"));
-    WebSyncClient cliente(t.db());
-    cliente.configurar(servidor.url(), CHAVE, 3);
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    ligado.servidor.responder(ServidorSyncFalso::PUSH, RespostaSync::bruta(corpo, 200, "application/json"));
     QString obtido;
-    QVERIFY(!cliente.empurrarPendentes(&obtido, nullptr));
+    QVERIFY(!ligado.cliente.empurrarPendentes(&obtido, nullptr));
     QCOMPARE(obtido, erro);
     QCOMPARE(t.db()->syncContarPendentes().docs, 2);
     QVERIFY(!pendentes(t, QStringLiteral("utilizadores"), QStringLiteral("id")).isEmpty());
@@ -576,28 +560,26 @@ void TstWebSync::pushRejeicaoNaoMoveNada()
     BdTeste t;
     QVERIFY(documentos(t, 1, 2));
     QVERIFY(t.sql(QStringLiteral("INSERT INTO artigos (id, codigo, designacao, uid, sync_pendente) VALUES (5, 'A1', 'Café', 'u1', 1)")));
-    ServidorSyncFalso servidor;
-    QVERIFY(servidor.iniciar());
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
     // A first push leaves a failure summary that the rejection must not touch.
-    servidor.enfileirar(ServidorSyncFalso::PUSH, RespostaSync::ok(objeto(R"({"falhas":{"docs":[{"id":1}],"artigos":[{"uid":"u1"}]}})")));
-    servidor.responder(ServidorSyncFalso::PUSH, RespostaSync::ok(objeto(R"({
+    ligado.servidor.enfileirar(ServidorSyncFalso::PUSH, RespostaSync::ok(objeto(R"({"falhas":{"docs":[{"id":1}],"artigos":[{"uid":"u1"}]}})")));
+    ligado.servidor.responder(ServidorSyncFalso::PUSH, RespostaSync::ok(objeto(R"({
         "rejeitados": {"docs": [], "consultas": [{"numero": 4}]},
         "aplicados": {"artigos": [{"uid": "u1"}]}})")));
-    WebSyncClient cliente(t.db());
-    cliente.configurar(servidor.url(), CHAVE, 3);
     QString erro;
-    QVERIFY(cliente.empurrarPendentes(&erro, nullptr));
-    const QString resumo = cliente.resumoDasFalhas();
+    QVERIFY(ligado.cliente.empurrarPendentes(&erro, nullptr));
+    const QString resumo = ligado.cliente.resumoDasFalhas();
     QVERIFY(!resumo.isEmpty());
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_cursor_docs"), QStringLiteral("0")), QStringLiteral("0"));
 
-    QVERIFY(!cliente.empurrarPendentes(&erro, nullptr));
+    QVERIFY(!ligado.cliente.empurrarPendentes(&erro, nullptr));
     QCOMPARE(erro, I18n::t(QStringLiteral("gestao.sync_bloqueado_erro_numeracao")));
     QVERIFY(t.db()->configBool(QStringLiteral("sync_bloqueado")));
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_bloqueado_motivo")), QStringLiteral("numeracao"));
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_cursor_docs"), QStringLiteral("0")), QStringLiteral("0"));
     QCOMPARE(pendentes(t, QStringLiteral("artigos"), QStringLiteral("codigo")), QStringList{QStringLiteral("A1")});
-    QCOMPARE(cliente.resumoDasFalhas(), resumo);
+    QCOMPARE(ligado.cliente.resumoDasFalhas(), resumo);
 }
 
 void TstWebSync::pushAplicadosEFalhas_data()
@@ -656,21 +638,19 @@ void TstWebSync::pushAplicadosEFalhas()
                                  "(11, 'A1', 'Café', 'u1', 1), (12, 'A2', 'Chá', 'u2', 1), (13, 'A3', 'Água', NULL, 1)")));
     QVERIFY(t.sql(QStringLiteral("INSERT INTO comentarios (id, descricao, uid, sync_pendente) VALUES "
                                  "(21, 'Sem gelo', 'c1', 1), (22, 'Sem sal', NULL, 1)")));
-    ServidorSyncFalso servidor;
-    QVERIFY(servidor.iniciar());
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
     QJsonObject corpo = QJsonDocument::fromJson(resposta).object();
-    servidor.responder(ServidorSyncFalso::PUSH, RespostaSync::ok(corpo));
-    WebSyncClient cliente(t.db());
-    cliente.configurar(servidor.url(), CHAVE, 3);
+    ligado.servidor.responder(ServidorSyncFalso::PUSH, RespostaSync::ok(corpo));
     QString erro;
     int total = 0;
-    QVERIFY2(cliente.empurrarPendentes(&erro, &total), qPrintable(erro));
+    QVERIFY2(ligado.cliente.empurrarPendentes(&erro, &total), qPrintable(erro));
     QCOMPARE(total, 8);
 
     QCOMPARE(pendentes(t, QStringLiteral("artigos"), QStringLiteral("codigo")), artigosPendentes);
     QCOMPARE(pendentes(t, QStringLiteral("comentarios"), QStringLiteral("descricao")), comentariosPendentes);
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_cursor_docs"), QStringLiteral("0")), cursorDocs);
-    QCOMPARE(cliente.resumoDasFalhas(),
+    QCOMPARE(ligado.cliente.resumoDasFalhas(),
              lista.isEmpty() ? QString()
                              : I18n::t(QStringLiteral("gestao.sync_falhas_resumo"), {{QStringLiteral("lista"), lista}}));
 }
@@ -682,19 +662,17 @@ void TstWebSync::pushEdicaoDuranteAEsperaFicaPendente()
     QVERIFY(t.sql(QStringLiteral("INSERT INTO artigos (id, codigo, designacao, preco1, uid, sync_pendente) VALUES "
                                  "(11, 'A1', 'Café', 0.7, 'u1', 1), (12, 'A2', 'Chá', 1.1, 'u2', 1)")));
     QVERIFY(t.sql(QStringLiteral("INSERT INTO familias (id, nome, uid, sync_pendente) VALUES (5, 'Bebidas', 'f5', 1)")));
-    ServidorSyncFalso servidor;
-    QVERIFY(servidor.iniciar());
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
     // While the client waits for the reply, a manager changes a price and renames a family
     // to what it already was, and a sale is recorded.
-    servidor.aoReceber(ServidorSyncFalso::PUSH, [&t](const PedidoSync &) {
+    ligado.servidor.aoReceber(ServidorSyncFalso::PUSH, [&t](const PedidoSync &) {
         QVERIFY(t.sql(QStringLiteral("UPDATE artigos SET preco1 = 0.75, sync_pendente = 1 WHERE id = 11")));
         QVERIFY(t.sql(QStringLiteral("UPDATE familias SET nome = 'Bebidas', sync_pendente = 1 WHERE id = 5")));
         QVERIFY(documentos(t, 3, 3));
     });
-    WebSyncClient cliente(t.db());
-    cliente.configurar(servidor.url(), CHAVE, 3);
     QString erro;
-    QVERIFY2(cliente.empurrarPendentes(&erro, nullptr), qPrintable(erro));
+    QVERIFY2(ligado.cliente.empurrarPendentes(&erro, nullptr), qPrintable(erro));
 
     QCOMPARE(pendentes(t, QStringLiteral("artigos"), QStringLiteral("codigo")), QStringList{QStringLiteral("A1")});
     QVERIFY(pendentes(t, QStringLiteral("familias"), QStringLiteral("id")).isEmpty());
@@ -702,9 +680,9 @@ void TstWebSync::pushEdicaoDuranteAEsperaFicaPendente()
     QCOMPARE(t.db()->syncContarPendentes().docs, 1);
 
     // The next push carries the new price and the sale.
-    servidor.aoReceber(ServidorSyncFalso::PUSH, nullptr);
-    QVERIFY(cliente.empurrarPendentes(&erro, nullptr));
-    const QJsonObject segundo = servidor.pedidos().last().json();
+    ligado.servidor.aoReceber(ServidorSyncFalso::PUSH, nullptr);
+    QVERIFY(ligado.cliente.empurrarPendentes(&erro, nullptr));
+    const QJsonObject segundo = ligado.servidor.pedidos().last().json();
     QCOMPARE(segundo[QStringLiteral("artigos")][0][QStringLiteral("preco1")].toDouble(), 0.75);
     QCOMPARE(segundo[QStringLiteral("docs")].toArray().size(), 1);
     QCOMPARE(t.db()->syncContarPendentes().total(), 0);
@@ -714,18 +692,16 @@ void TstWebSync::pushSessaoAbertaSoDepoisDeFechada()
 {
     BdTeste t;
     QVERIFY(t.sql(QStringLiteral("INSERT INTO caixa_sessao (id, estado, data_abertura, uid) VALUES (1, 'aberta', '2025-01-01 09:00:00', 's1')")));
-    ServidorSyncFalso servidor;
-    QVERIFY(servidor.iniciar());
-    WebSyncClient cliente(t.db());
-    cliente.configurar(servidor.url(), CHAVE, 3);
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
     QString erro;
     int total = -1;
-    QVERIFY(cliente.empurrarPendentes(&erro, &total));
+    QVERIFY(ligado.cliente.empurrarPendentes(&erro, &total));
     QCOMPARE(total, 0);
     QVERIFY(t.sql(QStringLiteral("UPDATE caixa_sessao SET estado = 'fechada' WHERE id = 1")));
-    QVERIFY(cliente.empurrarPendentes(&erro, &total));
+    QVERIFY(ligado.cliente.empurrarPendentes(&erro, &total));
     QCOMPARE(total, 1);
-    QCOMPARE(servidor.pedidos().last().json()[QStringLiteral("caixa_sessao")][0][QStringLiteral("uid")].toString(),
+    QCOMPARE(ligado.servidor.pedidos().last().json()[QStringLiteral("caixa_sessao")][0][QStringLiteral("uid")].toString(),
              QStringLiteral("s1"));
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_cursor_caixasessao")), QStringLiteral("1"));
 }

@@ -410,3 +410,10 @@ void ServidorSyncFalso::enviar(QTcpSocket *socket, const RespostaSync &resposta)
     socket->write(saida);
     socket->disconnectFromHost();
 }
+
+LigacaoSyncTeste::LigacaoSyncTeste(DatabaseManager *db)
+    : cliente(db)
+{
+    iniciado = servidor.iniciar();
+    cliente.configurar(servidor.url(), QString::fromLatin1(CHAVE), LOJA);
+}

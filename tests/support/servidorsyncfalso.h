@@ -10,8 +10,11 @@
 #include <QString>
 #include <QUrlQuery>
 
+#include "sync/websyncclient.h"
+
 #include <functional>
 
+class DatabaseManager;
 class QTcpServer;
 class QTcpSocket;
 
@@ -144,4 +147,28 @@ private:
     QMap<QString, std::function<RespostaSync(const PedidoSync &)>> funcoes;
     QMap<QString, std::function<void(const PedidoSync &)>> ganchos;
     QMap<QString, QByteArray> imagens;
+};
+
+// A started double and a client configured against it (key CHAVE, store LOJA), the
+// starting point of every test of the client's requests:
+//
+//   BdTeste t;
+//   LigacaoSyncTeste ligado(t.db());
+//   QVERIFY(ligado.ok());
+//   ligado.servidor.responder(ServidorSyncFalso::PUSH, RespostaSync::falha("x"));
+//   ligado.cliente.empurrarPendentes(&erro, &total);
+class LigacaoSyncTeste
+{
+public:
+    static constexpr const char *CHAVE = "chave-secreta-123";
+    static constexpr int LOJA = 3;
+
+    explicit LigacaoSyncTeste(DatabaseManager *db = nullptr);
+    bool ok() const { return iniciado; }
+
+    ServidorSyncFalso servidor;
+    WebSyncClient cliente;
+
+private:
+    bool iniciado = false;
 };
