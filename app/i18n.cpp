@@ -4,10 +4,15 @@
 #include "app/modal.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QHash>
+#include <QLibraryInfo>
 #include <QList>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTranslator>
 
 namespace {
 
@@ -15,6 +20,70 @@ QString &linguaCorrente()
 {
     static QString lingua = QStringLiteral("pt");
     return lingua;
+}
+
+// Qt's catalogue of a language, first one found. Debian ships Portuguese as spoken in
+// Brazil only; its wording of Qt's few texts (OK, Cancelar, Imprimir) serves here too.
+QStringList catalogosQt(const QString &lingua)
+{
+    if (lingua == QLatin1String("pt"))
+        return {QStringLiteral("qtbase_pt_PT"), QStringLiteral("qtbase_pt"), QStringLiteral("qtbase_pt_BR")};
+    if (lingua == QLatin1String("nl"))
+        return {QStringLiteral("qtbase_nl")};
+    return {}; // Qt's own texts are English
+}
+
+// Loads Qt's catalogue of a language, null when the platform has none.
+QTranslator *carregarCatalogoQt(const QString &lingua)
+{
+    const QStringList pastas = {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
+    const QStringList catalogos = catalogosQt(lingua);
+    for (const QString &catalogo : catalogos) {
+        for (const QString &pasta : pastas) {
+            auto *tradutor = new QTranslator(QCoreApplication::instance());
+            if (tradutor->load(catalogo, pasta))
+                return tradutor;
+            delete tradutor;
+        }
+    }
+    return nullptr;
+}
+
+// Qt's own texts (standard buttons, the print dialog) follow the program's language. Each
+// language's catalogue is loaded once and kept; switching only swaps the installed one.
+void seguirLinguaNoQt(const QString &lingua)
+{
+    auto *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    static QPointer<QCoreApplication> appDosCatalogos;
+    static QHash<QString, QPointer<QTranslator>> catalogos;
+    static QPointer<QTranslator> instalado;
+    static QString linguaInstalada;
+    if (appDosCatalogos != app) {
+        // A new application object: whatever was loaded went with the old one.
+        appDosCatalogos = app;
+        catalogos.clear();
+        linguaInstalada.clear();
+    }
+    if (lingua == linguaInstalada)
+        return;
+    if (instalado)
+        QCoreApplication::removeTranslator(instalado);
+    if (!catalogos.contains(lingua))
+        catalogos.insert(lingua, carregarCatalogoQt(lingua));
+    instalado = catalogos.value(lingua);
+    if (instalado)
+        QCoreApplication::installTranslator(instalado);
+    linguaInstalada = lingua;
+}
+
+// Every change of the current language goes through here.
+void definirLinguaCorrente(const QString &lingua)
+{
+    linguaCorrente() = lingua;
+    seguirLinguaNoQt(lingua);
 }
 
 bool codigoConhecido(const QString &codigo)
@@ -65,11 +134,11 @@ QMap<QString, QString> I18n::idiomasDisponiveis()
 void I18n::carregarIdiomaGlobal(DatabaseManager *db)
 {
     if (!db) {
-        linguaCorrente() = QStringLiteral("pt");
+        definirLinguaCorrente(QStringLiteral("pt"));
         return;
     }
     const QString codigo = idiomaDaLoja(db);
-    linguaCorrente() = codigoConhecido(codigo) ? codigo : QStringLiteral("pt");
+    definirLinguaCorrente(codigoConhecido(codigo) ? codigo : QStringLiteral("pt"));
 }
 
 void I18n::aplicarIdiomaUtilizador(DatabaseManager *db, int utilizadorId)
@@ -79,7 +148,7 @@ void I18n::aplicarIdiomaUtilizador(DatabaseManager *db, int utilizadorId)
     QString codigo = db->idiomaDoUtilizador(utilizadorId);
     if (codigo.isEmpty())
         codigo = idiomaDaLoja(db);
-    linguaCorrente() = codigoConhecido(codigo) ? codigo : QStringLiteral("pt");
+    definirLinguaCorrente(codigoConhecido(codigo) ? codigo : QStringLiteral("pt"));
 }
 
 bool I18n::definirIdiomaGlobal(DatabaseManager *db, const QString &codigo)
@@ -90,7 +159,7 @@ bool I18n::definirIdiomaGlobal(DatabaseManager *db, const QString &codigo)
     // drifts from what the next start will load.
     if (!db->configSet(QStringLiteral("idioma"), codigo))
         return false;
-    linguaCorrente() = codigo;
+    definirLinguaCorrente(codigo);
     return true;
 }
 
