@@ -22,44 +22,49 @@ QString &linguaCorrente()
     return lingua;
 }
 
-// Qt's catalogue of a language, first one found. Debian ships Portuguese as spoken in
-// Brazil only; its wording of Qt's few texts (OK, Cancelar, Imprimir) serves here too.
+// Qt's catalogues of a language, each installed over the ones before it. Debian ships
+// Qt's current texts in Portuguese as spoken in Brazil; the older full catalogue of
+// European Portuguese goes over them, so its wording wins wherever it has the text
+// ("Ligação recusada", "Ficheiro ou pasta inexistente").
 QStringList catalogosQt(const QString &lingua)
 {
     if (lingua == QLatin1String("pt"))
-        return {QStringLiteral("qtbase_pt_PT"), QStringLiteral("qtbase_pt"), QStringLiteral("qtbase_pt_BR")};
+        return {QStringLiteral("qtbase_pt_BR"), QStringLiteral("qt_pt_PT"), QStringLiteral("qtbase_pt_PT")};
     if (lingua == QLatin1String("nl"))
         return {QStringLiteral("qtbase_nl")};
     return {}; // Qt's own texts are English
 }
 
-// Loads Qt's catalogue of a language, null when the platform has none.
-QTranslator *carregarCatalogoQt(const QString &lingua)
+// Loads Qt's catalogues of a language that the platform has, in installing order.
+QList<QPointer<QTranslator>> carregarCatalogosQt(const QString &lingua)
 {
     const QStringList pastas = {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
                                 QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
+    QList<QPointer<QTranslator>> carregados;
     const QStringList catalogos = catalogosQt(lingua);
     for (const QString &catalogo : catalogos) {
         for (const QString &pasta : pastas) {
             auto *tradutor = new QTranslator(QCoreApplication::instance());
-            if (tradutor->load(catalogo, pasta))
-                return tradutor;
+            if (tradutor->load(catalogo, pasta)) {
+                carregados << tradutor;
+                break;
+            }
             delete tradutor;
         }
     }
-    return nullptr;
+    return carregados;
 }
 
-// Qt's own texts (standard buttons, the print dialog) follow the program's language. Each
-// language's catalogue is loaded once and kept; switching only swaps the installed one.
+// Qt's own texts (standard buttons, the print dialog, system error texts) follow the
+// program's language. Each language's catalogues are loaded once and kept; switching only
+// swaps the installed ones.
 void seguirLinguaNoQt(const QString &lingua)
 {
     auto *app = QCoreApplication::instance();
     if (!app)
         return;
     static QPointer<QCoreApplication> appDosCatalogos;
-    static QHash<QString, QPointer<QTranslator>> catalogos;
-    static QPointer<QTranslator> instalado;
+    static QHash<QString, QList<QPointer<QTranslator>>> catalogos;
     static QString linguaInstalada;
     if (appDosCatalogos != app) {
         // A new application object: whatever was loaded went with the old one.
@@ -69,13 +74,14 @@ void seguirLinguaNoQt(const QString &lingua)
     }
     if (lingua == linguaInstalada)
         return;
-    if (instalado)
-        QCoreApplication::removeTranslator(instalado);
+    for (const QPointer<QTranslator> &t : catalogos.value(linguaInstalada))
+        if (t)
+            QCoreApplication::removeTranslator(t);
     if (!catalogos.contains(lingua))
-        catalogos.insert(lingua, carregarCatalogoQt(lingua));
-    instalado = catalogos.value(lingua);
-    if (instalado)
-        QCoreApplication::installTranslator(instalado);
+        catalogos.insert(lingua, carregarCatalogosQt(lingua));
+    for (const QPointer<QTranslator> &t : catalogos.value(lingua))
+        if (t)
+            QCoreApplication::installTranslator(t);
     linguaInstalada = lingua;
 }
 

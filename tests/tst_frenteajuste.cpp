@@ -272,7 +272,7 @@ struct Frente {
     }
 
     // Logged in, table "Salão 1" open on the family's articles, with both articles on the
-    // bill and a comment on the first line.
+    // bill and a comment on the last line.
     void abrirMesaComLinhas()
     {
         entrar();
@@ -285,6 +285,17 @@ struct Frente {
         QCOMPARE(tiles.size(), 2);
         for (QAbstractButton *a : tiles)
             a->click();
+        // A kitchen comment on the last line, ticked in the comments dialog.
+        definirRespostaModal([](QDialog *d) {
+            const auto caixas = d->findChildren<QCheckBox *>();
+            for (QCheckBox *c : caixas)
+                c->setChecked(c->text() == QLatin1String("Sem sal"));
+            d->accept();
+            return d->result();
+        });
+        clicar(QStringLiteral("botaoComentario"));
+        definirRespostaModal({});
+        QVERIFY(procurar<QLabel *>(QStringLiteral("comentariosLinha")));
     }
 
     void irPagar()
@@ -314,6 +325,7 @@ private Q_SLOTS:
     void emojiDaLetraACores();
     void cadeadoDoCabecalhoACores();
     void caixasDeComentarioVisiveis();
+    void motivoDaSaidaLegivel();
     void textosDoQtSeguemALingua_data();
     void textosDoQtSeguemALingua();
     void recebidoAceitaOTeclado();
@@ -530,7 +542,7 @@ void TstFrenteAjuste::emojiDaLetraACores_data()
     QTest::newRow("header exit") << QStringLiteral("botaoSair") << QStringLiteral("🔒");
     QTest::newRow("consultation") << QStringLiteral("botaoImprimirConta") << QStringLiteral("🖨");
     QTest::newRow("card method") << QStringLiteral("btnMetodo_mb") << QStringLiteral("💳");
-    QTest::newRow("phone method") << QStringLiteral("btnMetodo_mbway") << QStringLiteral("📱");
+    QTest::newRow("other method") << QStringLiteral("btnMetodo_outros") << QStringLiteral("📋");
     QTest::newRow("close till") << QStringLiteral("botaoFecharCaixa") << QStringLiteral("🔒");
 }
 
@@ -610,6 +622,26 @@ void TstFrenteAjuste::caixasDeComentarioVisiveis()
     });
     f.clicar(QStringLiteral("botaoComentario"));
     QVERIFY(visto);
+}
+
+void TstFrenteAjuste::motivoDaSaidaLegivel()
+{
+    // The reason field of a withdrawal: its placeholder reads against the field.
+    Frente f(QStringLiteral("nl"));
+    CaixaValorDialog teclado(QStringLiteral("Saída"), QString(), true, f.janela.get());
+    teclado.show();
+    QApplication::processEvents();
+    auto *campo = procurarWidget<QLineEdit *>(&teclado, QStringLiteral("campoMotivo"));
+    QVERIFY(campo);
+    QVERIFY(campo->text().isEmpty());
+    const QImage imagem = campo->grab().toImage();
+    const QColor fundo = imagem.pixelColor(imagem.width() - 8, imagem.height() / 2);
+    double maior = 1;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width() / 2; ++x)
+            maior = qMax(maior, contraste(imagem.pixelColor(x, y), fundo));
+    QVERIFY2(maior >= 4.5, qPrintable(QString::number(maior)));
+    guardarImagem(&teclado, QStringLiteral("motivo_saida_nl"));
 }
 
 void TstFrenteAjuste::textosDoQtSeguemALingua_data()
