@@ -671,10 +671,10 @@ void PagamentoWidget::showEvent(QShowEvent *evento)
     // The field lives in the panel's graphics scene: keys reach it only while the view
     // has the keyboard focus and the field is the scene's focus item. The page that was
     // left took the focus with it, so it is given here, as the login page takes it.
-    if (QGraphicsView *vista = cena && !cena->views().isEmpty() ? cena->views().constFirst() : nullptr) {
-        vista->setFocus(Qt::OtherFocusReason);
-        campoRecebido->setFocus(Qt::OtherFocusReason);
-    }
+    if (!cena || cena->views().isEmpty())
+        return;
+    cena->views().constFirst()->setFocus(Qt::OtherFocusReason);
+    campoRecebido->setFocus(Qt::OtherFocusReason);
 }
 
 bool PagamentoWidget::eventFilter(QObject *objeto, QEvent *evento)
