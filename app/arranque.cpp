@@ -12,7 +12,9 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace {
 QString raizInstalacao(const QString &pastaPrograma)
@@ -47,6 +49,35 @@ void moverBaseDadosAntiga(const QString &pastaPrograma)
         qInfo().noquote() << QStringLiteral("DB: loja.sqlite movido para %1 (deploy reorganizado).").arg(pasta);
     else
         qInfo().noquote() << QStringLiteral("DB: falha ao mover loja.sqlite para %1 — a verificar manualmente.").arg(pasta);
+}
+
+QStringList familiasLetraEcra()
+{
+    return {QStringLiteral("Segoe UI"), QStringLiteral("Arial"), QStringLiteral("Noto Sans"),
+            QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Color Emoji")};
+}
+
+QString familiasLetraCss()
+{
+    QStringList nomes;
+    const QStringList familias = familiasLetraEcra();
+    for (const QString &f : familias)
+        nomes << QLatin1Char('\'') + f + QLatin1Char('\'');
+    return nomes.join(QStringLiteral(", ")) + QStringLiteral(", sans-serif");
+}
+
+void aplicarLetraEcra()
+{
+    QFont letra = QApplication::font();
+    letra.setFamilies(familiasLetraEcra());
+    QApplication::setFont(letra);
+}
+
+void mostrarEcraInteiro(QWidget *janela)
+{
+    if (QScreen *ecra = janela->screen())
+        janela->setGeometry(ecra->geometry());
+    janela->showFullScreen();
 }
 
 void concluirArranque(DatabaseManager *db)
@@ -85,9 +116,10 @@ int executarPrograma(QApplication &app, const QString &pastaPrograma)
         return 1;
     }
 
+    aplicarLetraEcra();
     concluirArranque(db);
     MainWindow janela(db);
-    janela.showFullScreen();
+    mostrarEcraInteiro(&janela);
     qInfo().noquote() << "Arranque: janela principal aberta.";
 
     const int codigo = app.exec();
