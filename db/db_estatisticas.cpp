@@ -15,7 +15,10 @@ namespace {
 // The machine's local dates as SQLite computes them; documents keep d_doc as "yyyy-MM-dd".
 const char *const HOJE = "date('now','localtime')";
 const char *const ONTEM = "date('now','localtime','-1 day')";
-const char *const MES_ATUAL = "strftime('%Y-%m','now','localtime')";
+// The current month as a range of d_doc texts, so the month's sum reads the date index
+// instead of converting the date of every document ever issued.
+const char *const INICIO_MES = "date('now','localtime','start of month')";
+const char *const INICIO_MES_SEGUINTE = "date('now','localtime','start of month','+1 month')";
 
 // Runs a statement without values and leaves the query on its first row; false when it
 // fails or has no row, so the figure keeps its zero.
@@ -72,10 +75,9 @@ EstatisticasGestao DatabaseManager::gestaoEstatisticas()
     if (primeiraLinha(q, QStringLiteral("SELECT COALESCE(SUM(tot_valor),0) FROM docs WHERE d_doc = %1 AND anulado = 0")
                              .arg(QLatin1String(ONTEM))))
         e.vendas_ontem = arredondarCentimos(q.value(0).toDouble());
-    // Both placeholders in one pass, so the %Y and %m of the inserted texts stay as they are.
-    if (primeiraLinha(q, QStringLiteral("SELECT COALESCE(SUM(tot_valor),0) FROM docs WHERE %1 = %2 AND anulado = 0")
-                             .arg(QStringLiteral("strftime('%Y-%m', %1)").arg(QStringLiteral("d_doc")),
-                                  QLatin1String(MES_ATUAL))))
+    if (primeiraLinha(q, QStringLiteral("SELECT COALESCE(SUM(tot_valor),0) FROM docs WHERE d_doc >= %1 AND d_doc < %2 "
+                                        "AND anulado = 0")
+                             .arg(QLatin1String(INICIO_MES), QLatin1String(INICIO_MES_SEGUINTE))))
         e.vendas_mes = arredondarCentimos(q.value(0).toDouble());
     if (primeiraLinha(q, QStringLiteral("SELECT COUNT(DISTINCT mesa_id) FROM contas_abertas WHERE total > 0")))
         e.mesas_abertas = q.value(0).toInt();

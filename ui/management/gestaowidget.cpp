@@ -4,13 +4,11 @@
 #include "ui/management/gestaowidget.h"
 
 #include "app/databasemanager.h"
-#include "app/i18n.h"
-#include "app/modal.h"
 #include "sync/websyncclient.h"
+#include "ui/management/gestaoauxiliar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
@@ -19,10 +17,7 @@
 
 namespace {
 
-QString t(const char *chave)
-{
-    return I18n::t(QString::fromLatin1(chave));
-}
+using gestao::t;
 
 // Page indexes of the stack.
 enum PaginaGestao { PaginaDocumentos = 0, PaginaSincronismo = 1, PaginaConfiguracoes = 2, PaginaRelatorios = 3 };
@@ -210,9 +205,8 @@ bool GestaoWidget::verificarPermissao(const QString &chave)
 {
     if (!db || db->operadorPodePermissao(operadorId, chave))
         return true;
-    QMessageBox aviso(QMessageBox::Warning, t("perm.negado_titulo"), t("perm.negado_msg"), QMessageBox::Ok, this);
-    aviso.setObjectName(QStringLiteral("avisoSemPermissao"));
-    executarModal(&aviso);
+    gestao::mostrarMensagem(this, QMessageBox::Warning, t("perm.negado_titulo"), t("perm.negado_msg"),
+                            "avisoSemPermissao");
     return false;
 }
 

@@ -7,7 +7,7 @@
 #include "app/appfiscal.h"
 #include "app/databasemanager.h"
 #include "app/dinheiro.h"
-#include "app/i18n.h"
+#include "ui/management/gestaoauxiliar.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -19,28 +19,19 @@
 
 namespace {
 
-QString t(const char *chave, const QVariantMap &vars = {})
-{
-    return I18n::t(QString::fromLatin1(chave), vars);
-}
+using gestao::criarSeparador;
+using gestao::t;
 
 const char *const ESTILO_TITULO_PAINEL =
     "color: #9ca3af; font-size: 12px; font-weight: bold; letter-spacing: .5px; background: transparent; border: none;";
-
-QFrame *separador(const char *estilo, QWidget *pai)
-{
-    auto *linha = new QFrame(pai);
-    linha->setFixedHeight(1);
-    linha->setStyleSheet(QString::fromLatin1(estilo));
-    return linha;
-}
 
 } // namespace
 
 QString GestaoWidget::formatarValor(double valor)
 {
+    // Rounded to cents first (halves away from zero), as every amount of the program is.
     static const QLocale local(QLocale::Portuguese, QLocale::Portugal);
-    return AppFiscal::moeda() + local.toString(valor, 'f', 2);
+    return AppFiscal::moeda() + local.toString(arredondarCentimos(valor), 'f', 2);
 }
 
 QWidget *GestaoWidget::criarCartaoKpi(const QString &titulo, QLabel **valor, QLabel **subtitulo, QLabel **rotuloTitulo)
@@ -104,7 +95,7 @@ QWidget *GestaoWidget::criarPaginaDashboard()
     tituloRecebimentos = new QLabel(t("gestao.recebimentos_hoje"), painelRecebimentos);
     tituloRecebimentos->setStyleSheet(QString::fromLatin1(ESTILO_TITULO_PAINEL));
     painel->addWidget(tituloRecebimentos);
-    painel->addWidget(separador("background: #374151; border: none;", painelRecebimentos));
+    painel->addWidget(criarSeparador("background: #374151; border: none;", painelRecebimentos));
     auto *contentor = new QWidget(painelRecebimentos);
     contentor->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     listaRecebimentos = new QVBoxLayout(contentor);
@@ -184,7 +175,7 @@ void GestaoWidget::atualizarDashboard()
         h->addWidget(valor);
         listaRecebimentos->addWidget(linha);
         if (i + 1 < e.por_metodo.size()) {
-            QFrame *entre = separador("background: #2b3648; border: none;", contentor);
+            QFrame *entre = criarSeparador("background: #2b3648; border: none;", contentor);
             entre->setObjectName(QStringLiteral("separadorRecebimento"));
             listaRecebimentos->addWidget(entre);
         }

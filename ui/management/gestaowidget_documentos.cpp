@@ -4,9 +4,9 @@
 #include "ui/management/gestaowidget.h"
 
 #include "app/databasemanager.h"
-#include "app/i18n.h"
 #include "app/modal.h"
 #include "printing/receiptdialog.h"
+#include "ui/management/gestaoauxiliar.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextCharFormat>
@@ -23,20 +22,18 @@
 
 namespace {
 
-QString t(const char *chave, const QVariantMap &vars = {})
-{
-    return I18n::t(QString::fromLatin1(chave), vars);
-}
+using gestao::mostrarMensagem;
+using gestao::t;
 
 const char *const COLUNAS_DOCUMENTOS[] = {"gestao.col_documento", "gestao.col_hora",  "gestao.col_cliente",
                                           "gestao.col_nif",       "gestao.col_pagamento", "gestao.col_total_maiusc",
                                           "gestao.col_estado"};
 
-void mostrarCaixa(QWidget *pai, QMessageBox::Icon icone, const QString &titulo, const QString &texto, const char *nome)
+// The first cell of the current row, which keeps the document's id; null without one.
+QTableWidgetItem *documentoAtual(QTableWidget *tabela)
 {
-    QMessageBox caixa(icone, titulo, texto, QMessageBox::Ok, pai);
-    caixa.setObjectName(QString::fromLatin1(nome));
-    executarModal(&caixa);
+    const int linha = tabela->currentRow();
+    return linha >= 0 ? tabela->item(linha, 0) : nullptr;
 }
 
 QTableWidgetItem *itemValor(const QString &texto)
@@ -60,13 +57,7 @@ QWidget *GestaoWidget::criarPaginaDocumentos()
     lblDataDocumentos = new QLabel(t("gestao.data_label"), pagina);
     lblDataDocumentos->setStyleSheet(QStringLiteral("color: #d1d5db; background: transparent; font-size: 13px;"));
     const QDate hoje = QDate::currentDate();
-    dataDocumentos = new QDateEdit(hoje, pagina);
-    dataDocumentos->setObjectName(QStringLiteral("dataDocumentos"));
-    dataDocumentos->setCalendarPopup(true);
-    dataDocumentos->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    dataDocumentos->setStyleSheet(QStringLiteral(
-        "QDateEdit { background: #1f2937; border: 1px solid #374151; border-radius: 6px; color: #f3f4f6; "
-        "padding: 6px 10px; font-size: 13px; }"));
+    dataDocumentos = gestao::criarCampoData(hoje, "dataDocumentos", pagina);
     QTextCharFormat destaqueHoje;
     destaqueHoje.setBackground(QColor(QStringLiteral("#f59e0b")));
     destaqueHoje.setForeground(QColor(QStringLiteral("#111827")));
@@ -133,11 +124,10 @@ void GestaoWidget::atualizarDocumentos()
 
 void GestaoWidget::verDetalheDocumento()
 {
-    const int linhaAtual = tabelaDocumentos->currentRow();
-    QTableWidgetItem *primeira = linhaAtual >= 0 ? tabelaDocumentos->item(linhaAtual, 0) : nullptr;
+    QTableWidgetItem *primeira = documentoAtual(tabelaDocumentos);
     if (!primeira) {
-        mostrarCaixa(this, QMessageBox::Information, t("gestao.detalhe_titulo"), t("gestao.selecionar_doc"),
-                     "avisoSelecionarDocumento");
+        mostrarMensagem(this, QMessageBox::Information, t("gestao.detalhe_titulo"), t("gestao.selecionar_doc"),
+                        "avisoSelecionarDocumento");
         return;
     }
     const int id = primeira->data(Qt::UserRole).toInt();
@@ -188,11 +178,10 @@ void GestaoWidget::verDetalheDocumento()
 
 void GestaoWidget::reimprimirSegundaVia()
 {
-    const int linhaAtual = tabelaDocumentos->currentRow();
-    QTableWidgetItem *primeira = linhaAtual >= 0 ? tabelaDocumentos->item(linhaAtual, 0) : nullptr;
+    QTableWidgetItem *primeira = documentoAtual(tabelaDocumentos);
     if (!primeira) {
-        mostrarCaixa(this, QMessageBox::Information, t("gestao.segunda_via_titulo"), t("gestao.selecionar_doc"),
-                     "avisoSelecionarDocumento");
+        mostrarMensagem(this, QMessageBox::Information, t("gestao.segunda_via_titulo"), t("gestao.selecionar_doc"),
+                        "avisoSelecionarDocumento");
         return;
     }
     if (!db)
@@ -203,8 +192,8 @@ void GestaoWidget::reimprimirSegundaVia()
     QString erro;
     const DocumentoEmitido doc = db->prepararReimpressao(primeira->data(Qt::UserRole).toInt(), itens, mesaNome, erro);
     if (!doc.ok) {
-        mostrarCaixa(this, QMessageBox::Warning, t("gestao.segunda_via_titulo"),
-                     erro.isEmpty() ? t("gestao.erro_reimprimir") : erro, "avisoSegundaVia");
+        mostrarMensagem(this, QMessageBox::Warning, t("gestao.segunda_via_titulo"),
+                        erro.isEmpty() ? t("gestao.erro_reimprimir") : erro, "avisoSegundaVia");
         return;
     }
     auto *recibo = new ReceiptDialog(mesaNome, QString(), itens, doc, this);

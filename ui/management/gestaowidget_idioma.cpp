@@ -6,6 +6,7 @@
 #include "ui/management/gestaowidget.h"
 
 #include "app/i18n.h"
+#include "ui/management/gestaoauxiliar.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -17,10 +18,7 @@
 
 namespace {
 
-QString t(const char *chave)
-{
-    return I18n::t(QString::fromLatin1(chave));
-}
+using gestao::t;
 
 void traduzir(QLabel *rotulo, const char *chave)
 {

@@ -5,9 +5,8 @@
 #include "ui/management/gestaowidget.h"
 
 #include "app/databasemanager.h"
-#include "app/dinheiro.h"
-#include "app/i18n.h"
 #include "printing/molduraprevisaorecibo.h"
+#include "ui/management/gestaoauxiliar.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -21,10 +20,7 @@
 
 namespace {
 
-QString t(const char *chave, const QVariantMap &vars = {})
-{
-    return I18n::t(QString::fromLatin1(chave), vars);
-}
+using gestao::t;
 
 // The four report kinds, by id: the kind button's key, the list of the report map it
 // shows and its column headers.
@@ -78,7 +74,7 @@ QStringList celulas(int id, const QVariantMap &e)
     switch (id) {
     case 0:
         return {QString::number(numero("taxa"), 'f', 2) + QLatin1Char('%'), dinheiro("base"), dinheiro("valor"),
-                GestaoWidget::formatarValor(arredondarCentimos(numero("base") + numero("valor")))};
+                GestaoWidget::formatarValor(numero("base") + numero("valor"))};
     case 1:
         return {texto("metodo"), QString::number(e.value(QStringLiteral("n")).toInt()), dinheiro("total")};
     case 2:
@@ -99,18 +95,6 @@ QString resumo(const QVariantMap &relatorio)
 
 const char *const ESTILO_ROTULO = "color: #d1d5db; background: transparent; font-size: 13px;";
 
-QDateEdit *criarCampoData(const QDate &data, const char *nome, QWidget *pai)
-{
-    auto *campo = new QDateEdit(data, pai);
-    campo->setObjectName(QString::fromLatin1(nome));
-    campo->setCalendarPopup(true);
-    campo->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    campo->setStyleSheet(QStringLiteral(
-        "QDateEdit { background: #1f2937; border: 1px solid #374151; border-radius: 6px; color: #f3f4f6; "
-        "padding: 6px 10px; font-size: 13px; }"));
-    return campo;
-}
-
 const QString FORMATO_BD = QStringLiteral("yyyy-MM-dd");
 const QString FORMATO_ECRA = QStringLiteral("dd/MM/yyyy");
 
@@ -128,10 +112,10 @@ QWidget *GestaoWidget::criarPaginaRelatorios()
     const QDate hoje = QDate::currentDate();
     relRotuloDe = new QLabel(t("gestao.rel_de"), pagina);
     relRotuloDe->setStyleSheet(QString::fromLatin1(ESTILO_ROTULO));
-    relDataDe = criarCampoData(QDate(hoje.year(), hoje.month(), 1), "relDataDe", pagina);
+    relDataDe = gestao::criarCampoData(QDate(hoje.year(), hoje.month(), 1), "relDataDe", pagina);
     relRotuloAte = new QLabel(t("gestao.rel_ate"), pagina);
     relRotuloAte->setStyleSheet(QString::fromLatin1(ESTILO_ROTULO));
-    relDataAte = criarCampoData(hoje, "relDataAte", pagina);
+    relDataAte = gestao::criarCampoData(hoje, "relDataAte", pagina);
     periodo->addWidget(relRotuloDe);
     periodo->addWidget(relDataDe);
     periodo->addWidget(relRotuloAte);
@@ -193,14 +177,9 @@ QWidget *GestaoWidget::criarPaginaRelatorios()
 
 QPushButton *GestaoWidget::criarBotaoFiltro(const QString &texto)
 {
-    auto *botao = new QPushButton(texto);
-    botao->setCheckable(true);
+    // The bottom bar's button, a little lower.
+    QPushButton *botao = criarBotaoNav(texto);
     botao->setFixedHeight(34);
-    botao->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #1f2937; border: 1px solid #374151; color: #d1d5db; border-radius: 6px; "
-        "font-size: 13px; padding: 0 12px; }"
-        "QPushButton:hover { background: #374151; }"
-        "QPushButton:checked { background: #7c5a10; border: 1px solid #f59e0b; color: #f3f4f6; font-weight: bold; }"));
     return botao;
 }
 
