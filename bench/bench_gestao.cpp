@@ -39,7 +39,8 @@ bool povoar(DatabaseManager &db)
         "tot_liquido, tot_iva, tot_valor, doc_serie, doc_type, anulado) "
         "VALUES (?, 1, ?, ?, ?, ?, 1, ?, 'CASH', ?, ?, ?, '260101A', 'FS', ?)"));
     QSqlQuery p(bd);
-    p.prepare(QStringLiteral("INSERT INTO doc_pagamentos (doc_id, metodo_cod, metodo_label, valor) VALUES (?, ?, 'X', ?)"));
+    p.prepare(
+        QStringLiteral("INSERT INTO doc_pagamentos (doc_id, metodo_cod, metodo_label, valor) VALUES (?, ?, 'X', ?)"));
 
     const QDate hoje = QDate::currentDate();
     const int anteriores = DOCUMENTOS - DOCUMENTOS_HOJE;
@@ -50,10 +51,11 @@ bool povoar(DatabaseManager &db)
         const int metodo = 1 + aleatorio(4);
         const bool dividido = aleatorio(5) == 0;
         const bool semLinhas = aleatorio(50) == 0;
-        for (const QVariant &v : {QVariant(id), QVariant(1 + aleatorio(2)), QVariant(id), QVariant(dia.toString(QStringLiteral("yyyy-MM-dd"))),
-                                  QVariant(QTime(8, 0).addSecs(aleatorio(15 * 3600)).toString(QStringLiteral("HH:mm:ss"))),
-                                  QVariant(dividido ? 5 : metodo), QVariant(total / 1.23), QVariant(total - total / 1.23),
-                                  QVariant(total), QVariant(aleatorio(20) == 0 ? 1 : 0)})
+        for (const QVariant &v : { QVariant(id), QVariant(1 + aleatorio(2)), QVariant(id),
+                 QVariant(dia.toString(QStringLiteral("yyyy-MM-dd"))),
+                 QVariant(QTime(8, 0).addSecs(aleatorio(15 * 3600)).toString(QStringLiteral("HH:mm:ss"))),
+                 QVariant(dividido ? 5 : metodo), QVariant(total / 1.23), QVariant(total - total / 1.23),
+                 QVariant(total), QVariant(aleatorio(20) == 0 ? 1 : 0) })
             d.addBindValue(v);
         if (!correr(d))
             return false;
@@ -125,12 +127,12 @@ int main(int argc, char **argv)
         const char *sql;
     };
     const Forma formasMes[] = {
-        {"mês por strftime de cada documento",
-         "SELECT COALESCE(SUM(tot_valor),0) FROM docs WHERE strftime('%Y-%m', d_doc) = "
-         "strftime('%Y-%m','now','localtime') AND anulado = 0"},
-        {"mês por intervalo de datas (usado)",
-         "SELECT COALESCE(SUM(tot_valor),0) FROM docs WHERE d_doc >= date('now','localtime','start of month') "
-         "AND d_doc < date('now','localtime','start of month','+1 month') AND anulado = 0"},
+        { "mês por strftime de cada documento",
+            "SELECT COALESCE(SUM(tot_valor),0) FROM docs WHERE strftime('%Y-%m', d_doc) = "
+            "strftime('%Y-%m','now','localtime') AND anulado = 0" },
+        { "mês por intervalo de datas (usado)",
+            "SELECT COALESCE(SUM(tot_valor),0) FROM docs WHERE d_doc >= date('now','localtime','start of month') "
+            "AND d_doc < date('now','localtime','start of month','+1 month') AND anulado = 0" },
     };
     for (const Forma &f : formasMes) {
         QSqlQuery q(db.baseDados());
@@ -147,6 +149,6 @@ int main(int argc, char **argv)
     }
     out << QString::asprintf("  gestaoEstatisticas (painel)            %9.2f ms   (objetivo < 100 ms)\n"
                              "  gestaoDocumentos de um dia cheio       %9.2f ms   (objetivo < 100 ms)\n",
-                             estatisticas, documentos);
+        estatisticas, documentos);
     return 0;
 }

@@ -16,7 +16,7 @@ const int LIMITE_DOCUMENTOS_DIA = 200;
 // empty for a code that names no single method.
 QString metodoDoCodigo(int codigo)
 {
-    static const char *const METODOS[] = {"mb", "cash", "mbway", "outros"};
+    static const char *const METODOS[] = { "mb", "cash", "mbway", "outros" };
     if (codigo < 1 || codigo > 4)
         return QString();
     return QString::fromLatin1(METODOS[codigo - 1]);
@@ -94,8 +94,8 @@ QList<LinhaDocumento> DatabaseManager::gestaoLinhasDoc(int doc_id)
     return linhas;
 }
 
-DocumentoEmitido DatabaseManager::prepararReimpressao(int doc_id, QList<ItemComanda> &itens, QString &mesaNome,
-                                                       QString &erro)
+DocumentoEmitido DatabaseManager::prepararReimpressao(
+    int doc_id, QList<ItemComanda> &itens, QString &mesaNome, QString &erro)
 {
     itens.clear();
     mesaNome.clear();
@@ -129,8 +129,9 @@ DocumentoEmitido DatabaseManager::prepararReimpressao(int doc_id, QList<ItemComa
     };
 
     QSqlQuery q(bd);
-    if (!q.prepare(QStringLiteral("SELECT doc_type, doc_serie, numero, d_doc, h_doc, nome_cf, contribuinte, tot_valor, "
-                                  "key_chrs, nr_cert, atcud, COALESCE(n_reimp,0), num_form_pag FROM docs WHERE id = ?")))
+    if (!q.prepare(
+            QStringLiteral("SELECT doc_type, doc_serie, numero, d_doc, h_doc, nome_cf, contribuinte, tot_valor, "
+                           "key_chrs, nr_cert, atcud, COALESCE(n_reimp,0), num_form_pag FROM docs WHERE id = ?")))
         return desistir(naoEncontrado);
     q.addBindValue(doc_id);
     if (!q.exec() || !q.next())
@@ -164,8 +165,8 @@ DocumentoEmitido DatabaseManager::prepararReimpressao(int doc_id, QList<ItemComa
         if (p.exec()) {
             while (p.next()) {
                 const QString metodo = metodoDoCodigo(p.value(0).toInt());
-                r.pagamentos << ParcelaPagamento{metodo.isEmpty() ? QStringLiteral("outros") : metodo,
-                                                 p.value(1).toDouble(), 0};
+                r.pagamentos << ParcelaPagamento { metodo.isEmpty() ? QStringLiteral("outros") : metodo,
+                    p.value(1).toDouble(), 0 };
             }
         }
     }
@@ -173,7 +174,7 @@ DocumentoEmitido DatabaseManager::prepararReimpressao(int doc_id, QList<ItemComa
     if (r.pagamentos.isEmpty()) {
         const QString metodo = metodoDoCodigo(formaPagamento);
         if (!metodo.isEmpty())
-            r.pagamentos << ParcelaPagamento{metodo, r.total, 0};
+            r.pagamentos << ParcelaPagamento { metodo, r.total, 0 };
     }
 
     // Every line of the document, whatever it printed as.
@@ -213,14 +214,11 @@ QVariantList DatabaseManager::gestaoDocumentosQml(const QString &data)
     QVariantList lista;
     const QList<DocumentoResumo> docs = gestaoDocumentos(data);
     for (const DocumentoResumo &d : docs)
-        lista << QVariantMap{{QStringLiteral("id"), d.id},
-                             {QStringLiteral("numDoc"), QStringLiteral("%1 %2/%3").arg(d.doc_type, d.doc_serie).arg(d.numero)},
-                             {QStringLiteral("h_doc"), d.h_doc},
-                             {QStringLiteral("nome_cf"), d.nome_cf},
-                             {QStringLiteral("contribuinte"), d.contribuinte},
-                             {QStringLiteral("des_form_pag"), d.des_form_pag},
-                             {QStringLiteral("tot_valor"), d.tot_valor},
-                             {QStringLiteral("anulado"), d.anulado}};
+        lista << QVariantMap { { QStringLiteral("id"), d.id },
+            { QStringLiteral("numDoc"), QStringLiteral("%1 %2/%3").arg(d.doc_type, d.doc_serie).arg(d.numero) },
+            { QStringLiteral("h_doc"), d.h_doc }, { QStringLiteral("nome_cf"), d.nome_cf },
+            { QStringLiteral("contribuinte"), d.contribuinte }, { QStringLiteral("des_form_pag"), d.des_form_pag },
+            { QStringLiteral("tot_valor"), d.tot_valor }, { QStringLiteral("anulado"), d.anulado } };
     return lista;
 }
 
@@ -229,11 +227,9 @@ QVariantList DatabaseManager::gestaoLinhasDocQml(int doc_id)
     QVariantList lista;
     const QList<LinhaDocumento> linhas = gestaoLinhasDoc(doc_id);
     for (const LinhaDocumento &l : linhas)
-        lista << QVariantMap{{QStringLiteral("designacao"), l.designacao},
-                             {QStringLiteral("quantidade"), l.quantidade},
-                             {QStringLiteral("preco_unit"), l.preco_unit},
-                             {QStringLiteral("iva"), l.iva},
-                             {QStringLiteral("valor"), l.valor}};
+        lista << QVariantMap { { QStringLiteral("designacao"), l.designacao },
+            { QStringLiteral("quantidade"), l.quantidade }, { QStringLiteral("preco_unit"), l.preco_unit },
+            { QStringLiteral("iva"), l.iva }, { QStringLiteral("valor"), l.valor } };
     return lista;
 }
 
@@ -244,36 +240,25 @@ QVariantMap DatabaseManager::prepararReimpressaoQml(int doc_id)
     QString erro;
     const DocumentoEmitido doc = prepararReimpressao(doc_id, itens, mesaNome, erro);
     if (!doc.ok)
-        return {{QStringLiteral("ok"), false}, {QStringLiteral("erro"), erro}};
+        return { { QStringLiteral("ok"), false }, { QStringLiteral("erro"), erro } };
 
     QVariantList listaItens;
     for (const ItemComanda &i : itens)
-        listaItens << QVariantMap{{QStringLiteral("designacao"), i.designacao},
-                                  {QStringLiteral("preco_unit"), i.preco_unit},
-                                  {QStringLiteral("iva"), i.iva},
-                                  {QStringLiteral("quantidade"), i.quantidade}};
+        listaItens << QVariantMap { { QStringLiteral("designacao"), i.designacao },
+            { QStringLiteral("preco_unit"), i.preco_unit }, { QStringLiteral("iva"), i.iva },
+            { QStringLiteral("quantidade"), i.quantidade } };
     QVariantList pagamentos;
     for (const ParcelaPagamento &p : doc.pagamentos)
-        pagamentos << QVariantMap{{QStringLiteral("metodo"), p.metodo}, {QStringLiteral("valor"), p.valor}};
-    const QVariantMap venda{{QStringLiteral("doc_type"), doc.doc_type},
-                            {QStringLiteral("doc_serie"), doc.doc_serie},
-                            {QStringLiteral("numero"), doc.numero},
-                            {QStringLiteral("atcud"), doc.atcud},
-                            {QStringLiteral("key_chrs"), doc.key_chrs},
-                            {QStringLiteral("nr_cert"), doc.nr_cert},
-                            {QStringLiteral("total"), doc.total},
-                            {QStringLiteral("troco"), doc.troco},
-                            {QStringLiteral("emit_nif"), doc.emit_nif},
-                            {QStringLiteral("adq_nif"), doc.adq_nif},
-                            {QStringLiteral("segunda_via"), doc.segunda_via},
-                            {QStringLiteral("n_via"), doc.n_via},
-                            {QStringLiteral("d_doc"), doc.d_doc},
-                            {QStringLiteral("h_doc"), doc.h_doc},
-                            {QStringLiteral("refs_cm"), doc.refs_cm}};
-    return {{QStringLiteral("ok"), true},
-            {QStringLiteral("erro"), QString()},
-            {QStringLiteral("venda"), venda},
-            {QStringLiteral("itens"), listaItens},
-            {QStringLiteral("pagamentos"), pagamentos},
-            {QStringLiteral("mesaNome"), mesaNome}};
+        pagamentos << QVariantMap { { QStringLiteral("metodo"), p.metodo }, { QStringLiteral("valor"), p.valor } };
+    const QVariantMap venda { { QStringLiteral("doc_type"), doc.doc_type },
+        { QStringLiteral("doc_serie"), doc.doc_serie }, { QStringLiteral("numero"), doc.numero },
+        { QStringLiteral("atcud"), doc.atcud }, { QStringLiteral("key_chrs"), doc.key_chrs },
+        { QStringLiteral("nr_cert"), doc.nr_cert }, { QStringLiteral("total"), doc.total },
+        { QStringLiteral("troco"), doc.troco }, { QStringLiteral("emit_nif"), doc.emit_nif },
+        { QStringLiteral("adq_nif"), doc.adq_nif }, { QStringLiteral("segunda_via"), doc.segunda_via },
+        { QStringLiteral("n_via"), doc.n_via }, { QStringLiteral("d_doc"), doc.d_doc },
+        { QStringLiteral("h_doc"), doc.h_doc }, { QStringLiteral("refs_cm"), doc.refs_cm } };
+    return { { QStringLiteral("ok"), true }, { QStringLiteral("erro"), QString() }, { QStringLiteral("venda"), venda },
+        { QStringLiteral("itens"), listaItens }, { QStringLiteral("pagamentos"), pagamentos },
+        { QStringLiteral("mesaNome"), mesaNome } };
 }

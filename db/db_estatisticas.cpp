@@ -67,21 +67,25 @@ EstatisticasGestao DatabaseManager::gestaoEstatisticas()
     QSqlQuery q(bd);
     const QString hoje = QString::fromLatin1(HOJE);
 
-    if (primeiraLinha(q, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(tot_valor),0) FROM docs WHERE d_doc = %1 AND anulado = 0")
-                             .arg(hoje))) {
+    if (primeiraLinha(q,
+            QStringLiteral("SELECT COUNT(*), COALESCE(SUM(tot_valor),0) FROM docs WHERE d_doc = %1 AND anulado = 0")
+                .arg(hoje))) {
         e.docs_hoje = q.value(0).toInt();
         e.vendas_hoje = arredondarCentimos(q.value(1).toDouble());
     }
-    if (primeiraLinha(q, QStringLiteral("SELECT COALESCE(SUM(tot_valor),0) FROM docs WHERE d_doc = %1 AND anulado = 0")
-                             .arg(QLatin1String(ONTEM))))
+    if (primeiraLinha(q,
+            QStringLiteral("SELECT COALESCE(SUM(tot_valor),0) FROM docs WHERE d_doc = %1 AND anulado = 0")
+                .arg(QLatin1String(ONTEM))))
         e.vendas_ontem = arredondarCentimos(q.value(0).toDouble());
-    if (primeiraLinha(q, QStringLiteral("SELECT COALESCE(SUM(tot_valor),0) FROM docs WHERE d_doc >= %1 AND d_doc < %2 "
-                                        "AND anulado = 0")
-                             .arg(QLatin1String(INICIO_MES), QLatin1String(INICIO_MES_SEGUINTE))))
+    if (primeiraLinha(q,
+            QStringLiteral("SELECT COALESCE(SUM(tot_valor),0) FROM docs WHERE d_doc >= %1 AND d_doc < %2 "
+                           "AND anulado = 0")
+                .arg(QLatin1String(INICIO_MES), QLatin1String(INICIO_MES_SEGUINTE))))
         e.vendas_mes = arredondarCentimos(q.value(0).toDouble());
     if (primeiraLinha(q, QStringLiteral("SELECT COUNT(DISTINCT mesa_id) FROM contas_abertas WHERE total > 0")))
         e.mesas_abertas = q.value(0).toInt();
-    if (primeiraLinha(q, QStringLiteral("SELECT COUNT(*) FROM artigos WHERE desactivo = 0 AND COALESCE(apagado, 0) = 0")))
+    if (primeiraLinha(
+            q, QStringLiteral("SELECT COUNT(*) FROM artigos WHERE desactivo = 0 AND COALESCE(apagado, 0) = 0")))
         e.artigos_ativos = q.value(0).toInt();
 
     QMap<int, ResumoMetodoPagamento> porCodigo;
@@ -98,10 +102,10 @@ EstatisticasGestao DatabaseManager::gestaoEstatisticas()
 
     // Ascending code first, so equal totals keep that order after the stable sort.
     e.por_metodo = porCodigo.values();
-    std::stable_sort(e.por_metodo.begin(), e.por_metodo.end(),
-                     [](const ResumoMetodoPagamento &a, const ResumoMetodoPagamento &b) {
-                         return emCentimos(a.total) > emCentimos(b.total);
-                     });
+    std::stable_sort(
+        e.por_metodo.begin(), e.por_metodo.end(), [](const ResumoMetodoPagamento &a, const ResumoMetodoPagamento &b) {
+            return emCentimos(a.total) > emCentimos(b.total);
+        });
     return e;
 }
 
@@ -110,14 +114,10 @@ QVariantMap DatabaseManager::gestaoEstatisticasQml()
     const EstatisticasGestao e = gestaoEstatisticas();
     QVariantList porMetodo;
     for (const ResumoMetodoPagamento &r : e.por_metodo)
-        porMetodo << QVariantMap{{QStringLiteral("metodo"), r.metodo},
-                                 {QStringLiteral("n"), r.n},
-                                 {QStringLiteral("total"), r.total}};
-    return {{QStringLiteral("vendas_hoje"), e.vendas_hoje},
-            {QStringLiteral("vendas_ontem"), e.vendas_ontem},
-            {QStringLiteral("vendas_mes"), e.vendas_mes},
-            {QStringLiteral("docs_hoje"), e.docs_hoje},
-            {QStringLiteral("mesas_abertas"), e.mesas_abertas},
-            {QStringLiteral("artigos_ativos"), e.artigos_ativos},
-            {QStringLiteral("por_metodo"), porMetodo}};
+        porMetodo << QVariantMap { { QStringLiteral("metodo"), r.metodo }, { QStringLiteral("n"), r.n },
+            { QStringLiteral("total"), r.total } };
+    return { { QStringLiteral("vendas_hoje"), e.vendas_hoje }, { QStringLiteral("vendas_ontem"), e.vendas_ontem },
+        { QStringLiteral("vendas_mes"), e.vendas_mes }, { QStringLiteral("docs_hoje"), e.docs_hoje },
+        { QStringLiteral("mesas_abertas"), e.mesas_abertas }, { QStringLiteral("artigos_ativos"), e.artigos_ativos },
+        { QStringLiteral("por_metodo"), porMetodo } };
 }

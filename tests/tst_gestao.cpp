@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -49,8 +50,7 @@ bool criarUtilizadores(BdTeste &t)
                                 "('mesas', 'tabelas', 0), ('mesas', 'configuracoes', 0), ('mesas', 'dashboard', 0)"));
 }
 
-template <class T>
-T *filho(QWidget *w, const char *nome)
+template <class T> T *filho(QWidget *w, const char *nome)
 {
     T *f = w->findChild<T *>(QString::fromLatin1(nome));
     if (!f)
@@ -70,17 +70,20 @@ QStringList celulasDaLinha(QTableWidget *tabela, int linha)
 QString tabelaPagamentos(const QString &linhas, const QString &resumo)
 {
     const QString th = QStringLiteral("<th align='left' style='background:#eee;'>");
-    return QStringLiteral("<table width='100%' cellspacing='0' cellpadding='4' border='1' style='border-collapse:collapse;'><tr>")
+    return QStringLiteral(
+               "<table width='100%' cellspacing='0' cellpadding='4' border='1' style='border-collapse:collapse;'><tr>")
         + th + tx("gestao.rel_col_metodo") + QStringLiteral("</th>") + th + tx("gestao.rel_col_ndocs")
         + QStringLiteral("</th>") + th + tx("gestao.rel_col_total") + QStringLiteral("</th></tr>") + linhas
-        + QStringLiteral("</table><div style='margin:4px 0 14px; font-weight:bold;'>") + resumo + QStringLiteral("</div>");
+        + QStringLiteral("</table><div style='margin:4px 0 14px; font-weight:bold;'>") + resumo
+        + QStringLiteral("</div>");
 }
 
 QString inicioRelatorio(const char *titulo, const QString &de, const QString &ate)
 {
-    return QStringLiteral("<html><body style='font-family: sans-serif; font-size: 12px;'><h2 style='margin-bottom:2px;'>")
-        + tx(titulo) + QStringLiteral("</h2><div style='color:#555; margin-bottom:10px;'>") + de
-        + QStringLiteral(" — ") + ate + QStringLiteral("</div>");
+    return QStringLiteral(
+               "<html><body style='font-family: sans-serif; font-size: 12px;'><h2 style='margin-bottom:2px;'>")
+        + tx(titulo) + QStringLiteral("</h2><div style='color:#555; margin-bottom:10px;'>") + de + QStringLiteral(" — ")
+        + ate + QStringLiteral("</div>");
 }
 
 // Two days with sales in March 2024 (2nd and 4th), paid in cash.
@@ -95,7 +98,8 @@ bool vendasDeMarco(BdTeste &t, const QString &rotuloMetodo = QStringLiteral("CAS
     b.numero = 2;
     const int idA = inserirDocTeste(t, a);
     const int idB = inserirDocTeste(t, b);
-    return idA && idB && pagamentoDocTeste(t, idA, 2, 10, rotuloMetodo) && pagamentoDocTeste(t, idB, 2, 20, rotuloMetodo);
+    return idA && idB && pagamentoDocTeste(t, idA, 2, 10, rotuloMetodo)
+        && pagamentoDocTeste(t, idB, 2, 20, rotuloMetodo);
 }
 
 void definirPeriodo(GestaoWidget &w, const QDate &de, const QDate &ate)
@@ -111,7 +115,6 @@ class TstGestao : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
     void cleanup();
 
     void botoesPorPapel_data();
@@ -143,12 +146,8 @@ private Q_SLOTS:
     void htmlEscapaTextos();
     void periodoInvertido();
     void impressao();
+    void outraLingua();
 };
-
-void TstGestao::init()
-{
-    I18n::definirIdiomaGlobal(nullptr, QStringLiteral("pt"));
-}
 
 void TstGestao::cleanup()
 {
@@ -237,11 +236,12 @@ void TstGestao::portaoRecusadoMostraCaixa()
     // The role's rules change after the operator was applied: both buttons still show.
     QVERIFY(t.sql(QStringLiteral("INSERT INTO papel_permissoes (papel, grupo, permitido) VALUES "
                                  "('caixa', 'tabelas', 0), ('caixa', 'configuracoes', 0)")));
-    RoteiroModal roteiro({RoteiroModal::ok(), RoteiroModal::ok()});
+    RoteiroModal roteiro({ RoteiroModal::ok(), RoteiroModal::ok() });
     configuracoes->click();
     tabelas->click();
-    QCOMPARE(roteiro.mensagens, (QStringList{caixa("perm.negado_titulo", "perm.negado_msg"),
-                                             caixa("perm.negado_titulo", "perm.negado_msg")}));
+    QCOMPARE(roteiro.mensagens,
+        (QStringList {
+            caixa("perm.negado_titulo", "perm.negado_msg"), caixa("perm.negado_titulo", "perm.negado_msg") }));
     QCOMPARE(irTabelas.count(), 0);
     QVERIFY(filho<QTabWidget>(&w, "abasDashboard")->isVisible());
     QVERIFY(!configuracoes->isChecked());
@@ -352,7 +352,7 @@ void TstGestao::marcarBotaoNav()
     GestaoWidget w(t.db());
     w.marcarBotaoNav(3);
     w.marcarBotaoNav(indice);
-    for (const char *nome : {"navDocumentos", "navSincronismo", "navConfiguracoes", "navRelatorios"})
+    for (const char *nome : { "navDocumentos", "navSincronismo", "navConfiguracoes", "navRelatorios" })
         QCOMPARE(filho<QPushButton>(&w, nome)->isChecked(), marcado == QLatin1String(nome));
     QVERIFY(!filho<QPushButton>(&w, "navTabelas")->isCheckable());
 }
@@ -371,14 +371,18 @@ void TstGestao::paginasNaoSeAtualizamAoAbrir()
     // page as it was last refreshed.
     QVERIFY(inserirDocTeste(t, DocTeste()));
     filho<QPushButton>(&w, "navRelatorios")->click();
-    QCOMPARE(resumo->text(), tx("gestao.rel_resumo", {{QStringLiteral("n"), QStringLiteral("1")},
-                                                     {QStringLiteral("total"), GestaoWidget::formatarValor(10)}}));
+    QCOMPARE(resumo->text(),
+        tx("gestao.rel_resumo",
+            { { QStringLiteral("n"), QStringLiteral("1") },
+                { QStringLiteral("total"), GestaoWidget::formatarValor(10) } }));
     QVERIFY(inserirDocTeste(t, DocTeste()));
     filho<QPushButton>(&w, "navDocumentos")->click();
     QCOMPARE(tabela->rowCount(), 0);
     filho<QPushButton>(&w, "navRelatorios")->click();
-    QCOMPARE(resumo->text(), tx("gestao.rel_resumo", {{QStringLiteral("n"), QStringLiteral("2")},
-                                                     {QStringLiteral("total"), GestaoWidget::formatarValor(20)}}));
+    QCOMPARE(resumo->text(),
+        tx("gestao.rel_resumo",
+            { { QStringLiteral("n"), QStringLiteral("2") },
+                { QStringLiteral("total"), GestaoWidget::formatarValor(20) } }));
     filho<QPushButton>(&w, "botaoAtualizarGestao")->click();
     QCOMPARE(tabela->rowCount(), 2);
 }
@@ -420,9 +424,9 @@ void TstGestao::dashboardComparacao()
     w.atualizarTudo();
     auto *comparacao = filho<QLabel>(&w, "kpiComparacaoOntem");
     const QString esperado = seta.isEmpty() ? tx("gestao.sem_dados_ontem")
-                                            : tx("gestao.vs_ontem", {{QStringLiteral("seta"), seta},
-                                                                    {QStringLiteral("pct"), pct},
-                                                                    {QStringLiteral("valor"), GestaoWidget::formatarValor(ontem)}});
+                                            : tx("gestao.vs_ontem",
+                                                { { QStringLiteral("seta"), seta }, { QStringLiteral("pct"), pct },
+                                                    { QStringLiteral("valor"), GestaoWidget::formatarValor(ontem) } });
     QCOMPARE(comparacao->text(), esperado);
     QVERIFY2(comparacao->styleSheet().contains(QStringLiteral("color: ") + cor), qPrintable(comparacao->styleSheet()));
     QCOMPARE(filho<QLabel>(&w, "kpiVendasHoje")->text(), GestaoWidget::formatarValor(hoje));
@@ -441,26 +445,26 @@ void TstGestao::dashboardNumerosERecebimentos()
     QCOMPARE(filho<QLabel>(&w, "kpiMesasAbertas")->text(), QStringLiteral("1"));
     QCOMPARE(filho<QLabel>(&w, "kpiArtigosAtivos")->text(), QStringLiteral("2"));
     QCOMPARE(filho<QLabel>(&w, "kpiComparacaoOntem")->text(),
-             tx("gestao.vs_ontem", {{QStringLiteral("seta"), QStringLiteral("▼")},
-                                    {QStringLiteral("pct"), 13},
-                                    {QStringLiteral("valor"), GestaoWidget::formatarValor(40)}}));
+        tx("gestao.vs_ontem",
+            { { QStringLiteral("seta"), QStringLiteral("▼") }, { QStringLiteral("pct"), 13 },
+                { QStringLiteral("valor"), GestaoWidget::formatarValor(40) } }));
 
     // Cash 24 (a row and the till-2 document), card 6, and the two unknown forms.
     auto *painel = filho<QWidget>(&w, "painelRecebimentos");
     QStringList metodos;
     for (QLabel *l : painel->findChildren<QLabel *>(QStringLiteral("recebimentoMetodo")))
         metodos << l->text();
-    QCOMPARE(metodos, (QStringList{QStringLiteral("💵 ") + tx("pagamento.metodo_cash"),
-                                   QStringLiteral("💳 ") + tx("pagamento.metodo_mb"),
-                                   tx("pagamento.metodo_outro_desconhecido")}));
+    QCOMPARE(metodos,
+        (QStringList { QStringLiteral("💵 ") + tx("pagamento.metodo_cash"),
+            QStringLiteral("💳 ") + tx("pagamento.metodo_mb"), tx("pagamento.metodo_outro_desconhecido") }));
     QStringList valores;
     for (QLabel *l : painel->findChildren<QLabel *>(QStringLiteral("recebimentoValor")))
         valores << l->text();
     auto linha = [](double total, int n) {
         return GestaoWidget::formatarValor(total) + QStringLiteral("   ·   ")
-            + tx("gestao.docs_count", {{QStringLiteral("n"), n}});
+            + tx("gestao.docs_count", { { QStringLiteral("n"), n } });
     };
-    QCOMPARE(valores, (QStringList{linha(24, 2), linha(6, 1), linha(5, 2)}));
+    QCOMPARE(valores, (QStringList { linha(24, 2), linha(6, 1), linha(5, 2) }));
     QCOMPARE(painel->findChildren<QWidget *>(QStringLiteral("separadorRecebimento")).size(), 2);
     QVERIFY(!painel->findChild<QLabel *>(QStringLiteral("recebimentosVazio")));
 
@@ -516,9 +520,9 @@ void TstGestao::documentosDoDia()
     filho<QDateEdit>(&w, "dataDocumentos")->setDate(QDate(2025, 5, 10));
     QCOMPARE(tabela->rowCount(), 2);
     QCOMPARE(celulasDaLinha(tabela, 0),
-             (QStringList{QStringLiteral("FS 260101A/2"), QStringLiteral("12:30:00"), QStringLiteral("Ana"),
-                          QStringLiteral("999999990"), QStringLiteral("CASH"), GestaoWidget::formatarValor(12345.5),
-                          tx("gestao.doc_anulado")}));
+        (QStringList { QStringLiteral("FS 260101A/2"), QStringLiteral("12:30:00"), QStringLiteral("Ana"),
+            QStringLiteral("999999990"), QStringLiteral("CASH"), GestaoWidget::formatarValor(12345.5),
+            tx("gestao.doc_anulado") }));
     QCOMPARE(tabela->item(0, 0)->data(Qt::UserRole).toInt(), idAnulado);
     QCOMPARE(tabela->item(0, 6)->foreground().color(), QColor(QStringLiteral("#c0392b")));
     QCOMPARE(tabela->item(1, 6)->text(), tx("gestao.doc_normal"));
@@ -546,19 +550,20 @@ void TstGestao::detalheDoDocumento()
 
     QStringList titulos;
     QList<QStringList> linhas;
-    RoteiroModal roteiro({[&](QDialog *d) {
+    RoteiroModal roteiro({ [&](QDialog *d) {
         auto *linhasDoc = d->findChild<QTableWidget *>(QStringLiteral("tabelaLinhasDocumento"));
         for (int i = 0; linhasDoc && i < linhasDoc->rowCount(); ++i)
             linhas << celulasDaLinha(linhasDoc, i);
         return int(QDialog::Rejected);
-    }});
+    } });
     filho<QPushButton>(&w, "botaoVerDetalhe")->click();
-    QCOMPARE(roteiro.titulos, QStringList{tx("gestao.documento_titulo", {{QStringLiteral("ref"), QStringLiteral("FS 260101A/1")}})});
-    QCOMPARE(linhas, (QList<QStringList>{
-                         {QStringLiteral("Bica"), QStringLiteral("2"), GestaoWidget::formatarValor(0.8),
-                          GestaoWidget::formatarValor(1.2)},
-                         {QStringLiteral("Tosta"), QStringLiteral("2"), GestaoWidget::formatarValor(3.25),
-                          GestaoWidget::formatarValor(6.5)}}));
+    QCOMPARE(roteiro.titulos,
+        QStringList { tx("gestao.documento_titulo", { { QStringLiteral("ref"), QStringLiteral("FS 260101A/1") } }) });
+    QCOMPARE(linhas,
+        (QList<QStringList> { { QStringLiteral("Bica"), QStringLiteral("2"), GestaoWidget::formatarValor(0.8),
+                                  GestaoWidget::formatarValor(1.2) },
+            { QStringLiteral("Tosta"), QStringLiteral("2"), GestaoWidget::formatarValor(3.25),
+                GestaoWidget::formatarValor(6.5) } }));
     // Looking at a document writes nothing.
     QCOMPARE(t.valor(QStringLiteral("SELECT n_reimp FROM docs")).toInt(), 0);
 }
@@ -577,13 +582,13 @@ void TstGestao::segundaViaPelaPagina()
     for (int via = 1; via <= 2; ++via) {
         tabela->selectRow(0);
         QString html;
-        RoteiroModal roteiro({[&html](QDialog *dlg) {
+        RoteiroModal roteiro({ [&html](QDialog *dlg) {
             if (auto *recibo = qobject_cast<ReceiptDialog *>(dlg))
                 html = recibo->gerarHtml();
             return int(QDialog::Accepted);
-        }});
+        } });
         filho<QPushButton>(&w, "botaoSegundaVia")->click();
-        QCOMPARE(roteiro.classes, QStringList{QStringLiteral("ReceiptDialog")});
+        QCOMPARE(roteiro.classes, QStringList { QStringLiteral("ReceiptDialog") });
         QVERIFY2(html.contains(QStringLiteral("2ª VIA (Nº %1)").arg(via)), qPrintable(html));
         QVERIFY(html.contains(QStringLiteral("Bica")));
         QVERIFY(html.contains(QStringLiteral("Mesa: —")));
@@ -602,10 +607,10 @@ void TstGestao::segundaViaRecusada()
     GestaoWidget w(t.db());
     w.atualizarTudo();
     filho<QTableWidget>(&w, "tabelaDocumentos")->selectRow(0);
-    RoteiroModal roteiro({RoteiroModal::ok()});
+    RoteiroModal roteiro({ RoteiroModal::ok() });
     filho<QPushButton>(&w, "botaoSegundaVia")->click();
-    QCOMPARE(roteiro.classes, QStringList{QStringLiteral("QMessageBox")});
-    QCOMPARE(roteiro.mensagens, QStringList{caixa("gestao.segunda_via_titulo", "gestao.erro_reimprimir")});
+    QCOMPARE(roteiro.classes, QStringList { QStringLiteral("QMessageBox") });
+    QCOMPARE(roteiro.mensagens, QStringList { caixa("gestao.segunda_via_titulo", "gestao.erro_reimprimir") });
     QCOMPARE(t.valor(QStringLiteral("SELECT n_reimp FROM docs WHERE id = %1").arg(id)).toInt(), 0);
 }
 
@@ -614,11 +619,12 @@ void TstGestao::semDocumentoSelecionado()
     BdTeste t;
     GestaoWidget w(t.db());
     w.atualizarTudo();
-    RoteiroModal roteiro({RoteiroModal::ok(), RoteiroModal::ok()});
+    RoteiroModal roteiro({ RoteiroModal::ok(), RoteiroModal::ok() });
     filho<QPushButton>(&w, "botaoVerDetalhe")->click();
     filho<QPushButton>(&w, "botaoSegundaVia")->click();
-    QCOMPARE(roteiro.mensagens, (QStringList{caixa("gestao.detalhe_titulo", "gestao.selecionar_doc"),
-                                             caixa("gestao.segunda_via_titulo", "gestao.selecionar_doc")}));
+    QCOMPARE(roteiro.mensagens,
+        (QStringList { caixa("gestao.detalhe_titulo", "gestao.selecionar_doc"),
+            caixa("gestao.segunda_via_titulo", "gestao.selecionar_doc") }));
 }
 
 void TstGestao::relatorioCelulas()
@@ -636,21 +642,23 @@ void TstGestao::relatorioCelulas()
 
     QCOMPARE(tabela->rowCount(), 1);
     QCOMPARE(celulasDaLinha(tabela, 0),
-             (QStringList{QStringLiteral("23.00%"), GestaoWidget::formatarValor(10), GestaoWidget::formatarValor(2.3),
-                          GestaoWidget::formatarValor(12.3)}));
+        (QStringList { QStringLiteral("23.00%"), GestaoWidget::formatarValor(10), GestaoWidget::formatarValor(2.3),
+            GestaoWidget::formatarValor(12.3) }));
     QCOMPARE(filho<QLabel>(&w, "relResumo")->text(),
-             tx("gestao.rel_resumo", {{QStringLiteral("n"), QStringLiteral("1")},
-                                     {QStringLiteral("total"), GestaoWidget::formatarValor(12.3)}}));
+        tx("gestao.rel_resumo",
+            { { QStringLiteral("n"), QStringLiteral("1") },
+                { QStringLiteral("total"), GestaoWidget::formatarValor(12.3) } }));
 
     filho<QPushButton>(&w, "relBotaoArtigos")->click();
-    QCOMPARE(celulasDaLinha(tabela, 0), (QStringList{QStringLiteral("A1"), QStringLiteral("Bica"), QStringLiteral("1.500"),
-                                                     GestaoWidget::formatarValor(12.3)}));
+    QCOMPARE(celulasDaLinha(tabela, 0),
+        (QStringList { QStringLiteral("A1"), QStringLiteral("Bica"), QStringLiteral("1.500"),
+            GestaoWidget::formatarValor(12.3) }));
     filho<QPushButton>(&w, "relBotaoPagamento")->click();
     QCOMPARE(celulasDaLinha(tabela, 0),
-             (QStringList{QStringLiteral("MB"), QStringLiteral("1"), GestaoWidget::formatarValor(12.3)}));
+        (QStringList { QStringLiteral("MB"), QStringLiteral("1"), GestaoWidget::formatarValor(12.3) }));
     filho<QPushButton>(&w, "relBotaoOperador")->click();
     QCOMPARE(celulasDaLinha(tabela, 0),
-             (QStringList{QStringLiteral("Gerente"), QStringLiteral("1"), GestaoWidget::formatarValor(12.3)}));
+        (QStringList { QStringLiteral("Gerente"), QStringLiteral("1"), GestaoWidget::formatarValor(12.3) }));
     QCOMPARE(tabela->horizontalHeaderItem(0)->text(), tx("gestao.rel_col_operador"));
 }
 
@@ -679,10 +687,10 @@ void TstGestao::htmlResumido()
     GestaoWidget w(t.db());
     filho<QPushButton>(&w, "relBotaoPagamento")->click();
     definirPeriodo(w, QDate(2024, 3, 1), QDate(2024, 3, 5));
-    const QString esperado =
-        inicioRelatorio("gestao.rel_pagamento", QStringLiteral("01/03/2024"), QStringLiteral("05/03/2024"))
-        + tabelaPagamentos(QStringLiteral("<tr><td>CASH</td><td>2</td><td>€30,00</td></tr>"),
-                           QStringLiteral("2 docs · Total: €30,00"))
+    const QString esperado
+        = inicioRelatorio("gestao.rel_pagamento", QStringLiteral("01/03/2024"), QStringLiteral("05/03/2024"))
+        + tabelaPagamentos(
+            QStringLiteral("<tr><td>CASH</td><td>2</td><td>€30,00</td></tr>"), QStringLiteral("2 docs · Total: €30,00"))
         + QStringLiteral("</body></html>");
     QCOMPARE(w.htmlRelatorio(), esperado);
 }
@@ -695,14 +703,14 @@ void TstGestao::htmlPorDia()
     filho<QPushButton>(&w, "relBotaoPagamento")->click();
     definirPeriodo(w, QDate(2024, 3, 1), QDate(2024, 3, 5));
     filho<QCheckBox>(&w, "relResumido")->setChecked(false);
-    const QString esperado =
-        inicioRelatorio("gestao.rel_pagamento", QStringLiteral("01/03/2024"), QStringLiteral("05/03/2024"))
+    const QString esperado
+        = inicioRelatorio("gestao.rel_pagamento", QStringLiteral("01/03/2024"), QStringLiteral("05/03/2024"))
         + QStringLiteral("<h3 style='margin:10px 0 2px;'>02/03/2024</h3>")
-        + tabelaPagamentos(QStringLiteral("<tr><td>CASH</td><td>1</td><td>€10,00</td></tr>"),
-                           QStringLiteral("1 docs · Total: €10,00"))
+        + tabelaPagamentos(
+            QStringLiteral("<tr><td>CASH</td><td>1</td><td>€10,00</td></tr>"), QStringLiteral("1 docs · Total: €10,00"))
         + QStringLiteral("<h3 style='margin:10px 0 2px;'>04/03/2024</h3>")
-        + tabelaPagamentos(QStringLiteral("<tr><td>CASH</td><td>1</td><td>€20,00</td></tr>"),
-                           QStringLiteral("1 docs · Total: €20,00"))
+        + tabelaPagamentos(
+            QStringLiteral("<tr><td>CASH</td><td>1</td><td>€20,00</td></tr>"), QStringLiteral("1 docs · Total: €20,00"))
         + QStringLiteral("</body></html>");
     QCOMPARE(w.htmlRelatorio(), esperado);
 }
@@ -715,7 +723,7 @@ void TstGestao::htmlEscapaTextos()
     filho<QPushButton>(&w, "relBotaoPagamento")->click();
     definirPeriodo(w, QDate(2024, 3, 1), QDate(2024, 3, 5));
     QCOMPARE(filho<QTableWidget>(&w, "relTabela")->item(0, 0)->text(), QStringLiteral("<b>x</b>"));
-    for (const bool resumido : {true, false}) {
+    for (const bool resumido : { true, false }) {
         filho<QCheckBox>(&w, "relResumido")->setChecked(resumido);
         const QString html = w.htmlRelatorio();
         QVERIFY(html.contains(QStringLiteral("<td>&lt;b&gt;x&lt;/b&gt;</td>")));
@@ -735,8 +743,9 @@ void TstGestao::periodoInvertido()
     QCOMPARE(filho<QTableWidget>(&w, "relTabela")->columnCount(), 4);
     QCOMPARE(filho<QLabel>(&w, "relResumo")->text(), QStringLiteral("0 docs · Total: €0,00"));
     filho<QCheckBox>(&w, "relResumido")->setChecked(false);
-    QCOMPARE(w.htmlRelatorio(), inicioRelatorio("gestao.rel_iva", QStringLiteral("05/03/2024"), QStringLiteral("01/03/2024"))
-                                    + QStringLiteral("</body></html>"));
+    QCOMPARE(w.htmlRelatorio(),
+        inicioRelatorio("gestao.rel_iva", QStringLiteral("05/03/2024"), QStringLiteral("01/03/2024"))
+            + QStringLiteral("</body></html>"));
 }
 
 void TstGestao::impressao()
@@ -766,6 +775,34 @@ void TstGestao::impressao()
     }
     QVERIFY(QFileInfo(ficheiro).size() > 0);
     QVERIFY(roteiro.classes.isEmpty());
+}
+
+void TstGestao::outraLingua()
+{
+    BdTeste t;
+    QVERIFY(vendasDeMarco(t));
+    GestaoWidget w(t.db());
+    w.definirOperador(1);
+    filho<QPushButton>(&w, "relBotaoPagamento")->click();
+    definirPeriodo(w, QDate(2024, 3, 1), QDate(2024, 3, 5));
+    const QString cabecalhoPt = filho<QTableWidget>(&w, "relTabela")->horizontalHeaderItem(0)->text();
+
+    // After a login in English the fixed texts follow, and the report is drawn again
+    // from the data already loaded.
+    QVERIFY(t.sql(QStringLiteral("DROP TABLE doc_pagamentos")));
+    QVERIFY(I18n::definirIdiomaGlobal(t.db(), QStringLiteral("en")));
+    const auto voltarAoPortugues = qScopeGuard([&t] { I18n::definirIdiomaGlobal(t.db(), QStringLiteral("pt")); });
+    w.aplicarIdioma();
+    auto *tabela = filho<QTableWidget>(&w, "relTabela");
+    QCOMPARE(tabela->horizontalHeaderItem(0)->text(), tx("gestao.rel_col_metodo"));
+    QVERIFY(tabela->horizontalHeaderItem(0)->text() != cabecalhoPt);
+    QCOMPARE(tabela->rowCount(), 1);
+    QCOMPARE(filho<QPushButton>(&w, "navDocumentos")->text(), tx("gestao.tab_documentos"));
+    QCOMPARE(filho<QPushButton>(&w, "botaoVoltarGestao")->text(), tx("gestao.voltar"));
+    QCOMPARE(filho<QPushButton>(&w, "botaoSegundaVia")->text(), tx("gestao.segunda_via"));
+    QCOMPARE(filho<QTableWidget>(&w, "tabelaDocumentos")->horizontalHeaderItem(6)->text(), tx("gestao.col_estado"));
+    QCOMPARE(filho<QTabWidget>(&w, "abasDashboard")->tabText(0), tx("gestao.tab_dashboard"));
+    QCOMPARE(filho<QLabel>(&w, "kpiComparacaoOntem")->text(), tx("gestao.sem_dados_ontem"));
 }
 
 QTEST_MAIN(TstGestao)

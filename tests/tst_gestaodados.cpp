@@ -25,7 +25,6 @@ class TstGestaoDados : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
     void estatisticas();
     void estatisticasSemPagamentos();
     void documentosDoDia();
@@ -38,11 +37,6 @@ private Q_SLOTS:
     void segundaViaComContadorBloqueado();
 };
 
-void TstGestaoDados::init()
-{
-    I18n::definirIdiomaGlobal(nullptr, QStringLiteral("pt"));
-}
-
 void TstGestaoDados::estatisticas()
 {
     BdTeste t;
@@ -52,7 +46,7 @@ void TstGestaoDados::estatisticas()
     // first day after it.
     const QDate hoje = QDate::currentDate();
     const QDate inicioMes(hoje.year(), hoje.month(), 1);
-    QList<QDate> foraDoMes{hoje.addYears(-1), inicioMes.addMonths(1)};
+    QList<QDate> foraDoMes { hoje.addYears(-1), inicioMes.addMonths(1) };
     if (inicioMes.addDays(-1) != hoje.addDays(-1))
         foraDoMes << inicioMes.addDays(-1);
     for (const QDate &fora : foraDoMes) {
@@ -198,11 +192,14 @@ void TstGestaoDados::segundaViaDados_data()
     QTest::addColumn<QStringList>("metodos");
     QTest::addColumn<QString>("emitNif");
 
-    QTest::newRow("linhas de pagamento") << "Ana" << QVariant(5) << QList<int>{1, 2, 9} << " 501234567 " << "Ana"
-                                         << QStringList{"mb", "cash", "outros"} << "501234567";
-    QTest::newRow("sem linhas, forma 2") << "" << QVariant(2) << QList<int>{} << "" << "—" << QStringList{"cash"} << "";
-    QTest::newRow("sem linhas, forma 5") << "" << QVariant(5) << QList<int>{} << "" << "—" << QStringList{} << "";
-    QTest::newRow("sem linhas, sem forma") << "Rui" << QVariant() << QList<int>{} << "" << "Rui" << QStringList{} << "";
+    QTest::newRow("linhas de pagamento") << "Ana" << QVariant(5) << QList<int> { 1, 2, 9 } << " 501234567 "
+                                         << "Ana" << QStringList { "mb", "cash", "outros" } << "501234567";
+    QTest::newRow("sem linhas, forma 2") << "" << QVariant(2) << QList<int> {} << ""
+                                         << "—" << QStringList { "cash" } << "";
+    QTest::newRow("sem linhas, forma 5") << "" << QVariant(5) << QList<int> {} << ""
+                                         << "—" << QStringList {} << "";
+    QTest::newRow("sem linhas, sem forma") << "Rui" << QVariant() << QList<int> {} << ""
+                                           << "Rui" << QStringList {} << "";
 }
 
 void TstGestaoDados::segundaViaDados()
@@ -232,7 +229,7 @@ void TstGestaoDados::segundaViaDados()
     QVERIFY(linhaDocTeste(t, id, 2, QStringLiteral("Bica"), 2, 0.8, 1));
     QVERIFY(linhaDocTeste(t, id, 1, QStringLiteral("Tosta"), 1, 3.5, 0));
 
-    QList<ItemComanda> itens{ItemComanda()};
+    QList<ItemComanda> itens { ItemComanda() };
     QString mesaNome = QStringLiteral("antes");
     QString erro;
     const DocumentoEmitido doc = t.db()->prepararReimpressao(id, itens, mesaNome, erro);
@@ -291,7 +288,7 @@ void TstGestaoDados::segundaViaRecusada()
     QCOMPARE(t.valor(QStringLiteral("SELECT SUM(n_reimp) FROM docs")).toInt(), 0);
 
     const QVariantMap qml = t.db()->prepararReimpressaoQml(id);
-    QCOMPARE(qml.keys(), (QStringList{QStringLiteral("erro"), QStringLiteral("ok")}));
+    QCOMPARE(qml.keys(), (QStringList { QStringLiteral("erro"), QStringLiteral("ok") }));
     QCOMPARE(qml.value(QStringLiteral("erro")).toString(), I18n::t(chave));
 }
 

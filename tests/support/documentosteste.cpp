@@ -27,10 +27,9 @@ int inserirDocTeste(BdTeste &t, const DocTeste &d)
         "doc_type, atcud, anulado) "
         "VALUES (1, ?, ?, ?, '12:30:00', ?, ?, ?, ?, 'CASH', ?, ?, ?, ?, ?, ?, 'AbCd', 0, '260101A', 'FS', "
         "'ABCD1234-1', ?)"));
-    for (const QVariant &v : {QVariant(d.posto), QVariant(d.numero), QVariant(d.data), d.operador, QVariant(d.nomeCf),
-                              QVariant(d.contribuinte), d.numFormPag, QVariant(base), QVariant(d.total - base),
-                              QVariant(d.total), QVariant(d.taxa), QVariant(base), QVariant(d.total - base),
-                              QVariant(d.anulado ? 1 : 0)})
+    for (const QVariant &v : { QVariant(d.posto), QVariant(d.numero), QVariant(d.data), d.operador, QVariant(d.nomeCf),
+             QVariant(d.contribuinte), d.numFormPag, QVariant(base), QVariant(d.total - base), QVariant(d.total),
+             QVariant(d.taxa), QVariant(base), QVariant(d.total - base), QVariant(d.anulado ? 1 : 0) })
         q.addBindValue(v);
     if (!q.exec())
         return 0;
@@ -68,16 +67,16 @@ bool diaDeVendasTeste(BdTeste &t)
 bool pagamentoDocTeste(BdTeste &t, int docId, int codigo, double valor, const QString &rotulo)
 {
     return inserirComValores(t,
-                             QStringLiteral("INSERT INTO doc_pagamentos (doc_id, metodo_cod, metodo_label, valor) "
-                                            "VALUES (?, ?, ?, ?)"),
-                             {docId, codigo, rotulo, valor});
+        QStringLiteral("INSERT INTO doc_pagamentos (doc_id, metodo_cod, metodo_label, valor) "
+                       "VALUES (?, ?, ?, ?)"),
+        { docId, codigo, rotulo, valor });
 }
 
 bool linhaDocTeste(BdTeste &t, int docId, int ordem, const QString &designacao, double qtd, double preco, int opr,
-                   const QString &codigo)
+    const QString &codigo)
 {
     return inserirComValores(t,
-                             QStringLiteral("INSERT INTO doc_linhas (doc_id, linha_f, codigo, designacao, quantidade, "
-                                            "preco_unit, iva, valor, opr) VALUES (?, ?, ?, ?, ?, ?, 23, ?, ?)"),
-                             {docId, ordem, codigo, designacao, qtd, preco, qtd * preco, opr});
+        QStringLiteral("INSERT INTO doc_linhas (doc_id, linha_f, codigo, designacao, quantidade, "
+                       "preco_unit, iva, valor, opr) VALUES (?, ?, ?, ?, ?, ?, 23, ?, ?)"),
+        { docId, ordem, codigo, designacao, qtd, preco, qtd * preco, opr });
 }

@@ -45,4 +45,4 @@ bool diaDeVendasTeste(BdTeste &t);
 
 // One line; its value is quantity times price.
 bool linhaDocTeste(BdTeste &t, int docId, int ordem, const QString &designacao, double qtd, double preco, int opr = 1,
-                   const QString &codigo = QString());
+    const QString &codigo = QString());

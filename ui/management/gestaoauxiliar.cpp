@@ -13,8 +13,8 @@ QString t(const char *chave, const QVariantMap &vars)
     return I18n::t(QString::fromLatin1(chave), vars);
 }
 
-void mostrarMensagem(QWidget *pai, QMessageBox::Icon icone, const QString &titulo, const QString &texto,
-                     const char *nomeObjeto)
+void mostrarMensagem(
+    QWidget *pai, QMessageBox::Icon icone, const QString &titulo, const QString &texto, const char *nomeObjeto)
 {
     QMessageBox caixa(icone, titulo, texto, QMessageBox::Ok, pai);
     caixa.setObjectName(QString::fromLatin1(nomeObjeto));

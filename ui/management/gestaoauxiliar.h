@@ -17,8 +17,8 @@ namespace gestao {
 
 QString t(const char *chave, const QVariantMap &vars = {});
 
-void mostrarMensagem(QWidget *pai, QMessageBox::Icon icone, const QString &titulo, const QString &texto,
-                     const char *nomeObjeto);
+void mostrarMensagem(
+    QWidget *pai, QMessageBox::Icon icone, const QString &titulo, const QString &texto, const char *nomeObjeto);
 
 // A day picker with a calendar pop-up, shown as "dd/MM/yyyy".
 QDateEdit *criarCampoData(const QDate &data, const char *nomeObjeto, QWidget *pai);

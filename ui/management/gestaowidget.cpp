@@ -92,14 +92,14 @@ void GestaoWidget::construirUi()
     // The dashboard view: one tab.
     abasDashboard = new QTabWidget(this);
     abasDashboard->setObjectName(QStringLiteral("abasDashboard"));
-    abasDashboard->setStyleSheet(QStringLiteral(
-        "QTabWidget::pane { border: none; background: #0d1117; }"
-        "QTabBar::tab {"
-        "background: transparent; color: #9ca3af; padding: 12px 22px;"
-        "font-size: 14px; border: none; border-bottom: 2px solid transparent;"
-        "}"
-        "QTabBar::tab:selected { color: #f59e0b; border-bottom: 2px solid #f59e0b; font-weight: bold; }"
-        "QTabBar::tab:hover { color: #d1d5db; }"));
+    abasDashboard->setStyleSheet(
+        QStringLiteral("QTabWidget::pane { border: none; background: #0d1117; }"
+                       "QTabBar::tab {"
+                       "background: transparent; color: #9ca3af; padding: 12px 22px;"
+                       "font-size: 14px; border: none; border-bottom: 2px solid transparent;"
+                       "}"
+                       "QTabBar::tab:selected { color: #f59e0b; border-bottom: 2px solid #f59e0b; font-weight: bold; }"
+                       "QTabBar::tab:hover { color: #d1d5db; }"));
     abasDashboard->addTab(criarPaginaDashboard(), t("gestao.tab_dashboard"));
     layout->addWidget(abasDashboard, 1);
 
@@ -132,7 +132,7 @@ void GestaoWidget::construirUi()
     navSincronismo->setObjectName(QStringLiteral("navSincronismo"));
     navConfiguracoes = criarBotaoNav(t("gestao.tab_configuracoes"));
     navConfiguracoes->setObjectName(QStringLiteral("navConfiguracoes"));
-    for (QPushButton *b : {navDocumentos, navTabelas, navRelatorios, navSincronismo, navConfiguracoes})
+    for (QPushButton *b : { navDocumentos, navTabelas, navRelatorios, navSincronismo, navConfiguracoes })
         linhaBarra->addWidget(b);
     linhaBarra->addStretch(1);
     layout->addWidget(barra);
@@ -205,8 +205,8 @@ bool GestaoWidget::verificarPermissao(const QString &chave)
 {
     if (!db || db->operadorPodePermissao(operadorId, chave))
         return true;
-    gestao::mostrarMensagem(this, QMessageBox::Warning, t("perm.negado_titulo"), t("perm.negado_msg"),
-                            "avisoSemPermissao");
+    gestao::mostrarMensagem(
+        this, QMessageBox::Warning, t("perm.negado_titulo"), t("perm.negado_msg"), "avisoSemPermissao");
     return false;
 }
 
@@ -227,11 +227,13 @@ void GestaoWidget::definirOperador(int id)
 
     if (botaoReporBackup) {
         aplicarSuperUser(botaoReporBackup, super);
-        botaoReporBackup->setText(super ? t("gestao.config_util_repor_botao") : t("gestao.config_util_repor_bloqueado"));
+        botaoReporBackup->setText(
+            super ? t("gestao.config_util_repor_botao") : t("gestao.config_util_repor_bloqueado"));
     }
 
     const bool bloqueado = db && db->configBool(QStringLiteral("sync_bloqueado"), false);
-    const QString motivo = db ? db->configStr(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("backup")) : QString();
+    const QString motivo
+        = db ? db->configStr(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("backup")) : QString();
     if (syncAvisoBloqueado) {
         syncAvisoBloqueado->setText(motivo == QLatin1String("numeracao") ? t("gestao.sync_bloqueado_aviso_numeracao")
                                                                          : t("gestao.sync_bloqueado_aviso"));
@@ -246,7 +248,8 @@ void GestaoWidget::definirOperador(int id)
     aplicarSuperUser(botaoResetLoja, super);
 
     const bool podeTabelas = !db || db->operadorPodePermissao(operadorId, QString::fromLatin1(PERM_TABELAS));
-    const bool podeConfiguracoes = !db || db->operadorPodePermissao(operadorId, QString::fromLatin1(PERM_CONFIGURACOES));
+    const bool podeConfiguracoes
+        = !db || db->operadorPodePermissao(operadorId, QString::fromLatin1(PERM_CONFIGURACOES));
     const bool podeDashboard = !db || db->operadorPodePermissao(operadorId, QString::fromLatin1(PERM_DASHBOARD));
     navTabelas->setVisible(podeTabelas);
     navConfiguracoes->setVisible(podeConfiguracoes);

@@ -18,6 +18,9 @@
 //   gestaowidget_perifericos.cpp    sections, devices and printers tabs
 //   gestaowidget_zonasmesas.cpp     zones and tables tabs
 //   gestaowidget_utilitarios.cpp    utilities tab and the tax-authority series
+//
+// gestaoauxiliar.h holds the small helpers the pages share (message box, date field,
+// separator line).
 
 #include <QList>
 #include <QString>

@@ -22,8 +22,8 @@ namespace {
 using gestao::criarSeparador;
 using gestao::t;
 
-const char *const ESTILO_TITULO_PAINEL =
-    "color: #9ca3af; font-size: 12px; font-weight: bold; letter-spacing: .5px; background: transparent; border: none;";
+const char *const ESTILO_TITULO_PAINEL = "color: #9ca3af; font-size: 12px; font-weight: bold; letter-spacing: .5px; "
+                                         "background: transparent; border: none;";
 
 } // namespace
 
@@ -73,11 +73,14 @@ QWidget *GestaoWidget::criarPaginaDashboard()
 
     auto *cartoes = new QHBoxLayout;
     cartoes->setSpacing(14);
-    cartoes->addWidget(criarCartaoKpi(t("gestao.kpi_vendas_hoje"), &kpiVendasHoje, &kpiComparacaoOntem, &tituloKpiVendasHoje));
+    cartoes->addWidget(
+        criarCartaoKpi(t("gestao.kpi_vendas_hoje"), &kpiVendasHoje, &kpiComparacaoOntem, &tituloKpiVendasHoje));
     cartoes->addWidget(criarCartaoKpi(t("gestao.kpi_docs_hoje"), &kpiDocsHoje, nullptr, &tituloKpiDocsHoje));
     cartoes->addWidget(criarCartaoKpi(t("gestao.kpi_vendas_mes"), &kpiVendasMes, nullptr, &tituloKpiVendasMes));
-    cartoes->addWidget(criarCartaoKpi(t("gestao.kpi_mesas_abertas"), &kpiMesasAbertas, nullptr, &tituloKpiMesasAbertas));
-    cartoes->addWidget(criarCartaoKpi(t("gestao.kpi_artigos_ativos"), &kpiArtigosAtivos, nullptr, &tituloKpiArtigosAtivos));
+    cartoes->addWidget(
+        criarCartaoKpi(t("gestao.kpi_mesas_abertas"), &kpiMesasAbertas, nullptr, &tituloKpiMesasAbertas));
+    cartoes->addWidget(
+        criarCartaoKpi(t("gestao.kpi_artigos_ativos"), &kpiArtigosAtivos, nullptr, &tituloKpiArtigosAtivos));
     layout->addLayout(cartoes);
     kpiVendasHoje->setObjectName(QStringLiteral("kpiVendasHoje"));
     kpiComparacaoOntem->setObjectName(QStringLiteral("kpiComparacaoOntem"));
@@ -88,7 +91,8 @@ QWidget *GestaoWidget::criarPaginaDashboard()
 
     painelRecebimentos = new QWidget(pagina);
     painelRecebimentos->setObjectName(QStringLiteral("painelRecebimentos"));
-    painelRecebimentos->setStyleSheet(QStringLiteral("background: #1f2937; border: 1px solid #374151; border-radius: 10px;"));
+    painelRecebimentos->setStyleSheet(
+        QStringLiteral("background: #1f2937; border: 1px solid #374151; border-radius: 10px;"));
     auto *painel = new QVBoxLayout(painelRecebimentos);
     painel->setContentsMargins(18, 14, 18, 14);
     painel->setSpacing(8);
@@ -127,9 +131,9 @@ void GestaoWidget::atualizarDashboard()
         const double pct = double(hojeCent - ontemCent) * 100.0 / double(ontemCent);
         const bool subiu = pct >= 0;
         const long long p = std::llabs(std::llround(pct));
-        kpiComparacaoOntem->setText(t("gestao.vs_ontem", {{QStringLiteral("seta"), subiu ? QStringLiteral("▲") : QStringLiteral("▼")},
-                                                          {QStringLiteral("pct"), p},
-                                                          {QStringLiteral("valor"), formatarValor(e.vendas_ontem)}}));
+        kpiComparacaoOntem->setText(t("gestao.vs_ontem",
+            { { QStringLiteral("seta"), subiu ? QStringLiteral("▲") : QStringLiteral("▼") },
+                { QStringLiteral("pct"), p }, { QStringLiteral("valor"), formatarValor(e.vendas_ontem) } }));
         kpiComparacaoOntem->setStyleSheet(
             QStringLiteral("color: %1; font-size: 11px; font-weight: bold; background: transparent; border: none;")
                 .arg(subiu ? QStringLiteral("#27ae60") : QStringLiteral("#c0392b")));
@@ -163,10 +167,11 @@ void GestaoWidget::atualizarDashboard()
         h->setContentsMargins(0, 9, 0, 9);
         auto *metodo = new QLabel(r.metodo.isEmpty() ? QStringLiteral("—") : r.metodo, linha);
         metodo->setObjectName(QStringLiteral("recebimentoMetodo"));
-        metodo->setStyleSheet(QStringLiteral("color: #d1d5db; font-size: 14px; background: transparent; border: none;"));
+        metodo->setStyleSheet(
+            QStringLiteral("color: #d1d5db; font-size: 14px; background: transparent; border: none;"));
         auto *valor = new QLabel(formatarValor(r.total) + QStringLiteral("   ·   ")
-                                     + t("gestao.docs_count", {{QStringLiteral("n"), r.n}}),
-                                 linha);
+                + t("gestao.docs_count", { { QStringLiteral("n"), r.n } }),
+            linha);
         valor->setObjectName(QStringLiteral("recebimentoValor"));
         valor->setStyleSheet(QStringLiteral(
             "color: #f59e0b; font-size: 14px; font-weight: bold; background: transparent; border: none;"));

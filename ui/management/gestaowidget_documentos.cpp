@@ -25,9 +25,8 @@ namespace {
 using gestao::mostrarMensagem;
 using gestao::t;
 
-const char *const COLUNAS_DOCUMENTOS[] = {"gestao.col_documento", "gestao.col_hora",  "gestao.col_cliente",
-                                          "gestao.col_nif",       "gestao.col_pagamento", "gestao.col_total_maiusc",
-                                          "gestao.col_estado"};
+const char *const COLUNAS_DOCUMENTOS[] = { "gestao.col_documento", "gestao.col_hora", "gestao.col_cliente",
+    "gestao.col_nif", "gestao.col_pagamento", "gestao.col_total_maiusc", "gestao.col_estado" };
 
 // The first cell of the current row, which keeps the document's id; null without one.
 QTableWidgetItem *documentoAtual(QTableWidget *tabela)
@@ -102,7 +101,8 @@ void GestaoWidget::atualizarDocumentos()
 {
     if (!tabelaDocumentos || !db)
         return;
-    const QList<DocumentoResumo> docs = db->gestaoDocumentos(dataDocumentos->date().toString(QStringLiteral("yyyy-MM-dd")));
+    const QList<DocumentoResumo> docs
+        = db->gestaoDocumentos(dataDocumentos->date().toString(QStringLiteral("yyyy-MM-dd")));
     tabelaDocumentos->setRowCount(int(docs.size()));
     for (int i = 0; i < docs.size(); ++i) {
         const DocumentoResumo &d = docs.at(i);
@@ -127,7 +127,7 @@ void GestaoWidget::verDetalheDocumento()
     QTableWidgetItem *primeira = documentoAtual(tabelaDocumentos);
     if (!primeira) {
         mostrarMensagem(this, QMessageBox::Information, t("gestao.detalhe_titulo"), t("gestao.selecionar_doc"),
-                        "avisoSelecionarDocumento");
+            "avisoSelecionarDocumento");
         return;
     }
     const int id = primeira->data(Qt::UserRole).toInt();
@@ -136,7 +136,7 @@ void GestaoWidget::verDetalheDocumento()
 
     QDialog dialogo(this);
     dialogo.setObjectName(QStringLiteral("dialogoDetalheDocumento"));
-    dialogo.setWindowTitle(t("gestao.documento_titulo", {{QStringLiteral("ref"), referencia}}));
+    dialogo.setWindowTitle(t("gestao.documento_titulo", { { QStringLiteral("ref"), referencia } }));
     dialogo.setMinimumWidth(480);
     dialogo.setStyleSheet(QStringLiteral("QDialog { background: #111827; } QLabel { color: #d1d5db; }"));
     auto *layout = new QVBoxLayout(&dialogo);
@@ -150,7 +150,7 @@ void GestaoWidget::verDetalheDocumento()
     auto *tabela = new QTableWidget(int(linhas.size()), 4, &dialogo);
     tabela->setObjectName(QStringLiteral("tabelaLinhasDocumento"));
     tabela->setHorizontalHeaderLabels(
-        {t("gestao.col_artigo"), t("gestao.col_qtd"), t("gestao.col_preco"), t("gestao.col_total_maiusc")});
+        { t("gestao.col_artigo"), t("gestao.col_qtd"), t("gestao.col_preco"), t("gestao.col_total_maiusc") });
     tabela->setStyleSheet(estiloTabela);
     tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tabela->verticalHeader()->hide();
@@ -181,7 +181,7 @@ void GestaoWidget::reimprimirSegundaVia()
     QTableWidgetItem *primeira = documentoAtual(tabelaDocumentos);
     if (!primeira) {
         mostrarMensagem(this, QMessageBox::Information, t("gestao.segunda_via_titulo"), t("gestao.selecionar_doc"),
-                        "avisoSelecionarDocumento");
+            "avisoSelecionarDocumento");
         return;
     }
     if (!db)
@@ -193,7 +193,7 @@ void GestaoWidget::reimprimirSegundaVia()
     const DocumentoEmitido doc = db->prepararReimpressao(primeira->data(Qt::UserRole).toInt(), itens, mesaNome, erro);
     if (!doc.ok) {
         mostrarMensagem(this, QMessageBox::Warning, t("gestao.segunda_via_titulo"),
-                        erro.isEmpty() ? t("gestao.erro_reimprimir") : erro, "avisoSegundaVia");
+            erro.isEmpty() ? t("gestao.erro_reimprimir") : erro, "avisoSegundaVia");
         return;
     }
     auto *recibo = new ReceiptDialog(mesaNome, QString(), itens, doc, this);

@@ -87,9 +87,9 @@ void GestaoWidget::aplicarIdioma()
     traduzir(lblDataDocumentos, "gestao.data_label");
     traduzir(btnVerDetalhe, "gestao.ver_detalhe");
     traduzir(btnSegundaVia, "gestao.segunda_via");
-    traduzirCabecalhos(tabelaDocumentos, {"gestao.col_documento", "gestao.col_hora", "gestao.col_cliente",
-                                          "gestao.col_nif", "gestao.col_pagamento", "gestao.col_total_maiusc",
-                                          "gestao.col_estado"});
+    traduzirCabecalhos(tabelaDocumentos,
+        { "gestao.col_documento", "gestao.col_hora", "gestao.col_cliente", "gestao.col_nif", "gestao.col_pagamento",
+            "gestao.col_total_maiusc", "gestao.col_estado" });
 
     // Sync page.
     traduzir(syncTitulo, "gestao.sync_titulo");

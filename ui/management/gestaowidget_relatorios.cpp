@@ -33,13 +33,14 @@ struct TipoRelatorio {
 const TipoRelatorio &tipo(int id)
 {
     static const TipoRelatorio tipos[] = {
-        {"gestao.rel_iva", "resumoIva",
-         {"gestao.rel_col_taxa", "gestao.rel_col_base", "gestao.rel_col_iva", "gestao.rel_col_total"}},
-        {"gestao.rel_pagamento", "porMetodo", {"gestao.rel_col_metodo", "gestao.rel_col_ndocs", "gestao.rel_col_total"}},
-        {"gestao.rel_artigos", "vendasArtigos",
-         {"gestao.rel_col_codigo", "gestao.col_artigo", "gestao.rel_col_qtd", "gestao.rel_col_total"}},
-        {"gestao.rel_operador", "vendasOperador",
-         {"gestao.rel_col_operador", "gestao.rel_col_ndocs", "gestao.rel_col_total"}},
+        { "gestao.rel_iva", "resumoIva",
+            { "gestao.rel_col_taxa", "gestao.rel_col_base", "gestao.rel_col_iva", "gestao.rel_col_total" } },
+        { "gestao.rel_pagamento", "porMetodo",
+            { "gestao.rel_col_metodo", "gestao.rel_col_ndocs", "gestao.rel_col_total" } },
+        { "gestao.rel_artigos", "vendasArtigos",
+            { "gestao.rel_col_codigo", "gestao.col_artigo", "gestao.rel_col_qtd", "gestao.rel_col_total" } },
+        { "gestao.rel_operador", "vendasOperador",
+            { "gestao.rel_col_operador", "gestao.rel_col_ndocs", "gestao.rel_col_total" } },
     };
     return tipos[id];
 }
@@ -73,14 +74,14 @@ QStringList celulas(int id, const QVariantMap &e)
     auto dinheiro = [&numero](const char *chave) { return GestaoWidget::formatarValor(numero(chave)); };
     switch (id) {
     case 0:
-        return {QString::number(numero("taxa"), 'f', 2) + QLatin1Char('%'), dinheiro("base"), dinheiro("valor"),
-                GestaoWidget::formatarValor(numero("base") + numero("valor"))};
+        return { QString::number(numero("taxa"), 'f', 2) + QLatin1Char('%'), dinheiro("base"), dinheiro("valor"),
+            GestaoWidget::formatarValor(numero("base") + numero("valor")) };
     case 1:
-        return {texto("metodo"), QString::number(e.value(QStringLiteral("n")).toInt()), dinheiro("total")};
+        return { texto("metodo"), QString::number(e.value(QStringLiteral("n")).toInt()), dinheiro("total") };
     case 2:
-        return {texto("codigo"), texto("designacao"), QString::number(numero("qtd"), 'f', 3), dinheiro("total")};
+        return { texto("codigo"), texto("designacao"), QString::number(numero("qtd"), 'f', 3), dinheiro("total") };
     case 3:
-        return {texto("operador"), QString::number(e.value(QStringLiteral("n")).toInt()), dinheiro("total")};
+        return { texto("operador"), QString::number(e.value(QStringLiteral("n")).toInt()), dinheiro("total") };
     default:
         return {};
     }
@@ -89,8 +90,9 @@ QStringList celulas(int id, const QVariantMap &e)
 QString resumo(const QVariantMap &relatorio)
 {
     return t("gestao.rel_resumo",
-             {{QStringLiteral("n"), QString::number(relatorio.value(QStringLiteral("nDocs")).toInt())},
-              {QStringLiteral("total"), GestaoWidget::formatarValor(relatorio.value(QStringLiteral("totValor")).toDouble())}});
+        { { QStringLiteral("n"), QString::number(relatorio.value(QStringLiteral("nDocs")).toInt()) },
+            { QStringLiteral("total"),
+                GestaoWidget::formatarValor(relatorio.value(QStringLiteral("totValor")).toDouble()) } });
 }
 
 const char *const ESTILO_ROTULO = "color: #d1d5db; background: transparent; font-size: 13px;";
@@ -137,7 +139,7 @@ QWidget *GestaoWidget::criarPaginaRelatorios()
     relGrupoTipo = new QButtonGroup(this);
     relGrupoTipo->setExclusive(true);
     int id = 0;
-    for (QPushButton *b : {relBotaoIva, relBotaoPagamento, relBotaoArtigos, relBotaoOperador}) {
+    for (QPushButton *b : { relBotaoIva, relBotaoPagamento, relBotaoArtigos, relBotaoOperador }) {
         tipos->addWidget(b);
         relGrupoTipo->addButton(b, id++);
     }
@@ -193,8 +195,8 @@ void GestaoWidget::carregarRelatorio()
 {
     if (!db || !relDataDe || !relDataAte)
         return;
-    relatorioAtual = db->relatorioVendasQml(relDataDe->date().toString(FORMATO_BD),
-                                            relDataAte->date().toString(FORMATO_BD), 1);
+    relatorioAtual
+        = db->relatorioVendasQml(relDataDe->date().toString(FORMATO_BD), relDataAte->date().toString(FORMATO_BD), 1);
     mostrarRelatorio();
 }
 
@@ -269,9 +271,9 @@ QString GestaoWidget::htmlRelatorio() const
         html += htmlTabelaRelatorio(relatorioAtual);
     } else if (db) {
         // Day by day, read again now: the printout shows the database as it is.
-        const QVariantList dias = db->relatorioVendasDiarioQml(
-            relDataDe ? relDataDe->date().toString(FORMATO_BD) : QString(),
-            relDataAte ? relDataAte->date().toString(FORMATO_BD) : QString(), 1);
+        const QVariantList dias
+            = db->relatorioVendasDiarioQml(relDataDe ? relDataDe->date().toString(FORMATO_BD) : QString(),
+                relDataAte ? relDataAte->date().toString(FORMATO_BD) : QString(), 1);
         for (const QVariant &v : dias) {
             const QVariantMap dia = v.toMap();
             const QString texto = dia.value(QStringLiteral("data")).toString();

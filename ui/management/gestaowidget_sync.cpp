@@ -19,14 +19,16 @@ QWidget *GestaoWidget::criarPaginaSincronismo()
     layout->setSpacing(18);
 
     syncTitulo = new QLabel(I18n::t(QStringLiteral("gestao.sync_titulo")), pagina);
-    syncTitulo->setStyleSheet(QStringLiteral("color: #9ca3af; font-size: 12px; font-weight: bold; letter-spacing: .5px; "
-                                             "background: transparent; border: none;"));
+    syncTitulo->setStyleSheet(
+        QStringLiteral("color: #9ca3af; font-size: 12px; font-weight: bold; letter-spacing: .5px; "
+                       "background: transparent; border: none;"));
     layout->addWidget(syncTitulo);
 
     syncAvisoBloqueado = new QLabel(pagina);
     syncAvisoBloqueado->setObjectName(QStringLiteral("syncAvisoBloqueado"));
     syncAvisoBloqueado->setWordWrap(true);
-    syncAvisoBloqueado->setStyleSheet(QStringLiteral("color: #ef4444; font-size: 12px; background: transparent; border: none;"));
+    syncAvisoBloqueado->setStyleSheet(
+        QStringLiteral("color: #ef4444; font-size: 12px; background: transparent; border: none;"));
     syncAvisoBloqueado->hide();
     layout->addWidget(syncAvisoBloqueado);
 
