@@ -10,6 +10,9 @@
 
 #include "app/registos.h"
 
+class QJsonArray;
+class QJsonObject;
+class QJsonValue;
 class QSqlQuery;
 
 // A new document's number, ATCUD and signature, fixed inside its issuing transaction.
@@ -100,6 +103,8 @@ public:
     Q_INVOKABLE QString moedaSufQml();
     Q_INVOKABLE double taxaIvaPorCodigoQml(const QString &codigo);
     Q_INVOKABLE QVariantList categoriasIvaQml();
+    Q_INVOKABLE QVariantMap syncContarPendentesQml();
+    Q_INVOKABLE QVariantList syncResumoTabelasQml();
     Q_INVOKABLE void comandaEnviadaLimpar(int mesa_id);
     Q_INVOKABLE QVariantMap enviarComandaSeccaoQml(int mesa_id, const QString &mesa_nome, int operador_id, const QString &operador_nome, const QVariantList &itens);
     Q_INVOKABLE QVariantMap enviarComandaBalcaoQml(const QString &mesa_nome, const QString &operador_nome, const QVariantList &itens);
@@ -291,9 +296,62 @@ public:
 
     // ---- Central synchronisation ----------------------------------------------------
     // SYNC-INICIO
+    // Rows waiting for the push (db/db_sync_pendentes.cpp): a movement row while its id
+    // is above its table's cursor key, a catalogue row while its sync_pendente is 1.
     ContagemPendentes syncContarPendentes();
     int syncContarPorCursor(const QString &tabela, const QString &chaveCursor, const QString &filtroExtra);
+    // The newest `limite` documents, newest first, each with whether it was pushed.
+    QList<DocumentoSincronismo> ultimosDocumentos(int limite);
+    // Row counts of the fourteen tables shown on the sync page, under translated labels.
+    QList<ContagemTabela> syncResumoTabelas();
+
+    // The push's payload and its confirmation (db/db_sync_envio.cpp). The payload holds
+    // the six movement arrays (rows above each cursor, documents and consultations with
+    // their "linhas") and the six catalogue arrays (rows with sync_pendente = 1), at most
+    // `limite` rows each; a query that fails leaves its array empty.
+    QJsonObject syncRecolherPendentes(int limite);
+    // Records what the server took: each movement cursor moves forward to the highest id
+    // of its array; a catalogue row's flag is cleared only while the row still holds
+    // every value that was sent, so an edit made meanwhile stays pending.
+    void syncConfirmarEnviados(const QJsonObject &enviados);
+    // The rows of a movement table above `cursor` in id order, each as an object with one
+    // member per column; `filtroExtra` is empty or a constant "AND ..." of the caller.
+    static QJsonArray syncLinhasPorCursor(QSqlDatabase &db, const QString &tabela, qint64 cursor, int limite,
+                                          const QString &filtroExtra);
+    // Sets "linhas" on every parent row: its child rows by ascending id.
+    static void syncAnexarLinhas(QSqlDatabase &db, QJsonArray &pais, const QString &tabelaFilha,
+                                 const QString &colunaPai);
+    // A column value as it travels: NULL as null, integers whole, a BLOB as padded Base64.
+    static QJsonValue syncValorJson(const QVariant &valor);
     // SYNC-FIM
+
+    // ---- Credentials at rest --------------------------------------------------------
+    // CREDENCIAIS-INICIO
+    // A credential of the configuration store (db/db_credenciais.cpp), read through the
+    // protection of app/protecaocredenciais.h: a protected value is recovered, a value
+    // stored in clear by an older installation reads as it is; def when the key has no
+    // row, the empty text when the value cannot be recovered.
+    QString configCredencial(const QString &chave, const QString &def = QString());
+    // Stores a credential protected; false when it cannot be protected or written.
+    bool configDefinirCredencial(const QString &chave, const QString &valor);
+    // The configuration keys that hold credentials: "sync_api_key", "at_password_enc",
+    // "crypto_key_v1".
+    static bool ehChaveCredencial(const QString &chave);
+    // CREDENCIAIS-FIM
+
+    // ---- One exclusive job at a time ------------------------------------------------
+    // EXCLUSIVO-INICIO
+    // A sync run, a history restore, a backup restore, a wipe, a clearing or a store
+    // switch holds this while it works (db/db_trabalho_exclusivo.cpp); one that finds it
+    // held refuses with mensagemTrabalhoEmCurso() and starts nothing. Prefer the holder
+    // TrabalhoExclusivo (app/trabalhoexclusivo.h), which releases it on every return.
+    // True when it was free and is now held by the caller.
+    bool tentarIniciarTrabalhoExclusivo();
+    void terminarTrabalhoExclusivo();
+    bool trabalhoExclusivoEmCurso() const { return trabalhoExclusivo; }
+    // t("gestao.sync_a_sincronizar"): what a refused caller reports.
+    static QString mensagemTrabalhoEmCurso();
+    // EXCLUSIVO-FIM
 
 private:
     void removerLigacao();
@@ -301,4 +359,5 @@ private:
     QSqlDatabase bd;
     QString erroTexto;
     QString caminhoBd;
+    bool trabalhoExclusivo = false;
 };

@@ -268,6 +268,24 @@ struct ContagemPendentes {
     }
 };
 
+// One of the newest documents on the sync page, with whether a push has carried it.
+struct DocumentoSincronismo {
+    int id = 0;
+    QString doc_type;
+    QString doc_serie;
+    int numero = 0;
+    QString d_doc; // "yyyy-MM-dd"
+    QString h_doc; // "HH:mm:ss"
+    double tot_valor = 0.0;
+    bool enviado = false;
+};
+
+// A local table's translated label and its row count.
+struct ContagemTabela {
+    QString nome;
+    int total = 0;
+};
+
 // ---- Kitchen comments ------------------------------------------------------
 
 // One kitchen comment of the catalogue; an order line keeps its text, never its id.

@@ -1,5 +1,7 @@
 #include "support/bdteste.h"
 
+#include "app/protecaocredenciais.h"
+
 #include <QDir>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -7,12 +9,15 @@
 
 BdTeste::BdTeste()
 {
+    pastaSegredoAnterior = ProtecaoCredenciais::pastaSegredo();
+    ProtecaoCredenciais::definirPastaSegredo(pastaSegredo());
     aberta = dir.isValid() && gestor.ligarSqlite(caminho());
 }
 
 BdTeste::~BdTeste()
 {
     gestor.fechar();
+    ProtecaoCredenciais::definirPastaSegredo(pastaSegredoAnterior);
 }
 
 bool BdTeste::sql(const QString &instrucao)
