@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -123,6 +124,9 @@ public:
     // ---- Configuration, fiscal context, authentication ------------------------------
     // CONFIG-INICIO
     bool existemDocumentos();
+    // Stores several configuration keys in one transaction: all of them or none. False
+    // with the database's text in *erro.
+    bool configGravarVarios(const QList<QPair<QString, QString>> &valores, QString *erro);
     bool autenticar(const QString &pin, int &id, QString &nome);
     bool operadorEhSuperUser(int operadorId);
     QString idiomaDoUtilizador(int id);
