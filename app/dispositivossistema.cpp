@@ -30,7 +30,7 @@ QList<ImpressoraSistema> impressoras()
     QList<ImpressoraSistema> lista;
     const QList<QPrinterInfo> sistema = QPrinterInfo::availablePrinters();
     for (const QPrinterInfo &p : sistema)
-        lista.append({p.printerName(), p.isDefault()});
+        lista.append({ p.printerName(), p.isDefault() });
     return lista;
 }
 
@@ -41,7 +41,7 @@ QList<PortaSerieSistema> portasSerie()
     QList<PortaSerieSistema> lista;
     const QList<QSerialPortInfo> sistema = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo &p : sistema)
-        lista.append({p.portName(), p.description()});
+        lista.append({ p.portName(), p.description() });
     return lista;
 }
 

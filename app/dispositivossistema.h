@@ -16,7 +16,7 @@ struct ImpressoraSistema {
 };
 
 struct PortaSerieSistema {
-    QString nome;      // as the system names it: COM3, ttyUSB0
+    QString nome; // as the system names it: COM3, ttyUSB0
     QString descricao; // empty when the system gives none
 };
 

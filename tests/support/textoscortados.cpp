@@ -16,8 +16,8 @@ namespace {
 // Widgets that paint their own text (the tiles) elide or wrap it themselves.
 bool pintaOProprioTexto(const QWidget *w)
 {
-    static const QStringList nomes = {QStringLiteral("botaoMesa"), QStringLiteral("tileFamilia"),
-                                      QStringLiteral("tileArtigo")};
+    static const QStringList nomes
+        = { QStringLiteral("botaoMesa"), QStringLiteral("tileFamilia"), QStringLiteral("tileArtigo") };
     return nomes.contains(w->objectName());
 }
 

@@ -32,22 +32,22 @@ struct CampoLoja {
     const char *chave;
 };
 const CampoLoja camposLoja[] = {
-    {"gestao.config_geral_nome", "loja_nome"},
-    {"gestao.config_geral_nome_fiscal", "loja_nome_fiscal"},
-    {"gestao.config_geral_slogan", "loja_slogan"},
-    {"gestao.config_geral_nif", "loja_nif"},
-    {"gestao.config_geral_telefone", "loja_telefone"},
-    {"gestao.config_geral_email", "loja_email"},
-    {"gestao.config_geral_site", "loja_site"},
-    {"gestao.config_geral_morada", "loja_morada"},
-    {"gestao.config_geral_localidade", "loja_localidade"},
-    {"gestao.config_geral_cp", "loja_cp"},
-    {"gestao.config_geral_pais", "loja_pais"},
+    { "gestao.config_geral_nome", "loja_nome" },
+    { "gestao.config_geral_nome_fiscal", "loja_nome_fiscal" },
+    { "gestao.config_geral_slogan", "loja_slogan" },
+    { "gestao.config_geral_nif", "loja_nif" },
+    { "gestao.config_geral_telefone", "loja_telefone" },
+    { "gestao.config_geral_email", "loja_email" },
+    { "gestao.config_geral_site", "loja_site" },
+    { "gestao.config_geral_morada", "loja_morada" },
+    { "gestao.config_geral_localidade", "loja_localidade" },
+    { "gestao.config_geral_cp", "loja_cp" },
+    { "gestao.config_geral_pais", "loja_pais" },
 };
 
-const QString estiloCombo = QStringLiteral(
-    "QComboBox { background: #111827; border: 1px solid #374151; border-radius: 6px; color: #f3f4f6; "
-    "padding: 7px; font-size: 13px; }");
+const QString estiloCombo
+    = QStringLiteral("QComboBox { background: #111827; border: 1px solid #374151; border-radius: 6px; color: #f3f4f6; "
+                     "padding: 7px; font-size: 13px; }");
 
 // The fiscal modules: fixed texts, never translated, each opening with its flag.
 struct ModuloFiscal {
@@ -55,10 +55,10 @@ struct ModuloFiscal {
     const char *codigo;
 };
 const ModuloFiscal modulosFiscais[] = {
-    {"🇵🇹 Portugal", "PT"},
-    {"🇲🇿 Moçambique", "MZ"},
-    {"🇮🇪 Irlanda (Internacional)", "IE"},
-    {"🇳🇱 Países Baixos", "NL"},
+    { "🇵🇹 Portugal", "PT" },
+    { "🇲🇿 Moçambique", "MZ" },
+    { "🇮🇪 Irlanda (Internacional)", "IE" },
+    { "🇳🇱 Países Baixos", "NL" },
 };
 
 // A tab widget that holds sub-tabs, filling its page.
@@ -85,8 +85,8 @@ void selecionarPorDados(QComboBox *combo, const QString &codigo)
 
 QList<QLineEdit **> GestaoWidget::membrosCamposLoja()
 {
-    return {&campoLojaNome, &campoLojaNomeFiscal, &campoLojaSlogan, &campoLojaNif, &campoLojaTelefone, &campoLojaEmail,
-        &campoLojaSite, &campoLojaMorada, &campoLojaLocalidade, &campoLojaCp, &campoLojaPais};
+    return { &campoLojaNome, &campoLojaNomeFiscal, &campoLojaSlogan, &campoLojaNif, &campoLojaTelefone, &campoLojaEmail,
+        &campoLojaSite, &campoLojaMorada, &campoLojaLocalidade, &campoLojaCp, &campoLojaPais };
 }
 
 QWidget *GestaoWidget::criarPaginaConfiguracoes()
@@ -152,6 +152,7 @@ QWidget *GestaoWidget::criarTabConfigGeral()
     empresa->addWidget(avisoSync);
     auto *formulario = new QFormLayout;
     formulario->setSpacing(10);
+    formulario->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     empresa->addLayout(formulario);
     const QList<QLineEdit **> membros = membrosCamposLoja();
     for (int i = 0; i < membros.size(); ++i) {
@@ -169,8 +170,8 @@ QWidget *GestaoWidget::criarTabConfigGeral()
     for (auto it = idiomas.cbegin(); it != idiomas.cend(); ++it)
         comboIdioma->addItem(it.value(), it.key());
     idioma->addWidget(comboIdioma);
-    QLabel *avisoIdioma = criarRotuloI18n(
-        QStringLiteral("gestao.config_geral_idioma_aviso"), QString::fromLatin1(gestao::estiloAviso));
+    QLabel *avisoIdioma
+        = criarRotuloI18n(QStringLiteral("gestao.config_geral_idioma_aviso"), QString::fromLatin1(gestao::estiloAviso));
     avisoIdioma->setWordWrap(true);
     idioma->addWidget(avisoIdioma);
 
@@ -241,8 +242,8 @@ void GestaoWidget::criarLinhaLeitura(QVBoxLayout *destino, const QString &chave,
         chave, QStringLiteral("color: #9ca3af; font-size: 13px; background: transparent; border: none;")));
     layout->addStretch(1);
     auto *rotuloValor = new QLabel(QStringLiteral("—"));
-    rotuloValor->setStyleSheet(QStringLiteral(
-        "color: #f3f4f6; font-size: 13px; font-weight: bold; background: transparent; border: none;"));
+    rotuloValor->setStyleSheet(
+        QStringLiteral("color: #f3f4f6; font-size: 13px; font-weight: bold; background: transparent; border: none;"));
     rotuloValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     rotuloValor->setWordWrap(true);
     layout->addWidget(rotuloValor, 0, Qt::AlignRight);
@@ -265,7 +266,8 @@ void GestaoWidget::atualizarConfigGeral()
     // Once a document exists the module is fixed: its currency and VAT rates are in them.
     const bool bloqueado = db->existemDocumentos();
     comboModuloFiscal->setEnabled(!bloqueado);
-    rotuloModuloFiscal->setText(bloqueado ? t("gestao.config_geral_fiscal_bloqueado") : t("gestao.config_geral_fiscal_aviso"));
+    rotuloModuloFiscal->setText(
+        bloqueado ? t("gestao.config_geral_fiscal_bloqueado") : t("gestao.config_geral_fiscal_aviso"));
     rotuloModuloFiscal->setStyleSheet(
         QStringLiteral("font-size: 12px; background: transparent; border: none; color: %1;")
             .arg(bloqueado ? QStringLiteral("#f87171") : QStringLiteral("#d97706")));
@@ -287,22 +289,22 @@ void GestaoWidget::guardarConfigGeral()
             = comboModuloFiscal->findData(atual, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
         const QString de = indiceAtual >= 0 ? comboModuloFiscal->itemText(indiceAtual) : atual;
         const QString texto = t("gestao.config_geral_fiscal_confirmar",
-            {{QStringLiteral("de"), de}, {QStringLiteral("para"), comboModuloFiscal->currentText()}});
+            { { QStringLiteral("de"), de }, { QStringLiteral("para"), comboModuloFiscal->currentText() } });
         if (I18n::perguntarSimNao(this, titulo, texto, false)) {
             // Documents may have been issued since the last refresh.
             if (db->existemDocumentos())
                 gestao::mostrarMensagem(this, QMessageBox::Warning, titulo, t("gestao.config_geral_fiscal_bloqueado"),
                     "avisoModuloBloqueado");
             else
-                valores.append({QStringLiteral("fiscal_modulo"), novo});
+                valores.append({ QStringLiteral("fiscal_modulo"), novo });
         }
     }
 
     const QList<QLineEdit **> membros = membrosCamposLoja();
     for (int i = 0; i < membros.size(); ++i)
-        valores.append({QString::fromLatin1(camposLoja[i].chave), (*membros[i])->text().trimmed()});
+        valores.append({ QString::fromLatin1(camposLoja[i].chave), (*membros[i])->text().trimmed() });
     const QString idioma = comboIdioma->currentData().toString();
-    valores.append({QStringLiteral("idioma"), idioma});
+    valores.append({ QStringLiteral("idioma"), idioma });
 
     // All of it or nothing: a failed write keeps what is on screen for another try.
     QString erro;

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -51,14 +52,14 @@ struct ParametrosCom {
 ParametrosCom separarParametros(const QString &valor)
 {
     const QStringList partes = valor.split(QLatin1Char(':'), Qt::KeepEmptyParts);
-    return {partes.value(0, QStringLiteral("9600")), partes.value(1, QStringLiteral("N")),
-        partes.value(2, QStringLiteral("1"))};
+    return { partes.value(0, QStringLiteral("9600")), partes.value(1, QStringLiteral("N")),
+        partes.value(2, QStringLiteral("1")) };
 }
 
 // The test page: 32 columns at most, so it fits the narrowest ticket printer.
 QString paginaTeste(const QString &destino)
 {
-    return QStringList{
+    return QStringList {
         QStringLiteral("================================"),
         QStringLiteral("     TESTE DE IMPRESSAO"),
         QStringLiteral("================================"),
@@ -92,9 +93,16 @@ QString GestaoWidget::lerParametrosCom(const QString &porta)
 
 QWidget *GestaoWidget::criarTabDispositivos()
 {
-    auto *pagina = new QWidget;
+    // The tab scrolls rather than squeeze its lists and buttons on a short screen.
+    auto *pagina = new QScrollArea;
     pagina->setObjectName(QStringLiteral("tabDispositivos"));
-    auto *layout = new QVBoxLayout(pagina);
+    pagina->setWidgetResizable(true);
+    pagina->setFrameShape(QFrame::NoFrame);
+    pagina->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+    auto *conteudo = new QWidget;
+    conteudo->setStyleSheet(QStringLiteral("background: transparent;"));
+    pagina->setWidget(conteudo);
+    auto *layout = new QVBoxLayout(conteudo);
     layout->setContentsMargins(20, 16, 20, 16);
     layout->setSpacing(14);
 
@@ -127,8 +135,8 @@ QWidget *GestaoWidget::criarTabDispositivos()
 
     tabelaPortasCom = new QTableWidget(0, 4);
     tabelaPortasCom->setObjectName(QStringLiteral("tabelaPortasCom"));
-    tabelaPortasCom->setHorizontalHeaderLabels({t("gestao.config_col_porta"), t("gestao.config_col_descricao"),
-        t("gestao.config_col_velocidade"), QString()});
+    tabelaPortasCom->setHorizontalHeaderLabels({ t("gestao.config_col_porta"), t("gestao.config_col_descricao"),
+        t("gestao.config_col_velocidade"), QString() });
     tabelaPortasCom->setStyleSheet(estiloTabela);
     tabelaPortasCom->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tabelaPortasCom->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -150,9 +158,11 @@ QWidget *GestaoWidget::criarTabDispositivos()
     });
     layout->addWidget(tabelaPortasCom);
 
+    // The frame's rule names the frame alone: labels are frames too and would be boxed.
     auto *caixaTeste = new QFrame;
+    caixaTeste->setObjectName(QStringLiteral("caixaTeste"));
     caixaTeste->setStyleSheet(
-        QStringLiteral("QFrame { background:#111827; border:1px solid #1f2937; border-radius:8px; }"));
+        QStringLiteral("QFrame#caixaTeste { background:#111827; border:1px solid #1f2937; border-radius:8px; }"));
     auto *layoutTeste = new QVBoxLayout(caixaTeste);
     layoutTeste->setContentsMargins(16, 14, 16, 14);
     layoutTeste->setSpacing(10);
@@ -221,7 +231,9 @@ void GestaoWidget::atualizarDispositivos()
         tabelaPortasCom->setItem(i, 2, new QTableWidgetItem(descreverParametrosCom(lerParametrosCom(porta))));
         auto *botao = new QPushButton(t("gestao.config_com_botao"));
         botao->setObjectName(QStringLiteral("botaoConfigurarCom"));
-        botao->setStyleSheet(estiloBotao);
+        // The cell keeps 27 of the row's 40 pixels (item padding and grid line): the
+        // button's own padding is trimmed so its text fits.
+        botao->setStyleSheet(estiloBotao + QStringLiteral("QPushButton { padding: 3px 12px; }"));
         connect(botao, &QPushButton::clicked, this, [this, i] { editarParametrosCom(i); });
         tabelaPortasCom->setCellWidget(i, 3, botao);
     }
@@ -243,11 +255,10 @@ void GestaoWidget::editarParametrosCom(int linha)
     dialogo.setObjectName(QStringLiteral("dialogoParametrosCom"));
     dialogo.setWindowTitle(t("gestao.config_com_titulo"));
     dialogo.setMinimumWidth(340);
-    dialogo.setStyleSheet(
-        QStringLiteral("QDialog { background:#111827; }"
-                       "QLabel { color:#d1d5db; background:transparent; }"
-                       "QComboBox { background:#1f2937; border:1px solid #374151; border-radius:6px; "
-                       "color:#f3f4f6; padding:6px; }"));
+    dialogo.setStyleSheet(QStringLiteral("QDialog { background:#111827; }"
+                                         "QLabel { color:#d1d5db; background:transparent; }"
+                                         "QComboBox { background:#1f2937; border:1px solid #374151; border-radius:6px; "
+                                         "color:#f3f4f6; padding:6px; }"));
     auto *formulario = new QFormLayout(&dialogo);
     formulario->setSpacing(12);
     formulario->setContentsMargins(20, 20, 20, 16);
@@ -261,8 +272,8 @@ void GestaoWidget::editarParametrosCom(int linha)
     auto *baud = new QComboBox;
     baud->setObjectName(QStringLiteral("comboBaudCom"));
     baud->setEditable(true);
-    baud->addItems({QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("4800"), QStringLiteral("9600"),
-        QStringLiteral("19200"), QStringLiteral("38400"), QStringLiteral("57600"), QStringLiteral("115200")});
+    baud->addItems({ QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("4800"), QStringLiteral("9600"),
+        QStringLiteral("19200"), QStringLiteral("38400"), QStringLiteral("57600"), QStringLiteral("115200") });
     baud->setCurrentText(atual.baud);
     formulario->addRow(t("gestao.config_com_baud"), baud);
 
@@ -276,7 +287,7 @@ void GestaoWidget::editarParametrosCom(int linha)
 
     auto *stopBits = new QComboBox;
     stopBits->setObjectName(QStringLiteral("comboStopBitsCom"));
-    for (const QString &s : {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")})
+    for (const QString &s : { QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2") })
         stopBits->addItem(s, s);
     stopBits->setCurrentIndex(qMax(0, stopBits->findData(atual.stopBits)));
     formulario->addRow(t("gestao.config_com_stopbits"), stopBits);

@@ -114,8 +114,8 @@ void GestaoWidget::aplicarIdioma()
     traduzirTabs(tabsConfiguracoes,
         { "gestao.config_tab_geral", "gestao.config_tab_loja", "gestao.config_tab_perifericos",
             "gestao.config_tab_zonas_mesas", "gestao.config_tab_utilitarios" });
-    traduzirTabs(
-        tabsPerifericos, { "gestao.config_tab_seccoes", "gestao.config_tab_dispositivos", "gestao.config_tab_impressoras" });
+    traduzirTabs(tabsPerifericos,
+        { "gestao.config_tab_seccoes", "gestao.config_tab_dispositivos", "gestao.config_tab_impressoras" });
     traduzirTabs(tabsZonasMesas, { "gestao.config_tab_zonas", "gestao.config_tab_mesas" });
     traduzir(botaoGuardarGeral, "gestao.config_geral_guardar");
     traduzir(rotuloInfoDispositivos, "gestao.config_dispositivos_info");
