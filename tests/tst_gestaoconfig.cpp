@@ -273,10 +273,12 @@ void TstGestaoConfig::refrescoMostraOGuardado()
 
 void TstGestaoConfig::guardarLinhasAparadas_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("nomeEmitido");
     QTest::newRow("nome com espacos") << QStringLiteral("  Café Central  ") << QStringLiteral("Café Central");
     QTest::newRow("nome em branco") << QStringLiteral("   ") << QString();
+    // clang-format on
 }
 
 void TstGestaoConfig::guardarLinhasAparadas()
@@ -326,6 +328,7 @@ void TstGestaoConfig::guardarLinhasAparadas()
 
 void TstGestaoConfig::moduloFiscal_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("guardado");
     QTest::addColumn<bool>("comDocumentos");
     QTest::addColumn<QString>("escolha");
@@ -343,9 +346,9 @@ void TstGestaoConfig::moduloFiscal_data()
     QTest::newRow("mudanca aceite") << "PT" << false << "MZ" << 1 << false << portugal << "MZ" << false;
     QTest::newRow("documento antes da resposta") << "PT" << false << "MZ" << 1 << true << portugal << "PT" << true;
     QTest::newRow("com documentos") << "PT" << true << "MZ" << -1 << false << QString() << "PT" << false;
-    QTest::newRow("pt em minusculas") << "pt" << false << "PT" << 1 << false << "pt"
-                                      << "PT" << false;
+    QTest::newRow("pt em minusculas") << "pt" << false << "PT" << 1 << false << "pt" << "PT" << false;
     QTest::newRow("de mocambique") << "MZ" << false << "NL" << 1 << false << mocambique << "NL" << false;
+    // clang-format on
 }
 
 void TstGestaoConfig::moduloFiscal()
@@ -408,18 +411,15 @@ void TstGestaoConfig::moduloFiscal()
 
 void TstGestaoConfig::idiomaGuardado_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("guardado");
     QTest::addColumn<QString>("mostrado");
     QTest::addColumn<QString>("escolha");
     QTest::addColumn<QString>("final");
-    QTest::newRow("codigo desconhecido") << "xx"
-                                         << "English" << QString() << "en";
-    QTest::newRow("maiusculas nao servem") << "PT"
-                                           << "English" << QString() << "en";
-    QTest::newRow("escolhido nl") << "pt"
-                                  << "Português"
-                                  << "nl"
-                                  << "nl";
+    QTest::newRow("codigo desconhecido") << "xx" << "English" << QString() << "en";
+    QTest::newRow("maiusculas nao servem") << "PT" << "English" << QString() << "en";
+    QTest::newRow("escolhido nl") << "pt" << "Português" << "nl" << "nl";
+    // clang-format on
 }
 
 void TstGestaoConfig::idiomaGuardado()
@@ -483,16 +483,14 @@ void TstGestaoConfig::escritaFalhada()
 
 void TstGestaoConfig::tecladoNosCampos_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("chave");
     QTest::addColumn<QString>("rotulo");
-    QTest::newRow("nome") << "loja_nome"
-                          << "gestao.config_geral_nome";
-    QTest::newRow("nif") << "loja_nif"
-                         << "gestao.config_geral_nif";
-    QTest::newRow("telefone") << "loja_telefone"
-                              << "gestao.config_geral_telefone";
-    QTest::newRow("codigo postal") << "loja_cp"
-                                   << "gestao.config_geral_cp";
+    QTest::newRow("nome") << "loja_nome" << "gestao.config_geral_nome";
+    QTest::newRow("nif") << "loja_nif" << "gestao.config_geral_nif";
+    QTest::newRow("telefone") << "loja_telefone" << "gestao.config_geral_telefone";
+    QTest::newRow("codigo postal") << "loja_cp" << "gestao.config_geral_cp";
+    // clang-format on
 }
 
 void TstGestaoConfig::tecladoNosCampos()
@@ -550,20 +548,16 @@ void TstGestaoConfig::separadorGeralNasTresLinguas()
 
 void TstGestaoConfig::normalizarPortaCom_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("com3") << "com3"
-                          << "COM3";
-    QTest::newRow("Com12a") << "Com12a"
-                            << "COM12A";
-    QTest::newRow("COM4") << "COM4"
-                          << "COM4";
-    QTest::newRow("ttyUSB0") << "ttyUSB0"
-                             << "ttyUSB0";
-    QTest::newRow("sem aparar") << " com3"
-                                << " com3";
-    QTest::newRow("vazio") << ""
-                           << "";
+    QTest::newRow("com3") << "com3" << "COM3";
+    QTest::newRow("Com12a") << "Com12a" << "COM12A";
+    QTest::newRow("COM4") << "COM4" << "COM4";
+    QTest::newRow("ttyUSB0") << "ttyUSB0" << "ttyUSB0";
+    QTest::newRow("sem aparar") << " com3" << " com3";
+    QTest::newRow("vazio") << "" << "";
+    // clang-format on
 }
 
 void TstGestaoConfig::normalizarPortaCom()
@@ -575,18 +569,15 @@ void TstGestaoConfig::normalizarPortaCom()
 
 void TstGestaoConfig::descreverParametrosCom_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("parametros");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("por defeito") << "9600:N:1"
-                                 << "9600 baud, 8N1";
-    QTest::newRow("paridade como guardada") << "19200:e"
-                                            << "19200 baud, 8e1";
-    QTest::newRow("so a velocidade") << "230400"
-                                     << "230400 baud, 8N1";
-    QTest::newRow("partes a mais") << "9600:O:2:x"
-                                   << "9600 baud, 8O2";
-    QTest::newRow("parte vazia") << "9600::1.5"
-                                 << "9600 baud, 81.5";
+    QTest::newRow("por defeito") << "9600:N:1" << "9600 baud, 8N1";
+    QTest::newRow("paridade como guardada") << "19200:e" << "19200 baud, 8e1";
+    QTest::newRow("so a velocidade") << "230400" << "230400 baud, 8N1";
+    QTest::newRow("partes a mais") << "9600:O:2:x" << "9600 baud, 8O2";
+    QTest::newRow("parte vazia") << "9600::1.5" << "9600 baud, 81.5";
+    // clang-format on
 }
 
 void TstGestaoConfig::descreverParametrosCom()
@@ -676,6 +667,7 @@ void TstGestaoConfig::semDispositivos()
 
 void TstGestaoConfig::dialogoDaPorta_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("guardado"); // empty: never configured
     QTest::addColumn<QString>("baudInicial");
     QTest::addColumn<int>("paridadeInicial");
@@ -686,27 +678,16 @@ void TstGestaoConfig::dialogoDaPorta_data()
     QTest::addColumn<QString>("valorFinal"); // empty: nothing stored
     QTest::addColumn<QString>("campoFinal");
 
-    QTest::newRow("nunca configurada") << ""
-                                       << "9600" << 0 << 0 << "-" << -1 << true << "9600:N:1"
-                                       << "COM3:9600:N:1";
-    QTest::newRow("19200:e") << "19200:e"
-                             << "19200" << 1 << 0 << "-" << -1 << true << "19200:E:1"
-                             << "COM3:19200:E:1";
-    QTest::newRow("fora das listas") << "9600:X:3"
-                                     << "9600" << 0 << 0 << "-" << -1 << true << "9600:N:1"
-                                     << "COM3:9600:N:1";
-    QTest::newRow("230400 mantido") << ""
-                                    << "9600" << 0 << 0 << "230400" << -1 << true << "230400:N:1"
-                                    << "COM3:230400:N:1";
-    QTest::newRow("baud vazio") << "4800:O:2"
-                                << "4800" << 2 << 2 << "  " << -1 << true << "9600:O:2"
-                                << "COM3:9600:O:2";
-    QTest::newRow("1.5 stop bits") << ""
-                                   << "9600" << 0 << 0 << "-" << 1 << true << "9600:N:1.5"
-                                   << "COM3:9600:N:1.5";
-    QTest::newRow("cancelado") << ""
-                               << "9600" << 0 << 0 << "19200" << 2 << false << ""
-                               << "antes";
+    QTest::newRow("nunca configurada") << "" << "9600" << 0 << 0 << "-" << -1 << true << "9600:N:1" << "COM3:9600:N:1";
+    QTest::newRow("19200:e") << "19200:e" << "19200" << 1 << 0 << "-" << -1 << true << "19200:E:1" << "COM3:19200:E:1";
+    QTest::newRow("fora das listas") << "9600:X:3" << "9600" << 0 << 0 << "-" << -1 << true
+                                     << "9600:N:1" << "COM3:9600:N:1";
+    QTest::newRow("230400 mantido") << "" << "9600" << 0 << 0 << "230400" << -1 << true
+                                    << "230400:N:1" << "COM3:230400:N:1";
+    QTest::newRow("baud vazio") << "4800:O:2" << "4800" << 2 << 2 << "  " << -1 << true << "9600:O:2" << "COM3:9600:O:2";
+    QTest::newRow("1.5 stop bits") << "" << "9600" << 0 << 0 << "-" << 1 << true << "9600:N:1.5" << "COM3:9600:N:1.5";
+    QTest::newRow("cancelado") << "" << "9600" << 0 << 0 << "19200" << 2 << false << "" << "antes";
+    // clang-format on
 }
 
 void TstGestaoConfig::dialogoDaPorta()
