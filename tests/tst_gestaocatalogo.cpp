@@ -67,7 +67,7 @@ private Q_SLOTS:
 
 void TstGestaoCatalogo::init()
 {
-    I18n::definirIdiomaGlobal(nullptr, QStringLiteral("pt"));
+    I18n::carregarIdiomaGlobal(nullptr);
 }
 
 void TstGestaoCatalogo::proximoCodigo_data()

@@ -41,6 +41,7 @@ TabelasWidget::TabelasWidget(DatabaseManager *db, QWidget *parent)
     operadorId = 0;
     indiceTabUtilizadores = -1;
     construirUi();
+    definirOperador(0);
 }
 
 TabelasWidget::~TabelasWidget() = default;
