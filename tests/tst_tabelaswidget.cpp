@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -631,8 +632,38 @@ void TstTabelasWidget::capturaDoSeparadorArtigos()
     ecra->show();
     QVERIFY(QTest::qWaitForWindowExposed(ecra.get()));
     const QString caminho = pastaArtefactos() + QStringLiteral("/tabelas_artigos.png");
-    QVERIFY(ecra->grab().save(caminho));
-    QVERIFY(QFile::exists(caminho));
+    const QImage inteira = ecra->grab().toImage();
+    QVERIFY(inteira.save(caminho));
+
+    // The table is drawn again after a keystroke: the rows that went away are not left
+    // on the screen.
+    // What the window shows, not a fresh rendering of the widget.
+    auto *tabela = filho<QTableWidget>(ecra.get(), "tabelaArtigos");
+    const auto noEcra = [&] {
+        QCoreApplication::processEvents();
+        const QPoint origem = tabela->viewport()->mapTo(ecra.get(), QPoint(0, 0));
+        return ecra->screen()->grabWindow(ecra->winId(), origem.x(), origem.y(), tabela->viewport()->width(),
+                                         tabela->viewport()->height()).toImage();
+    };
+    const int alturaLinha = tabela->rowHeight(0);
+    const int linhaBolo = designacoesVisiveis(tabela).indexOf(QStringLiteral("Bolo"));
+    const auto linhaNoEcra = [&](int linha) {
+        const QImage imagem = noEcra();
+        return imagem.copy(0, linha * alturaLinha, imagem.width(), alturaLinha);
+    };
+    // The same number of rows with another text.
+    const QImage antes = linhaNoEcra(linhaBolo);
+    QVERIFY(!antes.isNull());
+    QVERIFY(bd->sql(QStringLiteral("UPDATE artigos SET designacao = 'Bolo de arroz', preco1 = 9.9 WHERE id = 3")));
+    filho<QPushButton>(ecra.get(), "btnAtualizar")->click();
+    QCOMPARE(tabela->item(linhaBolo, 1)->text(), QStringLiteral("Bolo de arroz"));
+    QVERIFY(linhaNoEcra(linhaBolo) != antes);
+    // Fewer rows: the places of those that went away are as empty as the table's bottom.
+    filho<QLineEdit>(ecra.get(), "pesquisaArtigo")->setText(QStringLiteral("Pudim"));
+    const QImage depois = noEcra();
+    QCOMPARE(depois.pixelColor(depois.width() / 4, alturaLinha * 2 + alturaLinha / 2),
+             depois.pixelColor(depois.width() / 4, depois.height() - 4));
+    QVERIFY(ecra->grab().save(pastaArtefactos() + QStringLiteral("/tabelas_artigos_pesquisa.png")));
 }
 
 QTEST_MAIN(TstTabelasWidget)

@@ -163,9 +163,9 @@ QWidget *TabelasWidget::criarTabArtigos()
     tabelaArtigos->setSelectionBehavior(QAbstractItemView::SelectRows);
     tabelaArtigos->setSelectionMode(QAbstractItemView::SingleSelection);
     tabelaArtigos->verticalHeader()->setVisible(false);
-    QHeaderView *cabecalho = tabelaArtigos->horizontalHeader();
-    for (int c = 0; c < tabelaArtigos->columnCount(); ++c)
-        cabecalho->setSectionResizeMode(c, c == 1 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    // Column 1 stretches; the others are sized to their contents at every refresh (not by
+    // the header's own mode, which would measure a thousand rows again at each keystroke).
+    tabelaArtigos->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     layout->addWidget(tabelaArtigos, 1);
 
     connect(pesquisaArtigo, &QLineEdit::textChanged, this, &TabelasWidget::filtrarArtigos);
@@ -203,6 +203,10 @@ void TabelasWidget::atualizarArtigos()
         filtroFamilia->setCurrentIndex(qMax(0, filtroFamilia->findData(familiaAntes)));
     }
     filtrarArtigos();
+    for (int c = 0; c < tabelaArtigos->columnCount(); ++c) {
+        if (c != 1)
+            tabelaArtigos->resizeColumnToContents(c);
+    }
 }
 
 void TabelasWidget::filtrarArtigos()
@@ -231,24 +235,32 @@ void TabelasWidget::preencherTabelaArtigos(const QList<ArtigoGestao> &lista)
     const QString ativo = t("gestao.estado_ativo");
     const QString inativo = t("gestao.estado_inativo");
 
+    tabelaArtigos->setUpdatesEnabled(false);
     tabelaArtigos->setRowCount(lista.size());
-    for (int linha = 0; linha < lista.size(); ++linha) {
-        const ArtigoGestao &a = lista.at(linha);
-        auto *codigo = celula(a.codigo);
-        codigo->setData(Qt::UserRole, a.id);
-        tabelaArtigos->setItem(linha, 0, codigo);
-        tabelaArtigos->setItem(linha, 1, celula(a.designacao));
-        tabelaArtigos->setItem(linha, 2, celula(a.familia_nome));
-        auto *preco = celula(textoPreco(a.preco1));
-        preco->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        tabelaArtigos->setItem(linha, 3, preco);
-        auto *iva = celula(QString::number(a.iva, 'f', 0) + QLatin1Char('%'));
-        iva->setTextAlignment(Qt::AlignCenter);
-        tabelaArtigos->setItem(linha, 4, iva);
-        auto *estado = celula(a.desactivo ? inativo : ativo);
-        estado->setForeground(a.desactivo ? corInativo : corAtivo);
-        tabelaArtigos->setItem(linha, 5, estado);
+    {
+        // One change signal per cell would make the view work out every cell's place on a
+        // keystroke over thousands of rows. The view is repainted whole when its updates
+        // come back on, and nothing else here listens to the cells changing.
+        const QSignalBlocker semSinaisDeCelula(tabelaArtigos->model());
+        for (int linha = 0; linha < lista.size(); ++linha) {
+            const ArtigoGestao &a = lista.at(linha);
+            auto *codigo = celula(a.codigo);
+            codigo->setData(Qt::UserRole, a.id);
+            tabelaArtigos->setItem(linha, 0, codigo);
+            tabelaArtigos->setItem(linha, 1, celula(a.designacao));
+            tabelaArtigos->setItem(linha, 2, celula(a.familia_nome));
+            auto *preco = celula(textoPreco(a.preco1));
+            preco->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            tabelaArtigos->setItem(linha, 3, preco);
+            auto *iva = celula(QString::number(a.iva, 'f', 0) + QLatin1Char('%'));
+            iva->setTextAlignment(Qt::AlignCenter);
+            tabelaArtigos->setItem(linha, 4, iva);
+            auto *estado = celula(a.desactivo ? inativo : ativo);
+            estado->setForeground(a.desactivo ? corInativo : corAtivo);
+            tabelaArtigos->setItem(linha, 5, estado);
+        }
     }
+    tabelaArtigos->setUpdatesEnabled(true);
     tabelaArtigos->resizeColumnToContents(0);
 }
 
