@@ -369,6 +369,8 @@ void TstTabelasWidget::editorDeArtigoNovo()
                << combo("comboUnidade")->currentData().toString()
                << QStringLiteral("%1%2%3%4").arg(marcada("caixaVendeSe")).arg(marcada("caixaCompraSe")).arg(marcada("caixaAtivo")).arg(marcada("caixaControlarStock"))
                << d->findChild<QLabel *>(QStringLiteral("miniaturaImagem"))->text();
+        d->resize(d->minimumWidth(), 760);
+        d->grab().save(pastaArtefactos() + QStringLiteral("/tabelas_editor_artigo.png"));
         d->findChild<QLineEdit *>(QStringLiteral("campoDesignacao"))->setText(QStringLiteral("  Tosta mista "));
         d->findChild<QLineEdit *>(QStringLiteral("campoPreco"))->setText(QStringLiteral("3,455"));
         d->findChild<QLineEdit *>(QStringLiteral("campoStockInicial"))->setText(QStringLiteral("4,5"));

@@ -54,7 +54,11 @@ const char *const ESTILO_EDITOR =
     "QLineEdit, QSpinBox, QDoubleSpinBox, QComboBox { background: #1f2937; border: 1px solid #374151;"
     " border-radius: 6px; color: #f3f4f6; padding: 7px; font-size: 14px; }"
     "QLineEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus, QComboBox:focus { border-color: #f59e0b; }"
-    "QCheckBox { color: #d1d5db; spacing: 8px; }";
+    "QCheckBox { color: #d1d5db; spacing: 8px; }"
+    // Without a border of its own an unticked box does not show on the dark dialog.
+    "QCheckBox::indicator { width: 16px; height: 16px; border: 1px solid #6b7280; border-radius: 3px;"
+    " background: #1f2937; }"
+    "QCheckBox::indicator:checked { background: #f59e0b; border-color: #f59e0b; }";
 const char *const ESTILO_MINIATURA =
     "background:#1f2937; border:1px solid #374151; border-radius:6px; color:#6b7280; font-size:10px;";
 
