@@ -10,6 +10,9 @@
 
 #include "app/registos.h"
 
+class QJsonArray;
+class QJsonObject;
+class QJsonValue;
 class QSqlQuery;
 
 // A new document's number, ATCUD and signature, fixed inside its issuing transaction.
@@ -71,6 +74,9 @@ public:
     Q_INVOKABLE QString tQml(const QString &chave, const QVariantMap &vars = QVariantMap());
     Q_INVOKABLE QString linguaAtualQml();
     Q_INVOKABLE QString marcaQml();
+    Q_INVOKABLE QVariantList listarUtilizadoresQml();
+    Q_INVOKABLE QVariantMap gestaoSalvarUtilizadorQml(int id, const QString &nome, const QString &email, const QString &pinCode, const QString &idioma, bool ativo, bool usaPos, bool gestorPos, bool superUser, const QString &papel);
+    Q_INVOKABLE QVariantMap gestaoEliminarUtilizadorQml(int id);
     Q_INVOKABLE QVariantList presetsNumerarioQml();
     Q_INVOKABLE QVariantMap registarVendaRealQml(int conta_id, const QVariantList &itens, const QVariantList &pagamentos, int operador_id, const QVariantList &consulta_ids = QVariantList(), const QString &nome_cf = QStringLiteral("Consumidor Final"), const QString &contribuinte = QString(), const QString &morada = QString(), const QString &cod_postal = QString(), const QString &localidade = QString());
     Q_INVOKABLE QVariantMap registarConsultaQml(int mesa_id, const QString &mesa_nome, int operador_id, const QVariantList &itens, int conta_aberta_id = 0);
@@ -96,6 +102,9 @@ public:
     Q_INVOKABLE QString moedaSufQml();
     Q_INVOKABLE double taxaIvaPorCodigoQml(const QString &codigo);
     Q_INVOKABLE QVariantList categoriasIvaQml();
+    Q_INVOKABLE QVariantMap syncContarPendentesQml();
+    Q_INVOKABLE QVariantList syncResumoTabelasQml();
+    Q_INVOKABLE QVariantMap configurarZonasMesasIniciaisQml(const QVariantList &zonas);
     Q_INVOKABLE QVariantList gestaoArtigosQml();
     Q_INVOKABLE QVariantList gestaoFamiliasQml();
     Q_INVOKABLE QVariantList familiasSimplesQml();
@@ -317,11 +326,82 @@ public:
     QList<Seccao> listarSeccoesInfo();
     // SECCOES-FIM
 
+    // ---- Users and first-run set-up -------------------------------------------------
+    // UTILIZADORES-INICIO
+    // Users (db/db_utilizadores.cpp): every user, active or not, ordered by name.
+    QList<Utilizador> listarUtilizadores();
+    // Checks the record (name, PIN digits, PIN free, e-mail) and inserts it (id 0 or
+    // less, with a new uid) or updates the row with its id; either way the row waits to
+    // be sent. False with the reason in *erro.
+    bool gestaoSalvarUtilizador(const Utilizador &u, QString *erro);
+    // Deletes the user for good unless a cash session that user opened is still open.
+    bool gestaoEliminarUtilizador(int id, QString *erro);
+    // First-run zones and tables (db/db_zonas_iniciais.cpp): replaces every zone and the
+    // tables without an open bill by the given zones, each with its numbered tables, in
+    // one transaction; refused once the set-up is complete.
+    bool configurarZonasMesasIniciais(const QList<ZonaInicial> &zonas, QString *erro);
+    // Stores `setup_concluido` = "1"; false with the database's text in *erro.
+    bool marcarSetupConcluido(QString *erro);
+    // UTILIZADORES-FIM
+
     // ---- Central synchronisation ----------------------------------------------------
     // SYNC-INICIO
+    // Rows waiting for the push (db/db_sync_pendentes.cpp): a movement row while its id
+    // is above its table's cursor key, a catalogue row while its sync_pendente is 1.
     ContagemPendentes syncContarPendentes();
     int syncContarPorCursor(const QString &tabela, const QString &chaveCursor, const QString &filtroExtra);
+    // The newest `limite` documents, newest first, each with whether it was pushed.
+    QList<DocumentoSincronismo> ultimosDocumentos(int limite);
+    // Row counts of the fourteen tables shown on the sync page, under translated labels.
+    QList<ContagemTabela> syncResumoTabelas();
+
+    // The push's payload and its confirmation (db/db_sync_envio.cpp). The payload holds
+    // the six movement arrays (rows above each cursor, documents and consultations with
+    // their "linhas") and the six catalogue arrays (rows with sync_pendente = 1), at most
+    // `limite` rows each; a query that fails leaves its array empty.
+    QJsonObject syncRecolherPendentes(int limite);
+    // Records what the server took: each movement cursor moves forward to the highest id
+    // of its array; a catalogue row's flag is cleared only while the row still holds
+    // every value that was sent, so an edit made meanwhile stays pending.
+    void syncConfirmarEnviados(const QJsonObject &enviados);
+    // The rows of a movement table above `cursor` in id order, each as an object with one
+    // member per column; `filtroExtra` is empty or a constant "AND ..." of the caller.
+    static QJsonArray syncLinhasPorCursor(QSqlDatabase &db, const QString &tabela, qint64 cursor, int limite,
+                                          const QString &filtroExtra);
+    // Sets "linhas" on every parent row: its child rows by ascending id.
+    static void syncAnexarLinhas(QSqlDatabase &db, QJsonArray &pais, const QString &tabelaFilha,
+                                 const QString &colunaPai);
+    // A column value as it travels: NULL as null, integers whole, a BLOB as padded Base64.
+    static QJsonValue syncValorJson(const QVariant &valor);
     // SYNC-FIM
+
+    // ---- Credentials at rest --------------------------------------------------------
+    // CREDENCIAIS-INICIO
+    // A credential of the configuration store (db/db_credenciais.cpp), read through the
+    // protection of app/protecaocredenciais.h: a protected value is recovered, a value
+    // stored in clear by an older installation reads as it is; def when the key has no
+    // row, the empty text when the value cannot be recovered.
+    QString configCredencial(const QString &chave, const QString &def = QString());
+    // Stores a credential protected; false when it cannot be protected or written.
+    bool configDefinirCredencial(const QString &chave, const QString &valor);
+    // The configuration keys that hold credentials: "sync_api_key", "at_password_enc",
+    // "crypto_key_v1".
+    static bool ehChaveCredencial(const QString &chave);
+    // CREDENCIAIS-FIM
+
+    // ---- One exclusive job at a time ------------------------------------------------
+    // EXCLUSIVO-INICIO
+    // A sync run, a history restore, a backup restore, a wipe, a clearing or a store
+    // switch holds this while it works (db/db_trabalho_exclusivo.cpp); one that finds it
+    // held refuses with mensagemTrabalhoEmCurso() and starts nothing. Prefer the holder
+    // TrabalhoExclusivo (app/trabalhoexclusivo.h), which releases it on every return.
+    // True when it was free and is now held by the caller.
+    bool tentarIniciarTrabalhoExclusivo();
+    void terminarTrabalhoExclusivo();
+    bool trabalhoExclusivoEmCurso() const { return trabalhoExclusivo; }
+    // t("gestao.sync_a_sincronizar"): what a refused caller reports.
+    static QString mensagemTrabalhoEmCurso();
+    // EXCLUSIVO-FIM
 
 private:
     void removerLigacao();
@@ -329,4 +409,5 @@ private:
     QSqlDatabase bd;
     QString erroTexto;
     QString caminhoBd;
+    bool trabalhoExclusivo = false;
 };

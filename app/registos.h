@@ -268,6 +268,24 @@ struct ContagemPendentes {
     }
 };
 
+// One of the newest documents on the sync page, with whether a push has carried it.
+struct DocumentoSincronismo {
+    int id = 0;
+    QString doc_type;
+    QString doc_serie;
+    int numero = 0;
+    QString d_doc; // "yyyy-MM-dd"
+    QString h_doc; // "HH:mm:ss"
+    double tot_valor = 0.0;
+    bool enviado = false;
+};
+
+// A local table's translated label and its row count.
+struct ContagemTabela {
+    QString nome;
+    int total = 0;
+};
+
 // ---- Catalogue maintenance: families, kitchen comments, sections ----------
 
 // One kitchen comment of the catalogue; an order line keeps its text, never its id.
@@ -300,6 +318,29 @@ struct Seccao {
     int impressora_id = 0; // 0: none
     int ordem = 0;
     bool ativo = true;
+};
+
+// ---- Users and first-run set-up -------------------------------------------
+
+// One operator of the till (a row of `utilizadores`). An empty text stands for a NULL
+// column, in both directions.
+struct Utilizador {
+    int id = 0; // 0 or less: not yet stored
+    QString nome;
+    QString email;
+    QString pin_code;
+    QString idioma;
+    bool ativo = true;
+    bool usa_pos = true;
+    bool gestor_pos = false;
+    bool super_user = false;
+    QString papel;
+};
+
+// One zone the first-run set-up creates, with its number of tables (0 or less: none).
+struct ZonaInicial {
+    QString nome;
+    int mesas = 0;
 };
 
 Q_DECLARE_METATYPE(ItemComanda)
