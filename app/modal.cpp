@@ -36,3 +36,9 @@ QString escolherFicheiroAbrir(QWidget *parent, const QString &titulo, const QStr
         return QString();
     return dialogo.selectedFiles().value(0);
 }
+
+void mostrarMensagem(QWidget *parent, QMessageBox::Icon icone, const QString &titulo, const QString &texto)
+{
+    QMessageBox caixa(icone, titulo, texto, QMessageBox::Ok, parent);
+    executarModal(&caixa);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMessageBox>
+
 #include <functional>
 
 class QDialog;
@@ -20,3 +22,6 @@ RespostaModal definirRespostaModal(RespostaModal resposta);
 // A file dialog for one existing file to open (title, starting folder, name filter), run
 // through executarModal. The chosen file's path, or an empty text when nothing was chosen.
 QString escolherFicheiroAbrir(QWidget *parent, const QString &titulo, const QString &pasta, const QString &filtro);
+
+// A message box with one OK button, run through executarModal.
+void mostrarMensagem(QWidget *parent, QMessageBox::Icon icone, const QString &titulo, const QString &texto);

@@ -7,16 +7,12 @@
 // letter typed into an empty field, which keeps every article ("a" is in every name), and
 // a letter that narrows a search to a handful of rows.
 
-#include "app/appfiscal.h"
 #include "app/databasemanager.h"
-#include "app/i18n.h"
 #include "app/registos.h"
 #include "bench/medicao.h"
 #include "ui/management/tabelaswidget.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -24,41 +20,12 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <functional>
-#include <vector>
 
 using namespace medicao;
 
 namespace {
 
 constexpr int REPETICOES = 21;
-
-struct Tempos {
-    double total = 0; // the whole step, with layout, painting and deferred deletes
-    double chamada = 0; // the screen's own work alone
-};
-
-// Medians of a step made of the screen's call followed by the event processing it causes;
-// `preparar` (untimed) puts the screen back in the step's starting state.
-Tempos medianas(const std::function<void()> &preparar, const std::function<void()> &chamada,
-                const std::function<void()> &depois)
-{
-    preparar();
-    chamada(); // warm the caches and the prepared statements
-    depois();
-    std::vector<double> totais, chamadas;
-    for (int i = 0; i < REPETICOES; ++i) {
-        preparar();
-        depois();
-        QElapsedTimer t;
-        t.start();
-        chamada();
-        chamadas.push_back(t.nsecsElapsed() / 1e6);
-        depois();
-        totais.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return {percentil(totais, 0.5), percentil(chamadas, 0.5)};
-}
 
 // Families with a colour each, articles spread over them and the three seeded sections;
 // every tenth article inactive, every fiftieth without a family.
@@ -67,13 +34,8 @@ bool povoar(DatabaseManager &db, int familias, int artigos)
     QSqlDatabase &bd = db.baseDados();
     QSqlQuery q(bd);
     bd.transaction();
-    for (int f = 1; f <= familias; ++f) {
-        q.prepare(QStringLiteral("INSERT INTO familias (id, nome, cor_hex) VALUES (?, ?, '#e07b00')"));
-        q.addBindValue(f);
-        q.addBindValue(QStringLiteral("Família %1").arg(f));
-        if (!correr(q))
-            return false;
-    }
+    if (!povoarFamilias(q, familias))
+        return false;
     for (int a = 1; a <= artigos; ++a) {
         q.prepare(QStringLiteral("INSERT INTO artigos (codigo, designacao, preco1, iva, familia, seccao_id, desactivo, "
                                  "unidades, iva_codigo, uid) VALUES (?, ?, ?, 23, ?, ?, ?, 'un', 'normal', ?)"));
@@ -88,13 +50,6 @@ bool povoar(DatabaseManager &db, int familias, int artigos)
             return false;
     }
     return bd.commit();
-}
-
-// Lets the screen lay itself out and paint, and deletes what the rebuild dropped.
-void assentar()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -112,10 +67,8 @@ int main(int argc, char **argv)
     for (const double escala : {0.5, 1.0, 2.0}) {
         QTemporaryDir pasta;
         DatabaseManager db;
-        if (!ligarLoja(db, pasta))
+        if (!ligarLojaComContexto(db, pasta))
             return 1;
-        AppFiscal::carregar(&db);
-        I18n::carregarIdiomaGlobal(&db);
         const int nFamilias = int(200 * escala);
         const int nArtigos = int(5000 * escala);
         if (!povoar(db, nFamilias, nArtigos))
@@ -130,21 +83,27 @@ int main(int argc, char **argv)
         auto *pesquisa = ecra.findChild<QLineEdit *>(QStringLiteral("pesquisaArtigo"));
         auto *tabela = ecra.findChild<QTableWidget *>(QStringLiteral("tabelaArtigos"));
 
-        const Tempos tAtualizar = medianas([] {}, [&] {
-            atualizar->click();
-            if (tabela->rowCount() != nArtigos)
-                qFatal("a tabela não tem todos os artigos");
-        }, assentar);
-        const Tempos tPrimeira = medianas([&] { pesquisa->clear(); }, [&] {
-            pesquisa->setText(QStringLiteral("a"));
-            if (tabela->rowCount() != nArtigos)
-                qFatal("a primeira letra devia manter todos os artigos");
-        }, assentar);
-        const Tempos tEstreita = medianas([&] { pesquisa->setText(QStringLiteral("artigo 12")); }, [&] {
-            pesquisa->setText(QStringLiteral("artigo 123"));
-            if (tabela->rowCount() < 1)
-                qFatal("a pesquisa devia encontrar artigos");
-        }, assentar);
+        const Tempos tAtualizar = medianasDoEcra(
+            [&] {
+                atualizar->click();
+                if (tabela->rowCount() != nArtigos)
+                    qFatal("a tabela não tem todos os artigos");
+            },
+            assentar, REPETICOES);
+        const Tempos tPrimeira = medianasDoEcra(
+            [&] {
+                pesquisa->setText(QStringLiteral("a"));
+                if (tabela->rowCount() != nArtigos)
+                    qFatal("a primeira letra devia manter todos os artigos");
+            },
+            assentar, REPETICOES, [&] { pesquisa->clear(); });
+        const Tempos tEstreita = medianasDoEcra(
+            [&] {
+                pesquisa->setText(QStringLiteral("artigo 123"));
+                if (tabela->rowCount() < 1)
+                    qFatal("a pesquisa devia encontrar artigos");
+            },
+            assentar, REPETICOES, [&] { pesquisa->setText(QStringLiteral("artigo 12")); });
 
         out << QString::asprintf("%6.1f  %8d  %7d  %8.2f (%6.2f)  %9.2f (%6.2f)  %9.2f (%6.2f)\n", escala, nFamilias,
                                  nArtigos, tAtualizar.total, tAtualizar.chamada, tPrimeira.total, tPrimeira.chamada,

@@ -206,10 +206,16 @@ bool TabelasWidget::verificarPermissao(const QString &chave)
 {
     if (db && operadorId > 0 && db->operadorPodePermissao(operadorId, chave))
         return true;
-    QMessageBox caixa(QMessageBox::Warning, t("perm.negado_titulo"), t("perm.negado_msg"), QMessageBox::Ok, this);
-    caixa.setObjectName(QStringLiteral("caixaPermissaoNegada"));
-    executarModal(&caixa);
+    mostrarMensagem(this, QMessageBox::Warning, t("perm.negado_titulo"), t("perm.negado_msg"));
     return false;
+}
+
+int TabelasWidget::linhaSelecionada(QTableWidget *tabela, const QString &titulo, const QString &texto)
+{
+    const int linha = tabela ? tabela->currentRow() : -1;
+    if (linha < 0)
+        mostrarMensagem(this, QMessageBox::Information, titulo, texto);
+    return linha;
 }
 
 void TabelasWidget::atualizarTudo()

@@ -70,6 +70,9 @@ private:
     static const QStringList &colunasUtilizadores();
     // Sets the table's column headers to the translations of `chaves` (nothing for null).
     static void traduzirCabecalhos(QTableWidget *tabela, const QStringList &chaves);
+    // The current row of a tab's table for an edit or delete; without one (or without the
+    // table) an information box titled `titulo` asks for a selection and the result is -1.
+    int linhaSelecionada(QTableWidget *tabela, const QString &titulo, const QString &texto);
 
     // Articles tab (tabelaswidget_artigos.cpp).
     QWidget *criarTabArtigos();

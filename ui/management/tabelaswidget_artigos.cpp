@@ -281,15 +281,10 @@ void TabelasWidget::onNovoArtigo()
 
 void TabelasWidget::onEditarArtigo()
 {
-    if (!tabelaArtigos || tabelaArtigos->currentRow() < 0) {
-        QMessageBox caixa(QMessageBox::Information, t("gestao.editar"), t("gestao.selecionar_artigo"),
-                          QMessageBox::Ok, this);
-        executarModal(&caixa);
+    const int linha = linhaSelecionada(tabelaArtigos, t("gestao.editar"), t("gestao.selecionar_artigo"));
+    if (linha < 0 || !verificarPermissao(QStringLiteral("misc_editar_artigos")))
         return;
-    }
-    if (!verificarPermissao(QStringLiteral("misc_editar_artigos")))
-        return;
-    const QTableWidgetItem *item = tabelaArtigos->item(tabelaArtigos->currentRow(), 0);
+    const QTableWidgetItem *item = tabelaArtigos->item(linha, 0);
     const int id = item ? item->data(Qt::UserRole).toInt() : 0;
     // The stored record, not the cached one: another till or a sync may have changed it.
     const QList<ArtigoGestao> artigos = db->gestaoArtigos();
@@ -305,15 +300,9 @@ void TabelasWidget::onEditarArtigo()
 
 void TabelasWidget::onEliminarArtigo()
 {
-    if (!tabelaArtigos || tabelaArtigos->currentRow() < 0) {
-        QMessageBox caixa(QMessageBox::Information, t("gestao.eliminar_titulo"), t("gestao.selecionar_artigo"),
-                          QMessageBox::Ok, this);
-        executarModal(&caixa);
+    const int linha = linhaSelecionada(tabelaArtigos, t("gestao.eliminar_titulo"), t("gestao.selecionar_artigo"));
+    if (linha < 0 || !verificarPermissao(QStringLiteral("misc_editar_artigos")))
         return;
-    }
-    if (!verificarPermissao(QStringLiteral("misc_editar_artigos")))
-        return;
-    const int linha = tabelaArtigos->currentRow();
     const QTableWidgetItem *itemId = tabelaArtigos->item(linha, 0);
     const QTableWidgetItem *itemNome = tabelaArtigos->item(linha, 1);
     const int id = itemId ? itemId->data(Qt::UserRole).toInt() : 0;
@@ -325,8 +314,7 @@ void TabelasWidget::onEliminarArtigo()
         atualizarTudo();
         return;
     }
-    QMessageBox caixa(QMessageBox::Warning, t("comum.erro"), t("gestao.erro_eliminar_artigo"), QMessageBox::Ok, this);
-    executarModal(&caixa);
+    mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), t("gestao.erro_eliminar_artigo"));
 }
 
 bool TabelasWidget::editarArtigo(ArtigoGestao &artigo)
@@ -497,10 +485,8 @@ bool TabelasWidget::editarArtigo(ArtigoGestao &artigo)
 
     QString erro;
     const bool ok = db && db->gestaoSalvarArtigo(artigo, erro);
-    if (!ok && db) {
-        QMessageBox caixa(QMessageBox::Warning, t("comum.erro"), erro, QMessageBox::Ok, this);
-        executarModal(&caixa);
-    }
+    if (!ok && db)
+        mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro);
     return ok;
 }
 
@@ -519,9 +505,7 @@ void TabelasWidget::escolherImagem(QDialog *dialogo, QString &img, QLabel *minia
     if (caminho.isEmpty())
         return;
     if (!webSync) {
-        QMessageBox caixa(QMessageBox::Warning, t("comum.erro"), t("gestao.erro_sync_nao_configurado"),
-                          QMessageBox::Ok, dialogo);
-        executarModal(&caixa);
+        mostrarMensagem(dialogo, QMessageBox::Warning, t("comum.erro"), t("gestao.erro_sync_nao_configurado"));
         return;
     }
 
@@ -541,17 +525,13 @@ void TabelasWidget::escolherImagem(QDialog *dialogo, QString &img, QLabel *minia
     botao->setText(textoBotao);
 
     if (!guardada) {
-        QMessageBox caixa(QMessageBox::Warning, t("comum.erro"), aviso, QMessageBox::Ok, dialogo);
-        executarModal(&caixa);
+        mostrarMensagem(dialogo, QMessageBox::Warning, t("comum.erro"), aviso);
         return;
     }
     img = nome;
     mostrarMiniatura(miniatura, img);
-    if (!enviada) {
-        QMessageBox caixa(QMessageBox::Information, t("gestao.escolher_imagem"), t("gestao.imagem_guardada_local"),
-                          QMessageBox::Ok, dialogo);
-        executarModal(&caixa);
-    }
+    if (!enviada)
+        mostrarMensagem(dialogo, QMessageBox::Information, t("gestao.escolher_imagem"), t("gestao.imagem_guardada_local"));
 }
 
 bool TabelasWidget::guardarImagemNoPosto(const QString &caminho, QString *nome, bool *enviada, QString *aviso)
