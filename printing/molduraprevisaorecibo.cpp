@@ -77,12 +77,12 @@ MolduraPrevisaoRecibo montarPrevisaoRecibo(QDialog *dialogo, const QString &titu
     return moldura;
 }
 
-void imprimirReciboComAviso(const QString &html, const QMap<QString, QImage> &imagens, QDialog *dialogo,
+void imprimirReciboComAviso(const QString &html, const QMap<QString, QImage> &imagens, QWidget *pai,
                             const QString &tituloAviso)
 {
-    const QString erro = imprimirDocumentoHtml(html, imagens, dialogo);
+    const QString erro = imprimirDocumentoHtml(html, imagens, pai);
     if (erro.isEmpty())
         return;
-    QMessageBox aviso(QMessageBox::Warning, tituloAviso, erro, QMessageBox::Ok, dialogo);
+    QMessageBox aviso(QMessageBox::Warning, tituloAviso, erro, QMessageBox::Ok, pai);
     executarModal(&aviso);
 }
