@@ -5,6 +5,7 @@
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "app/modal.h"
+#include "ui/management/gestaowidget.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -59,22 +60,15 @@ const QString &TabelasWidget::estiloTabela()
     return estilo;
 }
 
+// The catalogue's buttons look exactly like the management console's: one text serves both.
 const QString &TabelasWidget::estiloBotao()
 {
-    static const QString estilo = QStringLiteral(
-        "QPushButton { background: #1f2937; border: 1px solid #374151; color: #d1d5db; border-radius: 6px;"
-        " font-size: 13px; padding: 7px 14px; min-height: 0; }"
-        "QPushButton:hover { background: #374151; color: white; }");
-    return estilo;
+    return GestaoWidget::estiloBotao;
 }
 
 const QString &TabelasWidget::estiloBotaoPrimario()
 {
-    static const QString estilo = QStringLiteral(
-        "QPushButton { background: #b45309; border: 1px solid #d97706; color: white; border-radius: 6px;"
-        " font-size: 13px; font-weight: bold; padding: 7px 14px; min-height: 0; }"
-        "QPushButton:hover { background: #d97706; }");
-    return estilo;
+    return GestaoWidget::estiloBotaoPrimario;
 }
 
 const QStringList &TabelasWidget::colunasArtigos()
