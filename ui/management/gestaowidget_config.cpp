@@ -263,7 +263,7 @@ void GestaoWidget::atualizarConfigGeral()
     selecionarPorDados(comboIdioma, db->configStr(QStringLiteral("idioma"), QStringLiteral("pt")));
     selecionarPorDados(comboModuloFiscal, db->configStr(QStringLiteral("fiscal_modulo"), QStringLiteral("PT")));
 
-    // Once a document exists the module is fixed: its currency and VAT rates are in them.
+    // Once a document exists the module is fixed: the documents carry its currency and VAT rates.
     const bool bloqueado = db->existemDocumentos();
     comboModuloFiscal->setEnabled(!bloqueado);
     rotuloModuloFiscal->setText(
