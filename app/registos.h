@@ -294,6 +294,12 @@ struct Comentario {
     QString descricao;
 };
 
+// A plain id-and-text pair: a family's id and name, or a catalogue row's id and picture.
+struct ItemSimples {
+    int id = 0;
+    QString texto;
+};
+
 Q_DECLARE_METATYPE(ItemComanda)
 Q_DECLARE_METATYPE(Artigo)
 Q_DECLARE_METATYPE(ParcelaPagamento)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariantMap>
 
 class DatabaseManager;
 
@@ -32,6 +33,9 @@ public:
     Q_INVOKABLE bool configurado() const;
     Q_INVOKABLE void configurarQml(const QString &servidorUrl, const QString &apiKey, int lojaId);
     Q_INVOKABLE void carregarConfigDaBd();
+    // ---- Catalogue pictures: invokable (after the run's and restore's invokables) ----
+    // Downloads the missing pictures: {"ok", "total" (files written), "erro"}.
+    Q_INVOKABLE QVariantMap descarregarImagensQml();
 
     // Stores the settings: the URL trimmed and without trailing "/", the key trimmed.
     void configurar(const QString &servidorUrl, const QString &apiKey, int lojaId);
@@ -68,6 +72,35 @@ public:
     // Stand-ins until the sync run is built: nothing is sent and the run fails.
     bool sincronizarAgora(QString *erro);
     bool lojaVaziaNoServidor(bool *vazia, QString *nomeLoja, QString *erro);
+
+    // ---- Pull of the catalogue and settings (sync/websyncclient_catalogo.cpp) -------
+    // GET "/api/sync/pull.php?loja_id=<store>" and applies the reply in one transaction.
+    // False with the reason in *erro (not null) when not configured, without a database,
+    // on a transport failure, a refused reply or a failed apply (then nothing changed).
+    bool puxarCatalogo(QString *erro);
+
+    // ---- Catalogue pictures (sync/websyncclient_imagens.cpp) --------------------------
+    // Uploads one file as the multipart part "imagem"; on success *nomeServidor holds the
+    // server's name (checked by the image-name rule) and the file is copied under it into
+    // the images folder. *nomeServidor and *erro are emptied on entry.
+    bool enviarImagem(const QString &caminhoLocal, QString *nomeServidor, QString *erro);
+    // Copies a file into the images folder under a new local name ("local_" + 32 hex
+    // digits + "." + its suffix, "jpg" without one): a picture not yet on the server.
+    static bool guardarImagemLocal(const QString &caminhoOrigem, QString *nomeLocal, QString *erro);
+    // The upload, else the local copy. True when *nome holds a name to store in the row:
+    // the server's (*enviada true) or the local one (*aviso then says why it is only
+    // local). False when nothing could be stored (*aviso says why).
+    bool enviarOuGuardarImagem(const QString &caminho, QString *nome, bool *enviada, QString *aviso);
+    bool enviarImagemArtigo(const QString &caminho, QString *nome, bool *enviada, QString *aviso);
+    bool enviarImagemFamilia(const QString &caminho, QString *nome, bool *enviada, QString *aviso);
+    // Uploads the pictures stored only at this till and puts the server's names in their
+    // rows. Always true; the names that failed are listed in *erro.
+    bool enviarImagensLocaisPendentes(QString *erro);
+    // Downloads the pictures that the catalogue names and the images folder lacks; *total
+    // (may be null) receives the number of files written. Refused (false) when not
+    // configured, without a database or while sync is blocked; otherwise true, with the
+    // names that failed listed in *erro.
+    bool descarregarImagens(QString *erro, int *total);
 
 private:
     DatabaseManager *db = nullptr;
