@@ -8,6 +8,9 @@
 #include <QVariantMap>
 
 class DatabaseManager;
+class QJsonObject;
+class QNetworkReply;
+class QNetworkRequest;
 
 // The program's one client of the central web server: its three settings, the one
 // blocking request through which every JSON endpoint is reached (with the headers that
@@ -103,6 +106,17 @@ public:
     bool descarregarImagens(QString *erro, int *total);
 
 private:
+    // The headers that identify the till: the bearer key (when there is one) and the
+    // device header (when the machine has an address).
+    static void identificarPedido(QNetworkRequest &pedido, const QString &apiKey);
+    // Waits in a nested event loop for the reply or for `timeoutMs`. False when the time
+    // ran out first (the reply is then aborted); the caller still owns the reply.
+    static bool esperarResposta(QNetworkReply *resposta, int timeoutMs);
+    // The reply envelope: *objeto is the body's JSON object (empty for anything else);
+    // true when its "ok" is true, else *erro is its "erro" text or t(chaveErroPadrao).
+    static bool lerEnvelope(const QByteArray &corpo, const QString &chaveErroPadrao, QJsonObject *objeto,
+                            QString *erro);
+
     DatabaseManager *db = nullptr;
     QString servidorUrl;
     QString apiKey;

@@ -4,7 +4,6 @@
 #include "app/i18n.h"
 #include "sync/websyncclient.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 
 bool WebSyncClient::puxarCatalogo(QString *erro)
@@ -23,11 +22,8 @@ bool WebSyncClient::puxarCatalogo(QString *erro)
     if (!ok)
         return false;
 
-    const QJsonObject resposta = QJsonDocument::fromJson(corpo).object();
-    if (!resposta.value(QStringLiteral("ok")).toBool(false)) {
-        const QJsonValue texto = resposta.value(QStringLiteral("erro"));
-        *erro = texto.isString() ? texto.toString() : I18n::t(QStringLiteral("sync.erro_resposta_inesperada"));
+    QJsonObject resposta;
+    if (!lerEnvelope(corpo, QStringLiteral("sync.erro_resposta_inesperada"), &resposta, erro))
         return false;
-    }
     return db->syncAplicarCatalogo(resposta, erro);
 }

@@ -7,18 +7,15 @@
 #include "sync/websyncclient.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeDatabase>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
-#include <QTimer>
 #include <QUrl>
 #include <QUuid>
 
@@ -76,56 +73,35 @@ bool WebSyncClient::enviarImagem(const QString &caminhoLocal, QString *nomeServi
 
     QNetworkAccessManager gestor;
     QNetworkRequest pedido(QUrl(servidorUrl + QStringLiteral("/api/sync/upload_imagem.php"), QUrl::TolerantMode));
-    pedido.setRawHeader("Authorization", QByteArrayLiteral("Bearer ") + apiKey.toUtf8());
-    const QString macs = macsDispositivo();
-    if (!macs.isEmpty())
-        pedido.setRawHeader("X-Device-Mac", macs.toUtf8());
+    identificarPedido(pedido, apiKey);
     QNetworkReply *resposta = gestor.post(pedido, corpo);
     corpo->setParent(resposta);
-
-    QEventLoop ciclo;
-    QTimer relogio;
-    relogio.setSingleShot(true);
-    relogio.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&relogio, &QTimer::timeout, &ciclo, &QEventLoop::quit);
-    QObject::connect(resposta, &QNetworkReply::finished, &ciclo, &QEventLoop::quit);
-    relogio.start(TEMPO_ENVIO_IMAGEM_MS);
-    ciclo.exec();
-
-    if (!relogio.isActive()) {
+    if (!esperarResposta(resposta, TEMPO_ENVIO_IMAGEM_MS)) {
         *erro = I18n::t(QStringLiteral("sync.erro_timeout_imagem"));
-        QObject::disconnect(resposta, nullptr, &ciclo, nullptr);
-        resposta->abort();
         delete resposta;
         return false;
     }
-    relogio.stop();
-    if (!resposta->isFinished())
-        resposta->abort();
     const bool erroRede = resposta->error() != QNetworkReply::NoError;
     // Unlike the JSON endpoints, an error status is still read: the server's own "erro"
     // says more than the network layer's text.
-    const QJsonObject json = QJsonDocument::fromJson(resposta->readAll()).object();
+    const QByteArray corpoResposta = resposta->readAll();
     delete resposta;
+    QJsonObject json;
+    if (!lerEnvelope(corpoResposta,
+                     erroRede ? QStringLiteral("sync.erro_rede_imagem") : QStringLiteral("sync.erro_resposta_inesperada"),
+                     &json, erro))
+        return false;
 
-    if (json.value(QStringLiteral("ok")).toBool(false)) {
-        const QString nome = json.value(QStringLiteral("ficheiro")).toString();
-        // A name that would leave the images folder counts as no name at all.
-        if (!DatabaseManager::nomeImagemValido(nome)) {
-            *erro = I18n::t(QStringLiteral("sync.erro_servidor_sem_nome_ficheiro"));
-            return false;
-        }
-        // A file already under that name is left as it is; the upload succeeded anyway.
-        copiarParaImagens(caminhoLocal, nome);
-        *nomeServidor = nome;
-        return true;
+    const QString nome = json.value(QStringLiteral("ficheiro")).toString();
+    // A name that would leave the images folder counts as no name at all.
+    if (!DatabaseManager::nomeImagemValido(nome)) {
+        *erro = I18n::t(QStringLiteral("sync.erro_servidor_sem_nome_ficheiro"));
+        return false;
     }
-    const QJsonValue texto = json.value(QStringLiteral("erro"));
-    if (texto.isString())
-        *erro = texto.toString();
-    else
-        *erro = I18n::t(erroRede ? QStringLiteral("sync.erro_rede_imagem") : QStringLiteral("sync.erro_resposta_inesperada"));
-    return false;
+    // A file already under that name is left as it is; the upload succeeded anyway.
+    copiarParaImagens(caminhoLocal, nome);
+    *nomeServidor = nome;
+    return true;
 }
 
 bool WebSyncClient::guardarImagemLocal(const QString &caminhoOrigem, QString *nomeLocal, QString *erro)
