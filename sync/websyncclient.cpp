@@ -218,7 +218,7 @@ bool WebSyncClient::esperarResposta(QNetworkReply *resposta, int timeoutMs)
     QEventLoop ciclo;
     QTimer relogio;
     relogio.setSingleShot(true);
-    // A coarse timer may fire up to 5 % early; the caller's time-out is a promise.
+    // A coarse timer may fire up to 5 % early; a server gets its whole time-out.
     relogio.setTimerType(Qt::PreciseTimer);
     QObject::connect(&relogio, &QTimer::timeout, &ciclo, &QEventLoop::quit);
     QObject::connect(resposta, &QNetworkReply::finished, &ciclo, &QEventLoop::quit);
