@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -9,6 +10,8 @@
 #include <QVariantMap>
 
 #include "app/registos.h"
+
+#include <functional>
 
 class QJsonArray;
 class QJsonObject;
@@ -108,6 +111,13 @@ public:
     Q_INVOKABLE QVariantList categoriasIvaQml();
     Q_INVOKABLE QVariantMap syncContarPendentesQml();
     Q_INVOKABLE QVariantList syncResumoTabelasQml();
+    Q_INVOKABLE QVariantMap importarConfigJsonQml(const QString &caminhoOuUrl, bool forcarTroca = false, bool manterDadosLocais = false);
+    Q_INVOKABLE QVariantMap limparMovimentosLocaisQml();
+    Q_INVOKABLE QVariantMap fazerBackupManualQml(const QString &nome);
+    Q_INVOKABLE QVariantList listarBackupsQml();
+    Q_INVOKABLE QVariantMap reporBackupQml(const QString &caminho);
+    Q_INVOKABLE QVariantMap desbloquearSincronismoQml(int operadorId);
+    Q_INVOKABLE QVariantMap desbloquearComResetQml(int operadorId);
     Q_INVOKABLE QVariantMap configurarZonasMesasIniciaisQml(const QVariantList &zonas);
     Q_INVOKABLE void comandaEnviadaLimpar(int mesa_id);
     Q_INVOKABLE QVariantMap enviarComandaSeccaoQml(int mesa_id, const QString &mesa_nome, int operador_id, const QString &operador_nome, const QVariantList &itens);
@@ -414,6 +424,54 @@ public:
     static QString mensagemTrabalhoEmCurso();
     // EXCLUSIVO-FIM
 
+    // ---- Store data maintenance: safety copies, wipes, backups, store import ---------
+    // MANUTENCAO-INICIO
+    // Every copy of the database file is consistent (a checkpoint that must complete,
+    // then the file copy) and must open and pass an integrity check before the caller
+    // deletes anything; a copy that fails the check is removed. A copy never overwrites
+    // an existing file ("Falha ao copiar %1 para %2").
+    //
+    // The safety copy beside the database file (db/db_manutencao.cpp):
+    // <database path>.bak_yyyyMMdd_HHmmss. *caminhoBackup receives the path once composed,
+    // also when the copy then fails.
+    bool copiaSegurancaTrocaLoja(QString *caminhoBackup, QString *erro);
+    // The wipe of the store data (catalogue, users, tables, documents, cash, stock, series,
+    // the loja_* keys and the push cursors) in one transaction; the amount limit of
+    // document type 1 is written back. It makes no copy: its callers make the safety copy
+    // first, best through copiarELimparDadosLoja. Refused while the busy guard is held.
+    bool limparDadosLoja(QString *erro);
+    // The safety copy and then the wipe under one hold of the busy guard. *copiaFeita
+    // (when given) tells a failed copy (nothing deleted) from a failed wipe (the copy
+    // stays, the data is unchanged).
+    bool copiarELimparDadosLoja(QString *caminhoBackup, QString *erro, bool *copiaFeita = nullptr);
+    // Clears the local movements (documents, consultations, stock movements, cash,
+    // order cancellations and their push cursors) after a safety copy, whose path goes to
+    // *caminhoBackup (when given). Catalogue, stock levels, series and open bills stay.
+    // Refused while the busy guard is held.
+    bool limparMovimentosLocais(QString *erro, QString *caminhoBackup = nullptr);
+
+    // Named backups in the "backups" folder beside the database file (db/db_backups.cpp):
+    // <cleaned name>_yyyyMMdd_HHmmss.sqlite; *caminho receives the path once composed.
+    bool fazerBackupManual(const QString &nome, QString *caminho, QString *erro);
+    // The name part of a backup's file: ASCII letters, digits, "_" and "-" kept, spaces
+    // as "_", "backup" when nothing is left.
+    static QString nomeBackupLimpo(const QString &nome);
+    // Puts a backup in place of the live database and reopens the connection on it,
+    // with the sync blocked (motive "backup"). The backup must be a database of this
+    // program that passes the integrity check; the live database is first kept in a
+    // safety copy and comes back from it, with the connection reopened, when the restored
+    // file cannot be opened or written. Refused while the busy guard is held.
+    bool reporBackup(const QString &caminho, QString *erro);
+
+    // The ten store-profile keys, "loja_nome_fiscal" to "loja_pais" (not "loja_nome").
+    static const QStringList &chavesPerfilLoja();
+
+    // The clock that names copies and backups (local time); tests set a fixed one. An
+    // empty function restores the system clock.
+    void definirRelogio(std::function<QDateTime()> relogio);
+    QDateTime agoraLocal() const;
+    // MANUTENCAO-FIM
+
 private:
     void removerLigacao();
 
@@ -421,4 +479,5 @@ private:
     QString erroTexto;
     QString caminhoBd;
     bool trabalhoExclusivo = false;
+    std::function<QDateTime()> relogio; // empty: the system clock
 };
