@@ -14,8 +14,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <iterator>
-
 namespace {
 
 // What the pull does with a table: the columns it writes (in order; the others keep
@@ -79,23 +77,18 @@ const RegraTabela REGRAS[] = {
 };
 
 // The configuration keys that the pull may write: the store's name and profile, the sync
-// interval and the tax-authority credentials. Anything else the server sends (cursors,
-// the blocked state, the history mark, the link, set-up, local paths) stays as it is.
-const char *const CHAVES_RECEBIDAS[] = {
-    "loja_nome",     "loja_nome_fiscal", "loja_slogan", "loja_nif", "loja_telefone", "loja_email",
-    "loja_site",     "loja_morada",      "loja_localidade", "loja_cp", "loja_pais", "sync_intervalo_min",
-    "at_utilizador",
-};
-// Received credentials are stored protected at rest.
-const char *const CHAVES_CREDENCIAIS_RECEBIDAS[] = {"at_password_enc", "crypto_key_v1"};
-
-bool chaveNaLista(const QString &chave, const char *const *inicio, const char *const *fim)
+// interval and the tax-authority user; the two tax-authority credentials are stored
+// protected at rest. Anything else the server sends (cursors, the blocked state, the
+// history mark, the link, set-up, local paths) stays as it is.
+bool chaveRecebida(const QString &chave)
 {
-    for (const char *const *c = inicio; c != fim; ++c) {
-        if (chave == QLatin1String(*c))
-            return true;
-    }
-    return false;
+    return chave == QLatin1String("loja_nome") || chave == QLatin1String("sync_intervalo_min")
+           || chave == QLatin1String("at_utilizador") || DatabaseManager::chavesPerfilLoja().contains(chave);
+}
+
+bool credencialRecebida(const QString &chave)
+{
+    return chave == QLatin1String("at_password_enc") || chave == QLatin1String("crypto_key_v1");
 }
 
 // The column lists, split once for the life of the process.
@@ -324,10 +317,9 @@ void Aplicacao::configuracao(const QJsonValue &membro)
         const QString chave = chaveValor.isString() ? chaveValor.toString() : QString();
         const QString valor = valorValor.isString() ? valorValor.toString() : QString();
         // A failed write is not fatal: the key keeps its value until a later pull.
-        if (chaveNaLista(chave, std::begin(CHAVES_RECEBIDAS), std::end(CHAVES_RECEBIDAS))) {
+        if (chaveRecebida(chave)) {
             gestor->configSet(chave, valor);
-        } else if (chaveNaLista(chave, std::begin(CHAVES_CREDENCIAIS_RECEBIDAS),
-                                std::end(CHAVES_CREDENCIAIS_RECEBIDAS))) {
+        } else if (credencialRecebida(chave)) {
             gestor->configDefinirCredencial(chave, valor);
         } else {
             // Named, never valued: a value may be a secret.
