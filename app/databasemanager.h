@@ -119,6 +119,18 @@ public:
     Q_INVOKABLE QVariantMap desbloquearSincronismoQml(int operadorId);
     Q_INVOKABLE QVariantMap desbloquearComResetQml(int operadorId);
     Q_INVOKABLE QVariantMap configurarZonasMesasIniciaisQml(const QVariantList &zonas);
+    Q_INVOKABLE QVariantList gestaoArtigosQml();
+    Q_INVOKABLE QVariantList gestaoFamiliasQml();
+    Q_INVOKABLE QVariantList familiasSimplesQml();
+    Q_INVOKABLE QString proximoCodigoArtigoQml();
+    Q_INVOKABLE QVariantMap gestaoSalvarArtigoQml(const QVariantMap &dados);
+    Q_INVOKABLE bool gestaoEliminarArtigoQml(int id);
+    Q_INVOKABLE QVariantMap gestaoSalvarFamiliaQml(int id, const QString &nome, const QString &cor);
+    Q_INVOKABLE bool gestaoEliminarFamiliaQml(int id);
+    Q_INVOKABLE QVariantList gestaoComentariosQml();
+    Q_INVOKABLE QVariantMap gestaoSalvarComentarioQml(int id, const QString &descricao);
+    Q_INVOKABLE bool gestaoEliminarComentarioQml(int id);
+    Q_INVOKABLE QVariantList taxasIvaQml();
     Q_INVOKABLE void comandaEnviadaLimpar(int mesa_id);
     Q_INVOKABLE QVariantMap enviarComandaSeccaoQml(int mesa_id, const QString &mesa_nome, int operador_id, const QString &operador_nome, const QVariantList &itens);
     Q_INVOKABLE QVariantMap enviarComandaBalcaoQml(const QString &mesa_nome, const QString &operador_nome, const QVariantList &itens);
@@ -290,12 +302,52 @@ public:
                                 QString *erro);
     // PRODUCAO-FIM
 
-    // ---- Catalogue maintenance: families and kitchen comments -----------------------
+    // ---- Catalogue maintenance: articles, families and kitchen comments -------------
     // CATALOGO-INICIO
-    // Every kitchen comment, ordered by its text (db/db_comentarios.cpp); empty when
-    // there is none or the query fails.
+    // None of these knows who is acting: the catalogue screen checks the permissions.
+    // Saves mark the row `sync_pendente` = 1 (an insert also gets a new `uid`); deletes
+    // are local only.
+
+    // Articles (db/db_artigos.cpp). Every article not deleted, active or not, by family
+    // name and designation; empty when the query fails.
+    QList<ArtigoGestao> gestaoArtigos();
+    // One more than the largest code of any article (deleted ones too) that reads as a
+    // 32-bit integer; 1 when there is none or the query fails. Worked out in 64 bits,
+    // so the largest 32-bit code gives 2147483648.
+    qint64 proximoCodigoArtigo();
+    // Inserts (id < 1: with the given stock and a new uid) or updates the article; the
+    // price is stored rounded to cents. False with the reason in erro: a blank
+    // designation ("erro.designacao_obrigatoria") or the database's error text.
+    bool gestaoSalvarArtigo(const ArtigoGestao &artigo, QString &erro);
+    // Marks the article deleted (apagado = 1); it stays in the table.
+    bool gestaoEliminarArtigo(int id);
+
+    // Families (db/db_familias.cpp). Every family, active or not, by name, with the
+    // counts of its articles that are not deleted.
+    QList<FamiliaGestao> gestaoFamilias();
+    // Every family's id and name, by name.
+    QList<ItemSimples> familiasSimples();
+    // Inserts (id < 1) or updates a family; name and colour are stored as given, an empty
+    // image as NULL. A new family's id is one above the highest id that a family or an
+    // article's family still holds, so it never gathers the articles of a deleted family.
+    bool gestaoSalvarFamilia(int id, const QString &nome, const QString &cor, const QString &img,
+                             QString &erro);
+    // Deletes the family; its articles keep the old id.
+    bool gestaoEliminarFamilia(int id);
+
+    // Kitchen comments (db/db_comentarios.cpp). Every comment, ordered by its text;
+    // empty when there is none or the query fails.
     QList<Comentario> gestaoComentarios();
+    bool gestaoSalvarComentario(int id, const QString &descricao, QString &erro);
+    bool gestaoEliminarComentario(int id);
     // CATALOGO-FIM
+
+    // ---- Production sections and printers ---------------------------------------------
+    // SECCOES-INICIO
+    // Every section, active or not, with its printer's name, by order and name
+    // (db/db_seccoes.cpp); empty when the query fails.
+    QList<Seccao> listarSeccoesInfo();
+    // SECCOES-FIM
 
     // ---- Users and first-run set-up -------------------------------------------------
     // UTILIZADORES-INICIO
