@@ -5,6 +5,7 @@
 
 #include <QDateEdit>
 #include <QFrame>
+#include <QStringList>
 
 namespace gestao {
 
@@ -43,6 +44,22 @@ QFrame *criarSeparador(const char *estilo, QWidget *pai)
     linha->setFixedHeight(1);
     linha->setStyleSheet(QString::fromLatin1(estilo));
     return linha;
+}
+
+QString paginaTeste(const QString &identificacao, const QString &destino)
+{
+    return QStringList {
+        QStringLiteral("================================"),
+        QStringLiteral("     TESTE DE IMPRESSAO"),
+        QStringLiteral("================================"),
+        identificacao,
+        QStringLiteral("Destino: ") + destino,
+        QStringLiteral("--------------------------------"),
+        QStringLiteral("Se consegues ler isto, a ligacao"),
+        QStringLiteral("a esta impressora esta OK."),
+        QStringLiteral("--------------------------------"),
+    }
+        .join(QLatin1Char('\n'));
 }
 
 } // namespace gestao

@@ -30,4 +30,9 @@ QDateEdit *criarCampoData(const QDate &data, const char *nomeObjeto, QWidget *pa
 // A line of fixed height 1 styled `estilo`.
 QFrame *criarSeparador(const char *estilo, QWidget *pai);
 
+// The printer test page, 32 columns at most so it fits the narrowest ticket printer: a
+// framed title, `identificacao` (what is being tested), the destination and a closing
+// note, without a line feed after the last line.
+QString paginaTeste(const QString &identificacao, const QString &destino);
+
 } // namespace gestao

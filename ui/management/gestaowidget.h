@@ -18,6 +18,7 @@
 //   gestaowidget_perifericos.cpp    sections and printers tabs
 //   gestaowidget_dispositivos.cpp   devices tab: system printers, serial ports, test page
 //   gestaowidget_zonasmesas.cpp     zones and tables tabs
+//   gestaowidget_listas.cpp         what those four list tabs share: page, editor, row
 //   gestaowidget_utilitarios.cpp    utilities tab and the tax-authority series
 //
 // gestaoauxiliar.h holds the small helpers the pages share (message box, date field,
@@ -34,12 +35,14 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QDialog;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QShowEvent;
+class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
 class QTableWidget;
@@ -179,11 +182,43 @@ private:
     void onTestarImpressao();
     void editarParametrosCom(int linha);
 
+    // ---- List tabs of sections, printers, zones and tables (gestaowidget_listas.cpp) -----
+    struct PaginaLista {
+        QWidget *pagina = nullptr;
+        QLabel *info = nullptr;
+        QPushButton *novo = nullptr;
+        QPushButton *editar = nullptr;
+        QPushButton *eliminar = nullptr;
+        QTableWidget *tabela = nullptr;
+    };
+    using Acao = void (GestaoWidget::*)();
+    // A list tab: its notice, the new / edit / delete buttons and a read-only table with
+    // one row selected at a time, whose double click edits the current row. The notice,
+    // the buttons and the column headers keep their keys for the re-translation.
+    PaginaLista criarPaginaLista(const char *nome, const char *chaveInfo, const char *chaveNovo,
+                                 const QStringList &chavesColunas, Acao aoNovo, Acao aoEditar, Acao aoEliminar);
+    // The column headers again from the keys kept by criarPaginaLista.
+    static void traduzirCabecalhosLista(QTableWidget *tabela);
+    // The frame of an editor dialog, titled `titulo`: a scrolling form above Save and
+    // Cancel. Returns the form for the caller's rows.
+    static QFormLayout *montarEditor(QDialog &dialogo, const QString &titulo, const char *nome);
+    // The name field of the editors, with the on-screen keyboard (at most 60 characters).
+    static QLineEdit *criarCampoNome(QDialog &dialogo, const QString &nome);
+    // A whole-number field without arrows; a value outside the range shows as its bound.
+    static QSpinBox *criarCaixaNumero(const char *nome, int minimo, int maximo, int valor);
+    // The table's current row for an edit or delete; without one an information box
+    // (`titulo`, `texto`) asks for a selection and the result is -1.
+    int linhaAtual(QTableWidget *tabela, const QString &titulo, const QString &texto);
+    // A table cell with its text centred both ways.
+    static QTableWidgetItem *celulaCentrada(const QString &texto);
+
     // ---- Sections and printers tabs (gestaowidget_perifericos.cpp) -----------------------
     QWidget *criarTabSeccoes();
     QWidget *criarTabImpressoras();
     void atualizarSeccoes();
     void atualizarImpressoras();
+    // After a printer's edit or delete: the printers and the sections that name them.
+    void atualizarImpressorasESeccoes();
     void onNovaSeccao();
     void onEditarSeccao();
     void onEliminarSeccao();
@@ -192,7 +227,8 @@ private:
     void onEditarImpressora();
     void onEliminarImpressora();
     bool editarImpressora(Impressora &impressora);
-    void testarImpressora(int linha);
+    // Prints the test page to the printer with that id as the database holds it now.
+    void testarImpressora(int impressoraId);
 
     // ---- Zones and tables tabs (gestaowidget_zonasmesas.cpp) -----------------------------
     QWidget *criarTabZonas();
