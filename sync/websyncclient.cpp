@@ -346,11 +346,3 @@ bool WebSyncClient::sincronizarAgora(QString *erro)
     Q_EMIT sincronizacaoConcluida(false, mensagem);
     return false;
 }
-
-bool WebSyncClient::lojaVaziaNoServidor(bool *vazia, QString *nomeLoja, QString *erro)
-{
-    *vazia = false;
-    Q_UNUSED(nomeLoja);
-    *erro = I18n::t(QStringLiteral("sync.erro_nao_configurado"));
-    return false;
-}

@@ -5,8 +5,10 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariantMap>
 
 class DatabaseManager;
+class QJsonObject;
 
 // The program's one client of the central web server: its three settings, the one
 // blocking request through which every JSON endpoint is reached (with the headers that
@@ -32,6 +34,8 @@ public:
     Q_INVOKABLE bool configurado() const;
     Q_INVOKABLE void configurarQml(const QString &servidorUrl, const QString &apiKey, int lojaId);
     Q_INVOKABLE void carregarConfigDaBd();
+    // {"ok", "vazia", "nomeLoja", "erro"} of lojaVaziaNoServidor.
+    Q_INVOKABLE QVariantMap lojaVaziaNoServidorQml();
 
     // Stores the settings: the URL trimmed and without trailing "/", the key trimmed.
     void configurar(const QString &servidorUrl, const QString &apiKey, int lojaId);
@@ -65,9 +69,27 @@ public:
     // The rows that the last accepted push could not apply, as one translated text.
     QString resumoDasFalhas() const { return resumoFalhas; }
 
-    // Stand-ins until the sync run is built: nothing is sent and the run fails.
+    // Stand-in until the sync run is built: nothing is sent and the run fails.
     bool sincronizarAgora(QString *erro);
+
+    // ---- Sync run (sync/websyncclient_execucao.cpp) ----------------------------------
+    // True when the server answers the ping with "ok" true; else false with the reason.
+    bool ping(QString *erro);
+    // The same ping, read for the store's history: on success *nomeLoja is the server's
+    // name of the store and *vazia is true exactly when the server holds none of its
+    // documents ("docs_no_servidor" 0; a missing count is not empty). *vazia is false
+    // until then; *erro is written on failure only.
     bool lojaVaziaNoServidor(bool *vazia, QString *nomeLoja, QString *erro);
+
+private:
+    // One JSON request read through the reply envelope: true with the reply's object in
+    // *resposta when its "ok" is true; otherwise false with the transport's text, the
+    // reply's "erro" string, or t(chavePadrao). *erro is written on failure only.
+    bool pedidoJson(const QString &metodo, const QString &caminho, const QByteArray &corpo, int timeoutMs,
+                    QJsonObject *resposta, QString *erro,
+                    const char *chavePadrao = "sync.erro_resposta_inesperada");
+
+public:
 
 private:
     DatabaseManager *db = nullptr;
