@@ -80,6 +80,12 @@ public:
     // documents ("docs_no_servidor" 0; a missing count is not empty). *vazia is false
     // until then; *erro is written on failure only.
     bool lojaVaziaNoServidor(bool *vazia, QString *nomeLoja, QString *erro);
+    // Whether the server holds higher numbers than the till in the till's current series:
+    // *divergente true when any document or consultation type's highest number on the
+    // server is above the till's (a series other than the till's is never compared).
+    // When the server cannot be asked, *aviso holds the warning and *divergente stays
+    // false. Both are cleared first; always true.
+    bool verificarNumeracao(bool *divergente, QString *aviso);
 
 private:
     // One JSON request read through the reply envelope: true with the reply's object in

@@ -75,3 +75,49 @@ QVariantMap WebSyncClient::lojaVaziaNoServidorQml()
             {QStringLiteral("nomeLoja"), nomeLoja},
             {QStringLiteral("erro"), erro}};
 }
+
+namespace {
+
+// A highest number as the numbering check compares it: a JSON number or a stored value,
+// anything else 0.
+qint64 numeroCentral(const QJsonValue &v)
+{
+    return v.isDouble() ? qint64(v.toDouble()) : 0;
+}
+
+// True when some type of `central` numbers above the same type of `local`; a type the
+// till has never numbered counts locally as 0.
+bool centralAcima(const QJsonObject &central, const QVariantMap &local)
+{
+    for (auto it = central.constBegin(); it != central.constEnd(); ++it) {
+        if (local.value(it.key()).toLongLong() < numeroCentral(it.value()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool WebSyncClient::verificarNumeracao(bool *divergente, QString *aviso)
+{
+    *divergente = false;
+    aviso->clear();
+    if (!db)
+        return true;
+    QJsonObject resposta;
+    QString erro;
+    if (!pedidoJson(QStringLiteral("GET"), QStringLiteral("/api/sync/verificar_numeracao.php"), QByteArray(),
+                    TEMPO_PEDIDO_MS, &resposta, &erro)) {
+        *aviso = I18n::t(QStringLiteral("gestao.sync_verificacao_numeracao_falhou"));
+        return true;
+    }
+    const QVariantMap local = db->numeracaoLocalInfo(1);
+    // Numbers of different series say nothing about each other.
+    if (resposta.value(QStringLiteral("doc_serie")).toString() != local.value(QStringLiteral("doc_serie")).toString())
+        return true;
+    *divergente = centralAcima(resposta.value(QStringLiteral("docs")).toObject(),
+                               local.value(QStringLiteral("docs")).toMap())
+                  || centralAcima(resposta.value(QStringLiteral("consultas")).toObject(),
+                                  local.value(QStringLiteral("consultas")).toMap());
+    return true;
+}

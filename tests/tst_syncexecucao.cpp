@@ -12,9 +12,23 @@
 
 namespace {
 
-QJsonObject objeto(const char *json)
+// Documents and consultations numbered at the till in its current series: type 1 up to
+// 5, and consultations of type 9 up to 2.
+bool numeracaoLocal(BdTeste &t)
 {
-    return QJsonDocument::fromJson(QByteArray(json)).object();
+    const QString serie = t.db()->serieAtual(1);
+    bool ok = true;
+    for (int n = 1; ok && n <= 5; ++n)
+        ok = t.sql(QStringLiteral("INSERT INTO docs (tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type, uid) "
+                                  "VALUES (1, %1, '2025-01-01', '10:00:00', '%2', 'FS', 'd%1')")
+                       .arg(n)
+                       .arg(serie));
+    for (int n = 1; ok && n <= 2; ++n)
+        ok = t.sql(QStringLiteral("INSERT INTO consultas (tipo_doc, doc_type, doc_serie, numero, uid) "
+                                  "VALUES (9, 'CM', '%2', %1, 'c%1')")
+                       .arg(n)
+                       .arg(serie));
+    return ok;
 }
 
 } // namespace
@@ -29,6 +43,9 @@ private slots:
     void pingNaoConfiguradoNaoContacta();
     void lojaVazia_data();
     void lojaVazia();
+    void numeracao_data();
+    void numeracao();
+    void numeracaoSemBdNaoPergunta();
 };
 
 void TstSyncExecucao::pingRespostas_data()
@@ -135,6 +152,64 @@ void TstSyncExecucao::lojaVazia()
     QCOMPARE(mapa.value(QStringLiteral("nomeLoja")).toString(), ok ? nome : QString());
     QCOMPARE(mapa.value(QStringLiteral("erro")).toString(), erro);
     QCOMPARE(mapa.size(), 4);
+}
+
+void TstSyncExecucao::numeracao_data()
+{
+    QTest::addColumn<QByteArray>("resposta"); // "%S" stands for the till's current series
+    QTest::addColumn<bool>("divergente");
+    QTest::addColumn<bool>("aviso");
+    QTest::newRow("iguais") << QByteArray(R"({"ok":true,"doc_serie":"%S","docs":{"1":5},"consultas":{"9":2}})")
+                            << false << false;
+    QTest::newRow("caixa acima") << QByteArray(R"({"ok":true,"doc_serie":"%S","docs":{"1":4},"consultas":{}})")
+                                << false << false;
+    QTest::newRow("documento acima") << QByteArray(R"({"ok":true,"doc_serie":"%S","docs":{"1":6}})") << true
+                                     << false;
+    QTest::newRow("consulta acima") << QByteArray(R"({"ok":true,"doc_serie":"%S","consultas":{"9":3}})") << true
+                                    << false;
+    QTest::newRow("tipo que a caixa nunca numerou")
+        << QByteArray(R"({"ok":true,"doc_serie":"%S","docs":{"2":3}})") << true << false;
+    QTest::newRow("numero em texto conta 0")
+        << QByteArray(R"({"ok":true,"doc_serie":"%S","docs":{"1":"99"}})") << false << false;
+    QTest::newRow("outra serie") << QByteArray(R"({"ok":true,"doc_serie":"990101Z","docs":{"1":500}})") << false
+                                 << false;
+    QTest::newRow("sem serie") << QByteArray(R"({"ok":true,"docs":{"1":500}})") << false << false;
+    QTest::newRow("recusa") << QByteArray(R"({"ok":false,"doc_serie":"%S","docs":{"1":500}})") << false << true;
+    QTest::newRow("nao json") << QByteArray("<html>") << false << true;
+}
+
+void TstSyncExecucao::numeracao()
+{
+    QFETCH(QByteArray, resposta);
+    QFETCH(bool, divergente);
+    QFETCH(bool, aviso);
+    BdTeste t;
+    QVERIFY(numeracaoLocal(t));
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    resposta.replace("%S", t.db()->serieAtual(1).toUtf8());
+    ligado.servidor.responder(ServidorSyncFalso::VERIFICAR_NUMERACAO,
+                              RespostaSync::bruta(resposta, 200, "application/json"));
+    bool obtido = !divergente;
+    QString textoAviso = QStringLiteral("antigo");
+    QVERIFY(ligado.cliente.verificarNumeracao(&obtido, &textoAviso));
+    QCOMPARE(obtido, divergente);
+    QCOMPARE(textoAviso, aviso ? I18n::t(QStringLiteral("gestao.sync_verificacao_numeracao_falhou")) : QString());
+    QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::VERIFICAR_NUMERACAO), 1);
+}
+
+void TstSyncExecucao::numeracaoSemBdNaoPergunta()
+{
+    ServidorSyncFalso servidor;
+    QVERIFY(servidor.iniciar());
+    WebSyncClient cliente(nullptr);
+    cliente.configurar(servidor.url(), QStringLiteral("k"), 1);
+    bool divergente = true;
+    QString aviso = QStringLiteral("antigo");
+    QVERIFY(cliente.verificarNumeracao(&divergente, &aviso));
+    QVERIFY(!divergente);
+    QVERIFY(aviso.isEmpty());
+    QVERIFY(servidor.pedidos().isEmpty());
 }
 
 QTEST_MAIN(TstSyncExecucao)
