@@ -36,6 +36,8 @@ public:
     Q_INVOKABLE void carregarConfigDaBd();
     // {"ok", "vazia", "nomeLoja", "erro"} of lojaVaziaNoServidor.
     Q_INVOKABLE QVariantMap lojaVaziaNoServidorQml();
+    // {"ok", "erro", "totalDocs", "totalConsultas"} of restaurarHistorico.
+    Q_INVOKABLE QVariantMap restaurarHistoricoQml();
 
     // Stores the settings: the URL trimmed and without trailing "/", the key trimmed.
     void configurar(const QString &servidorUrl, const QString &apiKey, int lojaId);
@@ -86,6 +88,16 @@ public:
     // When the server cannot be asked, *aviso holds the warning and *divergente stays
     // false. Both are cleared first; always true.
     bool verificarNumeracao(bool *divergente, QString *aviso);
+
+    // ---- History restore (sync/websyncclient_restauro.cpp) ---------------------------
+    // Fetches the store's history (documents, consultations, cash sessions and movements)
+    // and inserts what the till does not hold yet, all or nothing. Holds the exclusive-job
+    // guard from before the request (which may wait 120 s) to the end, so no sync run,
+    // wipe or backup restore runs meanwhile; refused with mensagemTrabalhoEmCurso() while
+    // another job holds it. *totalDocs and *totalConsultas (when given) receive the sizes
+    // of the received arrays once the reply is accepted, 0 otherwise; *erro is written on
+    // failure only.
+    bool restaurarHistorico(QString *erro, int *totalDocs, int *totalConsultas);
 
 private:
     // One JSON request read through the reply envelope: true with the reply's object in
