@@ -222,6 +222,8 @@ QByteArray WebSyncClient::pedidoHttp(const QString &metodo, const QUrl &url, con
     QEventLoop ciclo;
     QTimer relogio;
     relogio.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the time-out is the caller's, whole.
+    relogio.setTimerType(Qt::PreciseTimer);
     QObject::connect(&relogio, &QTimer::timeout, &ciclo, &QEventLoop::quit);
     QObject::connect(resposta, &QNetworkReply::finished, &ciclo, &QEventLoop::quit);
     relogio.start(timeoutMs);
