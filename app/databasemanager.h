@@ -76,6 +76,13 @@ public:
     Q_INVOKABLE QString tQml(const QString &chave, const QVariantMap &vars = QVariantMap());
     Q_INVOKABLE QString linguaAtualQml();
     Q_INVOKABLE QString marcaQml();
+    Q_INVOKABLE QVariantMap gestaoEstatisticasQml();
+    Q_INVOKABLE QVariantList listarUtilizadoresQml();
+    Q_INVOKABLE QVariantMap gestaoSalvarUtilizadorQml(int id, const QString &nome, const QString &email, const QString &pinCode, const QString &idioma, bool ativo, bool usaPos, bool gestorPos, bool superUser, const QString &papel);
+    Q_INVOKABLE QVariantMap gestaoEliminarUtilizadorQml(int id);
+    Q_INVOKABLE QVariantList gestaoDocumentosQml(const QString &data);
+    Q_INVOKABLE QVariantList gestaoLinhasDocQml(int doc_id);
+    Q_INVOKABLE QVariantMap prepararReimpressaoQml(int doc_id);
     Q_INVOKABLE QVariantList presetsNumerarioQml();
     Q_INVOKABLE QVariantMap registarVendaRealQml(int conta_id, const QVariantList &itens, const QVariantList &pagamentos, int operador_id, const QVariantList &consulta_ids = QVariantList(), const QString &nome_cf = QStringLiteral("Consumidor Final"), const QString &contribuinte = QString(), const QString &morada = QString(), const QString &cod_postal = QString(), const QString &localidade = QString());
     Q_INVOKABLE QVariantMap registarConsultaQml(int mesa_id, const QString &mesa_nome, int operador_id, const QVariantList &itens, int conta_aberta_id = 0);
@@ -103,6 +110,7 @@ public:
     Q_INVOKABLE QVariantList categoriasIvaQml();
     Q_INVOKABLE QVariantMap syncContarPendentesQml();
     Q_INVOKABLE QVariantList syncResumoTabelasQml();
+    Q_INVOKABLE QVariantMap configurarZonasMesasIniciaisQml(const QVariantList &zonas);
     Q_INVOKABLE void comandaEnviadaLimpar(int mesa_id);
     Q_INVOKABLE QVariantMap enviarComandaSeccaoQml(int mesa_id, const QString &mesa_nome, int operador_id, const QString &operador_nome, const QVariantList &itens);
     Q_INVOKABLE QVariantMap enviarComandaBalcaoQml(const QString &mesa_nome, const QString &operador_nome, const QVariantList &itens);
@@ -271,6 +279,44 @@ public:
     // there is none or the query fails.
     QList<Comentario> gestaoComentarios();
     // CATALOGO-FIM
+
+    // ---- Users and first-run set-up -------------------------------------------------
+    // UTILIZADORES-INICIO
+    // Users (db/db_utilizadores.cpp): every user, active or not, ordered by name.
+    QList<Utilizador> listarUtilizadores();
+    // Checks the record (name, PIN digits, PIN free, e-mail) and inserts it (id 0 or
+    // less, with a new uid) or updates the row with its id; either way the row waits to
+    // be sent. False with the reason in *erro.
+    bool gestaoSalvarUtilizador(const Utilizador &u, QString *erro);
+    // Deletes the user for good unless a cash session that user opened is still open.
+    bool gestaoEliminarUtilizador(int id, QString *erro);
+    // First-run zones and tables (db/db_zonas_iniciais.cpp): replaces every zone and the
+    // tables without an open bill by the given zones, each with its numbered tables, in
+    // one transaction; refused once the set-up is complete.
+    bool configurarZonasMesasIniciais(const QList<ZonaInicial> &zonas, QString *erro);
+    // Stores `setup_concluido` = "1"; false with the database's text in *erro.
+    bool marcarSetupConcluido(QString *erro);
+    // UTILIZADORES-FIM
+
+    // ---- Management console: dashboard, issued documents, second copies -------------
+    // GESTAO-INICIO
+    // The dashboard's figures (db/db_estatisticas.cpp): today's, yesterday's and this
+    // month's sales, today's documents and takings per payment method, open tables and
+    // active articles.
+    EstatisticasGestao gestaoEstatisticas();
+    // The display label of a payment-method code (1 card, 2 cash, 3 MB Way, 4 other).
+    static QString rotuloMetodoPagamento(int codigo);
+    // Issued documents (db/db_documentos_emitidos.cpp): the documents of a day
+    // ("yyyy-MM-dd"), highest id first, at most 200; empty when the query fails.
+    QList<DocumentoResumo> gestaoDocumentos(const QString &data);
+    // The lines of a document that print (opr = 1), in line order.
+    QList<LinhaDocumento> gestaoLinhasDoc(int doc_id);
+    // A numbered second copy of a document: its receipt data, every line in *itens and
+    // the text printed as table name in mesaNome; the document's reprint counter and
+    // reason are raised with it. On failure `ok` is false, erro holds the translated
+    // reason and nothing was written.
+    DocumentoEmitido prepararReimpressao(int doc_id, QList<ItemComanda> &itens, QString &mesaNome, QString &erro);
+    // GESTAO-FIM
 
     // ---- Central synchronisation ----------------------------------------------------
     // SYNC-INICIO

@@ -48,6 +48,22 @@ inline double mediana(const std::function<void()> &passo, int repeticoes, qint64
     return percentil(tempos, 0.5);
 }
 
+// A fixed pseudo-random sequence, so every run fills the same store: each call gives the
+// next number in 0 .. n-1.
+class Sequencia
+{
+public:
+    explicit Sequencia(quint32 semente) : estado(semente) {}
+    int operator()(int n)
+    {
+        estado = estado * 1103515245u + 12345u;
+        return int((estado >> 8) % quint32(n));
+    }
+
+private:
+    quint32 estado;
+};
+
 // Runs the prepared statement; on failure says on stderr why and which statement it was.
 inline bool correr(QSqlQuery &q)
 {
@@ -64,6 +80,22 @@ inline bool ligarLoja(DatabaseManager &db, const QTemporaryDir &pasta)
         return true;
     QTextStream(stderr) << "sem base de dados: " << db.ultimoErro() << '\n';
     return false;
+}
+
+// Opens a fresh store in `pasta` and fills it with `povoar`. Returns the milliseconds the
+// filling took, or -1 (said on stderr) when the store cannot be opened or filled.
+inline qint64 abrirEPovoar(DatabaseManager &db, const QTemporaryDir &pasta,
+                           const std::function<bool(DatabaseManager &)> &povoar)
+{
+    if (!ligarLoja(db, pasta))
+        return -1;
+    QElapsedTimer t;
+    t.start();
+    if (!povoar(db)) {
+        QTextStream(stderr) << "povoamento falhou\n";
+        return -1;
+    }
+    return t.elapsed();
 }
 
 } // namespace medicao

@@ -60,6 +60,16 @@ bool DatabaseManager::configSet(const QString &chave, const QString &valor)
     return gravarChave(bd, chave, valor, nullptr);
 }
 
+bool DatabaseManager::marcarSetupConcluido(QString *erro)
+{
+    QString texto;
+    if (gravarChave(bd, QStringLiteral("setup_concluido"), QStringLiteral("1"), &texto))
+        return true;
+    if (erro)
+        *erro = texto.trimmed().isEmpty() ? QStringLiteral("erro desconhecido da base de dados") : texto;
+    return false;
+}
+
 bool DatabaseManager::existemDocumentos()
 {
     // Its callers use it as the fiscal-module lock, so a failed count answers "yes":

@@ -222,7 +222,7 @@ QByteArray WebSyncClient::pedidoHttp(const QString &metodo, const QUrl &url, con
     QEventLoop ciclo;
     QTimer relogio;
     relogio.setSingleShot(true);
-    // A coarse timer may fire up to 5 % early; the time-out is the caller's, whole.
+    // A coarse timer may fire up to 5 % early; a server gets its whole time-out.
     relogio.setTimerType(Qt::PreciseTimer);
     QObject::connect(&relogio, &QTimer::timeout, &ciclo, &QEventLoop::quit);
     QObject::connect(resposta, &QNetworkReply::finished, &ciclo, &QEventLoop::quit);

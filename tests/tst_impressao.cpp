@@ -220,8 +220,10 @@ void TstImpressao::redePortaFechadaFalhaDentroDoTempo()
     QVERIFY(!imprimirTexto(impressora.destino(), QStringLiteral("x"), &erro));
     QVERIFY2(relogio.elapsed() < 3500, qPrintable(QString::number(relogio.elapsed())));
 
+    // The detail is the socket's own text, in the program's language like Qt's others.
+    const QString recusada = QCoreApplication::translate("QNativeSocketEngine", "Connection refused");
     QCOMPARE(erro, I18n::t(QStringLiteral("printer.erro_ligar_rede"),
-                           vars({{"endereco", impressora.destino()}, {"detalhe", "Connection refused"}})));
+                           vars({{"endereco", impressora.destino()}, {"detalhe", recusada}})));
 }
 
 void TstImpressao::redeEnderecoInvalidoFalhaSemLigar_data()
@@ -308,8 +310,9 @@ void TstImpressao::seriePortaInexistente()
 {
     QString erro;
     QVERIFY(!imprimirTexto(QStringLiteral("/dev/ttyUSB97:19200:e"), QStringLiteral("x"), &erro));
+    const QString inexistente = QCoreApplication::translate("QIODevice", "No such file or directory");
     QCOMPARE(erro, I18n::t(QStringLiteral("printer.erro_abrir_com"),
-                           vars({{"porta", "ttyUSB97"}, {"detalhe", "No such file or directory"}})));
+                           vars({{"porta", "ttyUSB97"}, {"detalhe", inexistente}})));
 }
 
 void TstImpressao::serieEscreveNaPorta()

@@ -53,6 +53,18 @@ QList<QVariantList> BdTeste::linhas(const QString &consulta)
     return resultado;
 }
 
+QStringList BdTeste::linhasTexto(const QString &consulta)
+{
+    QStringList resultado;
+    for (const QVariantList &linha : linhas(consulta)) {
+        QStringList campos;
+        for (const QVariant &v : linha)
+            campos << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        resultado << campos.join(QLatin1Char('|'));
+    }
+    return resultado;
+}
+
 QString pastaArtefactos()
 {
     QString pasta = qEnvironmentVariable("POS_TEST_ARTEFACTOS");

@@ -27,6 +27,8 @@ public:
     QVariant valor(const QString &consulta);
     // Every row of a query as lists of values.
     QList<QVariantList> linhas(const QString &consulta);
+    // Every row of a query as one text, its values joined by "|" (NULL written as NULL).
+    QStringList linhasTexto(const QString &consulta);
 
 private:
     QTemporaryDir dir;
