@@ -139,7 +139,9 @@ QVariant valorColuna(const QString &coluna, const QJsonValue &v)
     }
 }
 
-// One INSERT of a restored table, prepared once and run for every row.
+// One INSERT of a restored table, prepared once and run for every row. Its values are
+// bound by name (":c0", ":c1", ...): positional binding costs this Qt twice as much per
+// value, which a restore of hundreds of thousands of rows feels.
 class InsercaoJson
 {
 public:
@@ -147,14 +149,12 @@ public:
         : q(db)
         , tabela(tabela)
         , colunas(colunas)
-        , comPai(!colunaPai.isEmpty())
     {
         QStringList todas = colunas;
-        if (comPai)
+        if (!colunaPai.isEmpty())
             todas.append(colunaPai);
-        QStringList marcas;
         for (int i = 0; i < todas.size(); ++i)
-            marcas.append(QStringLiteral("?"));
+            marcas.append(QStringLiteral(":c%1").arg(i));
         preparada = q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(tabela, todas.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))));
     }
@@ -167,9 +167,9 @@ public:
             return -1;
         }
         for (int i = 0; i < colunas.size(); ++i)
-            q.bindValue(i, valorColuna(colunas.at(i), linha.value(colunas.at(i))));
-        if (comPai)
-            q.bindValue(colunas.size(), idPai);
+            q.bindValue(marcas.at(i), valorColuna(colunas.at(i), linha.value(colunas.at(i))));
+        if (marcas.size() > colunas.size())
+            q.bindValue(marcas.last(), idPai);
         if (!q.exec()) {
             *erro = q.lastError().text() + SEPARADOR_TABELA + tabela;
             return -1;
@@ -181,7 +181,7 @@ private:
     QSqlQuery q;
     QString tabela;
     QStringList colunas;
-    bool comPai;
+    QStringList marcas;
     bool preparada = false;
 };
 
@@ -193,7 +193,7 @@ public:
         : q(db)
     {
         q.setForwardOnly(true);
-        preparada = q.prepare(QStringLiteral("SELECT id FROM %1 WHERE uid = ?").arg(tabela));
+        preparada = q.prepare(QStringLiteral("SELECT id FROM %1 WHERE uid = :uid").arg(tabela));
     }
 
     // The local id, or -1 when the uid is empty, unknown or the look-up fails.
@@ -201,7 +201,7 @@ public:
     {
         if (uid.isEmpty() || !preparada)
             return -1;
-        q.bindValue(0, uid);
+        q.bindValue(QStringLiteral(":uid"), uid);
         const qint64 encontrado = q.exec() && q.next() ? q.value(0).toLongLong() : -1;
         q.finish();
         return encontrado;
