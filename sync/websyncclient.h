@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -38,6 +39,10 @@ public:
     Q_INVOKABLE QVariantMap lojaVaziaNoServidorQml();
     // {"ok", "erro", "totalDocs", "totalConsultas"} of restaurarHistorico.
     Q_INVOKABLE QVariantMap restaurarHistoricoQml();
+    // {"ok", "erro", "serie_revisao"} of iniciarNovaSerie.
+    Q_INVOKABLE QVariantMap iniciarNovaSerieQml();
+    // {"ok", "aplicado", "erro"} of enviarPerfilLoja.
+    Q_INVOKABLE QVariantMap enviarPerfilLojaQml(const QVariantMap &campos);
 
     // Stores the settings: the URL trimmed and without trailing "/", the key trimmed.
     void configurar(const QString &servidorUrl, const QString &apiKey, int lojaId);
@@ -98,6 +103,33 @@ public:
     // of the received arrays once the reply is accepted, 0 otherwise; *erro is written on
     // failure only.
     bool restaurarHistorico(QString *erro, int *totalDocs, int *totalConsultas);
+
+    // ---- Server commands (sync/websyncclient_comandos.cpp) ---------------------------
+    // Each sends one request; false with the reason in *erro when the client is not
+    // configured, the server cannot be reached or it refuses. Zones and tables change at
+    // the till only through the pull that follows.
+    //
+    // Asks the server for a new document series; *serieRevisao receives its revision
+    // (0 until then, and when the reply has none). *erro is written on failure only.
+    bool iniciarNovaSerie(QString *erro, int *serieRevisao);
+    // The ten store-profile members, as the profile request names them (the store-profile
+    // configuration keys without their "loja_" prefix).
+    static const QStringList &camposPerfilLoja();
+    // Sends the profile fields of `campos` (keys of camposPerfilLoja, values trimmed; blank
+    // ones left out). With nothing to send, true without a request. *aplicado receives
+    // whether the server took it (false until then); *erro is written on failure only.
+    bool enviarPerfilLoja(const QVariantMap &campos, bool *aplicado, QString *erro);
+    // One zone or table command ("acao" and its members); *erro is cleared first. *id (when
+    // given) receives the reply's "id", 0 when it has none.
+    bool pedidoZonasMesas(const QJsonObject &corpo, QString *erro, int *id);
+    bool zonaCriar(const QString &nome, int ordem, int *id, QString *erro);
+    bool zonaEditar(int id, const QString &nome, int ordem, bool ativo, QString *erro);
+    bool zonaApagar(int id, QString *erro);
+    // A table without a zone (zonaId 0 or less) is sent without "zona_id".
+    bool mesaCriar(const QString &nome, int lugares, int zonaId, int ordem, bool multiConta, int *id, QString *erro);
+    bool mesaEditar(int id, const QString &nome, int lugares, int zonaId, int ordem, bool ativo, bool multiConta,
+                    QString *erro);
+    bool mesaApagar(int id, QString *erro);
 
 private:
     // One JSON request read through the reply envelope: true with the reply's object in
