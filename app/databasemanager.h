@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -11,6 +13,8 @@
 #include <limits>
 
 #include "app/registos.h"
+
+#include <functional>
 
 class QJsonArray;
 class QJsonObject;
@@ -110,7 +114,26 @@ public:
     Q_INVOKABLE QVariantList categoriasIvaQml();
     Q_INVOKABLE QVariantMap syncContarPendentesQml();
     Q_INVOKABLE QVariantList syncResumoTabelasQml();
+    Q_INVOKABLE QVariantMap importarConfigJsonQml(const QString &caminhoOuUrl, bool forcarTroca = false, bool manterDadosLocais = false);
+    Q_INVOKABLE QVariantMap limparMovimentosLocaisQml();
+    Q_INVOKABLE QVariantMap fazerBackupManualQml(const QString &nome);
+    Q_INVOKABLE QVariantList listarBackupsQml();
+    Q_INVOKABLE QVariantMap reporBackupQml(const QString &caminho);
+    Q_INVOKABLE QVariantMap desbloquearSincronismoQml(int operadorId);
+    Q_INVOKABLE QVariantMap desbloquearComResetQml(int operadorId);
     Q_INVOKABLE QVariantMap configurarZonasMesasIniciaisQml(const QVariantList &zonas);
+    Q_INVOKABLE QVariantList gestaoArtigosQml();
+    Q_INVOKABLE QVariantList gestaoFamiliasQml();
+    Q_INVOKABLE QVariantList familiasSimplesQml();
+    Q_INVOKABLE QString proximoCodigoArtigoQml();
+    Q_INVOKABLE QVariantMap gestaoSalvarArtigoQml(const QVariantMap &dados);
+    Q_INVOKABLE bool gestaoEliminarArtigoQml(int id);
+    Q_INVOKABLE QVariantMap gestaoSalvarFamiliaQml(int id, const QString &nome, const QString &cor);
+    Q_INVOKABLE bool gestaoEliminarFamiliaQml(int id);
+    Q_INVOKABLE QVariantList gestaoComentariosQml();
+    Q_INVOKABLE QVariantMap gestaoSalvarComentarioQml(int id, const QString &descricao);
+    Q_INVOKABLE bool gestaoEliminarComentarioQml(int id);
+    Q_INVOKABLE QVariantList taxasIvaQml();
     Q_INVOKABLE void comandaEnviadaLimpar(int mesa_id);
     Q_INVOKABLE QVariantMap enviarComandaSeccaoQml(int mesa_id, const QString &mesa_nome, int operador_id, const QString &operador_nome, const QVariantList &itens);
     Q_INVOKABLE QVariantMap enviarComandaBalcaoQml(const QString &mesa_nome, const QString &operador_nome, const QVariantList &itens);
@@ -125,6 +148,9 @@ public:
     // ---- Configuration, fiscal context, authentication ------------------------------
     // CONFIG-INICIO
     bool existemDocumentos();
+    // Stores several configuration keys in one transaction: all of them or none. False
+    // with the database's text in *erro.
+    bool configGravarVarios(const QList<QPair<QString, QString>> &valores, QString *erro);
     bool autenticar(const QString &pin, int &id, QString &nome);
     bool operadorEhSuperUser(int operadorId);
     QString idiomaDoUtilizador(int id);
@@ -137,8 +163,17 @@ public:
     // The sellable, not deleted articles (only the active ones when so_ativos), by family
     // and designation.
     QList<Artigo> artigos(bool so_ativos);
-    // The path of a catalogue image inside the data folder's "images" folder when that
-    // file exists; empty for a missing file or a name that would leave the folder.
+    // The one rule for catalogue image names, wherever they come from (the pull, an
+    // upload's reply, a row): relative "/"-separated segments, none empty, "." or "..",
+    // and no drive, backslash or control character. Sub-folders are allowed.
+    static bool nomeImagemValido(const QString &nome);
+    // The images folder: the data folder's "images" (not created here).
+    static QString pastaImagens();
+    // Where the image of that name lives in the images folder, whether or not the file
+    // exists; empty for a name that breaks the rule.
+    static QString caminhoImagemNaPasta(const QString &nome);
+    // The path of a catalogue image inside the images folder when that file exists;
+    // empty for a missing file or a name that breaks the rule.
     static QString caminhoImagemCatalogo(const QString &nome);
     // Every open bill of a table by ascending id. *ok (when given) tells a failed read
     // apart from a table without bills, so a caller never opens a second bill on a
@@ -273,12 +308,52 @@ public:
                                 QString *erro);
     // PRODUCAO-FIM
 
-    // ---- Catalogue maintenance: families and kitchen comments -----------------------
+    // ---- Catalogue maintenance: articles, families and kitchen comments -------------
     // CATALOGO-INICIO
-    // Every kitchen comment, ordered by its text (db/db_comentarios.cpp); empty when
-    // there is none or the query fails.
+    // None of these knows who is acting: the catalogue screen checks the permissions.
+    // Saves mark the row `sync_pendente` = 1 (an insert also gets a new `uid`); deletes
+    // are local only.
+
+    // Articles (db/db_artigos.cpp). Every article not deleted, active or not, by family
+    // name and designation; empty when the query fails.
+    QList<ArtigoGestao> gestaoArtigos();
+    // One more than the largest code of any article (deleted ones too) that reads as a
+    // 32-bit integer; 1 when there is none or the query fails. Worked out in 64 bits,
+    // so the largest 32-bit code gives 2147483648.
+    qint64 proximoCodigoArtigo();
+    // Inserts (id < 1: with the given stock and a new uid) or updates the article; the
+    // price is stored rounded to cents. False with the reason in erro: a blank
+    // designation ("erro.designacao_obrigatoria") or the database's error text.
+    bool gestaoSalvarArtigo(const ArtigoGestao &artigo, QString &erro);
+    // Marks the article deleted (apagado = 1); it stays in the table.
+    bool gestaoEliminarArtigo(int id);
+
+    // Families (db/db_familias.cpp). Every family, active or not, by name, with the
+    // counts of its articles that are not deleted.
+    QList<FamiliaGestao> gestaoFamilias();
+    // Every family's id and name, by name.
+    QList<ItemSimples> familiasSimples();
+    // Inserts (id < 1) or updates a family; name and colour are stored as given, an empty
+    // image as NULL. A new family's id is one above the highest id that a family or an
+    // article's family still holds, so it never gathers the articles of a deleted family.
+    bool gestaoSalvarFamilia(int id, const QString &nome, const QString &cor, const QString &img,
+                             QString &erro);
+    // Deletes the family; its articles keep the old id.
+    bool gestaoEliminarFamilia(int id);
+
+    // Kitchen comments (db/db_comentarios.cpp). Every comment, ordered by its text;
+    // empty when there is none or the query fails.
     QList<Comentario> gestaoComentarios();
+    bool gestaoSalvarComentario(int id, const QString &descricao, QString &erro);
+    bool gestaoEliminarComentario(int id);
     // CATALOGO-FIM
+
+    // ---- Production sections and printers ---------------------------------------------
+    // SECCOES-INICIO
+    // Every section, active or not, with its printer's name, by order and name
+    // (db/db_seccoes.cpp); empty when the query fails.
+    QList<Seccao> listarSeccoesInfo();
+    // SECCOES-FIM
 
     // ---- Users and first-run set-up -------------------------------------------------
     // UTILIZADORES-INICIO
@@ -349,6 +424,36 @@ public:
     static QJsonValue syncValorJson(const QVariant &valor);
     // SYNC-FIM
 
+    // ---- Pull of the catalogue and settings; catalogue pictures ---------------------
+    // PULL-INICIO
+    // Applies one pull reply (db/db_sync_catalogo.cpp) in one transaction: every received
+    // row upserted (catalogue rows matched by uid, then id), the local rows that did not
+    // come removed or deactivated, the role permissions replaced, the accepted
+    // configuration keys written; after the commit the fiscal context is reloaded. False
+    // with the database's text in *erro, and then nothing of the reply remains.
+    bool syncAplicarCatalogo(const QJsonObject &dados, QString *erro);
+    // Writes one row by its id: inserted, or updated in the listed columns when the id
+    // exists; a member missing from `linha` is written as NULL. `tabela` and `colunas`
+    // are constants of the caller. False with the query's text in *erro.
+    static bool syncUpsertPorId(QSqlDatabase db, const QString &tabela, const QStringList &colunas,
+                                const QJsonObject &linha, QString *erro);
+
+    // Picture names of the catalogue (db/db_sync_imagens.cpp). The distinct names in use
+    // by articles and families, trimmed, blanks dropped.
+    QStringList imagensEmUso();
+    // The rows whose picture is stored only at this till (a name starting "local_").
+    QList<ItemSimples> artigosComImagemLocal();
+    QList<ItemSimples> familiasComImagemLocal();
+    bool atualizarImagemArtigo(int id, const QString &img);
+    bool atualizarImagemFamilia(int id, const QString &img);
+    // Puts the server's name of an uploaded picture in place of its local name in a row
+    // of "artigos" or "familias", only while the row still holds that local name (a
+    // picture chosen meanwhile is kept), and marks the row to be pushed so the server
+    // learns the name. False when nothing was changed.
+    bool substituirImagemLocal(const QString &tabela, int id, const QString &nomeLocal,
+                               const QString &nomeServidor);
+    // PULL-FIM
+
     // ---- History restore (db/db_sync_restauro.cpp) ----------------------------------
     // RESTAURO-INICIO
     // Inserts a restore reply ("docs" and "consultas" with their "linhas", "caixa_sessoes",
@@ -403,6 +508,54 @@ public:
     static QString mensagemTrabalhoEmCurso();
     // EXCLUSIVO-FIM
 
+    // ---- Store data maintenance: safety copies, wipes, backups, store import ---------
+    // MANUTENCAO-INICIO
+    // Every copy of the database file is consistent (a checkpoint that must complete,
+    // then the file copy) and must open and pass an integrity check before the caller
+    // deletes anything; a copy that fails the check is removed. A copy never overwrites
+    // an existing file ("Falha ao copiar %1 para %2").
+    //
+    // The safety copy beside the database file (db/db_manutencao.cpp):
+    // <database path>.bak_yyyyMMdd_HHmmss. *caminhoBackup receives the path once composed,
+    // also when the copy then fails.
+    bool copiaSegurancaTrocaLoja(QString *caminhoBackup, QString *erro);
+    // The wipe of the store data (catalogue, users, tables, documents, cash, stock, series,
+    // the loja_* keys and the push cursors) in one transaction; the amount limit of
+    // document type 1 is written back. It makes no copy: its callers make the safety copy
+    // first, best through copiarELimparDadosLoja. Refused while the busy guard is held.
+    bool limparDadosLoja(QString *erro);
+    // The safety copy and then the wipe under one hold of the busy guard. *copiaFeita
+    // (when given) tells a failed copy (nothing deleted) from a failed wipe (the copy
+    // stays, the data is unchanged).
+    bool copiarELimparDadosLoja(QString *caminhoBackup, QString *erro, bool *copiaFeita = nullptr);
+    // Clears the local movements (documents, consultations, stock movements, cash,
+    // order cancellations and their push cursors) after a safety copy, whose path goes to
+    // *caminhoBackup (when given). Catalogue, stock levels, series and open bills stay.
+    // Refused while the busy guard is held.
+    bool limparMovimentosLocais(QString *erro, QString *caminhoBackup = nullptr);
+
+    // Named backups in the "backups" folder beside the database file (db/db_backups.cpp):
+    // <cleaned name>_yyyyMMdd_HHmmss.sqlite; *caminho receives the path once composed.
+    bool fazerBackupManual(const QString &nome, QString *caminho, QString *erro);
+    // The name part of a backup's file: ASCII letters, digits, "_" and "-" kept, spaces
+    // as "_", "backup" when nothing is left.
+    static QString nomeBackupLimpo(const QString &nome);
+    // Puts a backup in place of the live database and reopens the connection on it,
+    // with the sync blocked (motive "backup"). The backup must be a database of this
+    // program that passes the integrity check; the live database is first kept in a
+    // safety copy and comes back from it, with the connection reopened, when the restored
+    // file cannot be opened or written. Refused while the busy guard is held.
+    bool reporBackup(const QString &caminho, QString *erro);
+
+    // The ten store-profile keys, "loja_nome_fiscal" to "loja_pais" (not "loja_nome").
+    static const QStringList &chavesPerfilLoja();
+
+    // The clock that names copies and backups (local time); tests set a fixed one. An
+    // empty function restores the system clock.
+    void definirRelogio(std::function<QDateTime()> relogio);
+    QDateTime agoraLocal() const;
+    // MANUTENCAO-FIM
+
 private:
     void removerLigacao();
 
@@ -410,4 +563,5 @@ private:
     QString erroTexto;
     QString caminhoBd;
     bool trabalhoExclusivo = false;
+    std::function<QDateTime()> relogio; // empty: the system clock
 };

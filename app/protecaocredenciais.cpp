@@ -232,6 +232,14 @@ QString desprotegerTexto(const QString &guardado, bool *ok, QString *erro)
     return QString();
 }
 
+QString textoMascarado(const QString &claro)
+{
+    if (claro.isEmpty())
+        return QString();
+    const QString reticencias(QChar(0x2026));
+    return claro.size() > 8 ? claro.left(8) + reticencias : reticencias;
+}
+
 QString caminhoSegredo()
 {
     QMutexLocker trava(&mutexSegredo);

@@ -41,6 +41,11 @@ bool protegerTexto(const QString &claro, QString *protegido, QString *erro = nul
 // gives the empty text and *ok false.
 QString desprotegerTexto(const QString &guardado, bool *ok = nullptr, QString *erro = nullptr);
 
+// A credential as a screen or a result may show it, never whole: its first eight
+// characters followed by "…" when it is longer than eight, "…" alone otherwise, and the
+// empty text for an empty credential.
+QString textoMascarado(const QString &claro);
+
 // The file of the secret: in the user's configuration folder, or in the folder set by
 // definirPastaSegredo.
 QString caminhoSegredo();

@@ -286,12 +286,39 @@ struct ContagemTabela {
     int total = 0;
 };
 
-// ---- Kitchen comments ------------------------------------------------------
+// ---- Catalogue maintenance: families, kitchen comments, sections ----------
 
 // One kitchen comment of the catalogue; an order line keeps its text, never its id.
 struct Comentario {
     int id = 0; // 0 or less: not yet stored
     QString descricao;
+};
+
+// A family as the catalogue screen lists it, with the counts of its articles.
+struct FamiliaGestao {
+    int id = 0; // 0 or less: not yet stored
+    QString nome;
+    QString cor_hex;
+    QString img; // empty: none
+    int total_artigos = 0; // articles not deleted
+    int artigos_ativos = 0; // of those, the ones not switched off
+};
+
+// An id with its text: a family's id and name in the plain family list, or a catalogue
+// row's id and picture name.
+struct ItemSimples {
+    int id = 0;
+    QString texto;
+};
+
+// One production section with the name of its printer.
+struct Seccao {
+    int id = 0;
+    QString nome;
+    QString impressora; // "—" when no printer row matches
+    int impressora_id = 0; // 0: none
+    int ordem = 0;
+    bool ativo = true;
 };
 
 // ---- Users and first-run set-up -------------------------------------------

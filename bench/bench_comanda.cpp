@@ -6,16 +6,12 @@
 // Reference store: 5,000 articles in 200 families, every article routed to a section;
 // the table's bill holds 40 lines (a few with comments).
 
-#include "app/appfiscal.h"
 #include "app/databasemanager.h"
-#include "app/i18n.h"
 #include "app/registos.h"
 #include "bench/medicao.h"
 #include "ui/front/comandawidget.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,28 +27,6 @@ using namespace medicao;
 namespace {
 
 constexpr int REPETICOES = 21;
-
-struct Tempos {
-    double total = 0; // the whole step, with layout, painting and deferred deletes
-    double chamada = 0; // the page's own call alone
-};
-
-// Medians of a step made of the page's call followed by the event processing it causes.
-Tempos medianas(const std::function<void()> &chamada, const std::function<void()> &depois)
-{
-    chamada(); // warm the caches and the prepared statements
-    depois();
-    std::vector<double> totais, chamadas;
-    for (int i = 0; i < REPETICOES; ++i) {
-        QElapsedTimer t;
-        t.start();
-        chamada();
-        chamadas.push_back(t.nsecsElapsed() / 1e6);
-        depois();
-        totais.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return {percentil(totais, 0.5), percentil(chamadas, 0.5)};
-}
 
 // Families (every other one without a colour of its own), articles spread over them and
 // the three seeded sections, an open till and a bill of `linhas` lines on table 1.
@@ -116,13 +90,6 @@ bool povoar(DatabaseManager &db, int familias, int artigos, int linhas)
     return bd.commit();
 }
 
-// Lets the page lay itself out and paint, and deletes what the rebuild dropped.
-void assentar()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -139,10 +106,8 @@ int main(int argc, char **argv)
     for (const double escala : {0.5, 1.0, 2.0}) {
         QTemporaryDir pasta;
         DatabaseManager db;
-        if (!ligarLoja(db, pasta))
+        if (!ligarLojaComContexto(db, pasta))
             return 1;
-        AppFiscal::carregar(&db);
-        I18n::carregarIdiomaGlobal(&db);
         const int nFamilias = int(200 * escala);
         const int nArtigos = int(5000 * escala);
         const int nLinhas = 40;
@@ -154,20 +119,21 @@ int main(int argc, char **argv)
         pagina.show();
         assentar();
 
-        const Tempos tAbrir = medianas(
+        const Tempos tAbrir = medianasDoEcra(
             [&] {
                 pagina.carregarMesa(1, QStringLiteral("Mesa 1"), 1, QStringLiteral("Gerente"));
                 if (pagina.linhasComanda().size() != nLinhas)
                     qFatal("a conta da mesa não foi lida");
             },
-            assentar);
-        const Tempos tGrelha = medianas([&] { pagina.mostrarArtigos(1, QStringLiteral("Família 1")); }, assentar);
+            assentar, REPETICOES);
+        const Tempos tGrelha =
+            medianasDoEcra([&] { pagina.mostrarArtigos(1, QStringLiteral("Família 1")); }, assentar, REPETICOES);
 
         Artigo artigo;
         artigo.id = 1;
         artigo.designacao = QStringLiteral("Artigo 1");
         artigo.preco = 2;
-        const Tempos tAdicionar = medianas([&] { pagina.adicionarArtigo(artigo); }, assentar);
+        const Tempos tAdicionar = medianasDoEcra([&] { pagina.adicionarArtigo(artigo); }, assentar, REPETICOES);
 
         out << QString::asprintf("%6.1f  %8d  %7d  %6d  %8.2f (%6.2f)  %10.2f (%6.2f)  %10.2f (%6.2f)\n", escala,
                                  nFamilias, nArtigos, nLinhas, tAbrir.total, tAbrir.chamada, tGrelha.total,

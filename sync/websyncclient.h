@@ -10,6 +10,8 @@
 
 class DatabaseManager;
 class QJsonObject;
+class QNetworkReply;
+class QNetworkRequest;
 
 // The program's one client of the central web server: its three settings, the one
 // blocking request through which every JSON endpoint is reached (with the headers that
@@ -39,10 +41,25 @@ public:
     Q_INVOKABLE QVariantMap lojaVaziaNoServidorQml();
     // {"ok", "erro", "totalDocs", "totalConsultas"} of restaurarHistorico.
     Q_INVOKABLE QVariantMap restaurarHistoricoQml();
+    // {"ok", "erro"} of sincronizarAgora ("erro" empty on success).
+    Q_INVOKABLE QVariantMap sincronizarAgoraQml();
+    // ---- Catalogue pictures: invokable (after the run's and restore's invokables) ----
+    // Downloads the missing pictures: {"ok", "total" (files written), "erro"}.
+    Q_INVOKABLE QVariantMap descarregarImagensQml();
     // {"ok", "erro", "serie_revisao"} of iniciarNovaSerie.
     Q_INVOKABLE QVariantMap iniciarNovaSerieQml();
     // {"ok", "aplicado", "erro"} of enviarPerfilLoja.
     Q_INVOKABLE QVariantMap enviarPerfilLojaQml(const QVariantMap &campos);
+    // The zone and table commands, each followed by the pull when it succeeds: {"ok" (the
+    // command's result), "erro" (the command's text, else the pull's), and "id" for the
+    // two that create}.
+    Q_INVOKABLE QVariantMap zonaCriarQml(const QString &nome, int ordem);
+    Q_INVOKABLE QVariantMap zonaEditarQml(int id, const QString &nome, int ordem, bool ativo);
+    Q_INVOKABLE QVariantMap zonaApagarQml(int id);
+    Q_INVOKABLE QVariantMap mesaCriarQml(const QString &nome, int lugares, int zonaId, int ordem, bool multiConta);
+    Q_INVOKABLE QVariantMap mesaEditarQml(int id, const QString &nome, int lugares, int zonaId, int ordem, bool ativo,
+                                          bool multiConta);
+    Q_INVOKABLE QVariantMap mesaApagarQml(int id);
 
     // Stores the settings: the URL trimmed and without trailing "/", the key trimmed.
     void configurar(const QString &servidorUrl, const QString &apiKey, int lojaId);
@@ -76,10 +93,15 @@ public:
     // The rows that the last accepted push could not apply, as one translated text.
     QString resumoDasFalhas() const { return resumoFalhas; }
 
-    // Stand-in until the sync run is built: nothing is sent and the run fails.
-    bool sincronizarAgora(QString *erro);
-
     // ---- Sync run (sync/websyncclient_execucao.cpp) ----------------------------------
+    // One whole run: when sync is blocked, only the pull (when the server answers) and
+    // the blocked state's message; otherwise the ping, the numbering check (a divergence
+    // while rows are pending blocks the sync), the upload of the pictures stored only at
+    // the till, the push and the pull. Emits sincronizacaoConcluida exactly once with the
+    // outcome; on failure *erro holds the same message. While the exclusive-job guard is
+    // held (another run, a restore, a wipe...) it starts nothing, emits nothing and
+    // returns false with mensagemTrabalhoEmCurso().
+    bool sincronizarAgora(QString *erro);
     // True when the server answers the ping with "ok" true; else false with the reason.
     bool ping(QString *erro);
     // The same ping, read for the store's history: on success *nomeLoja is the server's
@@ -93,6 +115,9 @@ public:
     // When the server cannot be asked, *aviso holds the warning and *divergente stays
     // false. Both are cleared first; always true.
     bool verificarNumeracao(bool *divergente, QString *aviso);
+    // What a blocked sync says for its motive ("sync_bloqueado_motivo"): the numbering
+    // message for "numeracao", the backup one for anything else.
+    static QString mensagemBloqueio(const QString &motivo);
 
     // ---- History restore (sync/websyncclient_restauro.cpp) ---------------------------
     // Fetches the store's history (documents, consultations, cash sessions and movements)
@@ -131,17 +156,61 @@ public:
                     QString *erro);
     bool mesaApagar(int id, QString *erro);
 
+    // ---- Pull of the catalogue and settings (sync/websyncclient_catalogo.cpp) -------
+    // GET "/api/sync/pull.php?loja_id=<store>" and applies the reply in one transaction.
+    // False with the reason in *erro (not null) when not configured, without a database,
+    // on a transport failure, a refused reply or a failed apply (then nothing changed).
+    bool puxarCatalogo(QString *erro);
+
+    // ---- Catalogue pictures (sync/websyncclient_imagens.cpp) --------------------------
+    // Uploads one file as the multipart part "imagem"; on success *nomeServidor holds the
+    // server's name (checked by the image-name rule) and the file is copied under it into
+    // the images folder. *nomeServidor and *erro are emptied on entry.
+    bool enviarImagem(const QString &caminhoLocal, QString *nomeServidor, QString *erro);
+    // Copies a file into the images folder under a new local name ("local_" + 32 hex
+    // digits + "." + its suffix, "jpg" without one): a picture not yet on the server.
+    static bool guardarImagemLocal(const QString &caminhoOrigem, QString *nomeLocal, QString *erro);
+    // The upload, else the local copy. True when *nome holds a name to store in the row:
+    // the server's (*enviada true) or the local one (*aviso then says why it is only
+    // local). False when nothing could be stored (*aviso says why).
+    bool enviarOuGuardarImagem(const QString &caminho, QString *nome, bool *enviada, QString *aviso);
+    bool enviarImagemArtigo(const QString &caminho, QString *nome, bool *enviada, QString *aviso);
+    bool enviarImagemFamilia(const QString &caminho, QString *nome, bool *enviada, QString *aviso);
+    // Uploads the pictures stored only at this till and puts the server's names in their
+    // rows. Always true; the names that failed are listed in *erro.
+    bool enviarImagensLocaisPendentes(QString *erro);
+    // Downloads the pictures that the catalogue names and the images folder lacks; *total
+    // (may be null) receives the number of files written. Refused (false) when not
+    // configured, without a database or while sync is blocked; otherwise true, with the
+    // names that failed listed in *erro.
+    bool descarregarImagens(QString *erro, int *total);
+
 private:
+    // The headers that identify the till: the bearer key (when there is one) and the
+    // device header (when the machine has an address).
+    static void identificarPedido(QNetworkRequest &pedido, const QString &apiKey);
+    // Waits in a nested event loop for the reply or for `timeoutMs`. False when the time
+    // ran out first (the reply is then aborted); the caller still owns the reply.
+    static bool esperarResposta(QNetworkReply *resposta, int timeoutMs);
+    // The reply envelope: *objeto is the body's JSON object (empty for anything else);
+    // true when its "ok" is true, else *erro is its "erro" text or t(chaveErroPadrao).
+    static bool lerEnvelope(const QByteArray &corpo, const QString &chaveErroPadrao, QJsonObject *objeto,
+                            QString *erro);
     // One JSON request read through the reply envelope: true with the reply's object in
     // *resposta when its "ok" is true; otherwise false with the transport's text, the
-    // reply's "erro" string, or t(chavePadrao). *erro is written on failure only.
+    // reply's "erro" string, or t("sync.erro_resposta_inesperada"). *erro is written on
+    // failure only.
     bool pedidoJson(const QString &metodo, const QString &caminho, const QByteArray &corpo, int timeoutMs,
-                    QJsonObject *resposta, QString *erro,
-                    const char *chavePadrao = "sync.erro_resposta_inesperada");
+                    QJsonObject *resposta, QString *erro);
+    // Blocks the sync with the motive "numeracao" (another installation numbers in this
+    // store's series) and returns the message that says so.
+    QString bloquearPorNumeracao();
+    // The steps of one sync run; the outcome's message in *mensagem.
+    bool passosDaSincronizacao(QString *mensagem);
+    // After a successful zone or table command: the pull, whose error text becomes the
+    // command's when the command has none.
+    void puxarAposComando(bool ok, QString *erro);
 
-public:
-
-private:
     DatabaseManager *db = nullptr;
     QString servidorUrl;
     QString apiKey;

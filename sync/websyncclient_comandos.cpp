@@ -155,3 +155,64 @@ QVariantMap WebSyncClient::enviarPerfilLojaQml(const QVariantMap &campos)
     const bool ok = enviarPerfilLoja(campos, &aplicado, &erro);
     return {{QStringLiteral("ok"), ok}, {QStringLiteral("aplicado"), aplicado}, {QStringLiteral("erro"), erro}};
 }
+
+void WebSyncClient::puxarAposComando(bool ok, QString *erro)
+{
+    if (!ok)
+        return;
+    // Zones and tables change at the till only through the pull.
+    QString erroPull;
+    if (!puxarCatalogo(&erroPull) && erro->isEmpty())
+        *erro = erroPull;
+}
+
+QVariantMap WebSyncClient::zonaCriarQml(const QString &nome, int ordem)
+{
+    QString erro;
+    int id = 0;
+    const bool ok = zonaCriar(nome, ordem, &id, &erro);
+    puxarAposComando(ok, &erro);
+    return {{QStringLiteral("ok"), ok}, {QStringLiteral("id"), id}, {QStringLiteral("erro"), erro}};
+}
+
+QVariantMap WebSyncClient::zonaEditarQml(int id, const QString &nome, int ordem, bool ativo)
+{
+    QString erro;
+    const bool ok = zonaEditar(id, nome, ordem, ativo, &erro);
+    puxarAposComando(ok, &erro);
+    return {{QStringLiteral("ok"), ok}, {QStringLiteral("erro"), erro}};
+}
+
+QVariantMap WebSyncClient::zonaApagarQml(int id)
+{
+    QString erro;
+    const bool ok = zonaApagar(id, &erro);
+    puxarAposComando(ok, &erro);
+    return {{QStringLiteral("ok"), ok}, {QStringLiteral("erro"), erro}};
+}
+
+QVariantMap WebSyncClient::mesaCriarQml(const QString &nome, int lugares, int zonaId, int ordem, bool multiConta)
+{
+    QString erro;
+    int id = 0;
+    const bool ok = mesaCriar(nome, lugares, zonaId, ordem, multiConta, &id, &erro);
+    puxarAposComando(ok, &erro);
+    return {{QStringLiteral("ok"), ok}, {QStringLiteral("id"), id}, {QStringLiteral("erro"), erro}};
+}
+
+QVariantMap WebSyncClient::mesaEditarQml(int id, const QString &nome, int lugares, int zonaId, int ordem, bool ativo,
+                                         bool multiConta)
+{
+    QString erro;
+    const bool ok = mesaEditar(id, nome, lugares, zonaId, ordem, ativo, multiConta, &erro);
+    puxarAposComando(ok, &erro);
+    return {{QStringLiteral("ok"), ok}, {QStringLiteral("erro"), erro}};
+}
+
+QVariantMap WebSyncClient::mesaApagarQml(int id)
+{
+    QString erro;
+    const bool ok = mesaApagar(id, &erro);
+    puxarAposComando(ok, &erro);
+    return {{QStringLiteral("ok"), ok}, {QStringLiteral("erro"), erro}};
+}

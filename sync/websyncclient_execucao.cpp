@@ -5,36 +5,27 @@
 
 #include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "app/trabalhoexclusivo.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
 
 const int TEMPO_PEDIDO_MS = 15000;
 const QString CAMINHO_PING = QStringLiteral("/api/sync/ping.php");
+// Between the run's message and each warning appended to it.
+const QString SEPARADOR_AVISO = QStringLiteral(" \u2014 \u26A0 ");
 
 } // namespace
 
 bool WebSyncClient::pedidoJson(const QString &metodo, const QString &caminho, const QByteArray &corpo,
-                               int timeoutMs, QJsonObject *resposta, QString *erro, const char *chavePadrao)
+                               int timeoutMs, QJsonObject *resposta, QString *erro)
 {
     bool ok = false;
     const QByteArray corpoResposta = metodo == QLatin1String("POST")
                                          ? httpPost(caminho, corpo, &ok, erro, timeoutMs)
                                          : httpGet(caminho, &ok, erro, timeoutMs);
-    if (!ok)
-        return false;
-    // An empty body, one that is not JSON, or a JSON array all read as an empty object,
-    // and so as a refusal.
-    const QJsonObject objeto = QJsonDocument::fromJson(corpoResposta).object();
-    if (!objeto.value(QStringLiteral("ok")).toBool(false)) {
-        const QJsonValue texto = objeto.value(QStringLiteral("erro"));
-        *erro = texto.isString() ? texto.toString() : I18n::t(QLatin1String(chavePadrao));
-        return false;
-    }
-    *resposta = objeto;
-    return true;
+    return ok && lerEnvelope(corpoResposta, QStringLiteral("sync.erro_resposta_inesperada"), resposta, erro);
 }
 
 bool WebSyncClient::ping(QString *erro)
@@ -120,4 +111,89 @@ bool WebSyncClient::verificarNumeracao(bool *divergente, QString *aviso)
                   || centralAcima(resposta.value(QStringLiteral("consultas")).toObject(),
                                   local.value(QStringLiteral("consultas")).toMap());
     return true;
+}
+
+QString WebSyncClient::mensagemBloqueio(const QString &motivo)
+{
+    return motivo == QLatin1String("numeracao") ? I18n::t(QStringLiteral("gestao.sync_bloqueado_erro_numeracao"))
+                                                 : I18n::t(QStringLiteral("gestao.sync_bloqueado_erro"));
+}
+
+QString WebSyncClient::bloquearPorNumeracao()
+{
+    db->configSet(QStringLiteral("sync_bloqueado"), QStringLiteral("1"));
+    db->configSet(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("numeracao"));
+    return mensagemBloqueio(QStringLiteral("numeracao"));
+}
+
+bool WebSyncClient::sincronizarAgora(QString *erro)
+{
+    // Two runs must never interleave (two pushes of the same rows, or a confirmation
+    // between another push's request and its own), nor a run with a restore or a wipe.
+    // A run asked for meanwhile starts nothing and leaves the signal to the running one.
+    TrabalhoExclusivo trabalho(db);
+    if (!trabalho.obtido()) {
+        *erro = DatabaseManager::mensagemTrabalhoEmCurso();
+        return false;
+    }
+    QString mensagem;
+    const bool ok = passosDaSincronizacao(&mensagem);
+    if (!ok)
+        *erro = mensagem;
+    // Released first: a receiver of the signal may start the next run at once.
+    trabalho.libertar();
+    Q_EMIT sincronizacaoConcluida(ok, mensagem);
+    return ok;
+}
+
+bool WebSyncClient::passosDaSincronizacao(QString *mensagem)
+{
+    if (db && db->configBool(QStringLiteral("sync_bloqueado"))) {
+        // Nothing is sent while blocked, but the catalogue, settings and permissions
+        // still arrive when the server answers.
+        const QString motivo = db->configStr(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("backup"));
+        QString erroIgnorado;
+        if (ping(&erroIgnorado))
+            puxarCatalogo(&erroIgnorado);
+        *mensagem = mensagemBloqueio(motivo);
+        return false;
+    }
+
+    if (!ping(mensagem))
+        return false;
+
+    bool divergente = false;
+    QString aviso;
+    verificarNumeracao(&divergente, &aviso);
+    // Higher numbers on the server with rows waiting: another installation numbers in
+    // this store's series, and pushing would mix the two. Without pending rows there is
+    // nothing to mix.
+    if (db && divergente && db->syncContarPendentes().total() > 0) {
+        *mensagem = bloquearPorNumeracao();
+        return false;
+    }
+
+    // The pictures first, so the catalogue rows pushed next carry the server's names.
+    QString erroImagens;
+    enviarImagensLocaisPendentes(&erroImagens);
+
+    int enviados = 0;
+    if (!empurrarPendentes(mensagem, &enviados))
+        return false;
+    if (!puxarCatalogo(mensagem))
+        return false;
+
+    *mensagem = I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), enviados}});
+    if (!aviso.isEmpty())
+        *mensagem += SEPARADOR_AVISO + aviso;
+    if (!resumoFalhas.isEmpty())
+        *mensagem += SEPARADOR_AVISO + resumoFalhas;
+    return true;
+}
+
+QVariantMap WebSyncClient::sincronizarAgoraQml()
+{
+    QString erro;
+    const bool ok = sincronizarAgora(&erro);
+    return {{QStringLiteral("ok"), ok}, {QStringLiteral("erro"), ok ? QString() : erro}};
 }

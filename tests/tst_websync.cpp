@@ -4,6 +4,7 @@
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "support/bdteste.h"
+#include "support/registolog.h"
 #include "support/servidorsyncfalso.h"
 #include "sync/websyncclient.h"
 
@@ -18,37 +19,6 @@
 namespace {
 
 const QString CHAVE = QString::fromLatin1(LigacaoSyncTeste::CHAVE);
-
-QStringList *linhasLog = nullptr;
-void guardarLinhaLog(QtMsgType, const QMessageLogContext &, const QString &texto)
-{
-    if (linhasLog)
-        linhasLog->append(texto);
-}
-
-// Records every log line while it lives.
-struct RegistoLog {
-    QStringList linhas;
-    QtMessageHandler anterior;
-    RegistoLog()
-    {
-        linhasLog = &linhas;
-        anterior = qInstallMessageHandler(guardarLinhaLog);
-    }
-    ~RegistoLog()
-    {
-        qInstallMessageHandler(anterior);
-        linhasLog = nullptr;
-    }
-    bool contem(const QString &texto) const
-    {
-        for (const QString &l : linhas) {
-            if (l.contains(texto))
-                return true;
-        }
-        return false;
-    }
-};
 
 QJsonObject objeto(const char *json)
 {
@@ -211,10 +181,22 @@ void TstWebSync::invocaveisNaOrdemFixa()
     QStringList nomes;
     for (int i = mo->methodOffset(); i < mo->methodCount(); ++i)
         nomes.append(QString::fromLatin1(mo->method(i).methodSignature()));
-    QCOMPARE(nomes.mid(0, 4), (QStringList{QStringLiteral("sincronizacaoConcluida(bool,QString)"),
-                                           QStringLiteral("configurado()"),
-                                           QStringLiteral("configurarQml(QString,QString,int)"),
-                                           QStringLiteral("carregarConfigDaBd()")}));
+    QCOMPARE(nomes, (QStringList{QStringLiteral("sincronizacaoConcluida(bool,QString)"),
+                                 QStringLiteral("configurado()"),
+                                 QStringLiteral("configurarQml(QString,QString,int)"),
+                                 QStringLiteral("carregarConfigDaBd()"),
+                                 QStringLiteral("lojaVaziaNoServidorQml()"),
+                                 QStringLiteral("restaurarHistoricoQml()"),
+                                 QStringLiteral("sincronizarAgoraQml()"),
+                                 QStringLiteral("descarregarImagensQml()"),
+                                 QStringLiteral("iniciarNovaSerieQml()"),
+                                 QStringLiteral("enviarPerfilLojaQml(QVariantMap)"),
+                                 QStringLiteral("zonaCriarQml(QString,int)"),
+                                 QStringLiteral("zonaEditarQml(int,QString,int,bool)"),
+                                 QStringLiteral("zonaApagarQml(int)"),
+                                 QStringLiteral("mesaCriarQml(QString,int,int,int,bool)"),
+                                 QStringLiteral("mesaEditarQml(int,QString,int,int,int,bool,bool)"),
+                                 QStringLiteral("mesaApagarQml(int)")}));
 }
 
 void TstWebSync::cabecalhosDeGetEPost()
