@@ -5,6 +5,7 @@
 #include "support/servidorsyncfalso.h"
 #include "sync/websyncclient.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -18,10 +19,23 @@ QJsonObject objeto(const char *json)
 }
 
 using Comando = std::function<bool(WebSyncClient &, QString *)>;
+// An invokable twin called through the meta-object system, as the scriptable interface does.
+using Gemeo = std::function<QVariantMap(WebSyncClient &)>;
+
+QVariantMap invocar(WebSyncClient &c, const char *nome, QGenericArgument a = {}, QGenericArgument b = {},
+                    QGenericArgument d = {}, QGenericArgument e = {}, QGenericArgument f = {},
+                    QGenericArgument g = {}, QGenericArgument h = {})
+{
+    QVariantMap mapa;
+    if (!QMetaObject::invokeMethod(&c, nome, Q_RETURN_ARG(QVariantMap, mapa), a, b, d, e, f, g, h))
+        mapa.insert(QStringLiteral("invocado"), false);
+    return mapa;
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(Comando)
+Q_DECLARE_METATYPE(Gemeo)
 
 class TstSyncComandos : public QObject
 {
@@ -38,6 +52,9 @@ private slots:
     void perfilDaLoja_data();
     void perfilDaLoja();
     void naoConfiguradoNadaEnvia();
+    void gemeosPuxamDepois_data();
+    void gemeosPuxamDepois();
+    void gemeoNaoConfiguradoNaoPuxa();
 };
 
 void TstSyncComandos::corposDasZonasEMesas_data()
@@ -244,6 +261,84 @@ void TstSyncComandos::naoConfiguradoNadaEnvia()
     erro.clear();
     QVERIFY(!cliente.mesaApagar(1, &erro));
     QCOMPARE(erro, texto);
+    QVERIFY(servidor.pedidos().isEmpty());
+}
+
+void TstSyncComandos::gemeosPuxamDepois_data()
+{
+    QTest::addColumn<Gemeo>("gemeo");
+    QTest::addColumn<bool>("criacao");
+    const QString nome = QStringLiteral("Pátio");
+    QTest::newRow("zonaCriarQml") << Gemeo([=](WebSyncClient &c) {
+        return invocar(c, "zonaCriarQml", Q_ARG(QString, nome), Q_ARG(int, 1));
+    }) << true;
+    QTest::newRow("zonaEditarQml") << Gemeo([=](WebSyncClient &c) {
+        return invocar(c, "zonaEditarQml", Q_ARG(int, 2), Q_ARG(QString, nome), Q_ARG(int, 1), Q_ARG(bool, false));
+    }) << false;
+    QTest::newRow("zonaApagarQml") << Gemeo([](WebSyncClient &c) { return invocar(c, "zonaApagarQml", Q_ARG(int, 2)); })
+                                   << false;
+    QTest::newRow("mesaCriarQml") << Gemeo([=](WebSyncClient &c) {
+        return invocar(c, "mesaCriarQml", Q_ARG(QString, nome), Q_ARG(int, 4), Q_ARG(int, 1), Q_ARG(int, 1),
+                       Q_ARG(bool, true));
+    }) << true;
+    QTest::newRow("mesaEditarQml") << Gemeo([=](WebSyncClient &c) {
+        return invocar(c, "mesaEditarQml", Q_ARG(int, 3), Q_ARG(QString, nome), Q_ARG(int, 4), Q_ARG(int, 0),
+                       Q_ARG(int, 1), Q_ARG(bool, true), Q_ARG(bool, false));
+    }) << false;
+    QTest::newRow("mesaApagarQml") << Gemeo([](WebSyncClient &c) { return invocar(c, "mesaApagarQml", Q_ARG(int, 3)); })
+                                   << false;
+}
+
+void TstSyncComandos::gemeosPuxamDepois()
+{
+    QFETCH(Gemeo, gemeo);
+    QFETCH(bool, criacao);
+    BdTeste t;
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    ligado.servidor.responder(ServidorSyncFalso::ZONAS_MESAS, RespostaSync::ok({{"id", 41}}));
+    ligado.servidor.responder(
+        ServidorSyncFalso::PULL,
+        RespostaSync::ok({{"zonas", QJsonArray{objeto(R"({"id":41,"nome":"Pátio","ordem":1,"ativo":1})")}}}));
+
+    // Success: the pull brings the change into the local tables.
+    QVariantMap mapa = gemeo(ligado.cliente);
+    QVariantMap esperado{{QStringLiteral("ok"), true}, {QStringLiteral("erro"), QString()}};
+    if (criacao)
+        esperado.insert(QStringLiteral("id"), 41);
+    QCOMPARE(mapa, esperado);
+    QCOMPARE(ligado.servidor.pedidos().size(), 2);
+    QCOMPARE(ligado.servidor.pedidos().at(1).caminho, ServidorSyncFalso::PULL);
+    QCOMPARE(t.valor(QStringLiteral("SELECT nome FROM zonas WHERE id = 41")).toString(), QStringLiteral("Pátio"));
+
+    // The command done, the pull failing: still "ok", with the pull's text.
+    ligado.servidor.responder(ServidorSyncFalso::PULL, RespostaSync::falha(QStringLiteral("pull em manutenção")));
+    mapa = gemeo(ligado.cliente);
+    esperado.insert(QStringLiteral("erro"), QStringLiteral("pull em manutenção"));
+    QCOMPARE(mapa, esperado);
+
+    // A refused command runs no pull.
+    ligado.servidor.limparPedidos();
+    ligado.servidor.responder(ServidorSyncFalso::ZONAS_MESAS, RespostaSync::falha(QStringLiteral("mesa com conta")));
+    mapa = gemeo(ligado.cliente);
+    esperado.insert(QStringLiteral("ok"), false);
+    esperado.insert(QStringLiteral("erro"), QStringLiteral("mesa com conta"));
+    if (criacao)
+        esperado.insert(QStringLiteral("id"), 0);
+    QCOMPARE(mapa, esperado);
+    QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::PULL), 0);
+}
+
+void TstSyncComandos::gemeoNaoConfiguradoNaoPuxa()
+{
+    BdTeste t;
+    ServidorSyncFalso servidor;
+    QVERIFY(servidor.iniciar());
+    WebSyncClient cliente(t.db());
+    cliente.configurar(servidor.url(), QString(), 3);
+    const QVariantMap mapa = invocar(cliente, "zonaApagarQml", Q_ARG(int, 1));
+    QCOMPARE(mapa, (QVariantMap{{QStringLiteral("ok"), false},
+                                {QStringLiteral("erro"), I18n::t(QStringLiteral("sync.erro_nao_configurado"))}}));
     QVERIFY(servidor.pedidos().isEmpty());
 }
 
