@@ -233,8 +233,9 @@ void TstGestaoConfig::abasDaPagina()
         ++comChave;
         QCOMPARE(l->text(), I18n::t(chave));
     }
-    // Three card titles, two notices, eleven field labels and the test box's title.
-    QCOMPARE(comChave, 17);
+    // Three card titles, two notices, eleven field labels, the test box's title and the
+    // notices of the sections, printers, zones and tables tabs.
+    QCOMPARE(comChave, 21);
 }
 
 void TstGestaoConfig::refrescoMostraOGuardado()

@@ -3,9 +3,11 @@
 #include "app/i18n.h"
 #include "app/modal.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
 #include <QStringList>
+#include <QTableWidget>
 
 namespace gestao {
 
@@ -44,6 +46,43 @@ QFrame *criarSeparador(const char *estilo, QWidget *pai)
     linha->setFixedHeight(1);
     linha->setStyleSheet(QString::fromLatin1(estilo));
     return linha;
+}
+
+QTableWidgetItem *celulaComId(const QString &texto, int id)
+{
+    auto *item = new QTableWidgetItem(texto);
+    item->setData(Qt::UserRole, id);
+    return item;
+}
+
+QTableWidgetItem *celulaCentrada(const QString &texto)
+{
+    auto *item = new QTableWidgetItem(texto);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+QString textoEstado(bool ativo)
+{
+    return ativo ? t("gestao.estado_ativo") : t("gestao.estado_inativo");
+}
+
+int idDaLinha(QTableWidget *tabela, int linha)
+{
+    const QTableWidgetItem *item = tabela->item(linha, 0);
+    return item ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+QString nomeDaLinha(QTableWidget *tabela, int linha)
+{
+    const QTableWidgetItem *item = tabela->item(linha, 0);
+    return item ? item->text() : QString();
+}
+
+void selecionarPorValor(QComboBox *combo, const QVariant &valor)
+{
+    const int indice = combo->findData(valor);
+    combo->setCurrentIndex(indice >= 0 ? indice : 0);
 }
 
 QString paginaTeste(const QString &identificacao, const QString &destino)

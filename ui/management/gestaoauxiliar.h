@@ -8,9 +8,13 @@
 #include <QString>
 #include <QVariantMap>
 
+class QComboBox;
 class QDate;
 class QDateEdit;
 class QFrame;
+class QTableWidget;
+class QTableWidgetItem;
+class QVariant;
 class QWidget;
 
 namespace gestao {
@@ -29,6 +33,18 @@ QDateEdit *criarCampoData(const QDate &data, const char *nomeObjeto, QWidget *pa
 
 // A line of fixed height 1 styled `estilo`.
 QFrame *criarSeparador(const char *estilo, QWidget *pai);
+
+// Cells of the management lists: the first cell carries the row's id, some cells are
+// centred both ways, and the state column reads active or inactive.
+QTableWidgetItem *celulaComId(const QString &texto, int id);
+QTableWidgetItem *celulaCentrada(const QString &texto);
+QString textoEstado(bool ativo);
+// The id kept in a row's first cell (0 without one) and the name shown there.
+int idDaLinha(QTableWidget *tabela, int linha);
+QString nomeDaLinha(QTableWidget *tabela, int linha);
+
+// Makes current the first entry whose value is `valor`, else the first entry.
+void selecionarPorValor(QComboBox *combo, const QVariant &valor);
 
 // The printer test page, 32 columns at most so it fits the narrowest ticket printer: a
 // framed title, `identificacao` (what is being tested), the destination and a closing

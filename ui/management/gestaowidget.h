@@ -30,6 +30,8 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <functional>
+
 class DatabaseManager;
 class QButtonGroup;
 class QCheckBox;
@@ -209,8 +211,6 @@ private:
     // The table's current row for an edit or delete; without one an information box
     // (`titulo`, `texto`) asks for a selection and the result is -1.
     int linhaAtual(QTableWidget *tabela, const QString &titulo, const QString &texto);
-    // A table cell with its text centred both ways.
-    static QTableWidgetItem *celulaCentrada(const QString &texto);
 
     // ---- Sections and printers tabs (gestaowidget_perifericos.cpp) -----------------------
     QWidget *criarTabSeccoes();
@@ -243,6 +243,15 @@ private:
     void onEditarMesa();
     void onEliminarMesa();
     bool editarMesa(MesaGestao &mesa);
+    // The first step of the six actions: false, after the not-configured box, without a
+    // configured sync client; false without a word while a command is waiting.
+    bool zonasMesasDisponiveis();
+    // Sends one zone or table command and, when it succeeded, pulls the catalogue; the
+    // six actions are disabled meanwhile, so a second press cannot send it twice. A
+    // failed pull is shown here; the command's own failure is left to the caller, with
+    // its text in *erro. Both lists are reloaded after a success.
+    bool executarComandoZonasMesas(const std::function<bool(QString *)> &comando, QString *erro);
+    void definirZonasMesasOcupado(bool ocupado);
 
     // ---- Utilities tab and tax-authority series (gestaowidget_utilitarios.cpp) -----------
     QWidget *criarTabUtilitarios();
@@ -403,4 +412,6 @@ private:
     QPushButton *botaoEditarMesa = nullptr;
     QPushButton *botaoEliminarMesa = nullptr;
     QLabel *rotuloInfoMesas = nullptr;
+    // A zone or table command or its pull is waiting for the central server.
+    bool comandoZonasMesasEmCurso = false;
 };

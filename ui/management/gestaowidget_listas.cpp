@@ -147,10 +147,3 @@ int GestaoWidget::linhaAtual(QTableWidget *tabela, const QString &titulo, const 
         gestao::mostrarMensagem(this, QMessageBox::Information, titulo, texto, "caixaSelecionar");
     return linha;
 }
-
-QTableWidgetItem *GestaoWidget::celulaCentrada(const QString &texto)
-{
-    auto *item = new QTableWidgetItem(texto);
-    item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}

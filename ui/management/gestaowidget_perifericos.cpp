@@ -25,44 +25,18 @@
 
 namespace {
 
+using gestao::celulaCentrada;
+using gestao::celulaComId;
+using gestao::idDaLinha;
+using gestao::nomeDaLinha;
 using gestao::t;
+using gestao::textoEstado;
 
 const QString tipoFisica = QStringLiteral("fisica");
 const QString tipoEcra = QStringLiteral("ecra");
 
 // A detected device's entry carries its destination and the name it proposes.
 constexpr int papelProposta = Qt::UserRole + 1;
-
-QString textoEstado(bool ativo)
-{
-    return ativo ? t("gestao.estado_ativo") : t("gestao.estado_inativo");
-}
-
-// The id kept in a row's first cell (0 when there is none).
-int idDaLinha(QTableWidget *tabela, int linha)
-{
-    const QTableWidgetItem *item = tabela->item(linha, 0);
-    return item ? item->data(Qt::UserRole).toInt() : 0;
-}
-
-QString nomeDaLinha(QTableWidget *tabela, int linha)
-{
-    const QTableWidgetItem *item = tabela->item(linha, 0);
-    return item ? item->text() : QString();
-}
-
-QTableWidgetItem *celulaComId(const QString &texto, int id)
-{
-    auto *item = new QTableWidgetItem(texto);
-    item->setData(Qt::UserRole, id);
-    return item;
-}
-
-void selecionarPorValor(QComboBox *combo, const QVariant &valor)
-{
-    const int indice = combo->findData(valor);
-    combo->setCurrentIndex(indice >= 0 ? indice : 0);
-}
 
 // The printers and serial ports of this machine, for a printer's destination.
 void preencherDetectados(QComboBox *combo)
@@ -182,7 +156,7 @@ bool GestaoWidget::editarSeccao(Seccao &seccao)
         for (const Impressora &i : db->listarImpressorasInfo())
             impressora->addItem(i.nome, i.id);
     }
-    selecionarPorValor(impressora, seccao.impressora_id);
+    gestao::selecionarPorValor(impressora, seccao.impressora_id);
     formulario->addRow(t("gestao.campo_impressora"), impressora);
 
     QSpinBox *ordem = criarCaixaNumero("caixaOrdem", 0, 999, seccao.ordem);
