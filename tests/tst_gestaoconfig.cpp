@@ -8,6 +8,7 @@
 #include "app/dispositivossistema.h"
 #include "app/i18n.h"
 #include "support/bdteste.h"
+#include "support/consolateste.h"
 #include "support/documentosteste.h"
 #include "support/impressorafalsa.h"
 #include "support/roteiromodal.h"
@@ -37,19 +38,6 @@ QString tx(const char *chave, const QVariantMap &vars = {})
     return I18n::t(QString::fromLatin1(chave), vars);
 }
 
-template <class T> T *filho(QWidget *w, const QString &nome)
-{
-    T *f = w->findChild<T *>(nome);
-    if (!f)
-        qWarning("sem o elemento %s", qPrintable(nome));
-    return f;
-}
-
-template <class T> T *filho(QWidget *w, const char *nome)
-{
-    return filho<T>(w, QString::fromLatin1(nome));
-}
-
 const QStringList chavesLoja = { QStringLiteral("loja_nome"), QStringLiteral("loja_nome_fiscal"),
     QStringLiteral("loja_slogan"), QStringLiteral("loja_nif"), QStringLiteral("loja_telefone"),
     QStringLiteral("loja_email"), QStringLiteral("loja_site"), QStringLiteral("loja_morada"),
@@ -58,23 +46,6 @@ const QStringList chavesLoja = { QStringLiteral("loja_nome"), QStringLiteral("lo
 QLineEdit *campoLoja(QWidget *w, const QString &chave)
 {
     return filho<QLineEdit>(w, QStringLiteral("campo_") + chave);
-}
-
-// A question box answered "sim" or "nao" by its buttons.
-RoteiroModal::Passo responder(bool sim)
-{
-    return [sim](QDialog *d) {
-        auto *botao = d->findChild<QPushButton *>(sim ? QStringLiteral("botaoSim") : QStringLiteral("botaoNao"));
-        if (!botao)
-            return int(QDialog::Rejected);
-        botao->click();
-        return int(QDialog::Accepted);
-    };
-}
-
-QString caixa(const QString &titulo, const QString &texto)
-{
-    return titulo + QLatin1Char('|') + texto;
 }
 
 // The printers and ports the tests give the devices tab.

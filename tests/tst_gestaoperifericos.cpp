@@ -7,6 +7,7 @@
 #include "app/i18n.h"
 #include "support/bdteste.h"
 #include "support/impressorafalsa.h"
+#include "support/consolateste.h"
 #include "support/roteiromodal.h"
 #include "ui/management/gestaowidget.h"
 
@@ -26,19 +27,6 @@ namespace {
 QString tx(const char *chave, const QVariantMap &vars = {})
 {
     return I18n::t(QString::fromLatin1(chave), vars);
-}
-
-QString caixa(const QString &titulo, const QString &texto)
-{
-    return titulo + QLatin1Char('|') + texto;
-}
-
-template <class T> T *filho(QObject *w, const char *nome)
-{
-    T *f = w->findChild<T *>(QString::fromLatin1(nome));
-    if (!f)
-        qWarning("sem o elemento %s", nome);
-    return f;
 }
 
 QList<ImpressoraSistema> impressorasTeste;
@@ -61,42 +49,12 @@ void fixture(BdTeste &t)
                                  "(3, 'Cozinha', 1, 2, 1), (4, 'Grelha', 3, 0, 1)")));
 }
 
-QStringList linha(QTableWidget *tabela, int l)
-{
-    QStringList textos;
-    for (int c = 0; c < tabela->columnCount(); ++c)
-        textos << (tabela->item(l, c) ? tabela->item(l, c)->text() : QString());
-    return textos;
-}
-
 QStringList cabecalhos(QTableWidget *tabela)
 {
     QStringList textos;
     for (int c = 0; c < tabela->columnCount(); ++c)
         textos << tabela->horizontalHeaderItem(c)->text();
     return textos;
-}
-
-// A question box answered by its buttons.
-RoteiroModal::Passo responder(bool sim)
-{
-    return [sim](QDialog *d) {
-        auto *botao = d->findChild<QPushButton *>(sim ? QStringLiteral("botaoSim") : QStringLiteral("botaoNao"));
-        if (!botao)
-            return int(QDialog::Rejected);
-        botao->click();
-        return int(QDialog::Accepted);
-    };
-}
-
-// An editor step: `preencher` looks at the dialog and fills it in, then Save is pressed.
-RoteiroModal::Passo guardar(std::function<void(QDialog *)> preencher)
-{
-    return [preencher](QDialog *d) {
-        preencher(d);
-        d->accept();
-        return int(QDialog::Accepted);
-    };
 }
 
 } // namespace
@@ -157,9 +115,9 @@ void TstGestaoPerifericos::tabelaDeSeccoes()
     auto *tabela = filho<QTableWidget>(&w, "tabelaSeccoes");
     QCOMPARE(tabela->rowCount(), 4);
     // By order, then name; a missing or deleted printer shows "—"; inactive rows too.
-    QCOMPARE(linha(tabela, 0), (QStringList{"Grelha", "—", "0", tx("gestao.estado_ativo")}));
-    QCOMPARE(linha(tabela, 1), (QStringList{"Bar", "Ecrã bar", "1", tx("gestao.estado_inativo")}));
-    QCOMPARE(linha(tabela, 3), (QStringList{"Pastelaria", "—", "2", tx("gestao.estado_ativo")}));
+    QCOMPARE(linhaTabela(tabela, 0), (QStringList{"Grelha", "—", "0", tx("gestao.estado_ativo")}));
+    QCOMPARE(linhaTabela(tabela, 1), (QStringList{"Bar", "Ecrã bar", "1", tx("gestao.estado_inativo")}));
+    QCOMPARE(linhaTabela(tabela, 3), (QStringList{"Pastelaria", "—", "2", tx("gestao.estado_ativo")}));
     QCOMPARE(tabela->item(0, 0)->data(Qt::UserRole).toInt(), 4);
     QCOMPARE(tabela->item(3, 0)->data(Qt::UserRole).toInt(), 1);
     QCOMPARE(tabela->item(0, 2)->textAlignment(), int(Qt::AlignCenter));
@@ -257,7 +215,7 @@ void TstGestaoPerifericos::seccaoComImpressoraApagada()
     filho<QPushButton>(&w, "botaoEditarSeccao")->click();
     QCOMPARE(t.linhasTexto(QStringLiteral("SELECT nome, impressora_id, ativo FROM seccoes WHERE id = 3")),
              QStringList{"Cozinha|2|0"});
-    QCOMPARE(linha(tabela, 2), (QStringList{"Cozinha", "Ecrã bar", "2", tx("gestao.estado_inativo")}));
+    QCOMPARE(linhaTabela(tabela, 2), (QStringList{"Cozinha", "Ecrã bar", "2", tx("gestao.estado_inativo")}));
 }
 
 void TstGestaoPerifericos::nomeEmBrancoFechaEAvisa()
@@ -351,7 +309,7 @@ void TstGestaoPerifericos::eliminarPergunta()
     if (sim && impressora) {
         // The section that printed there now shows no printer.
         auto *seccoes = filho<QTableWidget>(&w, "tabelaSeccoes");
-        QCOMPARE(linha(seccoes, 2).at(1), QStringLiteral("—"));
+        QCOMPARE(linhaTabela(seccoes, 2).at(1), QStringLiteral("—"));
     }
 }
 
@@ -385,10 +343,10 @@ void TstGestaoPerifericos::tabelaDeImpressoras()
     QCOMPARE(tabela->rowCount(), 5);
     const QString fisica = tx("gestao.config_tipo_fisica");
     const QString ecra = tx("gestao.config_tipo_ecra");
-    QCOMPARE(linha(tabela, 0), (QStringList{"Ecrã bar", ecra, "—", "1", tx("gestao.estado_inativo"), ""}));
-    QCOMPARE(linha(tabela, 1), (QStringList{"Cozinha", fisica, "192.168.1.50", "2", tx("gestao.estado_ativo"), ""}));
-    QCOMPARE(linha(tabela, 2).mid(0, 3), (QStringList{"Sem destino", fisica, "—"}));
-    QCOMPARE(linha(tabela, 4).mid(0, 3), (QStringList{"Estranha", ecra, "x"}));
+    QCOMPARE(linhaTabela(tabela, 0), (QStringList{"Ecrã bar", ecra, "—", "1", tx("gestao.estado_inativo"), ""}));
+    QCOMPARE(linhaTabela(tabela, 1), (QStringList{"Cozinha", fisica, "192.168.1.50", "2", tx("gestao.estado_ativo"), ""}));
+    QCOMPARE(linhaTabela(tabela, 2).mid(0, 3), (QStringList{"Sem destino", fisica, "—"}));
+    QCOMPARE(linhaTabela(tabela, 4).mid(0, 3), (QStringList{"Estranha", ecra, "x"}));
     QCOMPARE(tabela->item(1, 0)->data(Qt::UserRole).toInt(), 1);
     QCOMPARE(tabela->verticalHeader()->defaultSectionSize(), 40);
     // A test button on every "fisica" printer with a destination, active or not.
@@ -511,7 +469,7 @@ void TstGestaoPerifericos::editorDeImpressoraGrava()
         filho<QLineEdit>(d, "campoNome")->setText(QStringLiteral("Cozinha quente"));
     })});
     filho<QPushButton>(&w, "botaoEditarImpressora")->click();
-    QCOMPARE(linha(filho<QTableWidget>(&w, "tabelaSeccoes"), 2).at(1), QStringLiteral("Cozinha quente"));
+    QCOMPARE(linhaTabela(filho<QTableWidget>(&w, "tabelaSeccoes"), 2).at(1), QStringLiteral("Cozinha quente"));
 }
 
 void TstGestaoPerifericos::paginaDeTestePorImpressora()

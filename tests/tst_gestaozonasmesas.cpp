@@ -5,6 +5,7 @@
 
 #include "app/i18n.h"
 #include "support/bdteste.h"
+#include "support/consolateste.h"
 #include "support/roteiromodal.h"
 #include "support/servidorsyncfalso.h"
 #include "ui/management/gestaowidget.h"
@@ -28,53 +29,12 @@ QString tx(const char *chave, const QVariantMap &vars = {})
     return I18n::t(QString::fromLatin1(chave), vars);
 }
 
-QString caixa(const QString &titulo, const QString &texto)
-{
-    return titulo + QLatin1Char('|') + texto;
-}
-
-template <class T> T *filho(QObject *w, const char *nome)
-{
-    T *f = w->findChild<T *>(QString::fromLatin1(nome));
-    if (!f)
-        qWarning("sem o elemento %s", nome);
-    return f;
-}
-
-QStringList linha(QTableWidget *tabela, int l)
-{
-    QStringList textos;
-    for (int c = 0; c < tabela->columnCount(); ++c)
-        textos << (tabela->item(l, c) ? tabela->item(l, c)->text() : QString());
-    return textos;
-}
-
 QStringList primeiraColuna(QTableWidget *tabela)
 {
     QStringList textos;
     for (int l = 0; l < tabela->rowCount(); ++l)
         textos << tabela->item(l, 0)->text();
     return textos;
-}
-
-RoteiroModal::Passo responder(bool sim)
-{
-    return [sim](QDialog *d) {
-        auto *botao = d->findChild<QPushButton *>(sim ? QStringLiteral("botaoSim") : QStringLiteral("botaoNao"));
-        if (!botao)
-            return int(QDialog::Rejected);
-        botao->click();
-        return int(QDialog::Accepted);
-    };
-}
-
-RoteiroModal::Passo guardar(std::function<void(QDialog *)> preencher)
-{
-    return [preencher](QDialog *d) {
-        preencher(d);
-        d->accept();
-        return int(QDialog::Accepted);
-    };
 }
 
 // The central server's zones and tables: the commands change them, the pull returns them.
@@ -233,20 +193,20 @@ void TstGestaoZonasMesas::listas()
     Cenario c;
     QVERIFY(c.pronto);
     QCOMPARE(c.zonas()->rowCount(), 3);
-    QCOMPARE(linha(c.zonas(), 0), (QStringList{"Sala", "3", "1", tx("gestao.estado_ativo")}));
-    QCOMPARE(linha(c.zonas(), 2), (QStringList{"Terraço", "12", "3", tx("gestao.estado_inativo")}));
+    QCOMPARE(linhaTabela(c.zonas(), 0), (QStringList{"Sala", "3", "1", tx("gestao.estado_ativo")}));
+    QCOMPARE(linhaTabela(c.zonas(), 2), (QStringList{"Terraço", "12", "3", tx("gestao.estado_inativo")}));
     QCOMPARE(c.zonas()->item(1, 0)->data(Qt::UserRole).toInt(), 2);
     QCOMPARE(c.zonas()->item(0, 1)->textAlignment(), int(Qt::AlignCenter));
     // Tables without a zone first, then by zone id, order and name.
     QCOMPARE(c.mesas()->rowCount(), 16);
-    QCOMPARE(linha(c.mesas(), 0), (QStringList{"Balcão", tx("gestao.campo_zona_nenhuma"), "4", "0", tx("gestao.estado_ativo")}));
-    QCOMPARE(linha(c.mesas(), 2), (QStringList{"Sala 2", "Sala", "4", "2", tx("gestao.estado_inativo")}));
+    QCOMPARE(linhaTabela(c.mesas(), 0), (QStringList{"Balcão", tx("gestao.campo_zona_nenhuma"), "4", "0", tx("gestao.estado_ativo")}));
+    QCOMPARE(linhaTabela(c.mesas(), 2), (QStringList{"Sala 2", "Sala", "4", "2", tx("gestao.estado_inativo")}));
     QCOMPARE(c.mesas()->item(2, 0)->data(Qt::UserRole).toInt(), 12);
     QCOMPARE(c.mesas()->item(2, 3)->textAlignment(), int(Qt::AlignCenter));
     // A zone that is gone: an empty zone cell.
     QVERIFY(c.bd.sql(QStringLiteral("UPDATE mesas SET zona_id = 99 WHERE id = 21")));
     c.consola.atualizarTudo();
-    QCOMPARE(linha(c.mesas(), 15).mid(0, 2), (QStringList{"Balcão", QString()}));
+    QCOMPARE(linhaTabela(c.mesas(), 15).mid(0, 2), (QStringList{"Balcão", QString()}));
 
     // The headers, the notices and the buttons follow a change of language.
     I18n::definirIdiomaGlobal(c.bd.db(), QStringLiteral("en"));
@@ -255,7 +215,7 @@ void TstGestaoZonasMesas::listas()
     QCOMPARE(c.mesas()->horizontalHeaderItem(2)->text(), tx("gestao.config_col_lugares"));
     QCOMPARE(filho<QLabel>(&c.consola, "rotuloInfoMesas")->text(), tx("gestao.config_zonas_mesas_info"));
     QCOMPARE(c.botao("botaoNovaMesa")->text(), tx("gestao.nova_mesa_config"));
-    QCOMPARE(linha(c.mesas(), 0).at(4), tx("gestao.estado_ativo"));
+    QCOMPARE(linhaTabela(c.mesas(), 0).at(4), tx("gestao.estado_ativo"));
 }
 
 void TstGestaoZonasMesas::semServidorConfigurado_data()
@@ -373,8 +333,8 @@ void TstGestaoZonasMesas::editarZona()
     QCOMPARE(c.comandos(), (QList<QJsonObject>{{{"acao", "editar_zona"}, {"id", 1}, {"nome", "Sala grande"},
                                                 {"ordem", 4}, {"ativo", false}}}));
     // What the pull brought: the zone moved down the list, and its tables show the new name.
-    QCOMPARE(linha(c.zonas(), 2), (QStringList{"Sala grande", "3", "4", tx("gestao.estado_inativo")}));
-    QCOMPARE(linha(c.mesas(), 1).at(1), QStringLiteral("Sala grande"));
+    QCOMPARE(linhaTabela(c.zonas(), 2), (QStringList{"Sala grande", "3", "4", tx("gestao.estado_inativo")}));
+    QCOMPARE(linhaTabela(c.mesas(), 1).at(1), QStringLiteral("Sala grande"));
 
     // A double click on any cell edits the current row; nothing is sent on Cancel.
     c.zonas()->setCurrentCell(1, 2);
@@ -412,7 +372,7 @@ void TstGestaoZonasMesas::eliminarZona()
     QCOMPARE(c.comandos(), (QList<QJsonObject>{{{"acao", "apagar_zona"}, {"id", 1}}}));
     QCOMPARE(c.pulls(), 1);
     QCOMPARE(primeiraColuna(c.zonas()), (QStringList{"Esplanada", "Terraço"}));
-    QCOMPARE(linha(c.mesas(), 3).mid(0, 2), (QStringList{"Sala 3", tx("gestao.campo_zona_nenhuma")}));
+    QCOMPARE(linhaTabela(c.mesas(), 3).mid(0, 2), (QStringList{"Sala 3", tx("gestao.campo_zona_nenhuma")}));
     QCOMPARE(roteiro.inesperados, 0);
 }
 
@@ -453,7 +413,7 @@ void TstGestaoZonasMesas::comandoRecusado()
     QCOMPARE(c.comandos().size(), 1);
     QCOMPARE(roteiro.mensagens.last(), caixa(tx("comum.erro"), mostrado));
     QCOMPARE(c.pulls(), 0);
-    QCOMPARE(linha(c.zonas(), 0).at(0), QStringLiteral("Sala"));
+    QCOMPARE(linhaTabela(c.zonas(), 0).at(0), QStringLiteral("Sala"));
     QCOMPARE(roteiro.inesperados, 0);
 }
 

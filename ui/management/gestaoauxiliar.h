@@ -4,6 +4,7 @@
 // the message box with one OK button (through the modal seam), the date field of the
 // documents and reports pages, and the one-pixel separator line of the cards.
 
+#include <QList>
 #include <QMessageBox>
 #include <QString>
 #include <QVariantMap>
@@ -42,6 +43,19 @@ QString textoEstado(bool ativo);
 // The id kept in a row's first cell (0 without one) and the name shown there.
 int idDaLinha(QTableWidget *tabela, int linha);
 QString nomeDaLinha(QTableWidget *tabela, int linha);
+
+// The record of a list with that id, copied into *registo; false when the list has none
+// (it vanished since the list on screen was read).
+template <class Registo> bool registoPorId(const QList<Registo> &lista, int id, Registo *registo)
+{
+    for (const Registo &r : lista) {
+        if (r.id == id) {
+            *registo = r;
+            return true;
+        }
+    }
+    return false;
+}
 
 // Makes current the first entry whose value is `valor`, else the first entry.
 void selecionarPorValor(QComboBox *combo, const QVariant &valor);

@@ -185,20 +185,30 @@ private:
     void editarParametrosCom(int linha);
 
     // ---- List tabs of sections, printers, zones and tables (gestaowidget_listas.cpp) -----
-    struct PaginaLista {
-        QWidget *pagina = nullptr;
-        QLabel *info = nullptr;
-        QPushButton *novo = nullptr;
-        QPushButton *editar = nullptr;
-        QPushButton *eliminar = nullptr;
-        QTableWidget *tabela = nullptr;
-    };
     using Acao = void (GestaoWidget::*)();
+    // What a list tab is made of: the names its widgets take ("Seccao", "Seccoes" give
+    // tabSeccoes, rotuloInfoSeccoes, botaoNovaSeccao, botaoEditarSeccao,
+    // botaoEliminarSeccao, tabelaSeccoes), its keys, the members that receive its
+    // widgets and its three actions.
+    struct PaginaLista {
+        const char *singular;
+        const char *plural;
+        const char *chaveInfo;
+        const char *chaveNovo;
+        QStringList chavesColunas; // an empty key: an empty header
+        QLabel **info;
+        QPushButton **novo;
+        QPushButton **editar;
+        QPushButton **eliminar;
+        QTableWidget **tabela;
+        Acao aoNovo;
+        Acao aoEditar;
+        Acao aoEliminar;
+    };
     // A list tab: its notice, the new / edit / delete buttons and a read-only table with
     // one row selected at a time, whose double click edits the current row. The notice,
     // the buttons and the column headers keep their keys for the re-translation.
-    PaginaLista criarPaginaLista(const char *nome, const char *chaveInfo, const char *chaveNovo,
-                                 const QStringList &chavesColunas, Acao aoNovo, Acao aoEditar, Acao aoEliminar);
+    QWidget *criarPaginaLista(const PaginaLista &lista);
     // The column headers again from the keys kept by criarPaginaLista.
     static void traduzirCabecalhosLista(QTableWidget *tabela);
     // The frame of an editor dialog, titled `titulo`: a scrolling form above Save and
@@ -211,6 +221,12 @@ private:
     // The table's current row for an edit or delete; without one an information box
     // (`titulo`, `texto`) asks for a selection and the result is -1.
     int linhaAtual(QTableWidget *tabela, const QString &titulo, const QString &texto);
+    // The id of the current row once its deletion is confirmed: without a current row the
+    // box asking for one (`tituloSemLinha`, `textoSemLinha`); else the question `titulo`
+    // / t(chaveMensagem) with the row's name as "nome", no by default. False when there
+    // is nothing to delete.
+    bool confirmarEliminacao(QTableWidget *tabela, const QString &tituloSemLinha, const QString &textoSemLinha,
+                             const QString &titulo, const char *chaveMensagem, int *id);
 
     // ---- Sections and printers tabs (gestaowidget_perifericos.cpp) -----------------------
     QWidget *criarTabSeccoes();

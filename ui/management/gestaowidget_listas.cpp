@@ -30,23 +30,27 @@ const char *const propriedadeColunas = "i18nKeysColunas";
 
 } // namespace
 
-GestaoWidget::PaginaLista GestaoWidget::criarPaginaLista(const char *nome, const char *chaveInfo, const char *chaveNovo,
-    const QStringList &chavesColunas, Acao aoNovo, Acao aoEditar, Acao aoEliminar)
+QWidget *GestaoWidget::criarPaginaLista(const PaginaLista &lista)
 {
-    PaginaLista p;
-    p.pagina = new QWidget;
-    p.pagina->setObjectName(QString::fromLatin1(nome));
-    auto *layout = new QVBoxLayout(p.pagina);
+    const auto nome = [](const char *prefixo, const char *sufixo) {
+        return QString::fromLatin1(prefixo) + QString::fromLatin1(sufixo);
+    };
+    auto *pagina = new QWidget;
+    pagina->setObjectName(nome("tab", lista.plural));
+    auto *layout = new QVBoxLayout(pagina);
     layout->setContentsMargins(20, 16, 20, 16);
     layout->setSpacing(12);
 
-    p.info = criarRotuloI18n(
-        QString::fromLatin1(chaveInfo), QStringLiteral("color:#9ca3af;font-size:12px;background:transparent;"));
-    p.info->setWordWrap(true);
-    layout->addWidget(p.info);
+    QLabel *info = criarRotuloI18n(
+        QString::fromLatin1(lista.chaveInfo), QStringLiteral("color:#9ca3af;font-size:12px;background:transparent;"));
+    info->setObjectName(nome("rotuloInfo", lista.plural));
+    info->setWordWrap(true);
+    layout->addWidget(info);
+    *lista.info = info;
 
-    const auto botao = [this](const char *chave, const QString &estilo, Acao acao) {
+    const auto botao = [&](const char *prefixo, const char *chave, const QString &estilo, Acao acao) {
         auto *b = new QPushButton(t(chave));
+        b->setObjectName(nome(prefixo, lista.singular));
         b->setStyleSheet(estilo);
         b->setProperty("i18nKey", QString::fromLatin1(chave));
         botoesI18n.append(b);
@@ -54,27 +58,29 @@ GestaoWidget::PaginaLista GestaoWidget::criarPaginaLista(const char *nome, const
         return b;
     };
     auto *linhaBotoes = new QHBoxLayout;
-    p.novo = botao(chaveNovo, estiloBotaoPrimario, aoNovo);
-    p.editar = botao("gestao.editar", estiloBotao, aoEditar);
-    p.eliminar = botao("gestao.eliminar", estiloBotao, aoEliminar);
-    linhaBotoes->addWidget(p.novo);
+    *lista.novo = botao("botaoNova", lista.chaveNovo, estiloBotaoPrimario, lista.aoNovo);
+    *lista.editar = botao("botaoEditar", "gestao.editar", estiloBotao, lista.aoEditar);
+    *lista.eliminar = botao("botaoEliminar", "gestao.eliminar", estiloBotao, lista.aoEliminar);
+    linhaBotoes->addWidget(*lista.novo);
     linhaBotoes->addStretch(1);
-    linhaBotoes->addWidget(p.editar);
-    linhaBotoes->addWidget(p.eliminar);
+    linhaBotoes->addWidget(*lista.editar);
+    linhaBotoes->addWidget(*lista.eliminar);
     layout->addLayout(linhaBotoes);
 
-    p.tabela = new QTableWidget(0, int(chavesColunas.size()));
-    p.tabela->setProperty(propriedadeColunas, chavesColunas);
-    traduzirCabecalhosLista(p.tabela);
-    p.tabela->setStyleSheet(estiloTabela);
-    p.tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    p.tabela->setSelectionBehavior(QAbstractItemView::SelectRows);
-    p.tabela->setSelectionMode(QAbstractItemView::SingleSelection);
-    p.tabela->verticalHeader()->hide();
+    auto *tabela = new QTableWidget(0, int(lista.chavesColunas.size()));
+    tabela->setObjectName(nome("tabela", lista.plural));
+    tabela->setProperty(propriedadeColunas, lista.chavesColunas);
+    traduzirCabecalhosLista(tabela);
+    tabela->setStyleSheet(estiloTabela);
+    tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabela->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tabela->setSelectionMode(QAbstractItemView::SingleSelection);
+    tabela->verticalHeader()->hide();
     // A double click on any cell makes its row current first, then edits it.
-    connect(p.tabela, &QTableWidget::itemDoubleClicked, this, aoEditar);
-    layout->addWidget(p.tabela, 1);
-    return p;
+    connect(tabela, &QTableWidget::itemDoubleClicked, this, lista.aoEditar);
+    layout->addWidget(tabela, 1);
+    *lista.tabela = tabela;
+    return pagina;
 }
 
 void GestaoWidget::traduzirCabecalhosLista(QTableWidget *tabela)
@@ -146,4 +152,15 @@ int GestaoWidget::linhaAtual(QTableWidget *tabela, const QString &titulo, const 
     if (linha < 0)
         gestao::mostrarMensagem(this, QMessageBox::Information, titulo, texto, "caixaSelecionar");
     return linha;
+}
+
+bool GestaoWidget::confirmarEliminacao(QTableWidget *tabela, const QString &tituloSemLinha,
+    const QString &textoSemLinha, const QString &titulo, const char *chaveMensagem, int *id)
+{
+    const int linha = linhaAtual(tabela, tituloSemLinha, textoSemLinha);
+    if (linha < 0)
+        return false;
+    *id = gestao::idDaLinha(tabela, linha);
+    return I18n::perguntarSimNao(
+        this, titulo, t(chaveMensagem, { { QStringLiteral("nome"), gestao::nomeDaLinha(tabela, linha) } }));
 }

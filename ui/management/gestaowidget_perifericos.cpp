@@ -28,7 +28,6 @@ namespace {
 using gestao::celulaCentrada;
 using gestao::celulaComId;
 using gestao::idDaLinha;
-using gestao::nomeDaLinha;
 using gestao::t;
 using gestao::textoEstado;
 
@@ -61,22 +60,13 @@ void preencherDetectados(QComboBox *combo)
 
 QWidget *GestaoWidget::criarTabSeccoes()
 {
-    const PaginaLista p = criarPaginaLista("tabSeccoes", "gestao.config_seccoes_info", "gestao.nova_seccao",
+    QWidget *pagina = criarPaginaLista({ "Seccao", "Seccoes", "gestao.config_seccoes_info", "gestao.nova_seccao",
         { QStringLiteral("gestao.col_nome"), QStringLiteral("gestao.config_col_impressora"),
             QStringLiteral("gestao.config_col_ordem"), QStringLiteral("gestao.col_estado") },
-        &GestaoWidget::onNovaSeccao, &GestaoWidget::onEditarSeccao, &GestaoWidget::onEliminarSeccao);
-    rotuloInfoSeccoes = p.info;
-    botaoNovaSeccao = p.novo;
-    botaoEditarSeccao = p.editar;
-    botaoEliminarSeccao = p.eliminar;
-    tabelaSeccoes = p.tabela;
-    rotuloInfoSeccoes->setObjectName(QStringLiteral("rotuloInfoSeccoes"));
-    botaoNovaSeccao->setObjectName(QStringLiteral("botaoNovaSeccao"));
-    botaoEditarSeccao->setObjectName(QStringLiteral("botaoEditarSeccao"));
-    botaoEliminarSeccao->setObjectName(QStringLiteral("botaoEliminarSeccao"));
-    tabelaSeccoes->setObjectName(QStringLiteral("tabelaSeccoes"));
+        &rotuloInfoSeccoes, &botaoNovaSeccao, &botaoEditarSeccao, &botaoEliminarSeccao, &tabelaSeccoes,
+        &GestaoWidget::onNovaSeccao, &GestaoWidget::onEditarSeccao, &GestaoWidget::onEliminarSeccao });
     tabelaSeccoes->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    return p.pagina;
+    return pagina;
 }
 
 void GestaoWidget::atualizarSeccoes()
@@ -110,28 +100,20 @@ void GestaoWidget::onNovaSeccao()
 void GestaoWidget::onEditarSeccao()
 {
     const int linha = linhaAtual(tabelaSeccoes, t("gestao.editar"), t("gestao.selecionar_seccao"));
-    if (linha < 0 || !db)
-        return;
-    const int id = idDaLinha(tabelaSeccoes, linha);
-    const QList<Seccao> seccoes = db->listarSeccoesInfo();
-    for (const Seccao &s : seccoes) {
-        if (s.id != id)
-            continue;
-        Seccao copia = s;
-        if (editarSeccao(copia))
-            atualizarSeccoes();
-        return;
-    }
+    Seccao seccao;
+    if (linha >= 0 && db && gestao::registoPorId(db->listarSeccoesInfo(), idDaLinha(tabelaSeccoes, linha), &seccao)
+        && editarSeccao(seccao))
+        atualizarSeccoes();
 }
 
 void GestaoWidget::onEliminarSeccao()
 {
-    const int linha = linhaAtual(tabelaSeccoes, t("gestao.eliminar_seccao_titulo"), t("gestao.selecionar_seccao"));
-    if (linha < 0 || !db)
-        return;
-    const int id = idDaLinha(tabelaSeccoes, linha);
-    if (!I18n::perguntarSimNao(this, t("gestao.eliminar_seccao_titulo"),
-            t("gestao.eliminar_seccao_msg", { { QStringLiteral("nome"), nomeDaLinha(tabelaSeccoes, linha) } })))
+    // Articles of the section are not looked at: the question says they stop going to
+    // production.
+    int id = 0;
+    if (!db
+        || !confirmarEliminacao(tabelaSeccoes, t("gestao.eliminar_seccao_titulo"), t("gestao.selecionar_seccao"),
+            t("gestao.eliminar_seccao_titulo"), "gestao.eliminar_seccao_msg", &id))
         return;
     if (db->gestaoEliminarSeccao(id))
         atualizarSeccoes();
@@ -181,24 +163,17 @@ bool GestaoWidget::editarSeccao(Seccao &seccao)
 
 QWidget *GestaoWidget::criarTabImpressoras()
 {
-    const PaginaLista p = criarPaginaLista("tabImpressoras", "gestao.config_impressoras_info", "gestao.nova_impressora",
+    QWidget *pagina = criarPaginaLista({ "Impressora", "Impressoras", "gestao.config_impressoras_info",
+        "gestao.nova_impressora",
         { QStringLiteral("gestao.col_nome"), QStringLiteral("gestao.config_col_tipo"),
             QStringLiteral("gestao.config_col_destino"), QStringLiteral("gestao.config_col_ordem"),
             QStringLiteral("gestao.col_estado"), QString() },
-        &GestaoWidget::onNovaImpressora, &GestaoWidget::onEditarImpressora, &GestaoWidget::onEliminarImpressora);
-    rotuloInfoImpressoras = p.info;
-    botaoNovaImpressora = p.novo;
-    botaoEditarImpressora = p.editar;
-    botaoEliminarImpressora = p.eliminar;
-    tabelaImpressoras = p.tabela;
-    rotuloInfoImpressoras->setObjectName(QStringLiteral("rotuloInfoImpressoras"));
-    botaoNovaImpressora->setObjectName(QStringLiteral("botaoNovaImpressora"));
-    botaoEditarImpressora->setObjectName(QStringLiteral("botaoEditarImpressora"));
-    botaoEliminarImpressora->setObjectName(QStringLiteral("botaoEliminarImpressora"));
-    tabelaImpressoras->setObjectName(QStringLiteral("tabelaImpressoras"));
+        &rotuloInfoImpressoras, &botaoNovaImpressora, &botaoEditarImpressora, &botaoEliminarImpressora,
+        &tabelaImpressoras, &GestaoWidget::onNovaImpressora, &GestaoWidget::onEditarImpressora,
+        &GestaoWidget::onEliminarImpressora });
     tabelaImpressoras->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     tabelaImpressoras->verticalHeader()->setDefaultSectionSize(40);
-    return p.pagina;
+    return pagina;
 }
 
 void GestaoWidget::atualizarImpressoras()
@@ -254,28 +229,20 @@ void GestaoWidget::atualizarImpressorasESeccoes()
 void GestaoWidget::onEditarImpressora()
 {
     const int linha = linhaAtual(tabelaImpressoras, t("gestao.editar"), t("gestao.selecionar_impressora"));
-    if (linha < 0 || !db)
-        return;
-    const int id = idDaLinha(tabelaImpressoras, linha);
-    const QList<Impressora> impressoras = db->listarImpressorasInfo();
-    for (const Impressora &i : impressoras) {
-        if (i.id != id)
-            continue;
-        Impressora copia = i;
-        if (editarImpressora(copia))
-            atualizarImpressorasESeccoes();
-        return;
-    }
+    Impressora impressora;
+    if (linha >= 0 && db
+        && gestao::registoPorId(db->listarImpressorasInfo(), idDaLinha(tabelaImpressoras, linha), &impressora)
+        && editarImpressora(impressora))
+        atualizarImpressorasESeccoes();
 }
 
 void GestaoWidget::onEliminarImpressora()
 {
-    const int linha = linhaAtual(tabelaImpressoras, t("gestao.eliminar_titulo"), t("gestao.selecionar_impressora"));
-    if (linha < 0 || !db)
-        return;
-    const int id = idDaLinha(tabelaImpressoras, linha);
-    if (!I18n::perguntarSimNao(this, t("gestao.eliminar_impressora_titulo"),
-            t("gestao.eliminar_impressora_msg", { { QStringLiteral("nome"), nomeDaLinha(tabelaImpressoras, linha) } })))
+    // Sections that print there keep its id and show no printer.
+    int id = 0;
+    if (!db
+        || !confirmarEliminacao(tabelaImpressoras, t("gestao.eliminar_titulo"), t("gestao.selecionar_impressora"),
+            t("gestao.eliminar_impressora_titulo"), "gestao.eliminar_impressora_msg", &id))
         return;
     if (db->gestaoEliminarImpressora(id))
         atualizarImpressorasESeccoes();
@@ -348,19 +315,13 @@ bool GestaoWidget::editarImpressora(Impressora &impressora)
 
 void GestaoWidget::testarImpressora(int impressoraId)
 {
-    if (!db)
+    Impressora i;
+    if (!db || !gestao::registoPorId(db->listarImpressorasInfo(), impressoraId, &i))
         return;
-    const QList<Impressora> impressoras = db->listarImpressorasInfo();
-    for (const Impressora &i : impressoras) {
-        if (i.id != impressoraId)
-            continue;
-        QString erro;
-        if (imprimirTexto(i.destino, gestao::paginaTeste(QStringLiteral("Impressora: ") + i.nome, i.destino), &erro))
-            gestao::mostrarMensagem(this, QMessageBox::Information, t("gestao.config_tab_impressoras"),
-                t("gestao.config_teste_ok"), "caixaTesteImpressora");
-        else
-            gestao::mostrarMensagem(
-                this, QMessageBox::Warning, t("gestao.config_tab_impressoras"), erro, "caixaTesteImpressora");
-        return;
-    }
+    QString erro;
+    if (imprimirTexto(i.destino, gestao::paginaTeste(QStringLiteral("Impressora: ") + i.nome, i.destino), &erro))
+        gestao::mostrarMensagem(this, QMessageBox::Information, t("gestao.config_tab_impressoras"),
+            t("gestao.config_teste_ok"), "caixaTesteImpressora");
+    else
+        gestao::mostrarMensagem(this, QMessageBox::Warning, t("gestao.config_tab_impressoras"), erro, "caixaTesteImpressora");
 }

@@ -27,7 +27,6 @@ namespace {
 using gestao::celulaCentrada;
 using gestao::celulaComId;
 using gestao::idDaLinha;
-using gestao::nomeDaLinha;
 using gestao::t;
 using gestao::textoEstado;
 
@@ -55,43 +54,25 @@ QCheckBox *linhaAtivo(QFormLayout *formulario, bool existente, bool ativo)
 
 QWidget *GestaoWidget::criarTabZonas()
 {
-    const PaginaLista p = criarPaginaLista("tabZonas", "gestao.config_zonas_mesas_info", "gestao.nova_zona",
+    QWidget *pagina = criarPaginaLista({ "Zona", "Zonas", "gestao.config_zonas_mesas_info", "gestao.nova_zona",
         { QStringLiteral("gestao.col_nome"), QStringLiteral("gestao.config_col_n_mesas"),
             QStringLiteral("gestao.config_col_ordem"), QStringLiteral("gestao.col_estado") },
-        &GestaoWidget::onNovaZona, &GestaoWidget::onEditarZona, &GestaoWidget::onEliminarZona);
-    rotuloInfoZonas = p.info;
-    botaoNovaZona = p.novo;
-    botaoEditarZona = p.editar;
-    botaoEliminarZona = p.eliminar;
-    tabelaZonas = p.tabela;
-    rotuloInfoZonas->setObjectName(QStringLiteral("rotuloInfoZonas"));
-    botaoNovaZona->setObjectName(QStringLiteral("botaoNovaZona"));
-    botaoEditarZona->setObjectName(QStringLiteral("botaoEditarZona"));
-    botaoEliminarZona->setObjectName(QStringLiteral("botaoEliminarZona"));
-    tabelaZonas->setObjectName(QStringLiteral("tabelaZonas"));
+        &rotuloInfoZonas, &botaoNovaZona, &botaoEditarZona, &botaoEliminarZona, &tabelaZonas,
+        &GestaoWidget::onNovaZona, &GestaoWidget::onEditarZona, &GestaoWidget::onEliminarZona });
     tabelaZonas->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    return p.pagina;
+    return pagina;
 }
 
 QWidget *GestaoWidget::criarTabMesas()
 {
-    const PaginaLista p = criarPaginaLista("tabMesas", "gestao.config_zonas_mesas_info", "gestao.nova_mesa_config",
+    QWidget *pagina = criarPaginaLista({ "Mesa", "Mesas", "gestao.config_zonas_mesas_info", "gestao.nova_mesa_config",
         { QStringLiteral("gestao.col_nome"), QStringLiteral("gestao.config_col_zona"),
             QStringLiteral("gestao.config_col_lugares"), QStringLiteral("gestao.config_col_ordem"),
             QStringLiteral("gestao.col_estado") },
-        &GestaoWidget::onNovaMesa, &GestaoWidget::onEditarMesa, &GestaoWidget::onEliminarMesa);
-    rotuloInfoMesas = p.info;
-    botaoNovaMesa = p.novo;
-    botaoEditarMesa = p.editar;
-    botaoEliminarMesa = p.eliminar;
-    tabelaMesas = p.tabela;
-    rotuloInfoMesas->setObjectName(QStringLiteral("rotuloInfoMesas"));
-    botaoNovaMesa->setObjectName(QStringLiteral("botaoNovaMesa"));
-    botaoEditarMesa->setObjectName(QStringLiteral("botaoEditarMesa"));
-    botaoEliminarMesa->setObjectName(QStringLiteral("botaoEliminarMesa"));
-    tabelaMesas->setObjectName(QStringLiteral("tabelaMesas"));
+        &rotuloInfoMesas, &botaoNovaMesa, &botaoEditarMesa, &botaoEliminarMesa, &tabelaMesas,
+        &GestaoWidget::onNovaMesa, &GestaoWidget::onEditarMesa, &GestaoWidget::onEliminarMesa });
     tabelaMesas->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    return p.pagina;
+    return pagina;
 }
 
 void GestaoWidget::atualizarZonas()
@@ -186,31 +167,19 @@ void GestaoWidget::onEditarZona()
     if (!zonasMesasDisponiveis())
         return;
     const int linha = linhaAtual(tabelaZonas, t("gestao.editar"), t("gestao.selecionar_zona"));
-    if (linha < 0)
-        return;
-    const int id = idDaLinha(tabelaZonas, linha);
-    const QList<Zona> zonas = db->listarZonasInfo();
-    for (const Zona &z : zonas) {
-        if (z.id != id)
-            continue;
-        Zona copia = z;
-        editarZona(copia);
-        return;
-    }
+    Zona zona;
+    if (linha >= 0 && gestao::registoPorId(db->listarZonasInfo(), idDaLinha(tabelaZonas, linha), &zona))
+        editarZona(zona);
 }
 
 void GestaoWidget::onEliminarZona()
 {
-    if (!zonasMesasDisponiveis())
-        return;
-    const int linha = linhaAtual(tabelaZonas, t("gestao.eliminar_zona_titulo"), t("gestao.selecionar_zona"));
-    if (linha < 0)
-        return;
-    const int id = idDaLinha(tabelaZonas, linha);
     // No local check: the server decides what becomes of the zone's tables, and the
     // question says so.
-    if (!I18n::perguntarSimNao(this, t("gestao.eliminar_zona_titulo"),
-            t("gestao.eliminar_zona_msg", { { QStringLiteral("nome"), nomeDaLinha(tabelaZonas, linha) } })))
+    int id = 0;
+    if (!zonasMesasDisponiveis()
+        || !confirmarEliminacao(tabelaZonas, t("gestao.eliminar_zona_titulo"), t("gestao.selecionar_zona"),
+            t("gestao.eliminar_zona_titulo"), "gestao.eliminar_zona_msg", &id))
         return;
     QString erro;
     if (!executarComandoZonasMesas([this, id](QString *e) { return webSync->zonaApagar(id, e); }, &erro))
@@ -271,30 +240,18 @@ void GestaoWidget::onEditarMesa()
     if (!zonasMesasDisponiveis())
         return;
     const int linha = linhaAtual(tabelaMesas, t("gestao.editar"), t("gestao.selecionar_mesa"));
-    if (linha < 0)
-        return;
-    const int id = idDaLinha(tabelaMesas, linha);
-    const QList<MesaGestao> mesas = db->listarMesasInfo();
-    for (const MesaGestao &m : mesas) {
-        if (m.id != id)
-            continue;
-        MesaGestao copia = m;
-        editarMesa(copia);
-        return;
-    }
+    MesaGestao mesa;
+    if (linha >= 0 && gestao::registoPorId(db->listarMesasInfo(), idDaLinha(tabelaMesas, linha), &mesa))
+        editarMesa(mesa);
 }
 
 void GestaoWidget::onEliminarMesa()
 {
-    if (!zonasMesasDisponiveis())
-        return;
-    const int linha = linhaAtual(tabelaMesas, t("gestao.eliminar_mesa_titulo"), t("gestao.selecionar_mesa"));
-    if (linha < 0)
-        return;
-    const int id = idDaLinha(tabelaMesas, linha);
     // An open bill is not checked here either: the question tells what the server does.
-    if (!I18n::perguntarSimNao(this, t("gestao.eliminar_mesa_titulo"),
-            t("gestao.eliminar_mesa_msg", { { QStringLiteral("nome"), nomeDaLinha(tabelaMesas, linha) } })))
+    int id = 0;
+    if (!zonasMesasDisponiveis()
+        || !confirmarEliminacao(tabelaMesas, t("gestao.eliminar_mesa_titulo"), t("gestao.selecionar_mesa"),
+            t("gestao.eliminar_mesa_titulo"), "gestao.eliminar_mesa_msg", &id))
         return;
     QString erro;
     if (!executarComandoZonasMesas([this, id](QString *e) { return webSync->mesaApagar(id, e); }, &erro))
