@@ -68,26 +68,6 @@ QStringList celulas(QTableWidget *tabela, int linha)
     return textos;
 }
 
-// The exact bytes of the test page for one destination, written out by hand: ESC @, the
-// nine lines, three line feeds and the full cut.
-QByteArray bytesPaginaTeste(const QString &destino)
-{
-    return QByteArray("\x1b\x40", 2)
-        + QByteArray("================================\n"
-                     "     TESTE DE IMPRESSAO\n"
-                     "================================\n"
-                     "CorvalintePOS - quorvex\n"
-                     "Destino: ")
-        + destino.toLatin1()
-        + QByteArray("\n"
-                     "--------------------------------\n"
-                     "Se consegues ler isto, a ligacao\n"
-                     "a esta impressora esta OK.\n"
-                     "--------------------------------"
-                     "\n\n\n")
-        + QByteArray("\x1d\x56\x00", 3);
-}
-
 } // namespace
 
 class TstGestaoConfig : public QObject
@@ -728,7 +708,7 @@ void TstGestaoConfig::paginaDeTeste()
     filho<QPushButton>(&w, "botaoTestarDestino")->click();
     QVERIFY(impressora.esperarLigacoes(1));
     QCOMPARE(impressora.ligacoes().size(), 1);
-    QCOMPARE(impressora.ligacoes().at(0), bytesPaginaTeste(impressora.destino()));
+    QCOMPARE(impressora.ligacoes().at(0), bytesPaginaTeste("CorvalintePOS - quorvex", impressora.destino()));
     auto *resultado = filho<QLabel>(&w, "rotuloResultadoTeste");
     QCOMPARE(resultado->text(), tx("gestao.config_teste_ok"));
     QVERIFY(resultado->styleSheet().contains(QStringLiteral("#2ecc71")));

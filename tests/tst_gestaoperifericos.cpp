@@ -493,21 +493,7 @@ void TstGestaoPerifericos::paginaDeTestePorImpressora()
     qobject_cast<QPushButton *>(tabela->cellWidget(0, 5))->click();
     QVERIFY(primeira.esperarLigacoes(1));
     QCOMPARE(segunda.ligacoes().size(), 0);
-    const QByteArray esperado = QByteArray("\x1b\x40", 2)
-                                + QByteArray("================================\n"
-                                             "     TESTE DE IMPRESSAO\n"
-                                             "================================\n"
-                                             "Impressora: Primeira\n"
-                                             "Destino: ")
-                                + primeira.destino().toLatin1()
-                                + QByteArray("\n"
-                                             "--------------------------------\n"
-                                             "Se consegues ler isto, a ligacao\n"
-                                             "a esta impressora esta OK.\n"
-                                             "--------------------------------"
-                                             "\n\n\n")
-                                + QByteArray("\x1d\x56\x00", 3);
-    QCOMPARE(primeira.ligacoes().at(0), esperado);
+    QCOMPARE(primeira.ligacoes().at(0), bytesPaginaTeste("Impressora: Primeira", primeira.destino()));
     QCOMPARE(roteiro.mensagens, QStringList{caixa(tx("gestao.config_tab_impressoras"), tx("gestao.config_teste_ok"))});
 
     // A printer deleted meanwhile: its button does nothing.

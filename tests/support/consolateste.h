@@ -2,10 +2,12 @@
 
 // Small helpers of the management screens' tests: a child widget by object name (with a
 // warning naming what is missing), a message box as the script logs it, the texts of a
-// table row, and script steps that answer a yes/no question or fill in and save an editor.
+// table row, script steps that answer a yes/no question or fill in and save an editor,
+// and the bytes of the printer test page.
 
 #include "support/roteiromodal.h"
 
+#include <QByteArray>
 #include <QDialog>
 #include <QPushButton>
 #include <QString>
@@ -62,4 +64,22 @@ inline RoteiroModal::Passo guardar(std::function<void(QDialog *)> preencher)
         d->accept();
         return int(QDialog::Accepted);
     };
+}
+
+// The exact bytes of the printer test page, written out by hand: ESC @, the nine lines
+// (the fourth says what is tested), three line feeds and the full cut.
+inline QByteArray bytesPaginaTeste(const QByteArray &identificacao, const QString &destino)
+{
+    return QByteArray("\x1b\x40", 2)
+        + QByteArray("================================\n"
+                     "     TESTE DE IMPRESSAO\n"
+                     "================================\n")
+        + identificacao + QByteArray("\nDestino: ") + destino.toLatin1()
+        + QByteArray("\n"
+                     "--------------------------------\n"
+                     "Se consegues ler isto, a ligacao\n"
+                     "a esta impressora esta OK.\n"
+                     "--------------------------------"
+                     "\n\n\n")
+        + QByteArray("\x1d\x56\x00", 3);
 }

@@ -268,6 +268,9 @@ private:
     // its text in *erro. Both lists are reloaded after a success.
     bool executarComandoZonasMesas(const std::function<bool(QString *)> &comando, QString *erro);
     void definirZonasMesasOcupado(bool ocupado);
+    // What an editor's Save sends: the name trimmed (an empty one refused with a box),
+    // then the command with it; a failure is shown with the command's text.
+    bool enviarEditorZonasMesas(const QString &nome, const std::function<bool(const QString &, QString *)> &comando);
 
     // ---- Utilities tab and tax-authority series (gestaowidget_utilitarios.cpp) -----------
     QWidget *criarTabUtilitarios();

@@ -149,6 +149,25 @@ bool GestaoWidget::executarComandoZonasMesas(const std::function<bool(QString *)
     return true;
 }
 
+bool GestaoWidget::enviarEditorZonasMesas(
+    const QString &nome, const std::function<bool(const QString &, QString *)> &comando)
+{
+    // The editor has closed: a refused name or a failed command leaves nothing to retry
+    // but the action itself.
+    const QString nomeLimpo = nome.trimmed();
+    if (nomeLimpo.isEmpty()) {
+        avisoErro(this, t("gestao.campo_nome"));
+        return false;
+    }
+    if (!webSync)
+        return false;
+    QString erro;
+    const bool ok = executarComandoZonasMesas([&](QString *e) { return comando(nomeLimpo, e); }, &erro);
+    if (!ok)
+        avisoErro(this, erro);
+    return ok;
+}
+
 // ---- Zones -----------------------------------------------------------------------------
 
 void GestaoWidget::onNovaZona()
@@ -197,28 +216,17 @@ bool GestaoWidget::editarZona(Zona &zona)
     formulario->addRow(t("gestao.config_col_ordem"), ordem);
     QCheckBox *ativo = linhaAtivo(formulario, zona.id != 0, zona.ativo);
 
-    if (executarModal(&dialogo) != QDialog::Accepted || !webSync)
+    if (executarModal(&dialogo) != QDialog::Accepted)
         return false;
-    const QString nomeLimpo = nome->text().trimmed();
-    if (nomeLimpo.isEmpty()) {
-        avisoErro(this, t("gestao.campo_nome"));
-        return false;
-    }
     const int valorOrdem = ordem->value();
     const bool valorAtivo = ativo ? ativo->isChecked() : zona.ativo;
     const int id = zona.id;
-    QString erro;
     // The new zone's id is not needed: the pull brings the whole list.
-    const bool ok = executarComandoZonasMesas(
-        [&](QString *e) {
-            int novoId = 0;
-            return id <= 0 ? webSync->zonaCriar(nomeLimpo, valorOrdem, &novoId, e)
-                           : webSync->zonaEditar(id, nomeLimpo, valorOrdem, valorAtivo, e);
-        },
-        &erro);
-    if (!ok)
-        avisoErro(this, erro);
-    return ok;
+    return enviarEditorZonasMesas(nome->text(), [&](const QString &nomeLimpo, QString *e) {
+        int novoId = 0;
+        return id <= 0 ? webSync->zonaCriar(nomeLimpo, valorOrdem, &novoId, e)
+                       : webSync->zonaEditar(id, nomeLimpo, valorOrdem, valorAtivo, e);
+    });
 }
 
 // ---- Tables ----------------------------------------------------------------------------
@@ -314,28 +322,17 @@ bool GestaoWidget::editarMesa(MesaGestao &mesa)
     formulario->addRow(multiConta);
     QCheckBox *ativo = linhaAtivo(formulario, mesa.id != 0, mesa.ativo);
 
-    if (executarModal(&dialogo) != QDialog::Accepted || !webSync)
+    if (executarModal(&dialogo) != QDialog::Accepted)
         return false;
-    const QString nomeLimpo = nome->text().trimmed();
-    if (nomeLimpo.isEmpty()) {
-        avisoErro(this, t("gestao.campo_nome"));
-        return false;
-    }
     const int valorLugares = lugares->value();
     const int valorZona = zona->currentData().toInt();
     const int valorOrdem = ordem->value();
     const bool valorMulti = multiConta->isChecked();
     const bool valorAtivo = ativo ? ativo->isChecked() : mesa.ativo;
-    QString erro;
-    const bool ok = executarComandoZonasMesas(
-        [&](QString *e) {
-            int novoId = 0;
-            return idMesa <= 0
-                ? webSync->mesaCriar(nomeLimpo, valorLugares, valorZona, valorOrdem, valorMulti, &novoId, e)
-                : webSync->mesaEditar(idMesa, nomeLimpo, valorLugares, valorZona, valorOrdem, valorAtivo, valorMulti, e);
-        },
-        &erro);
-    if (!ok)
-        avisoErro(this, erro);
-    return ok;
+    return enviarEditorZonasMesas(nome->text(), [&](const QString &nomeLimpo, QString *e) {
+        int novoId = 0;
+        return idMesa <= 0
+            ? webSync->mesaCriar(nomeLimpo, valorLugares, valorZona, valorOrdem, valorMulti, &novoId, e)
+            : webSync->mesaEditar(idMesa, nomeLimpo, valorLugares, valorZona, valorOrdem, valorAtivo, valorMulti, e);
+    });
 }
