@@ -19,7 +19,8 @@ QString tx(const char *chave)
     return I18n::t(QString::fromLatin1(chave));
 }
 
-const QString SECCOES = QStringLiteral("SELECT id, nome, impressora_id, ordem, ativo, sync_pendente FROM seccoes ORDER BY id");
+const QString SECCOES
+    = QStringLiteral("SELECT id, nome, impressora_id, ordem, ativo, sync_pendente FROM seccoes ORDER BY id");
 const QString IMPRESSORAS = QStringLiteral(
     "SELECT id, nome, tipo, destino, ordem, ativo, por_defeito, sync_pendente FROM impressoras ORDER BY id");
 
@@ -40,7 +41,12 @@ QStringList textoSeccoes(const QList<Seccao> &lista)
 {
     QStringList l;
     for (const Seccao &s : lista)
-        l << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(s.id).arg(s.nome, s.impressora).arg(s.impressora_id).arg(s.ordem).arg(s.ativo);
+        l << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                 .arg(s.id)
+                 .arg(s.nome, s.impressora)
+                 .arg(s.impressora_id)
+                 .arg(s.ordem)
+                 .arg(s.ativo);
     return l;
 }
 
@@ -80,8 +86,8 @@ void TstSeccoes::listaDeSeccoes()
     // By order then name, inactive rows included; a missing or deleted printer is "—"
     // and a deleted one keeps its id.
     QCOMPARE(textoSeccoes(t.db()->listarSeccoesInfo()),
-             (QStringList{"4|Grelha|—|3|0|1", "2|Bar|Ecrã bar|2|1|0", "3|Cozinha|Cozinha|1|2|1",
-                          "1|Pastelaria|—|0|2|1"}));
+        (QStringList {
+            "4|Grelha|—|3|0|1", "2|Bar|Ecrã bar|2|1|0", "3|Cozinha|Cozinha|1|2|1", "1|Pastelaria|—|0|2|1" }));
     Seccao nova;
     QVERIFY(nova.ativo);
 }
@@ -108,7 +114,7 @@ void TstSeccoes::nomeEmBranco_data()
 {
     QTest::addColumn<bool>("impressora");
     QTest::addColumn<QString>("nome");
-    for (const bool impressora : {false, true}) {
+    for (const bool impressora : { false, true }) {
         const char *que = impressora ? "impressora" : "secção";
         QTest::addRow("%s vazia", que) << impressora << QString();
         QTest::addRow("%s de espaços", que) << impressora << QStringLiteral("  \t ");
@@ -124,8 +130,9 @@ void TstSeccoes::nomeEmBranco()
     const QStringList antes = t.linhasTexto(SECCOES) + t.linhasTexto(IMPRESSORAS);
     const QString erroAnterior = t.db()->ultimoErro();
     QString erro;
-    const bool ok = impressora ? t.db()->gestaoSalvarImpressora(1, nome, QStringLiteral("fisica"), QString(), 0, true, true, erro)
-                               : t.db()->gestaoSalvarSeccao(1, nome, 0, 0, true, erro);
+    const bool ok = impressora
+        ? t.db()->gestaoSalvarImpressora(1, nome, QStringLiteral("fisica"), QString(), 0, true, true, erro)
+        : t.db()->gestaoSalvarSeccao(1, nome, 0, 0, true, erro);
     QVERIFY(!ok);
     QCOMPARE(erro, tx("erro.nome_obrigatorio"));
     QCOMPARE(t.linhasTexto(SECCOES) + t.linhasTexto(IMPRESSORAS), antes);
@@ -136,14 +143,22 @@ void TstSeccoes::tipoGuardado_data()
 {
     QTest::addColumn<QString>("tipo");
     QTest::addColumn<QString>("guardado");
-    QTest::newRow("fisica") << "fisica" << "fisica";
-    QTest::newRow("ecra") << "ecra" << "ecra";
-    QTest::newRow("maiúscula") << "Fisica" << "ecra";
-    QTest::newRow("tudo maiúsculas") << "FISICA" << "ecra";
-    QTest::newRow("espaço à frente") << " fisica" << "ecra";
-    QTest::newRow("espaço atrás") << "fisica " << "ecra";
-    QTest::newRow("vazio") << "" << "ecra";
-    QTest::newRow("outro") << "rede" << "ecra";
+    QTest::newRow("fisica") << "fisica"
+                            << "fisica";
+    QTest::newRow("ecra") << "ecra"
+                          << "ecra";
+    QTest::newRow("maiúscula") << "Fisica"
+                               << "ecra";
+    QTest::newRow("tudo maiúsculas") << "FISICA"
+                                     << "ecra";
+    QTest::newRow("espaço à frente") << " fisica"
+                                     << "ecra";
+    QTest::newRow("espaço atrás") << "fisica "
+                                  << "ecra";
+    QTest::newRow("vazio") << ""
+                           << "ecra";
+    QTest::newRow("outro") << "rede"
+                           << "ecra";
 }
 
 void TstSeccoes::tipoGuardado()
@@ -153,10 +168,11 @@ void TstSeccoes::tipoGuardado()
     BdTeste t;
     fixture(t);
     QString erro;
-    QVERIFY(t.db()->gestaoSalvarImpressora(0, QStringLiteral(" Nova "), tipo, QStringLiteral(" COM3 "), 4, true, false, erro));
+    QVERIFY(t.db()->gestaoSalvarImpressora(
+        0, QStringLiteral(" Nova "), tipo, QStringLiteral(" COM3 "), 4, true, false, erro));
     // The name and destination are stored exactly as given.
     QCOMPARE(t.linhasTexto(QStringLiteral("SELECT nome, tipo, destino FROM impressoras WHERE id > 2")),
-             QStringList{QStringLiteral(" Nova |%1| COM3 ").arg(guardado)});
+        QStringList { QStringLiteral(" Nova |%1| COM3 ").arg(guardado) });
 }
 
 void TstSeccoes::impressoraDaSeccao_data()
@@ -177,11 +193,13 @@ void TstSeccoes::impressoraDaSeccao()
     fixture(t);
     QString erro;
     QVERIFY(t.db()->gestaoSalvarSeccao(0, QStringLiteral(" Sobremesas "), impressora, 5, false, erro));
-    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT nome, impressora_id, ordem, ativo, sync_pendente FROM seccoes WHERE id > 4")),
-             QStringList{QStringLiteral(" Sobremesas |%1|5|0|1").arg(guardada)});
+    QCOMPARE(t.linhasTexto(
+                 QStringLiteral("SELECT nome, impressora_id, ordem, ativo, sync_pendente FROM seccoes WHERE id > 4")),
+        QStringList { QStringLiteral(" Sobremesas |%1|5|0|1").arg(guardada) });
     // An update writes the printer the same way.
     QVERIFY(t.db()->gestaoSalvarSeccao(3, QStringLiteral("Cozinha"), impressora, 2, true, erro));
-    QCOMPARE(t.valor(QStringLiteral("SELECT IFNULL(impressora_id, 'NULL') FROM seccoes WHERE id = 3")).toString(), guardada);
+    QCOMPARE(
+        t.valor(QStringLiteral("SELECT IFNULL(impressora_id, 'NULL') FROM seccoes WHERE id = 3")).toString(), guardada);
 }
 
 void TstSeccoes::porDefeitoPassaSemMarcarOutras()
@@ -190,17 +208,20 @@ void TstSeccoes::porDefeitoPassaSemMarcarOutras()
     fixture(t);
     QString erro;
     // Printer 2 holds the mark and has nothing to push.
-    QVERIFY(t.db()->gestaoSalvarImpressora(1, QStringLiteral("Cozinha"), QStringLiteral("fisica"),
-                                           QStringLiteral("192.168.1.50"), 2, true, true, erro));
+    QVERIFY(t.db()->gestaoSalvarImpressora(
+        1, QStringLiteral("Cozinha"), QStringLiteral("fisica"), QStringLiteral("192.168.1.50"), 2, true, true, erro));
     QCOMPARE(t.linhasTexto(IMPRESSORAS),
-             (QStringList{"1|Cozinha|fisica|192.168.1.50|2|1|1|1", "2|Ecrã bar|ecra|NULL|1|0|0|0"}));
+        (QStringList { "1|Cozinha|fisica|192.168.1.50|2|1|1|1", "2|Ecrã bar|ecra|NULL|1|0|0|0" }));
     // A save without the mark touches no other printer.
-    QVERIFY(t.db()->gestaoSalvarImpressora(0, QStringLiteral("Bar"), QStringLiteral("fisica"), QString(), 3, true, false, erro));
+    QVERIFY(t.db()->gestaoSalvarImpressora(
+        0, QStringLiteral("Bar"), QStringLiteral("fisica"), QString(), 3, true, false, erro));
     QCOMPARE(t.valor(QStringLiteral("SELECT GROUP_CONCAT(id) FROM impressoras WHERE por_defeito = 1")).toString(),
-             QStringLiteral("1"));
+        QStringLiteral("1"));
     // A new default printer takes it too.
-    QVERIFY(t.db()->gestaoSalvarImpressora(0, QStringLiteral("Sala"), QStringLiteral("ecra"), QString(), 3, true, true, erro));
-    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT nome FROM impressoras WHERE por_defeito = 1")), QStringList{"Sala"});
+    QVERIFY(t.db()->gestaoSalvarImpressora(
+        0, QStringLiteral("Sala"), QStringLiteral("ecra"), QString(), 3, true, true, erro));
+    QCOMPARE(
+        t.linhasTexto(QStringLiteral("SELECT nome FROM impressoras WHERE por_defeito = 1")), QStringList { "Sala" });
     QCOMPARE(t.valor(QStringLiteral("SELECT sync_pendente FROM impressoras WHERE id = 2")).toInt(), 0);
 }
 
@@ -219,28 +240,35 @@ void TstSeccoes::porDefeitoFicaSeAEscritaFalhar()
     // The write of a printer named "Recusada" fails after the mark was taken from printer 2.
     QVERIFY(t.sql(QStringLiteral("CREATE TRIGGER recusar_ins BEFORE INSERT ON impressoras WHEN NEW.nome = 'Recusada' "
                                  "BEGIN SELECT RAISE(ABORT, 'escrita recusada'); END")));
-    QVERIFY(t.sql(QStringLiteral("CREATE TRIGGER recusar_upd BEFORE UPDATE OF nome ON impressoras WHEN NEW.nome = 'Recusada' "
-                                 "BEGIN SELECT RAISE(ABORT, 'escrita recusada'); END")));
+    QVERIFY(t.sql(
+        QStringLiteral("CREATE TRIGGER recusar_upd BEFORE UPDATE OF nome ON impressoras WHEN NEW.nome = 'Recusada' "
+                       "BEGIN SELECT RAISE(ABORT, 'escrita recusada'); END")));
     const QStringList antes = t.linhasTexto(IMPRESSORAS);
     QString erro;
-    QVERIFY(!t.db()->gestaoSalvarImpressora(id, QStringLiteral("Recusada"), QStringLiteral("fisica"), QString(), 0, true,
-                                            true, erro));
+    QVERIFY(!t.db()->gestaoSalvarImpressora(
+        id, QStringLiteral("Recusada"), QStringLiteral("fisica"), QString(), 0, true, true, erro));
     QVERIFY2(erro.contains(QStringLiteral("escrita recusada")), qPrintable(erro));
     QCOMPARE(t.db()->ultimoErro(), erro);
     QCOMPARE(t.linhasTexto(IMPRESSORAS), antes);
     // Nothing is left open: the next save works.
-    QVERIFY(t.db()->gestaoSalvarImpressora(id, QStringLiteral("Aceite"), QStringLiteral("fisica"), QString(), 0, true, true, erro));
-    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT nome FROM impressoras WHERE por_defeito = 1")), QStringList{"Aceite"});
+    QVERIFY(t.db()->gestaoSalvarImpressora(
+        id, QStringLiteral("Aceite"), QStringLiteral("fisica"), QString(), 0, true, true, erro));
+    QCOMPARE(
+        t.linhasTexto(QStringLiteral("SELECT nome FROM impressoras WHERE por_defeito = 1")), QStringList { "Aceite" });
 }
 
 void TstSeccoes::uidSoNaInsercao_data()
 {
     QTest::addColumn<QString>("tabela");
     QTest::addColumn<QString>("uidAntes");
-    QTest::newRow("secção sem uid") << "seccoes" << "";
-    QTest::newRow("secção com uid") << "seccoes" << "0b9f3c1e-1111-4222-8333-444455556666";
-    QTest::newRow("impressora sem uid") << "impressoras" << "";
-    QTest::newRow("impressora com uid") << "impressoras" << "0b9f3c1e-1111-4222-8333-444455556666";
+    QTest::newRow("secção sem uid") << "seccoes"
+                                    << "";
+    QTest::newRow("secção com uid") << "seccoes"
+                                    << "0b9f3c1e-1111-4222-8333-444455556666";
+    QTest::newRow("impressora sem uid") << "impressoras"
+                                        << "";
+    QTest::newRow("impressora com uid") << "impressoras"
+                                        << "0b9f3c1e-1111-4222-8333-444455556666";
 }
 
 void TstSeccoes::uidSoNaInsercao()
@@ -254,12 +282,14 @@ void TstSeccoes::uidSoNaInsercao()
     const bool seccao = tabela == QLatin1String("seccoes");
     const auto gravar = [&](int id, const QString &nome) {
         QString erro;
-        return seccao ? t.db()->gestaoSalvarSeccao(id, nome, 0, 0, true, erro)
-                      : t.db()->gestaoSalvarImpressora(id, nome, QStringLiteral("ecra"), QString(), 0, true, false, erro);
+        return seccao
+            ? t.db()->gestaoSalvarSeccao(id, nome, 0, 0, true, erro)
+            : t.db()->gestaoSalvarImpressora(id, nome, QStringLiteral("ecra"), QString(), 0, true, false, erro);
     };
     QVERIFY(gravar(1, QStringLiteral("Editada")));
-    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT IFNULL(uid, 'NULL'), sync_pendente FROM %1 WHERE id = 1").arg(tabela)),
-             QStringList{(uidAntes.isEmpty() ? QStringLiteral("NULL") : uidAntes) + QStringLiteral("|1")});
+    QCOMPARE(
+        t.linhasTexto(QStringLiteral("SELECT IFNULL(uid, 'NULL'), sync_pendente FROM %1 WHERE id = 1").arg(tabela)),
+        QStringList { (uidAntes.isEmpty() ? QStringLiteral("NULL") : uidAntes) + QStringLiteral("|1") });
 
     QVERIFY(gravar(0, QStringLiteral("Nova")));
     const QString uid = t.valor(QStringLiteral("SELECT uid FROM %1 WHERE nome = 'Nova'").arg(tabela)).toString();
@@ -278,11 +308,13 @@ void TstSeccoes::atualizarInexistenteEOrdemSemLimites()
     const QStringList antes = t.linhasTexto(SECCOES) + t.linhasTexto(IMPRESSORAS);
     QString erro;
     QVERIFY(t.db()->gestaoSalvarSeccao(99, QStringLiteral("Fantasma"), 1, 0, true, erro));
-    QVERIFY(t.db()->gestaoSalvarImpressora(99, QStringLiteral("Fantasma"), QStringLiteral("ecra"), QString(), 0, true, false, erro));
+    QVERIFY(t.db()->gestaoSalvarImpressora(
+        99, QStringLiteral("Fantasma"), QStringLiteral("ecra"), QString(), 0, true, false, erro));
     QCOMPARE(t.linhasTexto(SECCOES) + t.linhasTexto(IMPRESSORAS), antes);
 
     QVERIFY(t.db()->gestaoSalvarSeccao(1, QStringLiteral("Pastelaria"), 0, -5, true, erro));
-    QVERIFY(t.db()->gestaoSalvarImpressora(1, QStringLiteral("Cozinha"), QStringLiteral("fisica"), QString(), 5000, true, false, erro));
+    QVERIFY(t.db()->gestaoSalvarImpressora(
+        1, QStringLiteral("Cozinha"), QStringLiteral("fisica"), QString(), 5000, true, false, erro));
     QCOMPARE(t.valor(QStringLiteral("SELECT ordem FROM seccoes WHERE id = 1")).toInt(), -5);
     QCOMPARE(t.valor(QStringLiteral("SELECT ordem FROM impressoras WHERE id = 1")).toInt(), 5000);
 }
@@ -296,7 +328,7 @@ void TstSeccoes::eliminarDeixaAsReferencias()
     QVERIFY(t.db()->gestaoEliminarSeccao(3));
     QCOMPARE(t.valor(QStringLiteral("SELECT seccao_id FROM artigos WHERE codigo = '77'")).toInt(), 3);
     QCOMPARE(textoSeccoes(t.db()->listarSeccoesInfo()),
-             (QStringList{"4|Grelha|—|3|0|1", "2|Bar|Ecrã bar|2|1|0", "1|Pastelaria|—|0|2|1"}));
+        (QStringList { "4|Grelha|—|3|0|1", "2|Bar|Ecrã bar|2|1|0", "1|Pastelaria|—|0|2|1" }));
     // A missing id is not an error.
     QVERIFY(t.db()->gestaoEliminarSeccao(3));
     QVERIFY(t.sql(QStringLiteral("DROP TABLE seccoes")));
@@ -310,22 +342,32 @@ void TstSeccoes::zonasEMesas()
     BdTeste t;
     QVERIFY(t.sql(QStringLiteral("DELETE FROM mesas")));
     QVERIFY(t.sql(QStringLiteral("DELETE FROM zonas")));
-    QVERIFY(t.sql(QStringLiteral("INSERT INTO zonas (id, nome, ordem, ativo) VALUES (5, 'Sala', 2, 1), (3, 'Bar', 1, 0), "
-                                 "(9, 'Adega', 2, 1)")));
-    QVERIFY(t.sql(QStringLiteral("INSERT INTO mesas (id, nome, lugares, zona_id, ordem, ativo, multi_conta) VALUES "
-                                 "(1, 'Sala 2', 4, 5, 2, 1, 0), (2, 'Sala 1', 6, 5, 1, 0, 1), (3, 'Balcão', 2, NULL, 0, 1, 0), "
-                                 "(4, 'Bar 1', 2, 3, 1, 1, 0), (5, 'Velha', 4, 8, 0, 1, 0), (6, 'Chão', 2, 0, 0, 1, 0)")));
+    QVERIFY(
+        t.sql(QStringLiteral("INSERT INTO zonas (id, nome, ordem, ativo) VALUES (5, 'Sala', 2, 1), (3, 'Bar', 1, 0), "
+                             "(9, 'Adega', 2, 1)")));
+    QVERIFY(t.sql(
+        QStringLiteral("INSERT INTO mesas (id, nome, lugares, zona_id, ordem, ativo, multi_conta) VALUES "
+                       "(1, 'Sala 2', 4, 5, 2, 1, 0), (2, 'Sala 1', 6, 5, 1, 0, 1), (3, 'Balcão', 2, NULL, 0, 1, 0), "
+                       "(4, 'Bar 1', 2, 3, 1, 1, 0), (5, 'Velha', 4, 8, 0, 1, 0), (6, 'Chão', 2, 0, 0, 1, 0)")));
     QStringList zonas;
     for (const Zona &z : t.db()->listarZonasInfo())
         zonas << QStringLiteral("%1|%2|%3|%4|%5").arg(z.id).arg(z.nome).arg(z.ordem).arg(z.ativo).arg(z.n_mesas);
-    QCOMPARE(zonas, (QStringList{"3|Bar|1|0|1", "9|Adega|2|1|0", "5|Sala|2|1|2"}));
+    QCOMPARE(zonas, (QStringList { "3|Bar|1|0|1", "9|Adega|2|1|0", "5|Sala|2|1|2" }));
     QStringList mesas;
     for (const MesaGestao &m : t.db()->listarMesasInfo())
         mesas << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
-                     .arg(m.id).arg(m.nome).arg(m.lugares).arg(m.zona_id).arg(m.zona_nome).arg(m.ordem).arg(m.ativo).arg(m.multi_conta);
+                     .arg(m.id)
+                     .arg(m.nome)
+                     .arg(m.lugares)
+                     .arg(m.zona_id)
+                     .arg(m.zona_nome)
+                     .arg(m.ordem)
+                     .arg(m.ativo)
+                     .arg(m.multi_conta);
     // By zone id with no zone first, then order and name; a zone that is gone has no name.
-    QCOMPARE(mesas, (QStringList{"3|Balcão|2|0||0|1|0", "6|Chão|2|0||0|1|0", "4|Bar 1|2|3|Bar|1|1|0",
-                                 "2|Sala 1|6|5|Sala|1|0|1", "1|Sala 2|4|5|Sala|2|1|0", "5|Velha|4|8||0|1|0"}));
+    QCOMPARE(mesas,
+        (QStringList { "3|Balcão|2|0||0|1|0", "6|Chão|2|0||0|1|0", "4|Bar 1|2|3|Bar|1|1|0", "2|Sala 1|6|5|Sala|1|0|1",
+            "1|Sala 2|4|5|Sala|2|1|0", "5|Velha|4|8||0|1|0" }));
     MesaGestao nova;
     QCOMPARE(nova.lugares, 4);
     QVERIFY(nova.ativo && !nova.multi_conta);
@@ -333,12 +375,12 @@ void TstSeccoes::zonasEMesas()
     const QVariantList mapasZonas = t.db()->listarZonasInfoQml();
     QCOMPARE(mapasZonas.size(), 3);
     QCOMPARE(mapasZonas.at(0).toMap(),
-             (QVariantMap{{"id", 3}, {"nome", "Bar"}, {"ordem", 1}, {"ativo", false}, {"n_mesas", 1}}));
+        (QVariantMap { { "id", 3 }, { "nome", "Bar" }, { "ordem", 1 }, { "ativo", false }, { "n_mesas", 1 } }));
     const QVariantList mapasMesas = t.db()->listarMesasInfoQml();
     QCOMPARE(mapasMesas.size(), 6);
     QCOMPARE(mapasMesas.at(3).toMap(),
-             (QVariantMap{{"id", 2}, {"nome", "Sala 1"}, {"lugares", 6}, {"zona_id", 5}, {"zona_nome", "Sala"},
-                          {"ordem", 1}, {"ativo", false}, {"multi_conta", true}}));
+        (QVariantMap { { "id", 2 }, { "nome", "Sala 1" }, { "lugares", 6 }, { "zona_id", 5 }, { "zona_nome", "Sala" },
+            { "ordem", 1 }, { "ativo", false }, { "multi_conta", true } }));
 }
 
 void TstSeccoes::invocaveisNaOrdem()
@@ -346,7 +388,7 @@ void TstSeccoes::invocaveisNaOrdem()
     const QMetaObject *mo = &DatabaseManager::staticMetaObject;
     const int inicio = mo->indexOfMethod("desbloquearComResetQml(int)");
     QVERIFY(inicio >= 0);
-    const QList<QByteArray> esperadas{
+    const QList<QByteArray> esperadas {
         "listarSeccoesInfoQml()",
         "listarImpressorasInfoQml()",
         "gestaoSalvarSeccaoQml(int,QString,int,int,bool)",
@@ -363,7 +405,7 @@ void TstSeccoes::invocaveisNaOrdem()
     QCOMPARE(mo->method(mo->indexOfMethod("gestaoSalvarImpressoraQml(int,QString,QString,QString,int,bool,bool)"))
                  .parameterNames()
                  .last(),
-             QByteArray("porDefeito"));
+        QByteArray("porDefeito"));
 }
 
 void TstSeccoes::invocaveisDevolvemMapas()
@@ -372,25 +414,28 @@ void TstSeccoes::invocaveisDevolvemMapas()
     fixture(t);
     const QVariantList seccoes = t.db()->listarSeccoesInfoQml();
     QCOMPARE(seccoes.size(), 4);
-    QCOMPARE(seccoes.at(0).toMap(), (QVariantMap{{"id", 4}, {"nome", "Grelha"}, {"impressora", "—"}, {"impressora_id", 3},
-                                                 {"ordem", 0}, {"ativo", true}}));
+    QCOMPARE(seccoes.at(0).toMap(),
+        (QVariantMap { { "id", 4 }, { "nome", "Grelha" }, { "impressora", "—" }, { "impressora_id", 3 }, { "ordem", 0 },
+            { "ativo", true } }));
     const QVariantList impressoras = t.db()->listarImpressorasInfoQml();
-    QCOMPARE(impressoras.at(1).toMap(), (QVariantMap{{"id", 1}, {"nome", "Cozinha"}, {"tipo", "fisica"},
-                                                     {"destino", "192.168.1.50"}, {"ordem", 2}, {"ativo", true},
-                                                     {"por_defeito", false}}));
+    QCOMPARE(impressoras.at(1).toMap(),
+        (QVariantMap { { "id", 1 }, { "nome", "Cozinha" }, { "tipo", "fisica" }, { "destino", "192.168.1.50" },
+            { "ordem", 2 }, { "ativo", true }, { "por_defeito", false } }));
 
     QCOMPARE(t.db()->gestaoSalvarSeccaoQml(0, QStringLiteral("Forno"), 1, 3, true),
-             (QVariantMap{{"ok", true}, {"erro", QString()}}));
+        (QVariantMap { { "ok", true }, { "erro", QString() } }));
     QCOMPARE(t.db()->gestaoSalvarSeccaoQml(0, QStringLiteral(" "), 1, 3, true),
-             (QVariantMap{{"ok", false}, {"erro", tx("erro.nome_obrigatorio")}}));
-    QCOMPARE(t.db()->gestaoSalvarImpressoraQml(2, QStringLiteral("Bar"), QStringLiteral("fisica"), QStringLiteral("COM4"),
-                                               1, true, false),
-             (QVariantMap{{"ok", true}, {"erro", QString()}}));
-    QCOMPARE(t.db()->gestaoSalvarImpressoraQml(0, QString(), QString(), QString(), 0, true, false).value("ok"), QVariant(false));
+        (QVariantMap { { "ok", false }, { "erro", tx("erro.nome_obrigatorio") } }));
+    QCOMPARE(t.db()->gestaoSalvarImpressoraQml(
+                 2, QStringLiteral("Bar"), QStringLiteral("fisica"), QStringLiteral("COM4"), 1, true, false),
+        (QVariantMap { { "ok", true }, { "erro", QString() } }));
+    QCOMPARE(t.db()->gestaoSalvarImpressoraQml(0, QString(), QString(), QString(), 0, true, false).value("ok"),
+        QVariant(false));
     QVERIFY(t.db()->gestaoEliminarSeccaoQml(1));
     QVERIFY(t.db()->gestaoEliminarImpressoraQml(1));
-    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT nome FROM seccoes ORDER BY id")), (QStringList{"Bar", "Cozinha", "Grelha", "Forno"}));
-    QCOMPARE(t.linhasTexto(IMPRESSORAS), QStringList{"2|Bar|fisica|COM4|1|1|0|1"});
+    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT nome FROM seccoes ORDER BY id")),
+        (QStringList { "Bar", "Cozinha", "Grelha", "Forno" }));
+    QCOMPARE(t.linhasTexto(IMPRESSORAS), QStringList { "2|Bar|fisica|COM4|1|1|0|1" });
 }
 
 void TstSeccoes::paginaDeTesteInvocavel()
@@ -401,7 +446,7 @@ void TstSeccoes::paginaDeTesteInvocavel()
     const QDateTime antes = QDateTime::currentDateTime();
     const QVariantMap r = t.db()->testarImpressoraQml(impressora.destino());
     const QDateTime depois = QDateTime::currentDateTime();
-    QCOMPARE(r, (QVariantMap{{"ok", true}, {"erro", QString()}}));
+    QCOMPARE(r, (QVariantMap { { "ok", true }, { "erro", QString() } }));
     QVERIFY(impressora.esperarLigacoes(1));
     const QByteArray bytes = impressora.ligacoes().at(0);
     const QByteArray inicio("\x1b\x40TESTE DE IMPRESSORA\nCorvalinte POS (Android)\n");
@@ -417,7 +462,8 @@ void TstSeccoes::paginaDeTesteInvocavel()
 void TstSeccoes::paginaDeTesteSemDestino()
 {
     BdTeste t;
-    QCOMPARE(t.db()->testarImpressoraQml(QString()), (QVariantMap{{"ok", false}, {"erro", tx("printer.erro_sem_destino")}}));
+    QCOMPARE(t.db()->testarImpressoraQml(QString()),
+        (QVariantMap { { "ok", false }, { "erro", tx("printer.erro_sem_destino") } }));
     QCOMPARE(t.db()->testarImpressoraQml(QStringLiteral("   ")).value("ok"), QVariant(false));
 }
 

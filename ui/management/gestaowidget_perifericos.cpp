@@ -118,14 +118,15 @@ void GestaoWidget::onEliminarSeccao()
     if (db->gestaoEliminarSeccao(id))
         atualizarSeccoes();
     else
-        gestao::mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), t("gestao.erro_eliminar_seccao"), "caixaErro");
+        gestao::mostrarMensagem(
+            this, QMessageBox::Warning, t("comum.erro"), t("gestao.erro_eliminar_seccao"), "caixaErro");
 }
 
 bool GestaoWidget::editarSeccao(Seccao &seccao)
 {
     QDialog dialogo(this);
-    QFormLayout *formulario = montarEditor(dialogo,
-        seccao.id != 0 ? t("gestao.editar_seccao_titulo") : t("gestao.nova_seccao_titulo"), "dialogoSeccao");
+    QFormLayout *formulario = montarEditor(
+        dialogo, seccao.id != 0 ? t("gestao.editar_seccao_titulo") : t("gestao.nova_seccao_titulo"), "dialogoSeccao");
 
     QLineEdit *nome = criarCampoNome(dialogo, seccao.nome);
     formulario->addRow(t("gestao.campo_nome"), nome);
@@ -152,8 +153,8 @@ bool GestaoWidget::editarSeccao(Seccao &seccao)
     if (executarModal(&dialogo) != QDialog::Accepted || !db)
         return false;
     QString erro;
-    const bool ok = db->gestaoSalvarSeccao(seccao.id, nome->text().trimmed(), impressora->currentData().toInt(),
-        ordem->value(), ativo->isChecked(), erro);
+    const bool ok = db->gestaoSalvarSeccao(
+        seccao.id, nome->text().trimmed(), impressora->currentData().toInt(), ordem->value(), ativo->isChecked(), erro);
     if (!ok)
         gestao::mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro, "caixaErro");
     return ok;
@@ -163,14 +164,14 @@ bool GestaoWidget::editarSeccao(Seccao &seccao)
 
 QWidget *GestaoWidget::criarTabImpressoras()
 {
-    QWidget *pagina = criarPaginaLista({ "Impressora", "Impressoras", "gestao.config_impressoras_info",
-        "gestao.nova_impressora",
-        { QStringLiteral("gestao.col_nome"), QStringLiteral("gestao.config_col_tipo"),
-            QStringLiteral("gestao.config_col_destino"), QStringLiteral("gestao.config_col_ordem"),
-            QStringLiteral("gestao.col_estado"), QString() },
-        &rotuloInfoImpressoras, &botaoNovaImpressora, &botaoEditarImpressora, &botaoEliminarImpressora,
-        &tabelaImpressoras, &GestaoWidget::onNovaImpressora, &GestaoWidget::onEditarImpressora,
-        &GestaoWidget::onEliminarImpressora });
+    QWidget *pagina
+        = criarPaginaLista({ "Impressora", "Impressoras", "gestao.config_impressoras_info", "gestao.nova_impressora",
+            { QStringLiteral("gestao.col_nome"), QStringLiteral("gestao.config_col_tipo"),
+                QStringLiteral("gestao.config_col_destino"), QStringLiteral("gestao.config_col_ordem"),
+                QStringLiteral("gestao.col_estado"), QString() },
+            &rotuloInfoImpressoras, &botaoNovaImpressora, &botaoEditarImpressora, &botaoEliminarImpressora,
+            &tabelaImpressoras, &GestaoWidget::onNovaImpressora, &GestaoWidget::onEditarImpressora,
+            &GestaoWidget::onEliminarImpressora });
     tabelaImpressoras->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     tabelaImpressoras->verticalHeader()->setDefaultSectionSize(40);
     return pagina;
@@ -323,5 +324,6 @@ void GestaoWidget::testarImpressora(int impressoraId)
         gestao::mostrarMensagem(this, QMessageBox::Information, t("gestao.config_tab_impressoras"),
             t("gestao.config_teste_ok"), "caixaTesteImpressora");
     else
-        gestao::mostrarMensagem(this, QMessageBox::Warning, t("gestao.config_tab_impressoras"), erro, "caixaTesteImpressora");
+        gestao::mostrarMensagem(
+            this, QMessageBox::Warning, t("gestao.config_tab_impressoras"), erro, "caixaTesteImpressora");
 }

@@ -57,8 +57,8 @@ QWidget *GestaoWidget::criarTabZonas()
     QWidget *pagina = criarPaginaLista({ "Zona", "Zonas", "gestao.config_zonas_mesas_info", "gestao.nova_zona",
         { QStringLiteral("gestao.col_nome"), QStringLiteral("gestao.config_col_n_mesas"),
             QStringLiteral("gestao.config_col_ordem"), QStringLiteral("gestao.col_estado") },
-        &rotuloInfoZonas, &botaoNovaZona, &botaoEditarZona, &botaoEliminarZona, &tabelaZonas,
-        &GestaoWidget::onNovaZona, &GestaoWidget::onEditarZona, &GestaoWidget::onEliminarZona });
+        &rotuloInfoZonas, &botaoNovaZona, &botaoEditarZona, &botaoEliminarZona, &tabelaZonas, &GestaoWidget::onNovaZona,
+        &GestaoWidget::onEditarZona, &GestaoWidget::onEliminarZona });
     tabelaZonas->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     return pagina;
 }
@@ -69,8 +69,8 @@ QWidget *GestaoWidget::criarTabMesas()
         { QStringLiteral("gestao.col_nome"), QStringLiteral("gestao.config_col_zona"),
             QStringLiteral("gestao.config_col_lugares"), QStringLiteral("gestao.config_col_ordem"),
             QStringLiteral("gestao.col_estado") },
-        &rotuloInfoMesas, &botaoNovaMesa, &botaoEditarMesa, &botaoEliminarMesa, &tabelaMesas,
-        &GestaoWidget::onNovaMesa, &GestaoWidget::onEditarMesa, &GestaoWidget::onEliminarMesa });
+        &rotuloInfoMesas, &botaoNovaMesa, &botaoEditarMesa, &botaoEliminarMesa, &tabelaMesas, &GestaoWidget::onNovaMesa,
+        &GestaoWidget::onEditarMesa, &GestaoWidget::onEliminarMesa });
     tabelaMesas->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     return pagina;
 }
