@@ -12,6 +12,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cmath>
+
 namespace {
 
 void definirErro(QString *erro, const QString &texto)
@@ -34,6 +36,13 @@ bool correr(QSqlQuery &q, const QString &sql, const QVariantList &valores)
     for (const QVariant &v : valores)
         q.addBindValue(v);
     return q.exec();
+}
+
+// An amount the till can count: finite and below 1e12 either way (beyond that a double
+// no longer holds cents, and the stored figure would be nonsense).
+bool valorDeCaixaAceitavel(double valor)
+{
+    return std::isfinite(valor) && std::fabs(valor) < 1e12;
 }
 
 // Null for the database when the close did not count the drawer.
@@ -147,6 +156,10 @@ EstadoCaixa DatabaseManager::caixaEstado(int posto)
 
 bool DatabaseManager::caixaAbrir(int operador_id, double fundo, QString *erro, int posto)
 {
+    if (!valorDeCaixaAceitavel(fundo)) {
+        definirErro(erro, I18n::t(QStringLiteral("caixa.valor_msg")));
+        return false;
+    }
     const int aberta = sessaoCaixaAberta(posto);
     if (aberta > 0) {
         definirErro(erro, I18n::t(QStringLiteral("erro.caixa_ja_aberta")));
@@ -187,6 +200,10 @@ bool DatabaseManager::caixaAbrir(int operador_id, double fundo, QString *erro, i
 bool DatabaseManager::caixaFechar(int operador_id, double saldoContado, bool comContagem, double *esperado,
                                   double *diferenca, QString *erro, int posto)
 {
+    if (comContagem && !valorDeCaixaAceitavel(saldoContado)) {
+        definirErro(erro, I18n::t(QStringLiteral("caixa.valor_msg")));
+        return false;
+    }
     const EstadoCaixa estado = caixaEstado(posto);
     if (!estado.aberta) {
         definirErro(erro, I18n::t(QStringLiteral("erro.caixa_nao_aberta")));
@@ -228,6 +245,10 @@ bool DatabaseManager::caixaFechar(int operador_id, double saldoContado, bool com
 bool DatabaseManager::caixaMovimento(int operador_id, const QString &tipo, double valor, const QString &motivo,
                                      QString *erro, int posto)
 {
+    if (!valorDeCaixaAceitavel(valor)) {
+        definirErro(erro, I18n::t(QStringLiteral("caixa.valor_msg")));
+        return false;
+    }
     const EstadoCaixa estado = caixaEstado(posto);
     if (!estado.aberta) {
         definirErro(erro, I18n::t(QStringLiteral("erro.caixa_nao_aberta")));

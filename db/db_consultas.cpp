@@ -15,21 +15,14 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <cmath>
-
 namespace {
 
 const int TIPO_DOC_CONSULTA = 10;
 const char *const NIF_CONSUMIDOR_FINAL = "999999990";
 
-// The message for a price, quantity or amount that is not a usable number ("Valor
+// The message for a price, quantity, rate or amount that is not a usable number ("Valor
 // inválido"): the same text the payment screen shows for a bad amount.
 const char *const CHAVE_VALOR_INVALIDO = "pagamento.valor_insuficiente_titulo";
-
-bool numeroAceitavel(double v)
-{
-    return std::isfinite(v) && std::fabs(v) < 1e12;
-}
 
 double deCentimos(qint64 centimos)
 {
@@ -51,11 +44,8 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
 
     if (itens.isEmpty())
         return recusar(I18n::t(QStringLiteral("erro.conta_vazia")));
-    for (const ItemComanda &item : itens) {
-        if (!numeroAceitavel(item.preco_unit) || !numeroAceitavel(item.quantidade) || !numeroAceitavel(item.iva)
-            || !numeroAceitavel(item.preco_unit * item.quantidade))
-            return recusar(I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO)));
-    }
+    if (!FiscalManager::linhasAceitaveis(itens))
+        return recusar(I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO)));
 
     const QString docType = QStringLiteral("CM");
     const double total = FiscalManager::totalDocumento(itens);
@@ -79,10 +69,8 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
 
     // Without a transaction a failure half-way would leave a numbered consultation
     // without its lines: refuse instead.
-    if (!bd.transaction()) {
-        erroTexto = bd.lastError().text();
+    if (!iniciarTransacao())
         return recusar(QStringLiteral("Erro ao gravar: ") + erroTexto);
-    }
     auto abortar = [this, &doc](const QString &erro) {
         erroTexto = erro;
         bd.rollback();
@@ -170,12 +158,19 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
 QVariantMap DatabaseManager::registarConsultaQml(int mesa_id, const QString &mesa_nome, int operador_id,
                                                  const QVariantList &itens, int conta_aberta_id)
 {
+    // An amount that does not read as a number ("1,5", "abc") is refused, never taken as 0.
+    bool legivel = true;
     QList<ItemComanda> linhas;
     linhas.reserve(itens.size());
     for (const QVariant &v : itens) {
-        ItemComanda item = itemDeMapa(v.toMap());
+        ItemComanda item = itemDeMapa(v.toMap(), &legivel);
         item.comentarios.clear();
         linhas.append(item);
+    }
+    if (!legivel) {
+        DocumentoEmitido recusado;
+        recusado.erro = I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO));
+        return documentoParaMapa(recusado, MapaDocumento::Consulta);
     }
     const DocumentoEmitido doc = registarConsulta(linhas, mesa_id, mesa_nome, operador_id, conta_aberta_id);
     return documentoParaMapa(doc, MapaDocumento::Consulta);

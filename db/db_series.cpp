@@ -3,6 +3,7 @@
 // with their tax-authority validation codes (table series_at).
 
 #include "app/databasemanager.h"
+#include "app/i18n.h"
 #include "sales/fiscalmanager.h"
 
 #include <QDate>
@@ -299,6 +300,13 @@ bool DatabaseManager::guardarSerieAt(int id, const QString &codValidacao, bool a
     QString codigo = codValidacao.trimmed();
     if (codigo.isEmpty())
         codigo = QString::fromLatin1(COD_VALIDACAO_PROVISORIO);
+    // The code becomes the ATCUD of every document of the series, printed and in the QR
+    // text, where a separator would add fields of its own.
+    if (!FiscalManager::codigoValidacaoAceitavel(codigo)) {
+        if (erro)
+            *erro = I18n::t(QStringLiteral("fis.at_cod_validacao_invalido"), {{QStringLiteral("codigo"), codigo}});
+        return false;
+    }
     QSqlQuery q(bd);
     QString falha;
     if (!db_executarComValores(q, QStringLiteral("UPDATE series_at SET cod_validacao = ?, ativa = ? WHERE id = ?"),

@@ -19,7 +19,7 @@
 #include <QVariant>
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -105,15 +105,20 @@ double deCentimos(qint64 centimos)
     return static_cast<double>(centimos) / 100.0;
 }
 
-// The message for a price, quantity or amount that is not a usable number ("Valor
+// The message for a price, quantity, rate or amount that is not a usable number ("Valor
 // inválido"): the same text the payment screen shows for a bad amount.
 const char *const CHAVE_VALOR_INVALIDO = "pagamento.valor_insuficiente_titulo";
 
-// A price, quantity, rate or amount the till can work with: a finite number far from
-// the range where a double stops counting cents exactly.
-bool numeroAceitavel(double v)
+// The buyer's texts are kept within their columns (nome_cf 120, contribuinte 20,
+// cliente_morada 150, cliente_cp 20, cliente_localidade 80): the store does not enforce a
+// text's declared length, and the document must print what it stores.
+QString cortarAColuna(const QString &texto, int largura)
 {
-    return std::isfinite(v) && std::fabs(v) < 1e12;
+    if (texto.size() <= largura)
+        return texto;
+    // Never half of a character that takes two UTF-16 units.
+    const int n = texto.at(largura - 1).isHighSurrogate() ? largura - 1 : largura;
+    return texto.left(n);
 }
 
 // One consultation to consolidate into the new document.
@@ -145,13 +150,10 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
         return recusar(I18n::t(QStringLiteral("erro.conta_vazia")));
     if (pagamentos.isEmpty())
         return recusar(I18n::t(QStringLiteral("erro.forma_pagamento_falta")));
-    for (const ItemComanda &item : itens) {
-        if (!numeroAceitavel(item.preco_unit) || !numeroAceitavel(item.quantidade) || !numeroAceitavel(item.iva)
-            || !numeroAceitavel(item.preco_unit * item.quantidade))
-            return recusar(I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO)));
-    }
+    if (!FiscalManager::linhasAceitaveis(itens))
+        return recusar(I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO)));
     for (const ParcelaPagamento &p : pagamentos) {
-        if (!numeroAceitavel(p.valor) || !numeroAceitavel(p.recebido))
+        if (!FiscalManager::numeroAceitavel(p.valor) || !FiscalManager::numeroAceitavel(p.recebido))
             return recusar(I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO)));
     }
 
@@ -275,10 +277,10 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
     }
 
     // ---- The transaction ----
-    if (!bd.transaction()) {
-        erroTexto = bd.lastError().text();
+    // It holds the write lock from its start: another program selling on the same store
+    // waits for it instead of failing half-way.
+    if (!iniciarTransacao())
         return recusar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erroTexto);
-    }
     auto abortar = [this, &doc](const QString &erro) {
         erroTexto = erro;
         bd.rollback();
@@ -329,7 +331,7 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
 
     DocumentoNumerado assinatura;
     if (!numerarEAssinar(QStringLiteral("docs"), docType, serie, tipoDoc, dDoc, hDoc, deCentimos(totalCent), &assinatura, &erro))
-        return abortar(erro);
+        return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
     const int numero = assinatura.numero;
     const QString atcud = assinatura.atcud;
 
@@ -345,12 +347,17 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
             faixas << TAXAS_SLOT_DEFEITO[i] << 0.0 << 0.0;
     }
 
-    const QString nomeDoc = nome_cf.trimmed().isEmpty() ? QStringLiteral("Consumidor Final") : nome_cf;
-    const QString nifDoc = contribuinte.trimmed().isEmpty() ? QString::fromLatin1(NIF_CONSUMIDOR_FINAL) : contribuinte;
+    const QString nome = cortarAColuna(nome_cf, 120);
+    const QString nif = cortarAColuna(contribuinte, 20);
+    const QString moradaDoc = cortarAColuna(morada, 150);
+    const QString codPostalDoc = cortarAColuna(cod_postal, 20);
+    const QString localidadeDoc = cortarAColuna(localidade, 80);
+    const QString nomeDoc = nome.trimmed().isEmpty() ? QStringLiteral("Consumidor Final") : nome;
+    const QString nifDoc = nif.trimmed().isEmpty() ? QString::fromLatin1(NIF_CONSUMIDOR_FINAL) : nif;
 
     QVariantList valores;
     valores << tipoDoc << 1 << numero << 1 << dDoc << hDoc << dDoc << dDoc << operador_id << 0 << nomeDoc << nifDoc
-            << morada << cod_postal << localidade << numFormPag << desFormPag << 1 << 2 << deCentimos(liquidoCent)
+            << moradaDoc << codPostalDoc << localidadeDoc << numFormPag << desFormPag << 1 << 2 << deCentimos(liquidoCent)
             << 0.0 << deCentimos(liquidoCent) << deCentimos(ivaCent) << deCentimos(totalCent);
     valores += faixas;
     valores << deCentimos(somaRecebido) << deCentimos(somaRecebido) << 0.0 << assinatura.key_bin
@@ -373,7 +380,7 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
                     QStringLiteral("INSERT INTO docs (%1) VALUES (%2)")
                         .arg(colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
                     valores, &erro))
-            return abortar(erro);
+            return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
         docId = q.lastInsertId().toLongLong();
     }
     if (docId < 1)
@@ -386,7 +393,7 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
         if (!q.prepare(QStringLiteral("INSERT INTO doc_linhas (doc_id, tipo_doc, posto, numero, linha_f, codigo, "
                                       "designacao, unidade, quantidade, com_iva, preco_unit, iva, valor, opr) "
                                       "VALUES (?, ?, 1, ?, ?, ?, ?, 'un', ?, 1, ?, ?, ?, 1)")))
-            return abortar(q.lastError().text());
+            return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + q.lastError().text());
         int linhaF = 5;
         for (const ItemComanda &item : itens) {
             q.addBindValue(docId);
@@ -402,7 +409,7 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
             if (!q.exec()) {
                 const QString texto = q.lastError().text();
                 qWarning() << "DB Query erro:" << texto << "\nSQL:" << q.lastQuery();
-                return abortar(texto);
+                return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + texto);
             }
             linhaF += 5;
         }
@@ -413,7 +420,7 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
         QSqlQuery q(bd);
         if (!q.prepare(QStringLiteral("INSERT INTO doc_pagamentos (doc_id, metodo_cod, metodo_label, valor, criado_em) "
                                       "VALUES (?, ?, ?, ?, ?)")))
-            return abortar(q.lastError().text());
+            return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + q.lastError().text());
         for (const Parcela &p : aceites) {
             q.addBindValue(docId);
             q.addBindValue(p.metodo->numero);
@@ -423,7 +430,7 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
             if (!q.exec()) {
                 const QString texto = q.lastError().text();
                 qWarning() << "DB Query erro:" << texto << "\nSQL:" << q.lastQuery();
-                return abortar(texto);
+                return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + texto);
             }
         }
     }
@@ -480,10 +487,10 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
             ParcelaPagamento{QString::fromLatin1(p.metodo->codigo), deCentimos(p.valor), deCentimos(p.recebido)});
     doc.emit_nif = configStr(QStringLiteral("loja_nif")).trimmed();
     doc.adq_nif = nifDoc;
-    doc.adq_nome = nome_cf.trimmed();
-    doc.adq_morada = morada.trimmed();
-    doc.adq_cp = cod_postal.trimmed();
-    doc.adq_localidade = localidade.trimmed();
+    doc.adq_nome = nome.trimmed();
+    doc.adq_morada = moradaDoc.trimmed();
+    doc.adq_cp = codPostalDoc.trimmed();
+    doc.adq_localidade = localidadeDoc.trimmed();
     return doc;
 }
 
@@ -493,17 +500,24 @@ QVariantMap DatabaseManager::registarVendaRealQml(int conta_id, const QVariantLi
                                                   const QString &contribuinte, const QString &morada,
                                                   const QString &cod_postal, const QString &localidade)
 {
+    // An amount that does not read as a number ("1,5", "abc") is refused, never taken as 0.
+    bool legivel = true;
     QList<ItemComanda> linhas;
     linhas.reserve(itens.size());
     for (const QVariant &v : itens) {
-        ItemComanda item = itemDeMapa(v.toMap());
+        ItemComanda item = itemDeMapa(v.toMap(), &legivel);
         item.comentarios.clear();
         linhas.append(item);
     }
     QList<ParcelaPagamento> parcelas;
     parcelas.reserve(pagamentos.size());
     for (const QVariant &v : pagamentos)
-        parcelas.append(parcelaDeMapa(v.toMap()));
+        parcelas.append(parcelaDeMapa(v.toMap(), &legivel));
+    if (!legivel) {
+        DocumentoEmitido recusado;
+        recusado.erro = I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO));
+        return documentoParaMapa(recusado, MapaDocumento::Venda);
+    }
     QList<int> ids;
     ids.reserve(consulta_ids.size());
     for (const QVariant &v : consulta_ids)

@@ -750,6 +750,9 @@ const ChaveEsperada chavesEsperadas[] = {
 const ChaveEsperada chavesAcrescentadas[] = {
     {"comanda.anulacao_registo_falhou", ""},
     {"comanda.producao_estado_erro", "erro"},
+    {"fis.at_cod_validacao_invalido", "codigo"},
+    {"pagamento.nif_invalido", "nif"},
+    {"receipt.consulta_nao_fatura", ""},
 };
 
 // How many keys each prefix holds.
