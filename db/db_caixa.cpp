@@ -6,6 +6,7 @@
 #include "app/dinheiro.h"
 #include "app/i18n.h"
 #include "db/db_caixa.h"
+#include "db/instrucaopreparada.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -70,16 +71,11 @@ QString DatabaseManager::sqlDataHoraDoc(const QString &colData, const QString &c
 
 int DatabaseManager::sessaoCaixaAberta(int posto)
 {
-    QSqlQuery q(bd);
-    if (!q.prepare(QStringLiteral("SELECT id FROM caixa_sessao WHERE posto = ? AND estado = 'aberta' LIMIT 1"))) {
-        erroTexto = q.lastError().text();
-        avisar(QStringLiteral("sessão de caixa aberta"), q);
-        return -1;
-    }
-    q.addBindValue(posto);
-    if (!q.exec()) {
-        erroTexto = q.lastError().text();
-        avisar(QStringLiteral("sessão de caixa aberta"), q);
+    // Kept prepared: every sale asks it.
+    InstrucaoPreparada q(this, QStringLiteral("SELECT id FROM caixa_sessao WHERE posto = ? AND estado = 'aberta' LIMIT 1"));
+    if (!q.correr({posto})) {
+        erroTexto = q.erro();
+        qWarning().noquote() << "DB: sessão de caixa aberta falhou —" << erroTexto;
         return -1;
     }
     return q.next() ? q.value(0).toInt() : 0;

@@ -7,6 +7,7 @@
 #include "app/databasemanager.h"
 #include "app/dinheiro.h"
 #include "app/i18n.h"
+#include "db/instrucaopreparada.h"
 #include "sales/fiscalmanager.h"
 
 #include <QDateTime>
@@ -88,12 +89,12 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
 
     qint64 consultaId = 0;
     {
-        QSqlQuery q(bd);
-        if (!db_executarComValores(q,
-                    QStringLiteral("INSERT INTO consultas (tipo_doc, doc_type, doc_serie, numero, posto, d_doc, h_doc, "
-                                   "d_sys, mesa_id, mesa_nome, conta_aberta_id, num_operador, tot_liquido, tot_iva, "
-                                   "tot_valor, key_bin, key_chrs, key_version, nr_cert, atcud, uid) "
-                                   "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        InstrucaoPreparada q(this, QStringLiteral("INSERT INTO consultas (tipo_doc, doc_type, doc_serie, numero, posto, "
+                                                  "d_doc, h_doc, d_sys, mesa_id, mesa_nome, conta_aberta_id, "
+                                                  "num_operador, tot_liquido, tot_iva, tot_valor, key_bin, key_chrs, "
+                                                  "key_version, nr_cert, atcud, uid) "
+                                                  "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        if (!q.executar(
                     {TIPO_DOC_CONSULTA, docType, serie, numero, dDoc, hDoc, dDoc,
                      mesa_id < 1 ? QVariant() : QVariant(mesa_id),
                      mesa_nome.isEmpty() ? QVariant() : QVariant(mesa_nome),
@@ -102,7 +103,7 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
                      assinatura.key_version, assinatura.nr_cert, atcud, db_novoUid()},
                     &erro))
             return abortar(erro);
-        consultaId = q.lastInsertId().toLongLong();
+        consultaId = q.consulta().lastInsertId().toLongLong();
     }
     if (consultaId < 1)
         consultaId = idPorNumero(QStringLiteral("consultas"), serie, TIPO_DOC_CONSULTA, numero);
@@ -110,25 +111,15 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
         return abortar(QStringLiteral("Falha a obter o ID da consulta."));
 
     {
-        QSqlQuery q(bd);
-        if (!q.prepare(QStringLiteral("INSERT INTO consulta_linhas (consulta_id, linha_f, codigo, designacao, unidade, "
-                                      "quantidade, preco_unit, iva, valor) VALUES (?, ?, ?, ?, 'UN', ?, ?, ?, ?)")))
-            return abortar(q.lastError().text());
+        InstrucaoPreparada q(this, QStringLiteral("INSERT INTO consulta_linhas (consulta_id, linha_f, codigo, designacao, "
+                                                  "unidade, quantidade, preco_unit, iva, valor) "
+                                                  "VALUES (?, ?, ?, ?, 'UN', ?, ?, ?, ?)"));
         int linhaF = 5;
         for (const ItemComanda &item : itens) {
-            q.addBindValue(consultaId);
-            q.addBindValue(linhaF);
-            q.addBindValue(item.codigo);
-            q.addBindValue(item.designacao);
-            q.addBindValue(item.quantidade);
-            q.addBindValue(item.preco_unit);
-            q.addBindValue(item.iva);
-            q.addBindValue(FiscalManager::valorLinha(item));
-            if (!q.exec()) {
-                const QString texto = q.lastError().text();
-                qWarning() << "DB Query erro:" << texto << "\nSQL:" << q.lastQuery();
-                return abortar(texto);
-            }
+            if (!q.executar({consultaId, linhaF, item.codigo, item.designacao, item.quantidade, item.preco_unit,
+                             item.iva, FiscalManager::valorLinha(item)},
+                            &erro))
+                return abortar(erro);
             linhaF += 5;
         }
     }

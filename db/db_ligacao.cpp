@@ -355,6 +355,9 @@ bool DatabaseManager::ligarSqlite(const QString &caminho)
         p.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
         // A committed sale must survive a power cut.
         p.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+        // Journals of statements and savepoints stay in memory: a sale's stock deduction
+        // would otherwise spill its copies of the pages it changes into a temporary file.
+        p.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
     }
 
     QString erro;

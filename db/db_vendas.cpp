@@ -9,6 +9,7 @@
 #include "app/databasemanager.h"
 #include "app/dinheiro.h"
 #include "app/i18n.h"
+#include "db/instrucaopreparada.h"
 #include "sales/fiscalmanager.h"
 
 #include <QDateTime>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -93,6 +95,22 @@ const char *const COLUNAS_DOCS[] = {
     "suj_valor3", "suj_iva3", "suj_taxa4", "suj_valor4", "suj_iva4", "recebido", "pago", "pendente",
     "key_bin", "key_chrs", "key_version", "nr_cert", "doc_serie", "doc_type", "atcud", "obs", "uid",
 };
+
+// The insertion of a document row, its text built once.
+const QString &sqlInserirDocumento()
+{
+    static const QString sql = [] {
+        QStringList colunas;
+        QStringList marcas;
+        for (const char *c : COLUNAS_DOCS) {
+            colunas << QLatin1String(c);
+            marcas << QStringLiteral("?");
+        }
+        return QStringLiteral("INSERT INTO docs (%1) VALUES (%2)")
+            .arg(colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+    }();
+    return sql;
+}
 
 // Cents as a machine text: 2 decimals, "." as separator.
 QString textoCentimos(qint64 centimos)
@@ -177,8 +195,8 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
 
     double limite = 100.0;
     {
-        QSqlQuery q(bd);
-        if (db_executarComValores(q, QStringLiteral("SELECT limite_maxim FROM tipos_docs WHERE numero = 1"), {}) && q.next()) {
+        InstrucaoPreparada q(this, QStringLiteral("SELECT limite_maxim FROM tipos_docs WHERE numero = 1"));
+        if (q.executar({}) && q.next()) {
             const double v = q.value(0).toDouble();
             if (v > 0)
                 limite = v;
@@ -256,11 +274,10 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
 
     // Tables of an older database that the later steps write into.
     {
-        QSqlQuery q(bd);
+        InstrucaoPreparada q(this, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                  "AND name IN ('doc_consultas', 'doc_pagamentos')"));
         QSet<QString> existentes;
-        if (db_executarComValores(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                     "AND name IN ('doc_consultas', 'doc_pagamentos')"),
-                   {})) {
+        if (q.executar({})) {
             while (q.next())
                 existentes.insert(q.value(0).toString());
             QSqlQuery c(bd);
@@ -309,11 +326,10 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
             condicoes << QStringLiteral("id IN (%1)").arg(marcas.join(QStringLiteral(", ")));
         }
         if (!condicoes.isEmpty()) {
-            QSqlQuery q(bd);
-            const QString sql = QStringLiteral("SELECT id, doc_type, doc_serie, numero FROM consultas "
-                                               "WHERE (%1) AND anulado = 0 AND consolidada = 0 ORDER BY numero, id")
-                                    .arg(condicoes.join(QStringLiteral(" OR ")));
-            if (!db_executarComValores(q, sql, valores, &erro))
+            InstrucaoPreparada q(this, QStringLiteral("SELECT id, doc_type, doc_serie, numero FROM consultas "
+                                                      "WHERE (%1) AND anulado = 0 AND consolidada = 0 ORDER BY numero, id")
+                                           .arg(condicoes.join(QStringLiteral(" OR "))));
+            if (!q.executar(valores, &erro))
                 return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
             while (q.next()) {
                 ConsultaConsolidar c;
@@ -365,23 +381,14 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
             << (refs.isEmpty() ? QVariant() : QVariant(QStringLiteral("Orig: ") + refs.join(QStringLiteral(", "))))
             << db_novoUid();
 
-    QStringList colunas;
-    QStringList marcas;
-    for (const char *c : COLUNAS_DOCS) {
-        colunas << QLatin1String(c);
-        marcas << QStringLiteral("?");
-    }
-    Q_ASSERT(colunas.size() == valores.size());
+    Q_ASSERT(int(std::size(COLUNAS_DOCS)) == valores.size());
 
     qint64 docId = 0;
     {
-        QSqlQuery q(bd);
-        if (!db_executarComValores(q,
-                    QStringLiteral("INSERT INTO docs (%1) VALUES (%2)")
-                        .arg(colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-                    valores, &erro))
+        InstrucaoPreparada q(this, sqlInserirDocumento());
+        if (!q.executar(valores, &erro))
             return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
-        docId = q.lastInsertId().toLongLong();
+        docId = q.consulta().lastInsertId().toLongLong();
     }
     if (docId < 1)
         docId = idPorNumero(QStringLiteral("docs"), serie, tipoDoc, numero);
@@ -389,49 +396,28 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
         return abortar(QStringLiteral("Falha a obter o ID do documento."));
 
     {
-        QSqlQuery q(bd);
-        if (!q.prepare(QStringLiteral("INSERT INTO doc_linhas (doc_id, tipo_doc, posto, numero, linha_f, codigo, "
-                                      "designacao, unidade, quantidade, com_iva, preco_unit, iva, valor, opr) "
-                                      "VALUES (?, ?, 1, ?, ?, ?, ?, 'un', ?, 1, ?, ?, ?, 1)")))
-            return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + q.lastError().text());
+        InstrucaoPreparada q(this, QStringLiteral("INSERT INTO doc_linhas (doc_id, tipo_doc, posto, numero, linha_f, "
+                                                  "codigo, designacao, unidade, quantidade, com_iva, preco_unit, iva, "
+                                                  "valor, opr) VALUES (?, ?, 1, ?, ?, ?, ?, 'un', ?, 1, ?, ?, ?, 1)"));
         int linhaF = 5;
         for (const ItemComanda &item : itens) {
-            q.addBindValue(docId);
-            q.addBindValue(tipoDoc);
-            q.addBindValue(numero);
-            q.addBindValue(linhaF);
-            q.addBindValue(item.codigo);
-            q.addBindValue(item.designacao);
-            q.addBindValue(item.quantidade);
-            q.addBindValue(item.preco_unit);
-            q.addBindValue(item.iva);
-            q.addBindValue(FiscalManager::valorLinha(item));
-            if (!q.exec()) {
-                const QString texto = q.lastError().text();
-                qWarning() << "DB Query erro:" << texto << "\nSQL:" << q.lastQuery();
-                return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + texto);
-            }
+            if (!q.executar({docId, tipoDoc, numero, linhaF, item.codigo, item.designacao, item.quantidade,
+                             item.preco_unit, item.iva, FiscalManager::valorLinha(item)},
+                            &erro))
+                return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
             linhaF += 5;
         }
     }
 
     {
         const QString criadoEm = dDoc + QLatin1Char(' ') + hDoc;
-        QSqlQuery q(bd);
-        if (!q.prepare(QStringLiteral("INSERT INTO doc_pagamentos (doc_id, metodo_cod, metodo_label, valor, criado_em) "
-                                      "VALUES (?, ?, ?, ?, ?)")))
-            return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + q.lastError().text());
+        InstrucaoPreparada q(this, QStringLiteral("INSERT INTO doc_pagamentos (doc_id, metodo_cod, metodo_label, "
+                                                  "valor, criado_em) VALUES (?, ?, ?, ?, ?)"));
         for (const Parcela &p : aceites) {
-            q.addBindValue(docId);
-            q.addBindValue(p.metodo->numero);
-            q.addBindValue(QString::fromLatin1(p.metodo->rotulo));
-            q.addBindValue(deCentimos(p.valor));
-            q.addBindValue(criadoEm);
-            if (!q.exec()) {
-                const QString texto = q.lastError().text();
-                qWarning() << "DB Query erro:" << texto << "\nSQL:" << q.lastQuery();
-                return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + texto);
-            }
+            if (!q.executar({docId, p.metodo->numero, QString::fromLatin1(p.metodo->rotulo), deCentimos(p.valor),
+                             criadoEm},
+                            &erro))
+                return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
         }
     }
 
@@ -441,23 +427,19 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
         qWarning() << "Stock: erro na baixa (doc" << docId << "):" << m;
 
     for (const ConsultaConsolidar &c : consultas) {
-        QSqlQuery ins(bd);
-        if (!db_executarComValores(ins,
-                    QStringLiteral("INSERT OR IGNORE INTO doc_consultas (doc_id, consulta_id, cm_doc_type, cm_serie, "
-                                   "cm_numero) VALUES (?, ?, ?, ?, ?)"),
-                    {docId, c.id, c.doc_type, c.doc_serie, c.numero}, &erro))
+        InstrucaoPreparada ins(this, QStringLiteral("INSERT OR IGNORE INTO doc_consultas (doc_id, consulta_id, "
+                                                    "cm_doc_type, cm_serie, cm_numero) VALUES (?, ?, ?, ?, ?)"));
+        if (!ins.executar({docId, c.id, c.doc_type, c.doc_serie, c.numero}, &erro))
             return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
-        QSqlQuery upd(bd);
-        if (!db_executarComValores(upd,
-                    QStringLiteral("UPDATE consultas SET consolidada = 1, doc_id_final = ? "
-                                   "WHERE id = ? AND consolidada = 0"),
-                    {docId, c.id}, &erro))
+        InstrucaoPreparada upd(this, QStringLiteral("UPDATE consultas SET consolidada = 1, doc_id_final = ? "
+                                                    "WHERE id = ? AND consolidada = 0"));
+        if (!upd.executar({docId, c.id}, &erro))
             return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
     }
 
     if (conta_id >= 1) {
-        QSqlQuery q(bd);
-        if (!db_executarComValores(q, QStringLiteral("DELETE FROM contas_abertas WHERE id = ?"), {conta_id}, &erro))
+        InstrucaoPreparada q(this, QStringLiteral("DELETE FROM contas_abertas WHERE id = ?"));
+        if (!q.executar({conta_id}, &erro))
             return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
     }
 

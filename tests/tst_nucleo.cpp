@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -402,8 +403,11 @@ void TstNucleo::invocaveisComValoresPorOmissao()
     QVERIFY(t.ok());
     const QMetaObject *mo = t.db()->metaObject();
     QCOMPARE(QString::fromLatin1(mo->className()), QStringLiteral("DatabaseManager"));
-    // The invokable interface keeps its order: its first entry is mesasQml.
-    QCOMPARE(QString::fromLatin1(mo->method(mo->methodOffset()).name()), QStringLiteral("mesasQml"));
+    // The class's one signal comes first, then the invokable interface in its order,
+    // beginning with mesasQml.
+    QCOMPARE(mo->method(mo->methodOffset()).methodSignature(), QByteArray("catalogoAlterado()"));
+    QCOMPARE(mo->method(mo->methodOffset()).methodType(), QMetaMethod::Signal);
+    QCOMPARE(QString::fromLatin1(mo->method(mo->methodOffset() + 1).name()), QStringLiteral("mesasQml"));
     QString valor;
     QVERIFY(QMetaObject::invokeMethod(t.db(), "configStr", Q_RETURN_ARG(QString, valor),
                                       Q_ARG(QString, QStringLiteral("chave_que_nao_existe"))));

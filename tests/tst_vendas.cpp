@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QProcess>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
@@ -125,6 +126,7 @@ private Q_SLOTS:
     void invocavelComValoresIlegiveis();
     void dadosDoClienteCortadosAsColunas();
     void doisProgramasAVenderAoMesmoTempo();
+    void ligacaoReabertaPreparaDeNovo();
 };
 
 void TstVendas::init()
@@ -791,6 +793,27 @@ void TstVendas::doisProgramasAVenderAoMesmoTempo()
     }
     QCOMPARE(t->valor(QStringLiteral("SELECT stock FROM artigos WHERE id = %1").arg(cafe)).toDouble(), 100.0 - vendas);
     QCOMPARE(contar(*t, QStringLiteral("stock_movimentos")), vendas);
+}
+
+// The statements kept prepared belong to one connection: opened again on another file (as
+// a restore does), the sale goes to the file now open, and back again to the first.
+void TstVendas::ligacaoReabertaPreparaDeNovo()
+{
+    QVERIFY(vender({parcelaTeste(QStringLiteral("mb"), 12.30)}).ok);
+
+    QTemporaryDir outra;
+    QVERIFY(db()->ligarSqlite(outra.filePath(QStringLiteral("loja.sqlite"))));
+    QVERIFY(abrirCaixaTeste(*t));
+    const DocumentoEmitido v = vender({parcelaTeste(QStringLiteral("mb"), 12.30)});
+    QVERIFY2(v.ok, qPrintable(v.erro));
+    QCOMPARE(v.numero, 1);
+    QCOMPARE(contar(*t, QStringLiteral("docs")), 1);
+
+    QVERIFY(db()->ligarSqlite(t->caminho()));
+    const DocumentoEmitido w = vender({parcelaTeste(QStringLiteral("mb"), 12.30)});
+    QVERIFY2(w.ok, qPrintable(w.erro));
+    QCOMPARE(w.numero, 2);
+    QCOMPARE(contar(*t, QStringLiteral("docs")), 2);
 }
 
 int main(int argc, char **argv)
