@@ -384,5 +384,7 @@ bool DatabaseManager::ligarSqlite(const QString &caminho)
         q.exec(QStringLiteral("INSERT OR IGNORE INTO config (chave, valor) VALUES ('setup_concluido', '1')"));
     }
     qDebug() << "DB: Ligado (SQLite) a" << caminho;
+    // A connection opened again (a restore) may hold another catalogue.
+    emit catalogoAlterado();
     return true;
 }

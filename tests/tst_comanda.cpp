@@ -155,6 +155,27 @@ private:
         return r;
     }
 
+    // Everything a row shows, row by row: each label's name, text and width, the row's
+    // highlight and height, and the line it edits.
+    QStringList desenhoDasLinhas()
+    {
+        QStringList r;
+        QListWidget *l = lista();
+        for (int i = 0; i < l->count(); ++i) {
+            QWidget *linha = l->itemWidget(l->item(i));
+            QStringList partes;
+            partes << QString::number(w->linhaPorRow().value(i, -1)) << linha->property("destacar").toString()
+                   << QString::number(l->item(i)->sizeHint().height());
+            const auto labels = linha->findChildren<QLabel *>();
+            for (QLabel *label : labels)
+                partes << label->objectName() + QLatin1Char('=') + label->text() + QLatin1Char('/')
+                        + QString::number(label->minimumWidth()) + QLatin1Char('-')
+                        + QString::number(label->maximumWidth());
+            r << partes.join(QLatin1Char(' '));
+        }
+        return r;
+    }
+
     QLabel *labelDaRow(int row, const char *nome)
     {
         return lista()->itemWidget(lista()->item(row))->findChild<QLabel *>(QString::fromLatin1(nome));
@@ -237,6 +258,8 @@ private Q_SLOTS:
     void pagar();
     void aplicarIdioma();
     void listaDeComentarios();
+    void alteracoesRedesenhamSoAsLinhasTocadas();
+    void catalogoLidoDeNovoQuandoAlterado();
     void capturaDoEcra();
 };
 
@@ -985,6 +1008,123 @@ void TstComanda::listaDeComentarios()
     QCOMPARE(bd->db()->gestaoComentarios().last().descricao, QStringLiteral("adicionar limão"));
     QVERIFY(bd->sql(QStringLiteral("DROP TABLE comentarios")));
     QVERIFY(bd->db()->gestaoComentarios().isEmpty());
+}
+
+// A change redraws only the rows it touches; after every edit of a sequence the rows are
+// exactly those a whole redraw of the same bill builds.
+void TstComanda::alteracoesRedesenhamSoAsLinhasTocadas()
+{
+    Respostas r;
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(bd->sql(QStringLiteral(
+        "INSERT INTO contas_abertas (mesa_id, itens, total) VALUES (1,"
+        " '[{\"artigo_id\":3,\"codigo\":\"BIF\",\"designacao\":\"Bife\",\"preco_unit\":12.5,\"quantidade\":1,\"comentarios\":[\"Sem sal\"]},"
+        "{\"artigo_id\":1,\"codigo\":\"CAF\",\"designacao\":\"Café\",\"preco_unit\":0.8,\"quantidade\":2},"
+        "{\"artigo_id\":2,\"codigo\":\"AGU\",\"designacao\":\"Água\",\"preco_unit\":1,\"quantidade\":1}]', 15.1)")));
+    w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
+
+    auto comparar = [this](const char *passo) {
+        const QStringList porPartes = desenhoDasLinhas();
+        w->redesenharComanda();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList inteiro = desenhoDasLinhas();
+        if (porPartes != inteiro)
+            qWarning().noquote() << passo << "\npor partes:" << porPartes << "\ninteiro:   " << inteiro;
+        return porPartes == inteiro;
+    };
+    auto widgets = [this] {
+        QList<QWidget *> ws;
+        for (int i = 0; i < lista()->count(); ++i)
+            ws << lista()->itemWidget(lista()->item(i));
+        return ws;
+    };
+
+    // A new line: one row is added, the three sent rows keep their widgets.
+    QList<QWidget *> antes = widgets();
+    w->adicionarArtigo(artigo(4));
+    QList<QWidget *> depois = widgets();
+    QCOMPARE(depois.size(), 4);
+    QCOMPARE(depois.mid(0, 3), antes);
+    QVERIFY(comparar("nova linha"));
+
+    // Merged into a line: only that row changes.
+    w->adicionarArtigo(artigo(5));
+    antes = widgets();
+    w->adicionarArtigo(artigo(5));
+    depois = widgets();
+    QCOMPARE(depois, antes);
+    QCOMPARE(linhasVisiveis().last(), QStringLiteral("2 Pão N"));
+    QVERIFY(comparar("junta na linha"));
+
+    // Sent coffee, one more: a highlighted row of 1 below the sent rows.
+    w->adicionarArtigo(artigo(1));
+    QVERIFY(comparar("mais um do enviado"));
+
+    // Quantity and price through the keypad, on the cheese row (line 3).
+    auto rowDaLinha = [this](int linha) { return int(w->linhaPorRow().lastIndexOf(linha)); };
+    r.depois(teclar(QStringLiteral("0,5")));
+    QTest::mouseClick(labelDaRow(rowDaLinha(3), "quantidadeLinha"), Qt::LeftButton);
+    QVERIFY(comparar("quantidade"));
+    r.depois(teclar(QStringLiteral("9")));
+    QTest::mouseClick(labelDaRow(rowDaLinha(3), "valorLinha"), Qt::LeftButton);
+    QVERIFY(comparar("preço"));
+
+    // A comment on the bread row (line 4), then the sent water (line 2) removed: the rows
+    // after it edit the lines that moved up.
+    r.depois(marcar({QStringLiteral("Sem sal")}));
+    lista()->setCurrentRow(rowDaLinha(4));
+    botao("botaoComentario")->click();
+    QVERIFY(comparar("comentário"));
+    lista()->setCurrentRow(rowDaLinha(2));
+    botao("botaoLimpar")->click();
+    QVERIFY(comparar("linha removida"));
+    QCOMPARE(jsonGuardado(MESA), QStringLiteral("BIFx1 [Sem sal]; CAFx3; QJOx0.5; PAOx2 [Sem sal]"));
+
+    // The rows after the removed one still edit their own lines.
+    const int rowPao = w->linhaPorRow().indexOf(3);
+    QVERIFY(rowPao >= 0);
+    r.depois(teclar(QStringLiteral("5")));
+    QTest::mouseClick(labelDaRow(rowPao, "quantidadeLinha"), Qt::LeftButton);
+    QCOMPARE(jsonGuardado(MESA), QStringLiteral("BIFx1 [Sem sal]; CAFx3; QJOx0.5; PAOx5 [Sem sal]"));
+    QVERIFY(comparar("depois da remoção"));
+
+    // Clearing the whole bill.
+    r.depois([](QDialog *d) { return clicarBotao(d, "botaoSim"); });
+    lista()->clearSelection();
+    botao("botaoLimpar")->click();
+    QVERIFY(comparar("conta limpa"));
+}
+
+// The catalogue and the routes are kept between tables; an edit announced by the data
+// object is seen at the next table.
+void TstComanda::catalogoLidoDeNovoQuandoAlterado()
+{
+    Respostas r;
+    w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
+    QVERIFY(bd->sql(QStringLiteral("UPDATE artigos SET preco1 = 0.95, designacao = 'Café duplo' WHERE id = 1")));
+    emit bd->db()->catalogoAlterado();
+
+    w->carregarMesa(2, QStringLiteral("Salão 2"), GERENTE, QString());
+    tileFamilia(1)->click();
+    TileCatalogo *cafe = nullptr;
+    for (TileCatalogo *t : w->findChildren<TileCatalogo *>(QStringLiteral("tileArtigo")))
+        if (t->idCatalogo() == 1)
+            cafe = t;
+    QVERIFY(cafe);
+    QCOMPARE(cafe->legenda(), QStringLiteral("€0,95"));
+    cafe->click();
+    QCOMPARE(w->linhasComanda().value(0).preco_unit, 0.95);
+    QCOMPARE(w->linhasComanda().value(0).designacao, QStringLiteral("Café duplo"));
+
+    // A store opened again (a restore) is read again as well.
+    QVERIFY(bd->sql(QStringLiteral("UPDATE artigos SET preco1 = 1.10 WHERE id = 1")));
+    QVERIFY(bd->db()->ligarSqlite(bd->caminho()));
+    w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
+    tileFamilia(1)->click();
+    for (TileCatalogo *t : w->findChildren<TileCatalogo *>(QStringLiteral("tileArtigo")))
+        if (t->idCatalogo() == 1)
+            QCOMPARE(t->legenda(), QStringLiteral("€1,10"));
 }
 
 void TstComanda::capturaDoEcra()
