@@ -12,7 +12,9 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace {
 QString raizInstalacao(const QString &pastaPrograma)
@@ -49,16 +51,49 @@ void moverBaseDadosAntiga(const QString &pastaPrograma)
         qInfo().noquote() << QStringLiteral("DB: falha ao mover loja.sqlite para %1 — a verificar manualmente.").arg(pasta);
 }
 
+QStringList familiasLetraEcra()
+{
+    return {QStringLiteral("Segoe UI"), QStringLiteral("Arial"), QStringLiteral("Noto Sans"),
+            QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Color Emoji")};
+}
+
+QString familiasLetraCss()
+{
+    QStringList nomes;
+    const QStringList familias = familiasLetraEcra();
+    for (const QString &f : familias)
+        nomes << QLatin1Char('\'') + f + QLatin1Char('\'');
+    return nomes.join(QStringLiteral(", ")) + QStringLiteral(", sans-serif");
+}
+
+void aplicarLetraEcra()
+{
+    QFont letra = QApplication::font();
+    letra.setFamilies(familiasLetraEcra());
+    QApplication::setFont(letra);
+}
+
+void mostrarEcraInteiro(QWidget *janela)
+{
+    if (QScreen *ecra = janela->screen())
+        janela->setGeometry(ecra->geometry());
+    janela->showFullScreen();
+}
+
 void concluirArranque(DatabaseManager *db)
 {
     AppFiscal::carregar(db);
     I18n::carregarIdiomaGlobal(db);
     if (db->configStr(QStringLiteral("setup_concluido"), QStringLiteral("0")) != QLatin1String("1")) {
+        qInfo().noquote() << "Arranque: configuração inicial por concluir — assistente de primeiro arranque aberto.";
         SetupWizardDialog assistente(db);
         if (executarModal(&assistente) == QDialog::Accepted) {
+            qInfo().noquote() << "Arranque: assistente de primeiro arranque concluído.";
             // The wizard may have changed the fiscal module and the language.
             AppFiscal::carregar(db);
             I18n::carregarIdiomaGlobal(db);
+        } else {
+            qInfo().noquote() << "Arranque: assistente de primeiro arranque fechado sem concluir.";
         }
     }
 }
@@ -81,9 +116,11 @@ int executarPrograma(QApplication &app, const QString &pastaPrograma)
         return 1;
     }
 
+    aplicarLetraEcra();
     concluirArranque(db);
     MainWindow janela(db);
-    janela.showFullScreen();
+    mostrarEcraInteiro(&janela);
+    qInfo().noquote() << "Arranque: janela principal aberta.";
 
     const int codigo = app.exec();
     db->fechar();

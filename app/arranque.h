@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class DatabaseManager;
 class QApplication;
+class QWidget;
 
 // The data folder: the installation root (the parent of the program's folder) + "/data",
 // created on every call. Needs the application object.
@@ -24,3 +26,19 @@ void concluirArranque(DatabaseManager *db);
 // start-up completion, the event loop. Returns the process exit code (1 when the
 // database cannot be opened).
 int executarPrograma(QApplication &app, const QString &pastaPrograma);
+
+// The font families of every screen, in order: the text faces ('Segoe UI', Arial, and
+// Noto Sans where neither is installed), DejaVu Sans for the symbols drawn as text
+// ("✕", "●", "⌫", "✔"), then the colour emoji face. Without the last two in the list
+// the platform's own fallback draws emoji such as "🔒" from a monochrome symbol font.
+QStringList familiasLetraEcra();
+// The same list as the value of a style sheet's font-family.
+QString familiasLetraCss();
+// Gives the application font those families: the screens whose style sheet names no
+// font (the panels shown through scaling views) take it.
+void aplicarLetraEcra();
+
+// Shows a top-level window over the whole of the screen it opens on. Full screen is a
+// request that a window manager carries out; a till that boots straight into the
+// program has none, so the window is first given the screen's geometry itself.
+void mostrarEcraInteiro(QWidget *janela);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -13,6 +15,11 @@
 
 #include "app/registos.h"
 
+#include <functional>
+
+class QJsonArray;
+class QJsonObject;
+class QJsonValue;
 class QSqlQuery;
 
 // A new document's number, ATCUD and signature, fixed inside its issuing transaction.
@@ -74,6 +81,13 @@ public:
     Q_INVOKABLE QString tQml(const QString &chave, const QVariantMap &vars = QVariantMap());
     Q_INVOKABLE QString linguaAtualQml();
     Q_INVOKABLE QString marcaQml();
+    Q_INVOKABLE QVariantMap gestaoEstatisticasQml();
+    Q_INVOKABLE QVariantList listarUtilizadoresQml();
+    Q_INVOKABLE QVariantMap gestaoSalvarUtilizadorQml(int id, const QString &nome, const QString &email, const QString &pinCode, const QString &idioma, bool ativo, bool usaPos, bool gestorPos, bool superUser, const QString &papel);
+    Q_INVOKABLE QVariantMap gestaoEliminarUtilizadorQml(int id);
+    Q_INVOKABLE QVariantList gestaoDocumentosQml(const QString &data);
+    Q_INVOKABLE QVariantList gestaoLinhasDocQml(int doc_id);
+    Q_INVOKABLE QVariantMap prepararReimpressaoQml(int doc_id);
     Q_INVOKABLE QVariantList presetsNumerarioQml();
     Q_INVOKABLE QVariantMap registarVendaRealQml(int conta_id, const QVariantList &itens, const QVariantList &pagamentos, int operador_id, const QVariantList &consulta_ids = QVariantList(), const QString &nome_cf = QStringLiteral("Consumidor Final"), const QString &contribuinte = QString(), const QString &morada = QString(), const QString &cod_postal = QString(), const QString &localidade = QString());
     Q_INVOKABLE QVariantMap registarConsultaQml(int mesa_id, const QString &mesa_nome, int operador_id, const QVariantList &itens, int conta_aberta_id = 0);
@@ -99,6 +113,28 @@ public:
     Q_INVOKABLE QString moedaSufQml();
     Q_INVOKABLE double taxaIvaPorCodigoQml(const QString &codigo);
     Q_INVOKABLE QVariantList categoriasIvaQml();
+    Q_INVOKABLE QVariantMap syncContarPendentesQml();
+    Q_INVOKABLE QVariantList syncResumoTabelasQml();
+    Q_INVOKABLE QVariantMap importarConfigJsonQml(const QString &caminhoOuUrl, bool forcarTroca = false, bool manterDadosLocais = false);
+    Q_INVOKABLE QVariantMap limparMovimentosLocaisQml();
+    Q_INVOKABLE QVariantMap fazerBackupManualQml(const QString &nome);
+    Q_INVOKABLE QVariantList listarBackupsQml();
+    Q_INVOKABLE QVariantMap reporBackupQml(const QString &caminho);
+    Q_INVOKABLE QVariantMap desbloquearSincronismoQml(int operadorId);
+    Q_INVOKABLE QVariantMap desbloquearComResetQml(int operadorId);
+    Q_INVOKABLE QVariantMap configurarZonasMesasIniciaisQml(const QVariantList &zonas);
+    Q_INVOKABLE QVariantList gestaoArtigosQml();
+    Q_INVOKABLE QVariantList gestaoFamiliasQml();
+    Q_INVOKABLE QVariantList familiasSimplesQml();
+    Q_INVOKABLE QString proximoCodigoArtigoQml();
+    Q_INVOKABLE QVariantMap gestaoSalvarArtigoQml(const QVariantMap &dados);
+    Q_INVOKABLE bool gestaoEliminarArtigoQml(int id);
+    Q_INVOKABLE QVariantMap gestaoSalvarFamiliaQml(int id, const QString &nome, const QString &cor);
+    Q_INVOKABLE bool gestaoEliminarFamiliaQml(int id);
+    Q_INVOKABLE QVariantList gestaoComentariosQml();
+    Q_INVOKABLE QVariantMap gestaoSalvarComentarioQml(int id, const QString &descricao);
+    Q_INVOKABLE bool gestaoEliminarComentarioQml(int id);
+    Q_INVOKABLE QVariantList taxasIvaQml();
     Q_INVOKABLE void comandaEnviadaLimpar(int mesa_id);
     Q_INVOKABLE QVariantMap enviarComandaSeccaoQml(int mesa_id, const QString &mesa_nome, int operador_id, const QString &operador_nome, const QVariantList &itens);
     Q_INVOKABLE QVariantMap enviarComandaBalcaoQml(const QString &mesa_nome, const QString &operador_nome, const QVariantList &itens);
@@ -113,6 +149,9 @@ public:
     // ---- Configuration, fiscal context, authentication ------------------------------
     // CONFIG-INICIO
     bool existemDocumentos();
+    // Stores several configuration keys in one transaction: all of them or none. False
+    // with the database's text in *erro.
+    bool configGravarVarios(const QList<QPair<QString, QString>> &valores, QString *erro);
     bool autenticar(const QString &pin, int &id, QString &nome);
     bool operadorEhSuperUser(int operadorId);
     QString idiomaDoUtilizador(int id);
@@ -261,18 +300,197 @@ public:
                                 QString *erro);
     // PRODUCAO-FIM
 
-    // ---- Catalogue maintenance: families and kitchen comments -----------------------
+    // ---- Catalogue maintenance: articles, families and kitchen comments -------------
     // CATALOGO-INICIO
-    // Every kitchen comment, ordered by its text (db/db_comentarios.cpp); empty when
-    // there is none or the query fails.
+    // None of these knows who is acting: the catalogue screen checks the permissions.
+    // Saves mark the row `sync_pendente` = 1 (an insert also gets a new `uid`); deletes
+    // are local only.
+
+    // Articles (db/db_artigos.cpp). Every article not deleted, active or not, by family
+    // name and designation; empty when the query fails.
+    QList<ArtigoGestao> gestaoArtigos();
+    // One more than the largest code of any article (deleted ones too) that reads as a
+    // 32-bit integer; 1 when there is none or the query fails. Worked out in 64 bits,
+    // so the largest 32-bit code gives 2147483648.
+    qint64 proximoCodigoArtigo();
+    // Inserts (id < 1: with the given stock and a new uid) or updates the article; the
+    // price is stored rounded to cents. False with the reason in erro: a blank
+    // designation ("erro.designacao_obrigatoria") or the database's error text.
+    bool gestaoSalvarArtigo(const ArtigoGestao &artigo, QString &erro);
+    // Marks the article deleted (apagado = 1); it stays in the table.
+    bool gestaoEliminarArtigo(int id);
+
+    // Families (db/db_familias.cpp). Every family, active or not, by name, with the
+    // counts of its articles that are not deleted.
+    QList<FamiliaGestao> gestaoFamilias();
+    // Every family's id and name, by name.
+    QList<ItemSimples> familiasSimples();
+    // Inserts (id < 1) or updates a family; name and colour are stored as given, an empty
+    // image as NULL. A new family's id is one above the highest id that a family or an
+    // article's family still holds, so it never gathers the articles of a deleted family.
+    bool gestaoSalvarFamilia(int id, const QString &nome, const QString &cor, const QString &img,
+                             QString &erro);
+    // Deletes the family; its articles keep the old id.
+    bool gestaoEliminarFamilia(int id);
+
+    // Kitchen comments (db/db_comentarios.cpp). Every comment, ordered by its text;
+    // empty when there is none or the query fails.
     QList<Comentario> gestaoComentarios();
+    bool gestaoSalvarComentario(int id, const QString &descricao, QString &erro);
+    bool gestaoEliminarComentario(int id);
     // CATALOGO-FIM
+
+    // ---- Production sections and printers ---------------------------------------------
+    // SECCOES-INICIO
+    // Every section, active or not, with its printer's name, by order and name
+    // (db/db_seccoes.cpp); empty when the query fails.
+    QList<Seccao> listarSeccoesInfo();
+    // SECCOES-FIM
+
+    // ---- Users and first-run set-up -------------------------------------------------
+    // UTILIZADORES-INICIO
+    // Users (db/db_utilizadores.cpp): every user, active or not, ordered by name.
+    QList<Utilizador> listarUtilizadores();
+    // Checks the record (name, PIN digits, PIN free, e-mail) and inserts it (id 0 or
+    // less, with a new uid) or updates the row with its id; either way the row waits to
+    // be sent. False with the reason in *erro.
+    bool gestaoSalvarUtilizador(const Utilizador &u, QString *erro);
+    // Deletes the user for good unless a cash session that user opened is still open.
+    bool gestaoEliminarUtilizador(int id, QString *erro);
+    // First-run zones and tables (db/db_zonas_iniciais.cpp): replaces every zone and the
+    // tables without an open bill by the given zones, each with its numbered tables, in
+    // one transaction; refused once the set-up is complete.
+    bool configurarZonasMesasIniciais(const QList<ZonaInicial> &zonas, QString *erro);
+    // Stores `setup_concluido` = "1"; false with the database's text in *erro.
+    bool marcarSetupConcluido(QString *erro);
+    // UTILIZADORES-FIM
+
+    // ---- Management console: dashboard, issued documents, second copies -------------
+    // GESTAO-INICIO
+    // The dashboard's figures (db/db_estatisticas.cpp): today's, yesterday's and this
+    // month's sales, today's documents and takings per payment method, open tables and
+    // active articles.
+    EstatisticasGestao gestaoEstatisticas();
+    // The display label of a payment-method code (1 card, 2 cash, 3 MB Way, 4 other).
+    static QString rotuloMetodoPagamento(int codigo);
+    // Issued documents (db/db_documentos_emitidos.cpp): the documents of a day
+    // ("yyyy-MM-dd"), highest id first, at most 200; empty when the query fails.
+    QList<DocumentoResumo> gestaoDocumentos(const QString &data);
+    // The lines of a document that print (opr = 1), in line order.
+    QList<LinhaDocumento> gestaoLinhasDoc(int doc_id);
+    // A numbered second copy of a document: its receipt data, every line in *itens and
+    // the text printed as table name in mesaNome; the document's reprint counter and
+    // reason are raised with it. On failure `ok` is false, erro holds the translated
+    // reason and nothing was written.
+    DocumentoEmitido prepararReimpressao(int doc_id, QList<ItemComanda> &itens, QString &mesaNome, QString &erro);
+    // GESTAO-FIM
 
     // ---- Central synchronisation ----------------------------------------------------
     // SYNC-INICIO
+    // Rows waiting for the push (db/db_sync_pendentes.cpp): a movement row while its id
+    // is above its table's cursor key, a catalogue row while its sync_pendente is 1.
     ContagemPendentes syncContarPendentes();
     int syncContarPorCursor(const QString &tabela, const QString &chaveCursor, const QString &filtroExtra);
+    // The newest `limite` documents, newest first, each with whether it was pushed.
+    QList<DocumentoSincronismo> ultimosDocumentos(int limite);
+    // Row counts of the fourteen tables shown on the sync page, under translated labels.
+    QList<ContagemTabela> syncResumoTabelas();
+
+    // The push's payload and its confirmation (db/db_sync_envio.cpp). The payload holds
+    // the six movement arrays (rows above each cursor, documents and consultations with
+    // their "linhas") and the six catalogue arrays (rows with sync_pendente = 1), at most
+    // `limite` rows each; a query that fails leaves its array empty.
+    QJsonObject syncRecolherPendentes(int limite);
+    // Records what the server took: each movement cursor moves forward to the highest id
+    // of its array; a catalogue row's flag is cleared only while the row still holds
+    // every value that was sent, so an edit made meanwhile stays pending.
+    void syncConfirmarEnviados(const QJsonObject &enviados);
+    // The rows of a movement table above `cursor` in id order, each as an object with one
+    // member per column; `filtroExtra` is empty or a constant "AND ..." of the caller.
+    static QJsonArray syncLinhasPorCursor(QSqlDatabase &db, const QString &tabela, qint64 cursor, int limite,
+                                          const QString &filtroExtra);
+    // Sets "linhas" on every parent row: its child rows by ascending id.
+    static void syncAnexarLinhas(QSqlDatabase &db, QJsonArray &pais, const QString &tabelaFilha,
+                                 const QString &colunaPai);
+    // A column value as it travels: NULL as null, integers whole, a BLOB as padded Base64.
+    static QJsonValue syncValorJson(const QVariant &valor);
     // SYNC-FIM
+
+    // ---- Credentials at rest --------------------------------------------------------
+    // CREDENCIAIS-INICIO
+    // A credential of the configuration store (db/db_credenciais.cpp), read through the
+    // protection of app/protecaocredenciais.h: a protected value is recovered, a value
+    // stored in clear by an older installation reads as it is; def when the key has no
+    // row, the empty text when the value cannot be recovered.
+    QString configCredencial(const QString &chave, const QString &def = QString());
+    // Stores a credential protected; false when it cannot be protected or written.
+    bool configDefinirCredencial(const QString &chave, const QString &valor);
+    // The configuration keys that hold credentials: "sync_api_key", "at_password_enc",
+    // "crypto_key_v1".
+    static bool ehChaveCredencial(const QString &chave);
+    // CREDENCIAIS-FIM
+
+    // ---- One exclusive job at a time ------------------------------------------------
+    // EXCLUSIVO-INICIO
+    // A sync run, a history restore, a backup restore, a wipe, a clearing or a store
+    // switch holds this while it works (db/db_trabalho_exclusivo.cpp); one that finds it
+    // held refuses with mensagemTrabalhoEmCurso() and starts nothing. Prefer the holder
+    // TrabalhoExclusivo (app/trabalhoexclusivo.h), which releases it on every return.
+    // True when it was free and is now held by the caller.
+    bool tentarIniciarTrabalhoExclusivo();
+    void terminarTrabalhoExclusivo();
+    bool trabalhoExclusivoEmCurso() const { return trabalhoExclusivo; }
+    // t("gestao.sync_a_sincronizar"): what a refused caller reports.
+    static QString mensagemTrabalhoEmCurso();
+    // EXCLUSIVO-FIM
+
+    // ---- Store data maintenance: safety copies, wipes, backups, store import ---------
+    // MANUTENCAO-INICIO
+    // Every copy of the database file is consistent (a checkpoint that must complete,
+    // then the file copy) and must open and pass an integrity check before the caller
+    // deletes anything; a copy that fails the check is removed. A copy never overwrites
+    // an existing file ("Falha ao copiar %1 para %2").
+    //
+    // The safety copy beside the database file (db/db_manutencao.cpp):
+    // <database path>.bak_yyyyMMdd_HHmmss. *caminhoBackup receives the path once composed,
+    // also when the copy then fails.
+    bool copiaSegurancaTrocaLoja(QString *caminhoBackup, QString *erro);
+    // The wipe of the store data (catalogue, users, tables, documents, cash, stock, series,
+    // the loja_* keys and the push cursors) in one transaction; the amount limit of
+    // document type 1 is written back. It makes no copy: its callers make the safety copy
+    // first, best through copiarELimparDadosLoja. Refused while the busy guard is held.
+    bool limparDadosLoja(QString *erro);
+    // The safety copy and then the wipe under one hold of the busy guard. *copiaFeita
+    // (when given) tells a failed copy (nothing deleted) from a failed wipe (the copy
+    // stays, the data is unchanged).
+    bool copiarELimparDadosLoja(QString *caminhoBackup, QString *erro, bool *copiaFeita = nullptr);
+    // Clears the local movements (documents, consultations, stock movements, cash,
+    // order cancellations and their push cursors) after a safety copy, whose path goes to
+    // *caminhoBackup (when given). Catalogue, stock levels, series and open bills stay.
+    // Refused while the busy guard is held.
+    bool limparMovimentosLocais(QString *erro, QString *caminhoBackup = nullptr);
+
+    // Named backups in the "backups" folder beside the database file (db/db_backups.cpp):
+    // <cleaned name>_yyyyMMdd_HHmmss.sqlite; *caminho receives the path once composed.
+    bool fazerBackupManual(const QString &nome, QString *caminho, QString *erro);
+    // The name part of a backup's file: ASCII letters, digits, "_" and "-" kept, spaces
+    // as "_", "backup" when nothing is left.
+    static QString nomeBackupLimpo(const QString &nome);
+    // Puts a backup in place of the live database and reopens the connection on it,
+    // with the sync blocked (motive "backup"). The backup must be a database of this
+    // program that passes the integrity check; the live database is first kept in a
+    // safety copy and comes back from it, with the connection reopened, when the restored
+    // file cannot be opened or written. Refused while the busy guard is held.
+    bool reporBackup(const QString &caminho, QString *erro);
+
+    // The ten store-profile keys, "loja_nome_fiscal" to "loja_pais" (not "loja_nome").
+    static const QStringList &chavesPerfilLoja();
+
+    // The clock that names copies and backups (local time); tests set a fixed one. An
+    // empty function restores the system clock.
+    void definirRelogio(std::function<QDateTime()> relogio);
+    QDateTime agoraLocal() const;
+    // MANUTENCAO-FIM
 
     // ---- Statements prepared once per connection ------------------------------------
     // PREPARADAS-INICIO
@@ -280,8 +498,9 @@ public:
     // and kept while the connection lives: closing or opening the connection again (a
     // restore) drops them all, and they are prepared afresh on the new one. Null with the
     // driver's error in *erro when it cannot be prepared (the last error is left to the
-    // caller); nothing is kept then. Use it through InstrucaoPreparada (db/instrucaopreparada.h), which
-    // resets it after use so that it never holds the database open for reading.
+    // caller); nothing is kept then. Use it through InstrucaoPreparada
+    // (db/instrucaopreparada.h), which resets it after use so that it never holds the
+    // database open for reading.
     QSqlQuery *instrucaoPreparada(const QString &sql, QString *erro = nullptr);
     // PREPARADAS-FIM
 
@@ -298,5 +517,7 @@ private:
     QSqlDatabase bd;
     QString erroTexto;
     QString caminhoBd;
+    bool trabalhoExclusivo = false;
+    std::function<QDateTime()> relogio; // empty: the system clock
     QHash<QString, std::shared_ptr<QSqlQuery>> preparadas;
 };

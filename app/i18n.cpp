@@ -4,10 +4,15 @@
 #include "app/modal.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QHash>
+#include <QLibraryInfo>
 #include <QList>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTranslator>
 
 namespace {
 
@@ -15,6 +20,76 @@ QString &linguaCorrente()
 {
     static QString lingua = QStringLiteral("pt");
     return lingua;
+}
+
+// Qt's catalogues of a language, each installed over the ones before it. Debian ships
+// Qt's current texts in Portuguese as spoken in Brazil; the older full catalogue of
+// European Portuguese goes over them, so its wording wins wherever it has the text
+// ("Ligação recusada", "Ficheiro ou pasta inexistente").
+QStringList catalogosQt(const QString &lingua)
+{
+    if (lingua == QLatin1String("pt"))
+        return {QStringLiteral("qtbase_pt_BR"), QStringLiteral("qt_pt_PT"), QStringLiteral("qtbase_pt_PT")};
+    if (lingua == QLatin1String("nl"))
+        return {QStringLiteral("qtbase_nl")};
+    return {}; // Qt's own texts are English
+}
+
+// Loads Qt's catalogues of a language that the platform has, in installing order.
+QList<QPointer<QTranslator>> carregarCatalogosQt(const QString &lingua)
+{
+    const QStringList pastas = {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
+    QList<QPointer<QTranslator>> carregados;
+    const QStringList catalogos = catalogosQt(lingua);
+    for (const QString &catalogo : catalogos) {
+        for (const QString &pasta : pastas) {
+            auto *tradutor = new QTranslator(QCoreApplication::instance());
+            if (tradutor->load(catalogo, pasta)) {
+                carregados << tradutor;
+                break;
+            }
+            delete tradutor;
+        }
+    }
+    return carregados;
+}
+
+// Qt's own texts (standard buttons, the print dialog, system error texts) follow the
+// program's language. Each language's catalogues are loaded once and kept; switching only
+// swaps the installed ones.
+void seguirLinguaNoQt(const QString &lingua)
+{
+    auto *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    static QPointer<QCoreApplication> appDosCatalogos;
+    static QHash<QString, QList<QPointer<QTranslator>>> catalogos;
+    static QString linguaInstalada;
+    if (appDosCatalogos != app) {
+        // A new application object: whatever was loaded went with the old one.
+        appDosCatalogos = app;
+        catalogos.clear();
+        linguaInstalada.clear();
+    }
+    if (lingua == linguaInstalada)
+        return;
+    for (const QPointer<QTranslator> &t : catalogos.value(linguaInstalada))
+        if (t)
+            QCoreApplication::removeTranslator(t);
+    if (!catalogos.contains(lingua))
+        catalogos.insert(lingua, carregarCatalogosQt(lingua));
+    for (const QPointer<QTranslator> &t : catalogos.value(lingua))
+        if (t)
+            QCoreApplication::installTranslator(t);
+    linguaInstalada = lingua;
+}
+
+// Every change of the current language goes through here.
+void definirLinguaCorrente(const QString &lingua)
+{
+    linguaCorrente() = lingua;
+    seguirLinguaNoQt(lingua);
 }
 
 bool codigoConhecido(const QString &codigo)
@@ -65,11 +140,11 @@ QMap<QString, QString> I18n::idiomasDisponiveis()
 void I18n::carregarIdiomaGlobal(DatabaseManager *db)
 {
     if (!db) {
-        linguaCorrente() = QStringLiteral("pt");
+        definirLinguaCorrente(QStringLiteral("pt"));
         return;
     }
     const QString codigo = idiomaDaLoja(db);
-    linguaCorrente() = codigoConhecido(codigo) ? codigo : QStringLiteral("pt");
+    definirLinguaCorrente(codigoConhecido(codigo) ? codigo : QStringLiteral("pt"));
 }
 
 void I18n::aplicarIdiomaUtilizador(DatabaseManager *db, int utilizadorId)
@@ -79,7 +154,7 @@ void I18n::aplicarIdiomaUtilizador(DatabaseManager *db, int utilizadorId)
     QString codigo = db->idiomaDoUtilizador(utilizadorId);
     if (codigo.isEmpty())
         codigo = idiomaDaLoja(db);
-    linguaCorrente() = codigoConhecido(codigo) ? codigo : QStringLiteral("pt");
+    definirLinguaCorrente(codigoConhecido(codigo) ? codigo : QStringLiteral("pt"));
 }
 
 bool I18n::definirIdiomaGlobal(DatabaseManager *db, const QString &codigo)
@@ -90,7 +165,7 @@ bool I18n::definirIdiomaGlobal(DatabaseManager *db, const QString &codigo)
     // drifts from what the next start will load.
     if (!db->configSet(QStringLiteral("idioma"), codigo))
         return false;
-    linguaCorrente() = codigo;
+    definirLinguaCorrente(codigo);
     return true;
 }
 

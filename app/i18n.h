@@ -10,8 +10,9 @@ class QWidget;
 
 // The program's translations: one current language for the whole process ("pt", "en"
 // or "nl"), key lookup in that language's dictionary with ":name" placeholders, and the
-// two question boxes whose buttons are translated. Process-wide state only; not meant
-// to be instantiated.
+// two question boxes whose buttons are translated. Qt's own texts (standard buttons, the
+// print dialog) follow the current language through the platform's Qt translations.
+// Process-wide state only; not meant to be instantiated.
 class I18n
 {
 public:

@@ -123,6 +123,7 @@ const QHash<QString, QString> &I18n::dicionarioEn()
 
         // erro.
         {QStringLiteral("erro.artigo_nao_encontrado"), QStringLiteral("item not found")},
+        {QStringLiteral("erro.backup_invalido"), QStringLiteral("The chosen file is not a valid backup of this application; nothing was changed: :caminho")},
         {QStringLiteral("erro.backup_nao_encontrado"), QStringLiteral("Backup not found: :caminho")},
         {QStringLiteral("erro.backup_pasta_falhou"), QStringLiteral("Could not create the backups folder: :pasta")},
         {QStringLiteral("erro.backup_religar_falhou"), QStringLiteral("The backup was restored, but the database could not be reopened.")},
@@ -130,7 +131,10 @@ const QHash<QString, QString> &I18n::dicionarioEn()
         {QStringLiteral("erro.caixa_fechada_venda"), QStringLiteral("The till is closed. Open the till before registering sales.")},
         {QStringLiteral("erro.caixa_ja_aberta"), QStringLiteral("The till is already open at this station.")},
         {QStringLiteral("erro.caixa_nao_aberta"), QStringLiteral("The till is not open at this station.")},
+        {QStringLiteral("erro.config_gravar_falhou"), QStringLiteral("The configuration could not be saved (:chave); nothing was changed.")},
         {QStringLiteral("erro.conta_vazia"), QStringLiteral("The bill is empty.")},
+        {QStringLiteral("erro.copia_checkpoint_falhou"), QStringLiteral("The database is in use by another program and the copy would not be complete; nothing was changed. Try again.")},
+        {QStringLiteral("erro.copia_invalida"), QStringLiteral("The copy :caminho failed the integrity check (:erro); nothing was changed.")},
         {QStringLiteral("erro.designacao_obrigatoria"), QStringLiteral("The name is required.")},
         {QStringLiteral("erro.documento_invalido"), QStringLiteral("Invalid document.")},
         {QStringLiteral("erro.documento_nao_encontrado"), QStringLiteral("Document not found.")},

@@ -123,6 +123,7 @@ const QHash<QString, QString> &I18n::dicionarioNl()
 
         // erro.
         {QStringLiteral("erro.artigo_nao_encontrado"), QStringLiteral("artikel niet gevonden")},
+        {QStringLiteral("erro.backup_invalido"), QStringLiteral("Het gekozen bestand is geen geldige back-up van deze toepassing; er is niets gewijzigd: :caminho")},
         {QStringLiteral("erro.backup_nao_encontrado"), QStringLiteral("Back-up niet gevonden: :caminho")},
         {QStringLiteral("erro.backup_pasta_falhou"), QStringLiteral("Kon de back-upmap niet aanmaken: :pasta")},
         {QStringLiteral("erro.backup_religar_falhou"), QStringLiteral("De back-up is teruggezet, maar de database kon niet opnieuw worden geopend.")},
@@ -130,7 +131,10 @@ const QHash<QString, QString> &I18n::dicionarioNl()
         {QStringLiteral("erro.caixa_fechada_venda"), QStringLiteral("De kassa is gesloten. Open de kassa voordat je verkopen registreert.")},
         {QStringLiteral("erro.caixa_ja_aberta"), QStringLiteral("De kassa is op deze kassaplek al geopend.")},
         {QStringLiteral("erro.caixa_nao_aberta"), QStringLiteral("De kassa is op deze kassaplek niet geopend.")},
+        {QStringLiteral("erro.config_gravar_falhou"), QStringLiteral("De configuratie kon niet worden opgeslagen (:chave); er is niets gewijzigd.")},
         {QStringLiteral("erro.conta_vazia"), QStringLiteral("De rekening is leeg.")},
+        {QStringLiteral("erro.copia_checkpoint_falhou"), QStringLiteral("De database wordt door een ander programma gebruikt en de kopie zou niet volledig zijn; er is niets gewijzigd. Probeer het opnieuw.")},
+        {QStringLiteral("erro.copia_invalida"), QStringLiteral("De kopie :caminho heeft de integriteitscontrole niet doorstaan (:erro); er is niets gewijzigd.")},
         {QStringLiteral("erro.designacao_obrigatoria"), QStringLiteral("De naam is verplicht.")},
         {QStringLiteral("erro.documento_invalido"), QStringLiteral("Ongeldig document.")},
         {QStringLiteral("erro.documento_nao_encontrado"), QStringLiteral("Document niet gevonden.")},

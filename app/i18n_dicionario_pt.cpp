@@ -123,6 +123,7 @@ const QHash<QString, QString> &I18n::dicionarioPt()
 
         // erro.
         {QStringLiteral("erro.artigo_nao_encontrado"), QStringLiteral("artigo não encontrado")},
+        {QStringLiteral("erro.backup_invalido"), QStringLiteral("O ficheiro escolhido não é uma cópia de segurança válida desta aplicação; nada foi alterado: :caminho")},
         {QStringLiteral("erro.backup_nao_encontrado"), QStringLiteral("Cópia de segurança não encontrada: :caminho")},
         {QStringLiteral("erro.backup_pasta_falhou"), QStringLiteral("Não foi possível criar a pasta das cópias de segurança: :pasta")},
         {QStringLiteral("erro.backup_religar_falhou"), QStringLiteral("A cópia foi reposta, mas não foi possível voltar a abrir a base de dados.")},
@@ -130,7 +131,10 @@ const QHash<QString, QString> &I18n::dicionarioPt()
         {QStringLiteral("erro.caixa_fechada_venda"), QStringLiteral("A caixa está fechada. Abre a caixa antes de registar vendas.")},
         {QStringLiteral("erro.caixa_ja_aberta"), QStringLiteral("A caixa já está aberta neste posto.")},
         {QStringLiteral("erro.caixa_nao_aberta"), QStringLiteral("A caixa não está aberta neste posto.")},
+        {QStringLiteral("erro.config_gravar_falhou"), QStringLiteral("Não foi possível gravar a configuração (:chave); nada foi alterado.")},
         {QStringLiteral("erro.conta_vazia"), QStringLiteral("A conta está vazia.")},
+        {QStringLiteral("erro.copia_checkpoint_falhou"), QStringLiteral("A base de dados está a ser usada por outro programa e a cópia não ficaria completa; nada foi alterado. Tenta de novo.")},
+        {QStringLiteral("erro.copia_invalida"), QStringLiteral("A cópia :caminho não passou a verificação de integridade (:erro); nada foi alterado.")},
         {QStringLiteral("erro.designacao_obrigatoria"), QStringLiteral("A designação é obrigatória.")},
         {QStringLiteral("erro.documento_invalido"), QStringLiteral("Documento inválido.")},
         {QStringLiteral("erro.documento_nao_encontrado"), QStringLiteral("Documento não encontrado.")},

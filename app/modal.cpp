@@ -1,6 +1,8 @@
 #include "app/modal.h"
 
 #include <QDialog>
+#include <QFileDialog>
+#include <QStringList>
 
 namespace {
 RespostaModal &respostaAtual()
@@ -22,4 +24,21 @@ RespostaModal definirRespostaModal(RespostaModal resposta)
     RespostaModal anterior = respostaAtual();
     respostaAtual() = std::move(resposta);
     return anterior;
+}
+
+QString escolherFicheiroAbrir(QWidget *parent, const QString &titulo, const QString &pasta, const QString &filtro)
+{
+    QFileDialog dialogo(parent, titulo, pasta, filtro);
+    dialogo.setObjectName(QStringLiteral("dialogoFicheiro"));
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    if (executarModal(&dialogo) != QDialog::Accepted)
+        return QString();
+    return dialogo.selectedFiles().value(0);
+}
+
+void mostrarMensagem(QWidget *parent, QMessageBox::Icon icone, const QString &titulo, const QString &texto)
+{
+    QMessageBox caixa(icone, titulo, texto, QMessageBox::Ok, parent);
+    executarModal(&caixa);
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QMessageBox>
+
 #include <functional>
 
 class QDialog;
+class QString;
+class QWidget;
 
 // Every modal dialog of the program (message boxes, keypads, editors, the print dialog)
 // runs through executarModal. In normal use it is QDialog::exec(); a test installs a
@@ -14,3 +18,10 @@ int executarModal(QDialog *dialogo);
 
 // Installs the responder (an empty function restores exec()). Returns the previous one.
 RespostaModal definirRespostaModal(RespostaModal resposta);
+
+// A file dialog for one existing file to open (title, starting folder, name filter), run
+// through executarModal. The chosen file's path, or an empty text when nothing was chosen.
+QString escolherFicheiroAbrir(QWidget *parent, const QString &titulo, const QString &pasta, const QString &filtro);
+
+// A message box with one OK button, run through executarModal.
+void mostrarMensagem(QWidget *parent, QMessageBox::Icon icone, const QString &titulo, const QString &texto);

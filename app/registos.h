@@ -268,12 +268,128 @@ struct ContagemPendentes {
     }
 };
 
-// ---- Kitchen comments ------------------------------------------------------
+// One of the newest documents on the sync page, with whether a push has carried it.
+struct DocumentoSincronismo {
+    int id = 0;
+    QString doc_type;
+    QString doc_serie;
+    int numero = 0;
+    QString d_doc; // "yyyy-MM-dd"
+    QString h_doc; // "HH:mm:ss"
+    double tot_valor = 0.0;
+    bool enviado = false;
+};
+
+// A local table's translated label and its row count.
+struct ContagemTabela {
+    QString nome;
+    int total = 0;
+};
+
+// ---- Catalogue maintenance: families, kitchen comments, sections ----------
 
 // One kitchen comment of the catalogue; an order line keeps its text, never its id.
 struct Comentario {
     int id = 0; // 0 or less: not yet stored
     QString descricao;
+};
+
+// A family as the catalogue screen lists it, with the counts of its articles.
+struct FamiliaGestao {
+    int id = 0; // 0 or less: not yet stored
+    QString nome;
+    QString cor_hex;
+    QString img; // empty: none
+    int total_artigos = 0; // articles not deleted
+    int artigos_ativos = 0; // of those, the ones not switched off
+};
+
+// An id with its text (a family's id and name in the plain family list).
+struct ItemSimples {
+    int id = 0;
+    QString texto;
+};
+
+// One production section with the name of its printer.
+struct Seccao {
+    int id = 0;
+    QString nome;
+    QString impressora; // "—" when no printer row matches
+    int impressora_id = 0; // 0: none
+    int ordem = 0;
+    bool ativo = true;
+};
+
+// ---- Users and first-run set-up -------------------------------------------
+
+// One operator of the till (a row of `utilizadores`). An empty text stands for a NULL
+// column, in both directions.
+struct Utilizador {
+    int id = 0; // 0 or less: not yet stored
+    QString nome;
+    QString email;
+    QString pin_code;
+    QString idioma;
+    bool ativo = true;
+    bool usa_pos = true;
+    bool gestor_pos = false;
+    bool super_user = false;
+    QString papel;
+};
+
+// One zone the first-run set-up creates, with its number of tables (0 or less: none).
+struct ZonaInicial {
+    QString nome;
+    int mesas = 0;
+};
+
+// ---- Management console: dashboard and issued documents --------------------
+
+// Today's takings of one payment method: its display label, the payment rows counted
+// and their amount.
+struct ResumoMetodoPagamento {
+    QString metodo;
+    int n = 0;
+    double total = 0;
+};
+
+// The dashboard's figures. Documents are the final sale documents of every till that
+// are not cancelled; each figure stays 0 when its query fails.
+struct EstatisticasGestao {
+    double vendas_hoje = 0;
+    double vendas_ontem = 0;
+    double vendas_mes = 0;
+    int docs_hoje = 0;
+    int mesas_abertas = 0;
+    int artigos_ativos = 0;
+    QList<ResumoMetodoPagamento> por_metodo; // largest total first
+};
+
+// One issued document in the day's list of the documents page.
+struct DocumentoResumo {
+    int id = 0;
+    QString doc_type;
+    QString doc_serie;
+    int numero = 0;
+    QString d_doc;
+    QString h_doc;
+    QString des_form_pag;
+    QString nome_cf;
+    QString contribuinte;
+    QString operador; // the operator's user name; empty when there is none
+    double tot_valor = 0;
+    double tot_iva = 0;
+    double tot_liquido = 0;
+    bool anulado = false;
+};
+
+// One line of an issued document.
+struct LinhaDocumento {
+    QString designacao;
+    double quantidade = 0;
+    double preco_unit = 0;
+    double iva = 0;
+    double valor = 0;
 };
 
 Q_DECLARE_METATYPE(ItemComanda)

@@ -1,23 +1,19 @@
 // Timings of the order page: opening a table after another one, with the catalogue already
-// read (the bill read, drawn and saved, then laid out and painted), opening one after the
-// catalogue was announced changed (catalogue and routes read again, the families grid rebuilt), a
-// family's articles grid, and one added article on the open bill, merged into a line or
-// as a new line. Each at 5,000, 10,000 and 20,000 articles; then a new line added to bills
-// of 10 to 160 lines, which should cost the same. Prints medians in milliseconds.
+// read (the bill read, drawn and saved, then laid out and painted); opening one after the
+// catalogue was announced changed (catalogue and routes read again, the families grid
+// rebuilt); a family's articles grid; one added article on the open bill, merged into a
+// line or as a new line. Each at 5,000, 10,000 and 20,000 articles; then a new line added
+// to bills of 10 to 160 lines, which should cost the same. Prints medians in milliseconds.
 //
 // Store: articles in families of 25, every article routed to a section; tables 1 and 2
 // each hold a bill of 40 lines (a few with comments).
 
-#include "app/appfiscal.h"
 #include "app/databasemanager.h"
-#include "app/i18n.h"
 #include "app/registos.h"
 #include "bench/medicao.h"
 #include "ui/front/comandawidget.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,30 +30,8 @@ namespace {
 
 constexpr int REPETICOES = 21;
 
-struct Tempos {
-    double total = 0; // the whole step, with layout, painting and deferred deletes
-    double chamada = 0; // the page's own call alone
-};
-
-// Medians of a step made of the page's call followed by the event processing it causes.
-Tempos medianas(const std::function<void()> &chamada, const std::function<void()> &depois)
-{
-    chamada(); // warm the caches and the prepared statements
-    depois();
-    std::vector<double> totais, chamadas;
-    for (int i = 0; i < REPETICOES; ++i) {
-        QElapsedTimer t;
-        t.start();
-        chamada();
-        chamadas.push_back(t.nsecsElapsed() / 1e6);
-        depois();
-        totais.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return {percentil(totais, 0.5), percentil(chamadas, 0.5)};
-}
-
 // Families (every other one without a colour of its own), articles spread over them and
-// the three seeded sections, an open till and a bill of `linhas` lines on table 1.
+// the three seeded sections, an open till and bills of `linhas` lines on tables 1 and 2.
 bool povoar(DatabaseManager &db, int familias, int artigos, int linhas)
 {
     QSqlDatabase &bd = db.baseDados();
@@ -88,7 +62,7 @@ bool povoar(DatabaseManager &db, int familias, int artigos, int linhas)
             return false;
     }
 
-    // Tables 1 and 2 hold bills of the same length with other articles.
+    // Table 2's bill holds other articles than table 1's.
     for (int mesa = 1; mesa <= 2; ++mesa) {
         QJsonArray itens;
         for (int i = 0; i < linhas; ++i) {
@@ -133,13 +107,6 @@ Artigo artigoDe(int id)
     return a;
 }
 
-// Lets the page lay itself out and paint, and deletes what the rebuild dropped.
-void assentar()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -157,10 +124,8 @@ int main(int argc, char **argv)
     for (const double escala : {1.0, 2.0, 4.0}) {
         QTemporaryDir pasta;
         DatabaseManager db;
-        if (!ligarLoja(db, pasta))
+        if (!ligarLojaComContexto(db, pasta))
             return 1;
-        AppFiscal::carregar(&db);
-        I18n::carregarIdiomaGlobal(&db);
         const int nFamilias = int(200 * escala);
         const int nArtigos = int(5000 * escala);
         const int nLinhas = 40;
@@ -180,20 +145,22 @@ int main(int argc, char **argv)
             if (pagina.linhasComanda().size() != nLinhas)
                 qFatal("a conta da mesa não foi lida");
         };
-        const Tempos tAbrir = medianas(abrir, assentar);
-        const Tempos tAbrirMudado = medianas(
+        const Tempos tAbrir = medianasDoEcra(abrir, assentar, REPETICOES);
+        const Tempos tAbrirMudado = medianasDoEcra(
             [&] {
                 emit db.catalogoAlterado();
                 abrir();
             },
-            assentar);
-        const Tempos tGrelha = medianas([&] { pagina.mostrarArtigos(1, QStringLiteral("Família 1")); }, assentar);
+            assentar, REPETICOES);
+        const Tempos tGrelha =
+            medianasDoEcra([&] { pagina.mostrarArtigos(1, QStringLiteral("Família 1")); }, assentar, REPETICOES);
 
         abrir();
         assentar();
-        const Tempos tSomar = medianas([&] { pagina.adicionarArtigo(artigoDe(1)); }, assentar);
+        const Tempos tSomar = medianasDoEcra([&] { pagina.adicionarArtigo(artigoDe(1)); }, assentar, REPETICOES);
         int proximo = nArtigos;
-        const Tempos tNova = medianas([&] { pagina.adicionarArtigo(artigoDe(proximo--)); }, assentar);
+        const Tempos tNova =
+            medianasDoEcra([&] { pagina.adicionarArtigo(artigoDe(proximo--)); }, assentar, REPETICOES);
 
         out << QString::asprintf("%7d  %8d  %6d  %7.2f (%6.2f)  %9.2f (%6.2f)    %7.2f (%5.2f)  %7.2f (%5.2f)  "
                                  "%6.2f (%5.2f)\n",
@@ -209,10 +176,8 @@ int main(int argc, char **argv)
     for (const int nLinhas : {10, 40, 160}) {
         QTemporaryDir pasta;
         DatabaseManager db;
-        if (!ligarLoja(db, pasta))
+        if (!ligarLojaComContexto(db, pasta))
             return 1;
-        AppFiscal::carregar(&db);
-        I18n::carregarIdiomaGlobal(&db);
         const int nArtigos = 5000;
         if (!povoar(db, 200, nArtigos, nLinhas))
             return 1;
@@ -222,7 +187,8 @@ int main(int argc, char **argv)
         pagina.carregarMesa(1, QStringLiteral("Mesa 1"), 1, QStringLiteral("Gerente"));
         assentar();
         int proximo = nArtigos;
-        const Tempos tNova = medianas([&] { pagina.adicionarArtigo(artigoDe(proximo--)); }, assentar);
+        const Tempos tNova =
+            medianasDoEcra([&] { pagina.adicionarArtigo(artigoDe(proximo--)); }, assentar, REPETICOES);
         out << QString::asprintf("%15d  %6.2f (%5.2f)\n", nLinhas, tNova.total, tNova.chamada);
         out.flush();
         db.fechar();

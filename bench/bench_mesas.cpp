@@ -74,13 +74,8 @@ bool povoar(DatabaseManager &db, int zonas, int mesas, int familias, int artigos
         if (!correr(q))
             return false;
     }
-    for (int f = 1; f <= familias; ++f) {
-        q.prepare(QStringLiteral("INSERT INTO familias (id, nome, cor_hex) VALUES (?, ?, '#e07b00')"));
-        q.addBindValue(f);
-        q.addBindValue(QStringLiteral("Família %1").arg(f));
-        if (!correr(q))
-            return false;
-    }
+    if (!povoarFamilias(q, familias))
+        return false;
     for (int a = 1; a <= artigos; ++a) {
         q.prepare(QStringLiteral("INSERT INTO artigos (codigo, designacao, preco1, familia, iva_codigo) "
                                  "VALUES (?, ?, ?, ?, 'normal')"));

@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -35,13 +34,7 @@ double mediana(const std::function<void()> &passo)
     return medicao::mediana(passo, REPETICOES, 2000, 3);
 }
 
-// A fixed pseudo-random sequence, so every run fills the same store.
-quint32 semente = 12345;
-int aleatorio(int n)
-{
-    semente = semente * 1103515245u + 12345u;
-    return int((semente >> 8) % quint32(n));
-}
+Sequencia aleatorio(12345);
 
 bool povoar(DatabaseManager &db)
 {
@@ -163,14 +156,11 @@ int main(int argc, char **argv)
 
     QTemporaryDir pasta;
     DatabaseManager db;
-    if (!ligarLoja(db, pasta))
-        return 1;
-    QElapsedTimer t;
-    t.start();
-    if (!povoar(db))
+    const qint64 povoamento = abrirEPovoar(db, pasta, povoar);
+    if (povoamento < 0)
         return 1;
     out << "povoamento: " << DOCUMENTOS << " documentos, " << DOCUMENTOS * LINHAS_POR_DOC << " linhas em "
-        << t.elapsed() << " ms\n";
+        << povoamento << " ms\n";
 
     QSqlQuery q(db.baseDados());
     for (const bool comIndice : {false, true}) {

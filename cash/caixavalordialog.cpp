@@ -55,6 +55,12 @@ CaixaValorDialog::CaixaValorDialog(const QString &titulo, const QString &subtitu
         campoMotivo->setObjectName(QStringLiteral("campoMotivo"));
         campoMotivo->setMaxLength(255);
         campoMotivo->setPlaceholderText(t("caixa.motivo_placeholder"));
+        // The panel is transparent all through, which left the field and its placeholder
+        // dark on dark: it gets the display's field look. The placeholder is the text
+        // colour at half strength, readable on the field's black.
+        campoMotivo->setStyleSheet(QStringLiteral(
+            "QLineEdit { background: #0d1117; border: 1px solid #374151; border-radius: 8px;"
+            " padding: 8px 12px; color: white; font-size: 14px; }"));
         instalarTecladoAlfa(campoMotivo, t("caixa.motivo_placeholder"), this, 60);
         p.linhas->addWidget(campoMotivo);
     }

@@ -1,5 +1,7 @@
-// Kitchen comments: the short catalogue of texts a waiter ticks on an order line.
+// Kitchen comments: the short catalogue of texts a waiter ticks on an order line. The
+// order screen reads the list; the catalogue screen maintains it.
 #include "app/databasemanager.h"
+#include "app/i18n.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -18,4 +20,54 @@ QList<Comentario> DatabaseManager::gestaoComentarios()
         lista.append(c);
     }
     return lista;
+}
+
+bool DatabaseManager::gestaoSalvarComentario(int id, const QString &descricao, QString &erro)
+{
+    if (descricao.trimmed().isEmpty()) {
+        erro = I18n::t(QStringLiteral("erro.designacao_obrigatoria"));
+        return false;
+    }
+    QSqlQuery q(bd);
+    const bool ok = id > 0
+                        ? db_executarComValores(q, QStringLiteral("UPDATE comentarios SET descricao=?, sync_pendente=1 WHERE id=?"),
+                                                {descricao, id}, &erro)
+                        : db_executarComValores(q, QStringLiteral("INSERT INTO comentarios (descricao, uid, sync_pendente) VALUES (?, ?, 1)"),
+                                                {descricao, db_novoUid()}, &erro);
+    if (!ok)
+        erroTexto = erro;
+    return ok;
+}
+
+bool DatabaseManager::gestaoEliminarComentario(int id)
+{
+    // Open bills keep comment texts, not ids: they are not touched.
+    QSqlQuery q(bd);
+    QString erro;
+    if (db_executarComValores(q, QStringLiteral("DELETE FROM comentarios WHERE id = ?"), {id}, &erro))
+        return true;
+    erroTexto = erro;
+    return false;
+}
+
+// ---- Invokable twins ------------------------------------------------------------
+
+QVariantList DatabaseManager::gestaoComentariosQml()
+{
+    QVariantList lista;
+    for (const Comentario &c : gestaoComentarios())
+        lista.append(QVariantMap{{QStringLiteral("id"), c.id}, {QStringLiteral("descricao"), c.descricao}});
+    return lista;
+}
+
+QVariantMap DatabaseManager::gestaoSalvarComentarioQml(int id, const QString &descricao)
+{
+    QString erro;
+    const bool ok = gestaoSalvarComentario(id, descricao, erro);
+    return {{QStringLiteral("ok"), ok}, {QStringLiteral("erro"), ok ? QString() : erro}};
+}
+
+bool DatabaseManager::gestaoEliminarComentarioQml(int id)
+{
+    return gestaoEliminarComentario(id);
 }

@@ -55,6 +55,16 @@ bool DatabaseManager::configSet(const QString &chave, const QString &valor)
     return gravarChave(bd, chave, valor, nullptr);
 }
 
+bool DatabaseManager::marcarSetupConcluido(QString *erro)
+{
+    QString texto;
+    if (gravarChave(bd, QStringLiteral("setup_concluido"), QStringLiteral("1"), &texto))
+        return true;
+    if (erro)
+        *erro = texto.trimmed().isEmpty() ? QStringLiteral("erro desconhecido da base de dados") : texto;
+    return false;
+}
+
 bool DatabaseManager::existemDocumentos()
 {
     // Its callers use it as the fiscal-module lock, so a failed count answers "yes":
@@ -63,6 +73,30 @@ bool DatabaseManager::existemDocumentos()
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM docs")) || !q.next())
         return true;
     return q.value(0).toInt() > 0;
+}
+
+bool DatabaseManager::configGravarVarios(const QList<QPair<QString, QString>> &valores, QString *erro)
+{
+    QString texto;
+    if (!iniciarTransacao()) {
+        texto = ultimoErro();
+    } else {
+        bool ok = true;
+        for (const auto &par : valores) {
+            if (!gravarChave(bd, par.first, par.second, &texto)) {
+                ok = false;
+                break;
+            }
+        }
+        if (ok && bd.commit())
+            return true;
+        if (ok)
+            texto = bd.lastError().text();
+        bd.rollback();
+    }
+    if (erro)
+        *erro = texto.trimmed().isEmpty() ? QStringLiteral("erro desconhecido da base de dados") : texto;
+    return false;
 }
 
 QVariantMap DatabaseManager::moduloFiscalInfoQml()

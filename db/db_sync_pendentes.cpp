@@ -1,8 +1,11 @@
-// What is still waiting to be sent to the central server.
+// What is still waiting to be sent to the central server, and what the local tables hold.
 
 #include "app/databasemanager.h"
+#include "app/i18n.h"
+#include "db/db_sync.h"
 
 #include <QSqlQuery>
+#include <QVariant>
 
 namespace {
 
@@ -38,7 +41,38 @@ int contar(QSqlDatabase &bd, const QString &sql)
         return 0;
     return q.value(0).toInt();
 }
+
+struct TabelaResumo {
+    const char *chaveRotulo;
+    const char *tabela;
+};
+
+// The sync page's table summary, in its order.
+const TabelaResumo TABELAS_RESUMO[] = {
+    {"sync.tabela_artigos", "artigos"},
+    {"sync.tabela_familias", "familias"},
+    {"sync.tabela_zonas", "zonas"},
+    {"sync.tabela_mesas", "mesas"},
+    {"sync.tabela_operadores", "utilizadores"},
+    {"sync.tabela_fichas_tecnicas", "ficha_versoes"},
+    {"sync.tabela_componentes", "artigo_componentes"},
+    {"sync.tabela_documentos", "docs"},
+    {"sync.tabela_consultas", "consultas"},
+    {"sync.tabela_stock_movimentos", "stock_movimentos"},
+    {"sync.tabela_caixa", "caixa"},
+    {"sync.tabela_seccoes", "seccoes"},
+    {"sync.tabela_impressoras", "impressoras"},
+    {"sync.tabela_anulacoes", "pedido_anulacoes"},
+};
+
 } // namespace
+
+qint64 db_lerCursorSync(DatabaseManager *db, const QString &chave)
+{
+    bool ok = false;
+    const qint64 cursor = db->configStr(chave, QStringLiteral("0")).toLongLong(&ok, 10);
+    return ok ? cursor : 0;
+}
 
 int DatabaseManager::syncContarPorCursor(const QString &tabela, const QString &chaveCursor,
                                          const QString &filtroExtra)
@@ -47,10 +81,7 @@ int DatabaseManager::syncContarPorCursor(const QString &tabela, const QString &c
     const ContagemPorCursor *contagem = contagemConhecida(tabela, filtroExtra);
     if (!contagem)
         return 0;
-    bool ok = false;
-    qint64 cursor = configStr(chaveCursor, QStringLiteral("0")).toLongLong(&ok, 10);
-    if (!ok)
-        cursor = 0;
+    const qint64 cursor = db_lerCursorSync(this, chaveCursor);
     QSqlQuery q(bd);
     if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id > ? %2")
                        .arg(QLatin1String(contagem->tabela), QLatin1String(contagem->filtro))))
@@ -80,4 +111,71 @@ ContagemPendentes DatabaseManager::syncContarPendentes()
     c.utilizadores = contar(bd, QStringLiteral("SELECT COUNT(*) FROM utilizadores WHERE sync_pendente = 1"));
     c.comentarios = contar(bd, QStringLiteral("SELECT COUNT(*) FROM comentarios WHERE sync_pendente = 1"));
     return c;
+}
+
+QVariantMap DatabaseManager::syncContarPendentesQml()
+{
+    const ContagemPendentes c = syncContarPendentes();
+    return {
+        {QStringLiteral("docs"), c.docs},
+        {QStringLiteral("consultas"), c.consultas},
+        {QStringLiteral("stock_movimentos"), c.stockMovimentos},
+        {QStringLiteral("caixa"), c.caixa},
+        {QStringLiteral("caixa_sessao"), c.caixaSessao},
+        {QStringLiteral("anulacoes"), c.anulacoes},
+        {QStringLiteral("artigos"), c.artigos},
+        {QStringLiteral("seccoes"), c.seccoes},
+        {QStringLiteral("impressoras"), c.impressoras},
+        {QStringLiteral("familias"), c.familias},
+        {QStringLiteral("utilizadores"), c.utilizadores},
+        {QStringLiteral("comentarios"), c.comentarios},
+        {QStringLiteral("total"), c.total()},
+    };
+}
+
+QList<DocumentoSincronismo> DatabaseManager::ultimosDocumentos(int limite)
+{
+    QList<DocumentoSincronismo> lista;
+    const qint64 cursor = db_lerCursorSync(this, QStringLiteral("sync_cursor_docs"));
+    QSqlQuery q(bd);
+    if (!q.prepare(QStringLiteral(
+            "SELECT id, doc_type, doc_serie, numero, d_doc, h_doc, tot_valor FROM docs ORDER BY id DESC LIMIT ?")))
+        return lista;
+    q.addBindValue(limite);
+    if (!q.exec())
+        return lista;
+    while (q.next()) {
+        DocumentoSincronismo d;
+        d.id = q.value(QStringLiteral("id")).toInt();
+        d.doc_type = q.value(QStringLiteral("doc_type")).toString();
+        d.doc_serie = q.value(QStringLiteral("doc_serie")).toString();
+        d.numero = q.value(QStringLiteral("numero")).toInt();
+        d.d_doc = q.value(QStringLiteral("d_doc")).toString();
+        d.h_doc = q.value(QStringLiteral("h_doc")).toString();
+        d.tot_valor = q.value(QStringLiteral("tot_valor")).toDouble();
+        d.enviado = cursor >= d.id;
+        lista.append(d);
+    }
+    return lista;
+}
+
+QList<ContagemTabela> DatabaseManager::syncResumoTabelas()
+{
+    QList<ContagemTabela> lista;
+    for (const TabelaResumo &t : TABELAS_RESUMO) {
+        ContagemTabela c;
+        c.nome = I18n::t(QLatin1String(t.chaveRotulo));
+        c.total = contar(bd, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t.tabela)));
+        lista.append(c);
+    }
+    return lista;
+}
+
+QVariantList DatabaseManager::syncResumoTabelasQml()
+{
+    QVariantList lista;
+    const QList<ContagemTabela> resumo = syncResumoTabelas();
+    for (const ContagemTabela &c : resumo)
+        lista.append(QVariantMap{{QStringLiteral("nome"), c.nome}, {QStringLiteral("total"), c.total}});
+    return lista;
 }

@@ -51,10 +51,12 @@ MolduraPrevisaoRecibo montarPrevisaoRecibo(QDialog *dialogo, const QString &titu
     auto *botaoFechar = new QPushButton(QStringLiteral("✕"), barra);
     botaoFechar->setObjectName(QStringLiteral("botaoFechar"));
     botaoFechar->setFixedSize(34, 34);
+    // The size goes into the style sheet too: a style-sheet minimum of 0 would otherwise
+    // replace the fixed size's minimum and let the bar squeeze the button to its text.
     botaoFechar->setStyleSheet(QStringLiteral(
         "QPushButton { background: #1e293b; border: 1px solid #374151; color: #f9fafb; "
         "border-radius: 6px; font-size: 18px; font-weight: bold; padding: 0; margin: 0; "
-        "min-width: 0; min-height: 0; }"
+        "min-width: 34px; max-width: 34px; min-height: 34px; max-height: 34px; }"
         "QPushButton:hover { background: #e94560; border-color: #e94560; color: white; }"));
     QObject::connect(botaoFechar, &QPushButton::clicked, dialogo, &QDialog::accept);
 
@@ -75,12 +77,12 @@ MolduraPrevisaoRecibo montarPrevisaoRecibo(QDialog *dialogo, const QString &titu
     return moldura;
 }
 
-void imprimirReciboComAviso(const QString &html, const QMap<QString, QImage> &imagens, QDialog *dialogo,
+void imprimirReciboComAviso(const QString &html, const QMap<QString, QImage> &imagens, QWidget *pai,
                             const QString &tituloAviso)
 {
-    const QString erro = imprimirDocumentoHtml(html, imagens, dialogo);
+    const QString erro = imprimirDocumentoHtml(html, imagens, pai);
     if (erro.isEmpty())
         return;
-    QMessageBox aviso(QMessageBox::Warning, tituloAviso, erro, QMessageBox::Ok, dialogo);
+    QMessageBox aviso(QMessageBox::Warning, tituloAviso, erro, QMessageBox::Ok, pai);
     executarModal(&aviso);
 }

@@ -11,6 +11,7 @@
 class QDialog;
 class QPushButton;
 class QTextBrowser;
+class QWidget;
 
 struct MolduraPrevisaoRecibo
 {
@@ -26,6 +27,6 @@ void prepararJanelaRecibo(QDialog *dialogo, int larguraMinima);
 MolduraPrevisaoRecibo montarPrevisaoRecibo(QDialog *dialogo, const QString &titulo);
 
 // Prints the page with its image resources; when it cannot, a warning titled
-// `tituloAviso` over `dialogo` gives the reason.
-void imprimirReciboComAviso(const QString &html, const QMap<QString, QImage> &imagens, QDialog *dialogo,
+// `tituloAviso` over `pai` (the receipt, or the page that prints) gives the reason.
+void imprimirReciboComAviso(const QString &html, const QMap<QString, QImage> &imagens, QWidget *pai,
                             const QString &tituloAviso);

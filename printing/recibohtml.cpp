@@ -168,8 +168,10 @@ QString blocoCabecalho(const DadosRecibo &d)
 
 QString blocoLinhas(const QList<ItemComanda> &itens)
 {
+    // Qt's rich text ignores a style sheet's width on tables but honours the attribute:
+    // without it the table shrinks to its cells and the header wraps.
     QString h = QStringLiteral(
-        "<table><tr><th style=\"text-align:center\">Qtd</th>"
+        "<table width=\"100%\"><tr><th style=\"text-align:center\">Qtd</th>"
         "<th style=\"text-align:left\">Descrição</th>"
         "<th style=\"text-align:right\">Preço Unit.</th>"
         "<th style=\"text-align:center\">IVA</th>"
@@ -198,7 +200,7 @@ QString blocoPagamentos(const QList<ParcelaPagamento> &pagamentos)
 
 QString blocoIva(const QList<ResumoTaxaIva> &ivas)
 {
-    QString h = QStringLiteral("<hr class=\"dash\">\n<table>\n");
+    QString h = QStringLiteral("<hr class=\"dash\">\n<table width=\"100%\">\n");
     for (const ResumoTaxaIva &r : ivas) {
         h += QStringLiteral("<tr><td>IVA ") + textoTaxa(r.taxa)
             + QStringLiteral("%</td><td class=\"center\">Base: ") + formatarValorRecibo(r.base)

@@ -301,6 +301,8 @@ void PagamentoWidget::construirUi()
         "QLineEdit:focus { border-color: #f59e0b; }"));
     connect(campoRecebido, &QLineEdit::textChanged, this, &PagamentoWidget::onRecebidoAlterado);
     connect(campoRecebido, &QLineEdit::textEdited, this, [this] { valorSugerido = false; });
+    // Enter on a keyboard confirms the amount typed, as on the login page.
+    connect(campoRecebido, &QLineEdit::returnPressed, this, &PagamentoWidget::onConfirmarPagamento);
     campoRecebido->installEventFilter(this);
     layoutBloco->addWidget(campoRecebido);
     lp->addWidget(blocoRecebido);
@@ -329,9 +331,11 @@ void PagamentoWidget::construirUi()
     btnConfirmar = new QPushButton(t("pagamento.confirmar"), painel);
     btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
     btnConfirmar->setFixedHeight(60);
+    // The side padding keeps the text off the button's edges in every language; the panel
+    // widens to it.
     btnConfirmar->setStyleSheet(QStringLiteral(
         "QPushButton { background: #16a34a; border: none; color: white; border-radius: 10px; font-size: 17px; "
-        "font-weight: bold; }"
+        "font-weight: bold; padding: 0 16px; }"
         "QPushButton:hover { background: #15803d; }"
         "QPushButton:pressed { background: #14532d; }"));
     connect(btnConfirmar, &QPushButton::clicked, this, &PagamentoWidget::onConfirmarPagamento);
@@ -659,6 +663,18 @@ void PagamentoWidget::finalizarVenda()
     recibo->deleteLater();
 
     emit pagamentoConcluido();
+}
+
+void PagamentoWidget::showEvent(QShowEvent *evento)
+{
+    QWidget::showEvent(evento);
+    // The field lives in the panel's graphics scene: keys reach it only while the view
+    // has the keyboard focus and the field is the scene's focus item. The page that was
+    // left took the focus with it, so it is given here, as the login page takes it.
+    if (!cena || cena->views().isEmpty())
+        return;
+    cena->views().constFirst()->setFocus(Qt::OtherFocusReason);
+    campoRecebido->setFocus(Qt::OtherFocusReason);
 }
 
 bool PagamentoWidget::eventFilter(QObject *objeto, QEvent *evento)

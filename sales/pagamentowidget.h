@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QShowEvent;
 class QVBoxLayout;
 
 // Page 3 of the main window: takes payment of one bill in one or several parts (card,
@@ -50,6 +51,7 @@ public Q_SLOTS:
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
 
 private:
     void construirUi();

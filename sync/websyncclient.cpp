@@ -2,6 +2,154 @@
 
 #include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "app/trabalhoexclusivo.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkInterface>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSet>
+#include <QTimer>
+
+namespace {
+
+const int TEMPO_PEDIDO_MS = 15000;
+const int LIMITE_ENVIO = 500;
+
+const char *const ARRAYS_MOVIMENTO[] = {"docs", "consultas", "stock_movimentos", "caixa", "caixa_sessao",
+                                        "pedido_anulacoes"};
+// The catalogue arrays that "aplicados" selects from; comments are never selected that way.
+const char *const ARRAYS_APLICADOS[] = {"artigos", "seccoes", "impressoras", "familias", "utilizadores"};
+const char *const ARRAYS_CATALOGO[] = {"artigos", "seccoes", "impressoras", "familias", "utilizadores",
+                                       "comentarios"};
+
+// The key that ties a row of the payload to an element of "aplicados": its uid when it
+// has one, else its id.
+QString chaveAplicado(const QJsonObject &o)
+{
+    const QJsonValue uid = o.value(QStringLiteral("uid"));
+    if (uid.isString() && !uid.toString().isEmpty())
+        return QStringLiteral("u:") + uid.toString();
+    return QStringLiteral("i:") + QString::number(o.value(QStringLiteral("id")).toVariant().toLongLong());
+}
+
+bool textoIgual(const QJsonObject &falha, const char *membroFalha, const QJsonObject &linha, const char *coluna)
+{
+    const QJsonValue a = falha.value(QLatin1String(membroFalha));
+    const QJsonValue b = linha.value(QLatin1String(coluna));
+    return a.isString() && b.isString() && a.toString() == b.toString();
+}
+
+// Whether an element of "falhas" names this row of its table. It names it by uid or id;
+// an element with neither names the rows whose code or name it gives. Naming too many
+// rows only sends them again, which the server tells apart by uid.
+bool falhaDesignaLinha(const QJsonObject &falha, const QJsonObject &linha)
+{
+    const QJsonValue uid = falha.value(QStringLiteral("uid"));
+    const bool temUid = uid.isString() && !uid.toString().isEmpty();
+    const bool temId = falha.contains(QStringLiteral("id"));
+    if (temUid && uid.toString() == linha.value(QStringLiteral("uid")).toString())
+        return true;
+    if (temId
+        && falha.value(QStringLiteral("id")).toVariant().toLongLong()
+               == linha.value(QStringLiteral("id")).toVariant().toLongLong())
+        return true;
+    if (temUid || temId)
+        return false;
+    return textoIgual(falha, "codigo", linha, "codigo") || textoIgual(falha, "nome", linha, "nome")
+           || textoIgual(falha, "nome", linha, "descricao");
+}
+
+bool algumaFalhaDesigna(const QJsonArray &falhas, const QJsonObject &linha)
+{
+    for (const QJsonValue &f : falhas) {
+        if (falhaDesignaLinha(f.toObject(), linha))
+            return true;
+    }
+    return false;
+}
+
+// The summary of "falhas": `table "label"` per element, in the order of the table names.
+QString resumirFalhas(const QJsonObject &falhas)
+{
+    QStringList entradas;
+    const QStringList tabelas = falhas.keys();
+    for (const QString &tabela : tabelas) {
+        const QJsonArray elementos = falhas.value(tabela).toArray();
+        for (const QJsonValue &v : elementos) {
+            const QJsonObject e = v.toObject();
+            QString rotulo;
+            if (e.value(QStringLiteral("codigo")).isString())
+                rotulo = e.value(QStringLiteral("codigo")).toString();
+            else if (e.value(QStringLiteral("nome")).isString())
+                rotulo = e.value(QStringLiteral("nome")).toString();
+            else
+                rotulo = QStringLiteral("#") + QString::number(e.value(QStringLiteral("id")).toVariant().toLongLong());
+            entradas.append(QStringLiteral("%1 \"%2\"").arg(tabela, rotulo));
+        }
+    }
+    if (entradas.isEmpty())
+        return QString();
+    return I18n::t(QStringLiteral("gestao.sync_falhas_resumo"),
+                   {{QStringLiteral("lista"), entradas.join(QStringLiteral(", "))}});
+}
+
+// Keeps only the rows that the server confirmed: a table missing from a non-empty
+// "aplicados" confirms none of its rows; a catalogue row named in "falhas" stays
+// pending; a movement array ends before its first failed row, so its cursor stops just
+// below that row and it goes again with everything after it.
+void guardarSoConfirmados(QJsonObject &payload, const QJsonObject &aplicados, const QJsonObject &falhas)
+{
+    if (!aplicados.isEmpty()) {
+        for (const char *nome : ARRAYS_APLICADOS) {
+            const QString array = QLatin1String(nome);
+            QSet<QString> chaves;
+            const QJsonArray elementos = aplicados.value(array).toArray();
+            for (const QJsonValue &e : elementos)
+                chaves.insert(chaveAplicado(e.toObject()));
+            QJsonArray mantidas;
+            const QJsonArray linhas = payload.value(array).toArray();
+            for (const QJsonValue &l : linhas) {
+                if (chaves.contains(chaveAplicado(l.toObject())))
+                    mantidas.append(l);
+            }
+            payload.insert(array, mantidas);
+        }
+    }
+    for (const char *nome : ARRAYS_CATALOGO) {
+        const QString array = QLatin1String(nome);
+        const QJsonArray falhasTabela = falhas.value(array).toArray();
+        if (falhasTabela.isEmpty())
+            continue;
+        QJsonArray mantidas;
+        const QJsonArray linhas = payload.value(array).toArray();
+        for (const QJsonValue &l : linhas) {
+            if (!algumaFalhaDesigna(falhasTabela, l.toObject()))
+                mantidas.append(l);
+        }
+        payload.insert(array, mantidas);
+    }
+    for (const char *nome : ARRAYS_MOVIMENTO) {
+        const QString array = QLatin1String(nome);
+        const QJsonArray falhasTabela = falhas.value(array).toArray();
+        if (falhasTabela.isEmpty())
+            continue;
+        QJsonArray antes;
+        const QJsonArray linhas = payload.value(array).toArray();
+        for (const QJsonValue &l : linhas) {
+            if (algumaFalhaDesigna(falhasTabela, l.toObject()))
+                break;
+            antes.append(l);
+        }
+        payload.insert(array, antes);
+    }
+}
+
+} // namespace
 
 WebSyncClient::WebSyncClient(DatabaseManager *db, QObject *parent)
     : QObject(parent)
@@ -9,41 +157,202 @@ WebSyncClient::WebSyncClient(DatabaseManager *db, QObject *parent)
 {
 }
 
-void WebSyncClient::carregarConfigDaBd()
+WebSyncClient::~WebSyncClient() = default;
+
+void WebSyncClient::configurar(const QString &servidorUrl, const QString &apiKey, int lojaId)
 {
-    if (!db)
-        return;
-    servidorUrl = db->configStr(QStringLiteral("sync_servidor_url"), QString()).trimmed();
-    if (servidorUrl.endsWith(QLatin1Char('/')))
-        servidorUrl.chop(1);
-    apiKey = db->configStr(QStringLiteral("sync_api_key"), QString()).trimmed();
-    bool ok = false;
-    lojaId = db->configStr(QStringLiteral("sync_loja_id"), QStringLiteral("0")).toInt(&ok);
-    if (!ok)
-        lojaId = 0;
+    QString url = servidorUrl.trimmed();
+    while (url.endsWith(QLatin1Char('/')))
+        url.chop(1);
+    this->servidorUrl = url;
+    this->apiKey = apiKey.trimmed();
+    this->lojaId = lojaId;
+}
+
+void WebSyncClient::configurarQml(const QString &servidorUrl, const QString &apiKey, int lojaId)
+{
+    configurar(servidorUrl, apiKey, lojaId);
 }
 
 bool WebSyncClient::configurado() const
 {
-    // The transport to the central server is not part of this build.
-    return false;
+    return !servidorUrl.isEmpty() && !apiKey.isEmpty() && lojaId > 0;
+}
+
+void WebSyncClient::carregarConfigDaBd()
+{
+    if (!db)
+        return;
+    bool ok = false;
+    int loja = db->configStr(QStringLiteral("sync_loja_id"), QStringLiteral("0")).toInt(&ok, 10);
+    if (!ok)
+        loja = 0;
+    configurar(db->configStr(QStringLiteral("sync_servidor_url")),
+               db->configCredencial(QStringLiteral("sync_api_key")), loja);
+}
+
+QByteArray WebSyncClient::httpGet(const QString &caminho, bool *ok, QString *erro, int timeoutMs)
+{
+    return pedidoHttp(QStringLiteral("GET"), QUrl(servidorUrl + caminho, QUrl::TolerantMode), apiKey,
+                      QByteArray(), ok, erro, timeoutMs);
+}
+
+QByteArray WebSyncClient::httpPost(const QString &caminho, const QByteArray &corpo, bool *ok, QString *erro,
+                                   int timeoutMs)
+{
+    return pedidoHttp(QStringLiteral("POST"), QUrl(servidorUrl + caminho, QUrl::TolerantMode), apiKey, corpo,
+                      ok, erro, timeoutMs);
+}
+
+QByteArray WebSyncClient::pedidoHttp(const QString &metodo, const QUrl &url, const QString &apiKey,
+                                     const QByteArray &corpo, bool *ok, QString *erro, int timeoutMs)
+{
+    QNetworkAccessManager gestor;
+    QNetworkRequest pedido(url);
+    pedido.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    if (!apiKey.isEmpty())
+        pedido.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + apiKey.toUtf8());
+    const QString macs = macsDispositivo();
+    if (!macs.isEmpty())
+        pedido.setRawHeader(QByteArrayLiteral("X-Device-Mac"), macs.toUtf8());
+
+    QNetworkReply *resposta =
+        metodo == QLatin1String("POST") ? gestor.post(pedido, corpo) : gestor.get(pedido);
+
+    QEventLoop ciclo;
+    QTimer relogio;
+    relogio.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; a server gets its whole time-out.
+    relogio.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&relogio, &QTimer::timeout, &ciclo, &QEventLoop::quit);
+    QObject::connect(resposta, &QNetworkReply::finished, &ciclo, &QEventLoop::quit);
+    relogio.start(timeoutMs);
+    // The application keeps processing events here; a request started meanwhile runs
+    // in a loop nested inside this one and returns before this one resumes.
+    ciclo.exec();
+
+    if (!relogio.isActive()) {
+        // The time ran out first, even when the reply arrived while an inner wait ran.
+        *ok = false;
+        *erro = I18n::t(QStringLiteral("sync.erro_timeout_servidor"), {{QStringLiteral("url"), url.toString()}});
+        QObject::disconnect(resposta, nullptr, &ciclo, nullptr);
+        resposta->abort();
+        delete resposta;
+        return QByteArray();
+    }
+    relogio.stop();
+    // The loop also ends when the application quits; an unfinished reply is then a
+    // failure, never an empty success.
+    if (!resposta->isFinished())
+        resposta->abort();
+    const QByteArray corpoResposta = resposta->readAll();
+    *ok = resposta->error() == QNetworkReply::NoError;
+    if (!*ok)
+        *erro = resposta->errorString();
+    delete resposta;
+    return corpoResposta;
+}
+
+QString WebSyncClient::macsDe(const QList<InterfaceRede> &interfaces)
+{
+    QStringList macs;
+    for (const InterfaceRede &i : interfaces) {
+        if (i.loopback || !i.ativa)
+            continue;
+        const QString mac = i.endereco.trimmed().toUpper();
+        if (mac.isEmpty() || mac == QLatin1String("00:00:00:00:00:00") || macs.contains(mac))
+            continue;
+        macs.append(mac);
+    }
+    return macs.join(QLatin1Char(','));
+}
+
+QString WebSyncClient::macsDispositivo()
+{
+    QList<InterfaceRede> lista;
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &i : interfaces) {
+        InterfaceRede r;
+        r.ativa = i.flags().testFlag(QNetworkInterface::IsUp);
+        r.loopback = i.flags().testFlag(QNetworkInterface::IsLoopBack);
+        r.endereco = i.hardwareAddress();
+        lista.append(r);
+    }
+    return macsDe(lista);
+}
+
+bool WebSyncClient::empurrarPendentes(QString *erro, int *total)
+{
+    if (!configurado()) {
+        *erro = I18n::t(QStringLiteral("sync.erro_nao_configurado"));
+        return false;
+    }
+    if (!db) {
+        *erro = I18n::t(QStringLiteral("sync.erro_sem_bd_local"));
+        return false;
+    }
+
+    QJsonObject payload = db->syncRecolherPendentes(LIMITE_ENVIO);
+    int linhas = 0;
+    for (auto it = payload.constBegin(); it != payload.constEnd(); ++it)
+        linhas += it.value().toArray().size();
+    payload.insert(QStringLiteral("loja_id"), lojaId);
+    if (total)
+        *total = linhas;
+    if (linhas == 0)
+        return true;
+
+    // The body carries users' PINs and the request the bearer key: neither is logged.
+    bool ok = false;
+    const QByteArray corpo = httpPost(QStringLiteral("/api/sync/push.php"),
+                                      QJsonDocument(payload).toJson(QJsonDocument::Compact), &ok, erro,
+                                      TEMPO_PEDIDO_MS);
+    if (!ok)
+        return false;
+
+    const QJsonObject resposta = QJsonDocument::fromJson(corpo).object();
+    if (!resposta.value(QStringLiteral("ok")).toBool(false)) {
+        const QJsonValue texto = resposta.value(QStringLiteral("erro"));
+        *erro = texto.isString() ? texto.toString() : I18n::t(QStringLiteral("sync.erro_servidor_rejeitou"));
+        return false;
+    }
+
+    const QJsonObject rejeitados = resposta.value(QStringLiteral("rejeitados")).toObject();
+    if (rejeitados.value(QStringLiteral("docs")).toArray().size()
+            + rejeitados.value(QStringLiteral("consultas")).toArray().size()
+        >= 1) {
+        // Another installation is numbering in this store's series: nothing is recorded.
+        db->configSet(QStringLiteral("sync_bloqueado"), QStringLiteral("1"));
+        db->configSet(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("numeracao"));
+        *erro = I18n::t(QStringLiteral("gestao.sync_bloqueado_erro_numeracao"));
+        return false;
+    }
+
+    const QJsonObject falhas = resposta.value(QStringLiteral("falhas")).toObject();
+    resumoFalhas = resumirFalhas(falhas);
+    guardarSoConfirmados(payload, resposta.value(QStringLiteral("aplicados")).toObject(), falhas);
+    db->syncConfirmarEnviados(payload);
+    return true;
 }
 
 bool WebSyncClient::sincronizarAgora(QString *erro)
 {
+    TrabalhoExclusivo trabalho(db);
+    if (!trabalho.obtido()) {
+        *erro = DatabaseManager::mensagemTrabalhoEmCurso();
+        return false;
+    }
     const QString mensagem = I18n::t(QStringLiteral("sync.erro_nao_configurado"));
-    if (erro)
-        *erro = mensagem;
+    *erro = mensagem;
+    trabalho.libertar();
     Q_EMIT sincronizacaoConcluida(false, mensagem);
     return false;
 }
 
 bool WebSyncClient::lojaVaziaNoServidor(bool *vazia, QString *nomeLoja, QString *erro)
 {
-    if (vazia)
-        *vazia = false;
+    *vazia = false;
     Q_UNUSED(nomeLoja);
-    if (erro)
-        *erro = I18n::t(QStringLiteral("sync.erro_nao_configurado"));
+    *erro = I18n::t(QStringLiteral("sync.erro_nao_configurado"));
     return false;
 }

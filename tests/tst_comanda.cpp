@@ -625,11 +625,11 @@ void TstComanda::desenhoDeUnidades()
         "{\"artigo_id\":99,\"codigo\":\"X\",\"designacao\":\"Retirado\",\"preco_unit\":1,\"quantidade\":1}]', 24.5)")));
     w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
     QCOMPARE(labelDaRow(0, "quantidadeLinha")->text(), QStringLiteral("0,750"));
-    QCOMPARE(labelDaRow(0, "quantidadeLinha")->maximumWidth(), 48);
+    QCOMPARE(labelDaRow(0, "quantidadeLinha")->minimumWidth(), 48);
     QCOMPARE(labelDaRow(0, "precoLinha")->text(), QStringLiteral("10.00/kg"));
     QCOMPARE(labelDaRow(0, "valorLinha")->text(), QStringLiteral("7.50 €"));
     QCOMPARE(labelDaRow(1, "quantidadeLinha")->text(), QStringLiteral("2"));
-    QCOMPARE(labelDaRow(1, "quantidadeLinha")->maximumWidth(), 20);
+    QCOMPARE(labelDaRow(1, "quantidadeLinha")->minimumWidth(), 20);
     QCOMPARE(labelDaRow(1, "precoLinha")->text(), QStringLiteral("7.00/un"));
     // An article gone from the catalogue is drawn with the generic unit.
     QCOMPARE(labelDaRow(2, "precoLinha")->text(), QStringLiteral("1.00/un"));

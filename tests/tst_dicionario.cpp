@@ -750,6 +750,10 @@ const ChaveEsperada chavesEsperadas[] = {
 const ChaveEsperada chavesAcrescentadas[] = {
     {"comanda.anulacao_registo_falhou", ""},
     {"comanda.producao_estado_erro", "erro"},
+    {"erro.backup_invalido", "caminho"},
+    {"erro.config_gravar_falhou", "chave"},
+    {"erro.copia_checkpoint_falhou", ""},
+    {"erro.copia_invalida", "caminho,erro"},
     {"fis.at_cod_validacao_invalido", "codigo"},
     {"pagamento.nif_invalido", "nif"},
     {"receipt.consulta_nao_fatura", ""},

@@ -69,7 +69,7 @@ const QList<TabelaEsperada> &tabelasEsperadas()
           "super_user TINYINT(1) nn =0", "idioma VARCHAR(5) =NULL", "uid VARCHAR(36) =NULL",
           "sync_pendente TINYINT(1) nn =0", "papel VARCHAR(20) =NULL"},
          {"UNIQUE idx_utilizadores_uid (uid)"}},
-        {"config", false, 17,
+        {"config", false, 18,
          {"chave VARCHAR(60) pk1", "valor TEXT"},
          {"UNIQUE <pk> (chave)"}},
         {"schema_migrations", false, 24,
@@ -362,7 +362,8 @@ void TstEsquema::dadosIniciais_data()
     QTest::addColumn<QString>("consulta");
     QTest::addColumn<QStringList>("linhas");
 
-    // In insertion order; no setup_concluido (the first-run wizard must show) and no idioma.
+    // In insertion order; setup_concluido "0" (the first-run wizard must show until it is
+    // finished) and no idioma.
     QTest::newRow("config") << QStringLiteral("SELECT chave, valor FROM config ORDER BY rowid")
                             << QStringList{
                                    QStringLiteral("fiscal_modulo|PT"),
@@ -378,6 +379,7 @@ void TstEsquema::dadosIniciais_data()
                                    QStringLiteral("loja_cp|"),
                                    QStringLiteral("loja_pais|Portugal"),
                                    QStringLiteral("caixa_contagem_fecho|0"),
+                                   QStringLiteral("setup_concluido|0"),
                                    QStringLiteral("sync_servidor_url|"),
                                    QStringLiteral("sync_api_key|"),
                                    QStringLiteral("sync_loja_id|"),
@@ -498,7 +500,7 @@ void TstEsquema::recursoRespeitaRegrasDoExecutor_data()
     QTest::addColumn<QString>("recurso");
     QTest::addColumn<int>("instrucoes");
     QTest::newRow("schema") << QStringLiteral(":/sql/sqlite_schema.sql") << 71;
-    QTest::newRow("seed") << QStringLiteral(":/sql/seed_inicial.sql") << 8;
+    QTest::newRow("seed") << QStringLiteral(":/sql/seed_inicial.sql") << 9;
 }
 
 // The runner cuts at "--" and splits at ";" without regard to quotes: a literal holding
@@ -545,7 +547,7 @@ void TstEsquema::recursosCorridosDeNovoNadaMudam()
         "(SELECT COUNT(*) FROM mesas), (SELECT COUNT(*) FROM utilizadores), (SELECT COUNT(*) FROM armazens), "
         "(SELECT group_concat(name) FROM sqlite_master)");
     const QStringList antes = linhasDe(bd(), consulta);
-    QCOMPARE(antes.first().section(QLatin1Char('|'), 0, 7), QStringLiteral("17|7|1|3|1|6|1|1"));
+    QCOMPARE(antes.first().section(QLatin1Char('|'), 0, 7), QStringLiteral("18|7|1|3|1|6|1|1"));
 
     for (const QString &recurso : {QStringLiteral(":/sql/sqlite_schema.sql"), QStringLiteral(":/sql/seed_inicial.sql")}) {
         QString erro;

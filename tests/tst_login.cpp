@@ -3,6 +3,7 @@
 
 #include "app/i18n.h"
 #include "support/bdteste.h"
+#include "support/capturalog.h"
 #include "support/paineis.h"
 #include "ui/front/biometricmanager.h"
 #include "ui/front/fingerprintwidget.h"
@@ -30,28 +31,6 @@ QString pontos(int n)
         p << QStringLiteral("\u25CF");
     return p.join(QStringLiteral("  "));
 }
-
-// Captures the log lines written while it lives.
-class CapturaLog
-{
-public:
-    CapturaLog()
-    {
-        atual = this;
-        anterior = qInstallMessageHandler(&CapturaLog::guardar);
-    }
-    ~CapturaLog()
-    {
-        qInstallMessageHandler(anterior);
-        atual = nullptr;
-    }
-    QStringList linhas;
-
-private:
-    static void guardar(QtMsgType, const QMessageLogContext &, const QString &m) { atual->linhas << m; }
-    static inline CapturaLog *atual = nullptr;
-    QtMessageHandler anterior = nullptr;
-};
 
 // A top-level window that refuses to close, standing in for the main window whose exit
 // question was answered "no".

@@ -4,12 +4,17 @@
 #include "app/databasemanager.h"
 #include "app/modal.h"
 #include "db/scriptsql.h"
+#include "support/assistenteteste.h"
 #include "support/bdteste.h"
+#include "support/capturalog.h"
+#include "ui/management/setupwizarddialog.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QProcess>
@@ -20,26 +25,9 @@
 #include <QTest>
 
 namespace {
-// Captures the log lines written while it lives.
-class CapturaLog
-{
-public:
-    CapturaLog() { atual = this; anterior = qInstallMessageHandler(&CapturaLog::guardar); }
-    ~CapturaLog() { qInstallMessageHandler(anterior); atual = nullptr; }
-    QStringList linhas;
-    int contar(const QString &fragmento) const
-    {
-        int n = 0;
-        for (const QString &l : linhas)
-            n += l.contains(fragmento) ? 1 : 0;
-        return n;
-    }
-
-private:
-    static void guardar(QtMsgType, const QMessageLogContext &, const QString &m) { atual->linhas << m; }
-    static inline CapturaLog *atual = nullptr;
-    QtMessageHandler anterior = nullptr;
-};
+// The start-up's log lines that tell which screen came first.
+const char *const ASSISTENTE_ABERTO = "assistente de primeiro arranque aberto";
+const char *const JANELA_ABERTA = "Arranque: janela principal aberta.";
 
 QStringList colunas(DatabaseManager *db, const QString &tabela)
 {
@@ -132,7 +120,8 @@ private Q_SLOTS:
     void scriptErroCortaA120();
     void scriptErroCortaA120_data();
     void novaBaseProvisionaERegistaAsMigracoes();
-    void segundaAberturaMarcaSetupConcluido();
+    void segundaAberturaSoMarcaSetupSemLinha_data();
+    void segundaAberturaSoMarcaSetupSemLinha();
     void baseAntigaRecebeColunasEmFalta();
     void colunaJaExistenteNaoBloqueiaMigracao_data();
     void colunaJaExistenteNaoBloqueiaMigracao();
@@ -142,7 +131,7 @@ private Q_SLOTS:
     void mudancaDaBaseAntiga();
     void mudancaDaBaseAntiga_data();
     void arranqueSemBaseDadosSaiComCodigo1();
-    void programaInstaladoCriaBaseDados();
+    void programaInstaladoMostraAssistenteAteConcluir();
     void baseIlegivelNaoEAbertaNemMudada_data();
     void baseIlegivelNaoEAbertaNemMudada();
     void provisionamentoFalhadoRecusaAbertura();
@@ -256,16 +245,29 @@ void TstNucleo::novaBaseProvisionaERegistaAsMigracoes()
     for (int v = 1; v <= 24; ++v)
         esperadas << QString::number(v);
     QCOMPARE(q.value(0).toString(), esperadas.join(QLatin1Char(',')));
-    QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM config WHERE chave='setup_concluido'")) && q.next());
-    QCOMPARE(q.value(0).toInt(), 0);
+    // Set-up pending, written with the rest of the new database.
+    QVERIFY(q.exec(QStringLiteral("SELECT group_concat(valor) FROM config WHERE chave='setup_concluido'")) && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("0"));
     QCOMPARE(log.contar(QStringLiteral("DB: loja.sqlite vazio em")), 1);
     QCOMPARE(log.contar(QStringLiteral("DB: schema + seed inicial criados com sucesso.")), 1);
     QCOMPARE(log.contar(QStringLiteral(") aplicada.")), 24);
     QVERIFY(log.linhas.contains(QStringLiteral("DB: migration 3 ( contas_abertas.atualizado_em ) aplicada.")));
 }
 
-void TstNucleo::segundaAberturaMarcaSetupConcluido()
+// A first start closed before the wizard was finished keeps the set-up pending; a
+// database from before the set-up state was written (no row) is taken as set up.
+void TstNucleo::segundaAberturaSoMarcaSetupSemLinha_data()
 {
+    QTest::addColumn<bool>("semLinha");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("primeiro arranque por concluir") << false << "0";
+    QTest::newRow("instalação antiga sem linha") << true << "1";
+}
+
+void TstNucleo::segundaAberturaSoMarcaSetupSemLinha()
+{
+    QFETCH(bool, semLinha);
+    QFETCH(QString, esperado);
     QTemporaryDir dir;
     const QString caminho = dir.filePath(QStringLiteral("loja.sqlite"));
     {
@@ -274,6 +276,8 @@ void TstNucleo::segundaAberturaMarcaSetupConcluido()
         // A database from before the performance indexes gets them at its next open.
         QSqlQuery q(db.baseDados());
         QVERIFY(q.exec(QStringLiteral("DROP INDEX idx_docs_cadeia")));
+        if (semLinha)
+            QVERIFY(q.exec(QStringLiteral("DELETE FROM config WHERE chave='setup_concluido'")));
     }
     CapturaLog log;
     DatabaseManager db;
@@ -289,7 +293,7 @@ void TstNucleo::segundaAberturaMarcaSetupConcluido()
     QCOMPARE(log.contar(QStringLiteral("DB: migration")), 0);
     QSqlQuery q(db.baseDados());
     QVERIFY(q.exec(QStringLiteral("SELECT valor FROM config WHERE chave='setup_concluido'")) && q.next());
-    QCOMPARE(q.value(0).toString(), QStringLiteral("1"));
+    QCOMPARE(q.value(0).toString(), esperado);
 }
 
 // An older database: no seccoes table and no records from entry 10 on; the artigos
@@ -496,8 +500,34 @@ void TstNucleo::arranqueSemBaseDadosSaiComCodigo1()
     QVERIFY(!texto.endsWith(QStringLiteral("Erro: ")));
 }
 
-// The installed layout: <root>/bin/CorvalintePOS_App creates <root>/data/loja.sqlite.
-void TstNucleo::programaInstaladoCriaBaseDados()
+namespace {
+// Starts the installed program and reads its log until its start-up shows the first-run
+// wizard or the main window (or 30 s pass); then stops it and returns that log.
+QString arrancarInstalado(const QString &programa)
+{
+    QProcess p;
+    p.setProgram(programa);
+    p.setWorkingDirectory(QFileInfo(programa).path());
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start();
+    if (!p.waitForStarted())
+        return QString();
+    QString log;
+    QDeadlineTimer prazo(30000);
+    while (!prazo.hasExpired() && p.state() == QProcess::Running && !log.contains(QLatin1String(ASSISTENTE_ABERTO))
+           && !log.contains(QLatin1String(JANELA_ABERTA))) {
+        p.waitForReadyRead(200);
+        log += QString::fromUtf8(p.readAll());
+    }
+    p.kill();
+    p.waitForFinished();
+    return log;
+}
+} // namespace
+
+// The installed layout: <root>/bin/CorvalintePOS_App creates <root>/data/loja.sqlite and
+// shows the first-run wizard at every start until the wizard is finished.
+void TstNucleo::programaInstaladoMostraAssistenteAteConcluir()
 {
     const QString binario = qEnvironmentVariable("POS_APP_BIN");
     if (binario.isEmpty())
@@ -506,32 +536,34 @@ void TstNucleo::programaInstaladoCriaBaseDados()
     QDir(raiz.path()).mkpath(QStringLiteral("bin"));
     const QString copia = raiz.filePath(QStringLiteral("bin/CorvalintePOS_App"));
     QVERIFY(QFile::copy(binario, copia));
-    QProcess programa;
-    programa.setProgram(copia);
-    programa.setWorkingDirectory(raiz.filePath(QStringLiteral("bin")));
-    programa.start();
-    QVERIFY(programa.waitForStarted());
     const QString caminho = raiz.filePath(QStringLiteral("data/loja.sqlite"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(caminho), 20000);
-    {
-        // Wait for the migrations to be recorded before stopping the program.
-        QSqlDatabase leitor = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("leitor"));
-        leitor.setDatabaseName(caminho);
-        leitor.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        QVERIFY(leitor.open());
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                QSqlQuery q(leitor);
-                return q.exec(QStringLiteral("SELECT count(*) FROM schema_migrations")) && q.next()
-                       && q.value(0).toInt() == 24;
-            }(),
-            20000);
-        leitor.close();
+
+    // A fresh data folder; then the same folder after a start closed without finishing.
+    for (int arranque = 1; arranque <= 2; ++arranque) {
+        const QString log = arrancarInstalado(copia);
+        QVERIFY2(log.contains(QLatin1String(ASSISTENTE_ABERTO)), qPrintable(log));
+        QVERIFY2(!log.contains(QLatin1String(JANELA_ABERTA)), qPrintable(log));
+        QCOMPARE(log.count(QStringLiteral("vazio em")), arranque == 1 ? 1 : 0);
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("leitor"));
-    QCOMPARE(programa.state(), QProcess::Running);
-    programa.kill();
-    programa.waitForFinished();
+
+    // The owner finishes the wizard on that database.
+    {
+        DatabaseManager db;
+        QVERIFY(db.ligarSqlite(caminho));
+        QSqlQuery q(db.baseDados());
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM schema_migrations")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 24);
+        q.finish();
+        SetupWizardDialog assistente(&db);
+        preencherAssistente(&assistente, QStringLiteral("Dona"), QStringLiteral("97531"));
+        seguinteAssistente(&assistente);
+        QCOMPARE(assistente.result(), int(QDialog::Accepted));
+        db.fechar();
+    }
+
+    const QString log = arrancarInstalado(copia);
+    QVERIFY2(log.contains(QLatin1String(JANELA_ABERTA)), qPrintable(log));
+    QVERIFY2(!log.contains(QLatin1String(ASSISTENTE_ABERTO)), qPrintable(log));
 }
 
 void TstNucleo::baseIlegivelNaoEAbertaNemMudada_data()

@@ -63,6 +63,8 @@ void TstVendaCompleta::vendaDeMesaDoPrincipioAoFim()
         "INSERT INTO artigos (id, codigo, designacao, preco1, iva, familia, unidades, iva_codigo, seccao_id) VALUES "
         "(1, 'BIF', 'Bife', 12.50, 23, 1, 'un', 'normal', 50), (2, 'SAL', 'Salada', 4.20, 23, 1, 'un', 'normal', 50)")));
 
+    // A store whose first-run set-up is done, still with the seeded manager.
+    QVERIFY(t.db()->configSet(QStringLiteral("setup_concluido"), QStringLiteral("1")));
     concluirArranque(t.db());
     MainWindow janela(t.db());
     janela.resize(1280, 800);

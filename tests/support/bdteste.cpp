@@ -1,5 +1,7 @@
 #include "support/bdteste.h"
 
+#include "app/protecaocredenciais.h"
+
 #include <QDir>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -7,12 +9,15 @@
 
 BdTeste::BdTeste()
 {
+    pastaSegredoAnterior = ProtecaoCredenciais::pastaSegredo();
+    ProtecaoCredenciais::definirPastaSegredo(pastaSegredo());
     aberta = dir.isValid() && gestor.ligarSqlite(caminho());
 }
 
 BdTeste::~BdTeste()
 {
     gestor.fechar();
+    ProtecaoCredenciais::definirPastaSegredo(pastaSegredoAnterior);
 }
 
 bool BdTeste::sql(const QString &instrucao)
@@ -44,6 +49,18 @@ QList<QVariantList> BdTeste::linhas(const QString &consulta)
         for (int i = 0; i < q.record().count(); ++i)
             linha << q.value(i);
         resultado << linha;
+    }
+    return resultado;
+}
+
+QStringList BdTeste::linhasTexto(const QString &consulta)
+{
+    QStringList resultado;
+    for (const QVariantList &linha : linhas(consulta)) {
+        QStringList campos;
+        for (const QVariant &v : linha)
+            campos << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        resultado << campos.join(QLatin1Char('|'));
     }
     return resultado;
 }

@@ -488,7 +488,9 @@ void ComandaWidget::preencherLinha(QListWidgetItem *elemento, QWidget *widget, c
         textoQtd = QString::number(qint64(quantidade));
     QLabel *qtd = linha->quantidade;
     qtd->setText(textoQtd);
-    qtd->setFixedWidth(decimal ? 48 : 20);
+    // The usual quantities share one column width; a longer one widens its own label
+    // rather than losing digits.
+    qtd->setMinimumWidth(decimal ? 48 : 20);
     linha->valor->setText(QStringLiteral("%1 %2").arg(QString::number(quantidade * item.preco_unit, 'f', 2),
                                                       AppFiscal::moeda()));
 
@@ -581,6 +583,12 @@ void ComandaWidget::editarComentarios(int linha)
         "QDialog { background: #111827; }"
         "QLabel, QCheckBox { color: #d1d5db; }"
         "QCheckBox { font-size: 13px; spacing: 8px; }"
+        // The platform's box is dark on this dark panel: a light frame, and the accent
+        // colour with a tick when ticked.
+        "QCheckBox::indicator { width: 18px; height: 18px; border: 2px solid #9ca3af; border-radius: 4px;"
+        " background: #1f2937; }"
+        "QCheckBox::indicator:checked { background: #f59e0b; border-color: #f59e0b;"
+        " image: url(:/icons/visto.png); }"
         "QScrollArea, QWidget#listaComentarios { background: transparent; border: none; }"
         "QPushButton { background: #1f2937; border: 1px solid #374151; color: #d1d5db; border-radius: 6px;"
         " font-size: 13px; padding: 6px 16px; min-width: 70px; }"
@@ -615,8 +623,11 @@ void ComandaWidget::editarComentarios(int linha)
     lay->addWidget(scroll);
 
     auto *botoes = new QDialogButtonBox(&dialogo);
-    QPushButton *guardar = botoes->addButton(t("comum.guardar"), QDialogButtonBox::AcceptRole);
+    // Named before it joins the box, which polishes it: the style sheet's rule for this
+    // name then takes.
+    auto *guardar = new QPushButton(t("comum.guardar"));
     guardar->setObjectName(QStringLiteral("botaoGuardarComentarios"));
+    botoes->addButton(guardar, QDialogButtonBox::AcceptRole);
     QPushButton *cancelar = botoes->addButton(t("comum.cancelar"), QDialogButtonBox::RejectRole);
     cancelar->setObjectName(QStringLiteral("botaoCancelarComentarios"));
     connect(botoes, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);

@@ -124,7 +124,8 @@ void ComandaWidget::construirUi()
     layCab->setContentsMargins(12, 0, 12, 0);
     btnVoltar = comChave(new QPushButton(cabecalho), "comanda.voltar");
     btnVoltar->setObjectName(QStringLiteral("botaoVoltar"));
-    btnVoltar->setFixedWidth(100);
+    // A width to start from: a longer translation widens the button instead of being cut.
+    btnVoltar->setMinimumWidth(100);
     btnVoltar->setStyleSheet(QString::fromLatin1(ESTILO_BOTAO_VOLTAR).arg(34));
     connect(btnVoltar, &QPushButton::clicked, this, &ComandaWidget::onVoltar);
     layCab->addWidget(btnVoltar);
@@ -420,7 +421,7 @@ void ComandaWidget::construirPaginaArtigos()
     auto *cab = new QHBoxLayout;
     btnVoltarFamilias = comChave(new QPushButton(paginaArtigos), "familias.voltar");
     btnVoltarFamilias->setObjectName(QStringLiteral("botaoVoltarFamilias"));
-    btnVoltarFamilias->setFixedWidth(110);
+    btnVoltarFamilias->setMinimumWidth(110);
     btnVoltarFamilias->setStyleSheet(QString::fromLatin1(ESTILO_BOTAO_VOLTAR).arg(32));
     connect(btnVoltarFamilias, &QPushButton::clicked, this, &ComandaWidget::mostrarFamilias);
     cab->addWidget(btnVoltarFamilias);

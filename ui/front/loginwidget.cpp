@@ -24,9 +24,20 @@
 
 namespace {
 
+const char *const CHAVE_I18N = "i18nKey";
+
 QString t(const char *chave)
 {
     return I18n::t(QString::fromLatin1(chave));
+}
+
+// A fixed text of the page: shown now and looked up again by aplicarIdioma.
+template <class W>
+W *comChave(W *w, const char *chave)
+{
+    w->setProperty(CHAVE_I18N, QString::fromLatin1(chave));
+    w->setText(t(chave));
+    return w;
 }
 
 QFont fonteTexto(int px, bool negrito, qreal espacamento = 0)
@@ -102,7 +113,7 @@ void LoginWidget::construirUi()
     indicadorBio->setStyleSheet(QStringLiteral("background: transparent;"));
     layBio->addWidget(indicadorBio, 0, Qt::AlignHCenter);
 
-    auto *tituloBio = new QLabel(t("login.bio_titulo"), painelBio);
+    auto *tituloBio = comChave(new QLabel(painelBio), "login.bio_titulo");
     tituloBio->setObjectName(QStringLiteral("tituloBio"));
     tituloBio->setAlignment(Qt::AlignCenter);
     tituloBio->setStyleSheet(QStringLiteral("color: #e8edf8; font-size: 20px; font-weight: bold; background: transparent;"));
@@ -134,6 +145,7 @@ void LoginWidget::construirUi()
 
     // PIN panel, laid out at its natural size and shown through the scaling view.
     auto *painel = new QWidget;
+    painelPin = painel;
     painel->setObjectName(QStringLiteral("painelPin"));
     painel->setStyleSheet(QStringLiteral("background: transparent;"));
     auto *lay = new QVBoxLayout(painel);
@@ -157,7 +169,7 @@ void LoginWidget::construirUi()
     lay->addWidget(marca, 0, Qt::AlignHCenter);
 
     lay->addSpacing(2);
-    auto *subtitulo = new QLabel(t("login.subtitulo"), painel);
+    auto *subtitulo = comChave(new QLabel(painel), "login.subtitulo");
     subtitulo->setObjectName(QStringLiteral("subtituloLogin"));
     subtitulo->setAlignment(Qt::AlignCenter);
     subtitulo->setStyleSheet(QStringLiteral("color: #4b5563; font-size: 13px; background: transparent;"));
@@ -220,7 +232,7 @@ void LoginWidget::construirUi()
     lay->addWidget(teclado, 1);
 
     lay->addSpacing(8);
-    auto *entrar = new QPushButton(t("login.entrar"), painel);
+    auto *entrar = comChave(new QPushButton(painel), "login.entrar");
     entrar->setObjectName(QStringLiteral("botaoEntrar"));
     entrar->setFocusPolicy(Qt::NoFocus);
     entrar->setFixedHeight(44);
@@ -235,7 +247,7 @@ void LoginWidget::construirUi()
     lay->addWidget(entrar, 0);
 
     lay->addSpacing(8);
-    auto *fechar = new QPushButton(t("login.fechar_app"), painel);
+    auto *fechar = comChave(new QPushButton(painel), "login.fechar_app");
     fechar->setObjectName(QStringLiteral("botaoFecharApp"));
     fechar->setFocusPolicy(Qt::NoFocus);
     fechar->setFlat(true);
@@ -253,17 +265,38 @@ void LoginWidget::construirUi()
     painel->resize(painel->sizeHint());
 
     auto *cena = new QGraphicsScene(this);
+    cenaPin = cena;
     cena->setBackgroundBrush(QColor(0x0c, 0x12, 0x20));
     cena->addWidget(painel);
     cena->setSceneRect(0, 0, painel->width(), painel->height());
 
     auto *vista = new PainelEscalavelView(cena, nullptr, 1);
+    vistaPin = vista;
     vista->setObjectName(QStringLiteral("vistaPainelPin"));
     vista->setStyleSheet(QStringLiteral("background: #0c1220; border: none;"));
     // Touching the pad must not pull the keyboard focus away from the page, or typed
     // digits would stop reaching keyPressEvent.
     vista->setFocusPolicy(Qt::NoFocus);
     layLado->addWidget(vista);
+}
+
+void LoginWidget::aplicarIdioma()
+{
+    QList<QWidget *> comTexto = findChildren<QWidget *>();
+    comTexto << painelPin->findChildren<QWidget *>();
+    for (QWidget *w : std::as_const(comTexto)) {
+        const QString chave = w->property(CHAVE_I18N).toString();
+        if (chave.isEmpty())
+            continue;
+        if (auto *l = qobject_cast<QLabel *>(w))
+            l->setText(I18n::t(chave));
+        else if (auto *b = qobject_cast<QPushButton *>(w))
+            b->setText(I18n::t(chave));
+    }
+    // Another language may need another width: the panel is laid out and fitted again.
+    painelPin->resize(painelPin->sizeHint());
+    cenaPin->setSceneRect(0, 0, painelPin->width(), painelPin->height());
+    vistaPin->ajustarEscala();
 }
 
 QPushButton *LoginWidget::criarTecla(const QString &texto)
@@ -419,6 +452,7 @@ void LoginWidget::keyPressEvent(QKeyEvent *evento)
 void LoginWidget::showEvent(QShowEvent *evento)
 {
     QWidget::showEvent(evento);
+    aplicarIdioma();
     pin.clear();
     labelMensagem->clear();
     atualizarDisplayPin();

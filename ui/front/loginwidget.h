@@ -7,6 +7,8 @@
 
 class DatabaseManager;
 class FingerprintWidget;
+class PainelEscalavelView;
+class QGraphicsScene;
 class QLabel;
 class QPushButton;
 
@@ -23,6 +25,10 @@ public:
 
     explicit LoginWidget(DatabaseManager *db, QWidget *parent = nullptr);
     ~LoginWidget() override;
+
+    // Sets the page's fixed texts in the current language. Every showing of the page does
+    // it, so after a logout the whole page speaks the language its messages use.
+    void aplicarIdioma();
 
 Q_SIGNALS:
     void loginSucesso(int operador_id, const QString &operador_nome);
@@ -52,4 +58,7 @@ private:
     QLabel *labelBioEstado = nullptr;
     QLabel *labelPin = nullptr;
     QLabel *labelMensagem = nullptr;
+    QWidget *painelPin = nullptr;
+    QGraphicsScene *cenaPin = nullptr;
+    PainelEscalavelView *vistaPin = nullptr;
 };

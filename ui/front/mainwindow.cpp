@@ -1,6 +1,7 @@
 #include "ui/front/mainwindow.h"
 
 #include "app/appfiscal.h"
+#include "app/arranque.h"
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "app/modal.h"
@@ -127,7 +128,7 @@ int MainWindow::intervaloSyncMs(const QString &minutos)
 void MainWindow::aplicarEstiloGlobal()
 {
     setStyleSheet(QStringLiteral(
-        "QWidget { background: #1a1a2e; color: #e0e0e0; font-family: 'Segoe UI', Arial, sans-serif; font-size: 14px; }"
+        "QWidget { background: #1a1a2e; color: #e0e0e0; font-family: %1; font-size: 14px; }"
         "QPushButton { background: #16213e; color: #e0e0e0; border: 2px solid #0f3460; border-radius: 8px; "
         "padding: 10px 16px; font-size: 15px; min-height: 48px; }"
         "QPushButton:hover { background: #0f3460; border-color: #e94560; }"
@@ -138,7 +139,8 @@ void MainWindow::aplicarEstiloGlobal()
         "QListWidget::item:selected { background: #0f3460; color: white; }"
         "QLineEdit { background: #16213e; border: 2px solid #0f3460; border-radius: 6px; padding: 8px; "
         "color: #e0e0e0; font-size: 16px; }"
-        "QLineEdit:focus { border-color: #e94560; }"));
+        "QLineEdit:focus { border-color: #e94560; }")
+                      .arg(familiasLetraCss()));
 }
 
 QWidget *MainWindow::criarHeader()
@@ -200,10 +202,13 @@ QWidget *MainWindow::criarHeader()
 
     botaoSair = new QPushButton(I18n::t(QStringLiteral("header.sair")), header);
     botaoSair->setObjectName(QStringLiteral("botaoSair"));
-    botaoSair->setFixedSize(80, 34);
+    // 80 px wide unless the language's word needs more; the padding keeps the text off
+    // the edges.
+    botaoSair->setFixedHeight(34);
+    botaoSair->setMinimumWidth(80);
     botaoSair->setStyleSheet(QStringLiteral(
         "QPushButton { background: #4a1a1a; border: 1px solid #922b21; color: #e74c3c; border-radius: 6px; "
-        "font-size: 12px; padding: 0px; min-height: 0px; }"
+        "font-size: 12px; padding: 0px 6px; min-height: 0px; }"
         "QPushButton:hover { background: #922b21; color: white; }"));
     h->addWidget(botaoSair);
     connect(botaoSair, &QPushButton::clicked, this, [this] {

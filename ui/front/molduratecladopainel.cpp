@@ -24,6 +24,8 @@ QString t(const char *chave)
 
 } // namespace
 
+// The keys and the action buttons carry a side padding, so a long translation widens the
+// panel rather than running into the key's edge.
 QPushButton *criarTeclaPainel(const QString &texto, int tamanhoLetraPx, int alturaMinima, int larguraMinima)
 {
     auto *tecla = new QPushButton(texto);
@@ -33,7 +35,7 @@ QPushButton *criarTeclaPainel(const QString &texto, int tamanhoLetraPx, int altu
         tecla->setMinimumWidth(larguraMinima);
     tecla->setStyleSheet(QStringLiteral(
                              "QPushButton { background: #16213e; border: 1px solid #0f3460; border-radius: 8px;"
-                             " font-weight: bold; font-size: %1px; color: #e0e0e0; }"
+                             " font-weight: bold; font-size: %1px; color: #e0e0e0; padding: 0 8px; }"
                              "QPushButton:pressed { background: #e94560; color: white; }")
                              .arg(tamanhoLetraPx));
     return tecla;
@@ -46,7 +48,7 @@ QPushButton *criarBotaoCancelarPainel(const QString &texto, int tamanhoLetraPx)
     botao->setFocusPolicy(Qt::NoFocus);
     botao->setStyleSheet(QStringLiteral(
                              "QPushButton { background: #16213e; border: 1px solid #0f3460; border-radius: 8px;"
-                             " color: #9ca3af; font-size: %1px; }")
+                             " color: #9ca3af; font-size: %1px; padding: 0 12px; }")
                              .arg(tamanhoLetraPx));
     return botao;
 }
@@ -58,7 +60,7 @@ QPushButton *criarBotaoConfirmarPainel(const QString &texto, int tamanhoLetraPx)
     botao->setFocusPolicy(Qt::NoFocus);
     botao->setStyleSheet(QStringLiteral(
                              "QPushButton { background: #1e6b3a; border: none; border-radius: 8px;"
-                             " color: white; font-weight: bold; font-size: %1px; }")
+                             " color: white; font-weight: bold; font-size: %1px; padding: 0 12px; }")
                              .arg(tamanhoLetraPx));
     return botao;
 }

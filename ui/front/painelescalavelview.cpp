@@ -24,7 +24,11 @@ PainelEscalavelView::~PainelEscalavelView() = default;
 void PainelEscalavelView::resizeEvent(QResizeEvent *evento)
 {
     QGraphicsView::resizeEvent(evento);
+    ajustarEscala();
+}
 
+void PainelEscalavelView::ajustarEscala()
+{
     if (!scene())
         return;
     const QRectF r = scene()->sceneRect();

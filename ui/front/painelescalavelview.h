@@ -16,6 +16,9 @@ public:
     PainelEscalavelView(QGraphicsScene *cena, QWidget *parent, int manterProporcao);
     ~PainelEscalavelView() override;
 
+    // Fits the scene rectangle again (after the panel changed size); a resize does the same.
+    void ajustarEscala();
+
 protected:
     void resizeEvent(QResizeEvent *evento) override;
 

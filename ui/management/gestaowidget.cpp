@@ -1,38 +1,284 @@
+// The console's frame: header, dashboard tab, the hidden page stack, the bottom bar with
+// its permission gates, the operator-dependent controls and the full refresh.
+
 #include "ui/management/gestaowidget.h"
 
-#include "app/i18n.h"
-#include "ui/management/barravoltar.h"
+#include "app/databasemanager.h"
 #include "sync/websyncclient.h"
+#include "ui/management/gestaoauxiliar.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using gestao::t;
+
+// Page indexes of the stack.
+enum PaginaGestao { PaginaDocumentos = 0, PaginaSincronismo = 1, PaginaConfiguracoes = 2, PaginaRelatorios = 3 };
+
+const char *const PERM_TABELAS = "tabelas";
+const char *const PERM_CONFIGURACOES = "configuracoes";
+const char *const PERM_DASHBOARD = "dashboard";
+
+// A super-user control: enabled only for a super user, otherwise it says why not.
+void aplicarSuperUser(QWidget *controlo, bool super)
+{
+    if (!controlo)
+        return;
+    controlo->setEnabled(super);
+    controlo->setToolTip(super ? QString() : t("gestao.config_util_super_admin_aviso"));
+}
+
+} // namespace
 
 GestaoWidget::GestaoWidget(DatabaseManager *db, QWidget *parent)
     : QWidget(parent)
     , db(db)
 {
     setObjectName(QStringLiteral("paginaGestao"));
-    botaoVoltar = criarPaginaComVoltar(this, QStringLiteral("botaoVoltarGestao"));
-    connect(botaoVoltar, &QPushButton::clicked, this, &GestaoWidget::voltar);
-    aplicarIdioma();
+    construirUi();
+    definirOperador(0);
+}
+
+void GestaoWidget::construirUi()
+{
+    setStyleSheet(QStringLiteral("background: #0d1117;"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // Header.
+    auto *cabecalho = new QWidget(this);
+    cabecalho->setFixedHeight(56);
+    cabecalho->setStyleSheet(QStringLiteral("background: #0d1117; border-bottom: 1px solid #1f2937;"));
+    auto *linhaCabecalho = new QHBoxLayout(cabecalho);
+    linhaCabecalho->setContentsMargins(16, 0, 16, 0);
+
+    btnVoltar = new QPushButton(t("gestao.voltar"), cabecalho);
+    btnVoltar->setObjectName(QStringLiteral("botaoVoltarGestao"));
+    btnVoltar->setStyleSheet(QStringLiteral(
+        "QPushButton { background: transparent; border: 1px solid #374151; border-radius: 20px; color: #f59e0b; "
+        "font-size: 13px; font-weight: bold; padding: 6px 16px; min-height: 0; }"
+        "QPushButton:hover { background: #1f2937; }"));
+    connect(btnVoltar, &QPushButton::clicked, this, &GestaoWidget::voltar);
+
+    btnTitulo = new QPushButton(t("gestao.titulo"), cabecalho);
+    btnTitulo->setObjectName(QStringLiteral("botaoTituloGestao"));
+    btnTitulo->setCursor(Qt::PointingHandCursor);
+    btnTitulo->setStyleSheet(QStringLiteral(
+        "QPushButton { color: #f3f4f6; font-size: 18px; font-weight: bold; background: transparent; border: none; "
+        "padding: 0; text-align: left; }"
+        "QPushButton:hover { color: #f59e0b; }"));
+    connect(btnTitulo, &QPushButton::clicked, this, &GestaoWidget::mostrarDashboard);
+
+    btnAtualizar = new QPushButton(t("gestao.atualizar"), cabecalho);
+    btnAtualizar->setObjectName(QStringLiteral("botaoAtualizarGestao"));
+    btnAtualizar->setStyleSheet(estiloBotao);
+    connect(btnAtualizar, &QPushButton::clicked, this, &GestaoWidget::atualizarTudo);
+
+    linhaCabecalho->addWidget(btnVoltar);
+    linhaCabecalho->addSpacing(12);
+    linhaCabecalho->addWidget(btnTitulo);
+    linhaCabecalho->addStretch(1);
+    linhaCabecalho->addWidget(btnAtualizar);
+    layout->addWidget(cabecalho);
+
+    // The dashboard view: one tab.
+    abasDashboard = new QTabWidget(this);
+    abasDashboard->setObjectName(QStringLiteral("abasDashboard"));
+    abasDashboard->setStyleSheet(
+        QStringLiteral("QTabWidget::pane { border: none; background: #0d1117; }"
+                       "QTabBar::tab {"
+                       "background: transparent; color: #9ca3af; padding: 12px 22px;"
+                       "font-size: 14px; border: none; border-bottom: 2px solid transparent;"
+                       "}"
+                       "QTabBar::tab:selected { color: #f59e0b; border-bottom: 2px solid #f59e0b; font-weight: bold; }"
+                       "QTabBar::tab:hover { color: #d1d5db; }"));
+    abasDashboard->addTab(criarPaginaDashboard(), t("gestao.tab_dashboard"));
+    layout->addWidget(abasDashboard, 1);
+
+    // The pages view, hidden until a bottom-bar button opens a page.
+    paginas = new QStackedWidget(this);
+    paginas->setObjectName(QStringLiteral("paginasGestao"));
+    paginas->addWidget(criarPaginaDocumentos());
+    paginas->addWidget(criarPaginaSincronismo());
+    paginas->addWidget(criarPaginaConfiguracoes());
+    paginas->addWidget(criarPaginaRelatorios());
+    paginas->hide();
+    layout->addWidget(paginas, 1);
+
+    // Bottom bar.
+    auto *barra = new QWidget(this);
+    barra->setFixedHeight(52);
+    barra->setStyleSheet(QStringLiteral("background-color: #0d1117; border-top: 1px solid #374151;"));
+    auto *linhaBarra = new QHBoxLayout(barra);
+    linhaBarra->setContentsMargins(8, 6, 8, 6);
+    linhaBarra->setSpacing(6);
+
+    navDocumentos = criarBotaoNav(t("gestao.tab_documentos"));
+    navDocumentos->setObjectName(QStringLiteral("navDocumentos"));
+    navTabelas = criarBotaoNav(t("nav.tabelas"));
+    navTabelas->setObjectName(QStringLiteral("navTabelas"));
+    navTabelas->setCheckable(false);
+    navRelatorios = criarBotaoNav(t("gestao.tab_relatorios"));
+    navRelatorios->setObjectName(QStringLiteral("navRelatorios"));
+    navSincronismo = criarBotaoNav(t("gestao.tab_sincronismo"));
+    navSincronismo->setObjectName(QStringLiteral("navSincronismo"));
+    navConfiguracoes = criarBotaoNav(t("gestao.tab_configuracoes"));
+    navConfiguracoes->setObjectName(QStringLiteral("navConfiguracoes"));
+    for (QPushButton *b : { navDocumentos, navTabelas, navRelatorios, navSincronismo, navConfiguracoes })
+        linhaBarra->addWidget(b);
+    linhaBarra->addStretch(1);
+    layout->addWidget(barra);
+
+    connect(navDocumentos, &QPushButton::clicked, this, [this] { mostrarPagina(PaginaDocumentos); });
+    connect(navSincronismo, &QPushButton::clicked, this, [this] { mostrarPagina(PaginaSincronismo); });
+    connect(navRelatorios, &QPushButton::clicked, this, [this] {
+        mostrarPagina(PaginaRelatorios);
+        carregarRelatorio();
+    });
+    connect(navConfiguracoes, &QPushButton::clicked, this, [this] {
+        if (verificarPermissao(QString::fromLatin1(PERM_CONFIGURACOES))) {
+            mostrarPagina(PaginaConfiguracoes);
+            return;
+        }
+        // The press toggled the button; the view has not changed, nor may its marks.
+        marcarBotaoNav(paginas->isHidden() ? 0 : paginas->currentIndex() + 1);
+    });
+    connect(navTabelas, &QPushButton::clicked, this, [this] {
+        if (verificarPermissao(QString::fromLatin1(PERM_TABELAS)))
+            emit irTabelas();
+    });
+
+    // The console opens on the dashboard with no page button marked.
+    marcarBotaoNav(0);
+}
+
+QPushButton *GestaoWidget::criarBotaoNav(const QString &texto)
+{
+    auto *botao = new QPushButton(texto);
+    botao->setFixedHeight(38);
+    botao->setCheckable(true);
+    botao->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #1f2937; border: 1px solid #374151; color: #d1d5db; border-radius: 6px; "
+        "font-size: 13px; padding: 0 12px; }"
+        "QPushButton:hover { background: #374151; }"
+        "QPushButton:checked { background: #7c5a10; border: 1px solid #f59e0b; color: #f3f4f6; font-weight: bold; }"));
+    return botao;
+}
+
+void GestaoWidget::marcarBotaoNav(int indice)
+{
+    navDocumentos->setChecked(indice == 1);
+    navSincronismo->setChecked(indice == 2);
+    navConfiguracoes->setChecked(indice == 3);
+    navRelatorios->setChecked(indice == 4);
+}
+
+void GestaoWidget::mostrarPagina(int indice)
+{
+    abasDashboard->hide();
+    paginas->setCurrentIndex(indice);
+    paginas->show();
+    marcarBotaoNav(indice + 1);
+}
+
+void GestaoWidget::mostrarDashboard()
+{
+    // Without the dashboard right the title button leads to the documents, silently.
+    if (db && !db->operadorPodePermissao(operadorId, QString::fromLatin1(PERM_DASHBOARD))) {
+        mostrarPagina(PaginaDocumentos);
+        return;
+    }
+    paginas->hide();
+    abasDashboard->show();
+    marcarBotaoNav(0);
+}
+
+bool GestaoWidget::verificarPermissao(const QString &chave)
+{
+    if (!db || db->operadorPodePermissao(operadorId, chave))
+        return true;
+    gestao::mostrarMensagem(
+        this, QMessageBox::Warning, t("perm.negado_titulo"), t("perm.negado_msg"), "avisoSemPermissao");
+    return false;
+}
+
+void GestaoWidget::definirWebSync(WebSyncClient *cliente)
+{
+    if (webSync)
+        disconnect(webSync, nullptr, this, nullptr);
+    webSync = cliente;
+    if (webSync)
+        connect(webSync, &WebSyncClient::sincronizacaoConcluida, this, &GestaoWidget::onSyncConcluida);
+    atualizarSincronismo();
 }
 
 void GestaoWidget::definirOperador(int id)
 {
     operadorId = id;
+    const bool super = db && db->operadorEhSuperUser(operadorId);
+
+    if (botaoReporBackup) {
+        aplicarSuperUser(botaoReporBackup, super);
+        botaoReporBackup->setText(
+            super ? t("gestao.config_util_repor_botao") : t("gestao.config_util_repor_bloqueado"));
+    }
+
+    const bool bloqueado = db && db->configBool(QStringLiteral("sync_bloqueado"), false);
+    const QString motivo
+        = db ? db->configStr(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("backup")) : QString();
+    if (syncAvisoBloqueado) {
+        syncAvisoBloqueado->setText(motivo == QLatin1String("numeracao") ? t("gestao.sync_bloqueado_aviso_numeracao")
+                                                                         : t("gestao.sync_bloqueado_aviso"));
+        syncAvisoBloqueado->setVisible(bloqueado);
+    }
+    if (syncBotaoDesbloquear) {
+        syncBotaoDesbloquear->setVisible(bloqueado);
+        syncBotaoDesbloquear->setEnabled(bloqueado && super);
+        syncBotaoDesbloquear->setToolTip(super ? QString() : t("gestao.config_util_super_admin_aviso"));
+    }
+    aplicarSuperUser(botaoNovaSerie, super);
+    aplicarSuperUser(botaoResetLoja, super);
+
+    const bool podeTabelas = !db || db->operadorPodePermissao(operadorId, QString::fromLatin1(PERM_TABELAS));
+    const bool podeConfiguracoes
+        = !db || db->operadorPodePermissao(operadorId, QString::fromLatin1(PERM_CONFIGURACOES));
+    const bool podeDashboard = !db || db->operadorPodePermissao(operadorId, QString::fromLatin1(PERM_DASHBOARD));
+    navTabelas->setVisible(podeTabelas);
+    navConfiguracoes->setVisible(podeConfiguracoes);
+
+    // Only while the console is on screen: a hidden console is put right by the refresh
+    // that runs when it is shown again.
+    if (!podeConfiguracoes && paginas->isVisible() && paginas->currentIndex() == PaginaConfiguracoes) {
+        paginas->setCurrentIndex(PaginaDocumentos);
+        marcarBotaoNav(1);
+    }
+    if (!podeDashboard && abasDashboard->isVisible())
+        mostrarPagina(PaginaDocumentos);
 }
 
-void GestaoWidget::definirWebSync(WebSyncClient *cliente)
+void GestaoWidget::atualizarTudo()
 {
-    webSync = cliente;
-    if (webSync)
-        connect(webSync, &WebSyncClient::sincronizacaoConcluida, this, &GestaoWidget::aoTerminarSync);
+    atualizarDashboard();
+    atualizarDocumentos();
+    atualizarSincronismo();
+    atualizarConfigGeral();
+    atualizarConfigLoja();
+    atualizarSeccoes();
+    atualizarImpressoras();
+    atualizarZonas();
+    atualizarMesas();
 }
 
-void GestaoWidget::aplicarIdioma()
+void GestaoWidget::showEvent(QShowEvent *event)
 {
-    botaoVoltar->setText(I18n::t(botaoVoltar->property("i18nKey").toString()));
-}
-
-void GestaoWidget::aoTerminarSync(bool, const QString &)
-{
+    QWidget::showEvent(event);
+    atualizarTudo();
 }

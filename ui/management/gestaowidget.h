@@ -1,12 +1,58 @@
 #pragma once
 
+// The management console: one page of the main window that managers use for the
+// dashboard, the issued documents, the reports, the central-server sync and the store
+// configuration. The class is shared by the console's pages; each page keeps its code
+// in its own source file:
+//
+//   gestaowidget.cpp                frame: header, dashboard tab, page stack, bottom bar,
+//                                   permission gates, operator rules, full refresh
+//   gestaowidget_estilos.cpp        the style sheets every page shares
+//   gestaowidget_dashboard.cpp      dashboard and the console's money text
+//   gestaowidget_documentos.cpp     issued documents, detail, second copies
+//   gestaowidget_relatorios.cpp     reports page, its HTML and printing
+//   gestaowidget_idioma.cpp         re-translation after a login
+//   gestaowidget_sync.cpp           sync page
+//   gestaowidget_config.cpp         configuration page and its general tab
+//   gestaowidget_configloja.cpp     store-link tab and the store-configuration import
+//   gestaowidget_perifericos.cpp    sections and printers tabs
+//   gestaowidget_dispositivos.cpp   devices tab: system printers, serial ports, test page
+//   gestaowidget_zonasmesas.cpp     zones and tables tabs
+//   gestaowidget_utilitarios.cpp    utilities tab and the tax-authority series
+//
+// gestaoauxiliar.h holds the small helpers the pages share (message box, date field,
+// separator line).
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
 #include <QWidget>
 
 class DatabaseManager;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
 class QPushButton;
+class QShowEvent;
+class QStackedWidget;
+class QTabWidget;
+class QTableWidget;
+class QTableWidgetItem;
+class QVBoxLayout;
 class WebSyncClient;
 
-// The management console. This build holds only its frame: the back button.
+struct Impressora;
+struct MesaGestao;
+struct Seccao;
+struct SerieAt;
+struct Zona;
+
 class GestaoWidget : public QWidget
 {
     Q_OBJECT
@@ -14,21 +60,311 @@ class GestaoWidget : public QWidget
 public:
     explicit GestaoWidget(DatabaseManager *db, QWidget *parent = nullptr);
 
-    void definirOperador(int operadorId);
+    // The shared style sheets of the console's pages: tables and lists, ordinary and
+    // primary buttons, editing dialogs and tab widgets. Built when the program starts.
+    static const QString estiloTabela;
+    static const QString estiloBotao;
+    static const QString estiloBotaoPrimario;
+    static const QString estiloDialogo;
+    static const QString estiloTabs;
+
+    // ---- Frame -----------------------------------------------------------------------
     void definirWebSync(WebSyncClient *cliente);
-    void aplicarIdioma();
+    // Records the operator and applies what depends on it: super-user controls, the
+    // sync-blocked notice, the catalogue and configuration buttons, and the views an
+    // operator without "configuracoes" or "dashboard" may not stay on.
+    void definirOperador(int operadorId);
     int operador() const { return operadorId; }
+    // Sets every fixed text again in the current language, then refreshes.
+    void aplicarIdioma();
+    // Checks exactly the page button of `indice` (1 documents, 2 sync, 3 configuration,
+    // 4 reports); any other value unchecks all four.
+    void marcarBotaoNav(int indice);
+
+    // The console's money text: the currency symbol followed by the amount in the
+    // Portuguese (Portugal) locale, 2 decimals, thousands grouped.
+    static QString formatarValor(double valor);
+
+    // ---- Reports ---------------------------------------------------------------------
+    // The printable document of the chosen report kind and period.
+    QString htmlRelatorio() const;
+    // The HTML table of the chosen kind for one report map, followed by its summary.
+    QString htmlTabelaRelatorio(const QVariantMap &relatorio) const;
+    // Appends one table row; every cell is escaped.
+    static void htmlLinhaTabela(QString &html, const QStringList &celulas);
+
+    // ---- Devices tab -------------------------------------------------------------------
+    // A port name that begins with "COM" in any case, wholly upper-cased (com3 -> COM3);
+    // any other name unchanged.
+    static QString normalizarPortaCom(const QString &nome);
+    // The human form of a stored "baud:parity:stop bits" value: "9600 baud, 8N1".
+    static QString descreverParametrosCom(const QString &parametros);
+    // The stored parameters of a port (platform settings "portas_com/<port>"), or
+    // "9600:N:1" when none were chosen.
+    static QString lerParametrosCom(const QString &porta);
+
+public Q_SLOTS:
+    void atualizarTudo();
 
 Q_SIGNALS:
     void voltar();
     void nomeLojaAtualizado(const QString &nome);
     void irTabelas();
 
-private:
-    void aoTerminarSync(bool ok, const QString &mensagem);
+protected:
+    void showEvent(QShowEvent *event) override;
 
+private:
+    // ---- Frame (gestaowidget.cpp) --------------------------------------------------------
+    void construirUi();
+    static QPushButton *criarBotaoNav(const QString &texto);
+    void mostrarPagina(int indice);
+    void mostrarDashboard();
+    bool verificarPermissao(const QString &chave);
+
+    // ---- Dashboard (gestaowidget_dashboard.cpp) ------------------------------------------
+    QWidget *criarPaginaDashboard();
+    static QWidget *criarCartaoKpi(const QString &titulo, QLabel **valor, QLabel **subtitulo, QLabel **rotuloTitulo);
+    void atualizarDashboard();
+
+    // ---- Issued documents (gestaowidget_documentos.cpp) ----------------------------------
+    QWidget *criarPaginaDocumentos();
+    void atualizarDocumentos();
+    void verDetalheDocumento();
+    void reimprimirSegundaVia();
+
+    // ---- Reports (gestaowidget_relatorios.cpp) -------------------------------------------
+    QWidget *criarPaginaRelatorios();
+    static QPushButton *criarBotaoFiltro(const QString &texto);
+    void definirTipoRelatorio(int id);
+    void carregarRelatorio();
+    void mostrarRelatorio();
+    void imprimirRelatorio();
+
+    // ---- Sync page (gestaowidget_sync.cpp) -----------------------------------------------
+    QWidget *criarPaginaSincronismo();
+    void criarLinhaInfo(QVBoxLayout *destino, const QString &rotulo, QLabel **valor, QLabel **chave = nullptr);
+    void atualizarSincronismo();
+    void onSincronizarAgora();
+    void onDescarregarImagens();
+    void onDesbloquearSincronismo();
+    void verificarHistoricoSync();
+    void executarSincronizacao();
+    void onSyncConcluida(bool ok, const QString &mensagem);
+
+    // ---- Configuration page and general tab (gestaowidget_config.cpp) --------------------
+    QWidget *criarPaginaConfiguracoes();
+    QWidget *criarTabConfigGeral();
+    QWidget *criarTabPerifericos();
+    QWidget *criarTabZonasMesas();
+    QLabel *criarRotuloI18n(const QString &chave, const QString &estilo);
+    // A card of the configuration tabs, added to `destino`: a framed panel that opens
+    // with its translatable title and a separator. Returns the card's layout.
+    QVBoxLayout *criarCartaoConfig(QVBoxLayout *destino, const QString &chaveTitulo);
+    QLineEdit *criarLinhaFormulario(QFormLayout *formulario, const QString &chave);
+    void criarLinhaLeitura(QVBoxLayout *destino, const QString &chave, QLabel **valor);
+    void atualizarConfigGeral();
+    void guardarConfigGeral();
+    // The eleven store fields' members, in screen order.
+    QList<QLineEdit **> membrosCamposLoja();
+
+    // ---- Store-link tab (gestaowidget_configloja.cpp) ------------------------------------
+    QWidget *criarTabConfigLoja();
+    void atualizarConfigLoja();
+    void onImportarConfig();
+
+    // ---- Devices tab (gestaowidget_dispositivos.cpp) --------------------------------------
+    QWidget *criarTabDispositivos();
+    void atualizarDispositivos();
+    void onTestarImpressao();
+    void editarParametrosCom(int linha);
+
+    // ---- Sections and printers tabs (gestaowidget_perifericos.cpp) -----------------------
+    QWidget *criarTabSeccoes();
+    QWidget *criarTabImpressoras();
+    void atualizarSeccoes();
+    void atualizarImpressoras();
+    void onNovaSeccao();
+    void onEditarSeccao();
+    void onEliminarSeccao();
+    bool editarSeccao(Seccao &seccao);
+    void onNovaImpressora();
+    void onEditarImpressora();
+    void onEliminarImpressora();
+    bool editarImpressora(Impressora &impressora);
+    void testarImpressora(int linha);
+
+    // ---- Zones and tables tabs (gestaowidget_zonasmesas.cpp) -----------------------------
+    QWidget *criarTabZonas();
+    QWidget *criarTabMesas();
+    void atualizarZonas();
+    void atualizarMesas();
+    void onNovaZona();
+    void onEditarZona();
+    void onEliminarZona();
+    bool editarZona(Zona &zona);
+    void onNovaMesa();
+    void onEditarMesa();
+    void onEliminarMesa();
+    bool editarMesa(MesaGestao &mesa);
+
+    // ---- Utilities tab and tax-authority series (gestaowidget_utilitarios.cpp) -----------
+    QWidget *criarTabUtilitarios();
+    void criarCartaoEmBreve(QVBoxLayout *destino, const QString &chaveTitulo, const QString &chaveDescricao);
+    void onBackupManual();
+    void onReporBackup();
+    void onNovaSerie();
+    void onResetLoja();
+    void abrirSeriesAt();
+    void atualizarEstadoCredenciaisAt();
+    void configurarWebServiceAt();
+    void registarSerieAt(const SerieAt &serie, QTableWidgetItem *celulaCodigo);
+
+    // ---- Members -------------------------------------------------------------------------
     DatabaseManager *db = nullptr;
     WebSyncClient *webSync = nullptr;
-    QPushButton *botaoVoltar = nullptr;
+
+    // Frame.
+    QTabWidget *abasDashboard = nullptr;
+    QStackedWidget *paginas = nullptr;
+    QPushButton *btnVoltar = nullptr;
+    QPushButton *btnTitulo = nullptr;
+    QPushButton *btnAtualizar = nullptr;
+    QPushButton *navDocumentos = nullptr;
+    QPushButton *navTabelas = nullptr;
+    QPushButton *navSincronismo = nullptr;
+    QPushButton *navConfiguracoes = nullptr;
+    QPushButton *navRelatorios = nullptr;
+
+    // Dashboard.
+    QLabel *kpiVendasHoje = nullptr;
+    QLabel *kpiComparacaoOntem = nullptr;
+    QLabel *kpiDocsHoje = nullptr;
+    QLabel *kpiVendasMes = nullptr;
+    QLabel *kpiMesasAbertas = nullptr;
+    QLabel *kpiArtigosAtivos = nullptr;
+    QWidget *painelRecebimentos = nullptr;
+    QVBoxLayout *listaRecebimentos = nullptr;
+    QLabel *tituloKpiVendasHoje = nullptr;
+    QLabel *tituloKpiDocsHoje = nullptr;
+    QLabel *tituloKpiVendasMes = nullptr;
+    QLabel *tituloKpiMesasAbertas = nullptr;
+    QLabel *tituloKpiArtigosAtivos = nullptr;
+    QLabel *tituloRecebimentos = nullptr;
+
+    // Issued documents.
+    QTableWidget *tabelaDocumentos = nullptr;
+    QDateEdit *dataDocumentos = nullptr;
+    QLabel *lblDataDocumentos = nullptr;
+    QPushButton *btnVerDetalhe = nullptr;
+    QPushButton *btnSegundaVia = nullptr;
+
+    // Reports.
+    QDateEdit *relDataDe = nullptr;
+    QDateEdit *relDataAte = nullptr;
+    QLabel *relRotuloDe = nullptr;
+    QLabel *relRotuloAte = nullptr;
+    QPushButton *relBotaoIva = nullptr;
+    QPushButton *relBotaoPagamento = nullptr;
+    QPushButton *relBotaoArtigos = nullptr;
+    QPushButton *relBotaoOperador = nullptr;
+    QLabel *relResumo = nullptr;
+    QCheckBox *relResumido = nullptr;
+    QPushButton *relBotaoImprimir = nullptr;
+    QTableWidget *relTabela = nullptr;
+    QButtonGroup *relGrupoTipo = nullptr;
+    int tipoRelatorio = 0;
+    QVariantMap relatorioAtual;
+
+    // Sync page; the blocked notice and the unblock button are worded and shown by
+    // definirOperador.
+    QLabel *syncEstado = nullptr;
+    QLabel *syncPorEnviar = nullptr;
+    QLabel *syncDetalhe = nullptr;
+    QLabel *syncUltima = nullptr;
+    QPushButton *syncBotaoAgora = nullptr;
+    QPushButton *syncBotaoImagens = nullptr;
+    QPushButton *lojaBotaoImportar = nullptr;
+    QLabel *syncAvisoBloqueado = nullptr;
+    QPushButton *syncBotaoDesbloquear = nullptr;
+    QLabel *syncSerie = nullptr;
+    // Utilities tab: super-user actions enabled by definirOperador.
+    QPushButton *botaoNovaSerie = nullptr;
+    QPushButton *botaoResetLoja = nullptr;
+    QTableWidget *syncTabelaDocs = nullptr;
+    QTableWidget *syncTabelaTabelas = nullptr;
+    QLabel *syncTabelasUltima = nullptr;
+    QLabel *syncTitulo = nullptr;
+    QLabel *syncRotuloEstado = nullptr;
+    QLabel *syncRotuloUltima = nullptr;
+    QLabel *syncRotuloPorEnviar = nullptr;
+    QLabel *syncRotuloSerie = nullptr;
+    QLabel *syncTabelasTitulo = nullptr;
+    QLabel *syncDocsTitulo = nullptr;
+
+    // General tab: the eleven store fields, language, fiscal module, save.
+    QLineEdit *campoLojaNome = nullptr;
+    QLineEdit *campoLojaNomeFiscal = nullptr;
+    QLineEdit *campoLojaSlogan = nullptr;
+    QLineEdit *campoLojaNif = nullptr;
+    QLineEdit *campoLojaTelefone = nullptr;
+    QLineEdit *campoLojaEmail = nullptr;
+    QLineEdit *campoLojaSite = nullptr;
+    QLineEdit *campoLojaMorada = nullptr;
+    QLineEdit *campoLojaLocalidade = nullptr;
+    QLineEdit *campoLojaCp = nullptr;
+    QLineEdit *campoLojaPais = nullptr;
+    QComboBox *comboIdioma = nullptr;
+    QComboBox *comboModuloFiscal = nullptr;
+    QLabel *rotuloModuloFiscal = nullptr;
+    QPushButton *botaoGuardarGeral = nullptr;
+
+    // Store-link tab.
+    QLabel *lojaValorServidor = nullptr;
+    QLabel *lojaValorApiKey = nullptr;
+    QLabel *lojaValorId = nullptr;
+    QLabel *lojaValorNome = nullptr;
+
+    // Labels and buttons that keep their translation key in the property "i18nKey".
+    QList<QLabel *> rotulosI18n;
+    QList<QPushButton *> botoesI18n;
+
+    QLabel *rotuloCredenciaisAt = nullptr;
     int operadorId = 0;
+    QPushButton *botaoReporBackup = nullptr;
+
+    // Configuration page: its tabs and the peripherals sub-tabs.
+    QTabWidget *tabsPerifericos = nullptr;
+    QTabWidget *tabsConfiguracoes = nullptr;
+    QTableWidget *tabelaSeccoes = nullptr;
+    QPushButton *botaoNovaSeccao = nullptr;
+    QPushButton *botaoEditarSeccao = nullptr;
+    QPushButton *botaoEliminarSeccao = nullptr;
+    QTableWidget *tabelaImpressoras = nullptr;
+    QPushButton *botaoNovaImpressora = nullptr;
+    QPushButton *botaoEditarImpressora = nullptr;
+    QPushButton *botaoEliminarImpressora = nullptr;
+    QPushButton *botaoAtualizarDispositivos = nullptr;
+    QListWidget *listaImpressorasWindows = nullptr;
+    QTableWidget *tabelaPortasCom = nullptr;
+    QLabel *rotuloPortasCom = nullptr;
+    QLineEdit *campoTesteDestino = nullptr;
+    QPushButton *botaoTestarDestino = nullptr;
+    QLabel *rotuloResultadoTeste = nullptr;
+    QLabel *rotuloInfoSeccoes = nullptr;
+    QLabel *rotuloInfoDispositivos = nullptr;
+    QLabel *rotuloInfoImpressoras = nullptr;
+
+    // Zones and tables sub-tabs.
+    QTabWidget *tabsZonasMesas = nullptr;
+    QTableWidget *tabelaZonas = nullptr;
+    QPushButton *botaoNovaZona = nullptr;
+    QPushButton *botaoEditarZona = nullptr;
+    QPushButton *botaoEliminarZona = nullptr;
+    QLabel *rotuloInfoZonas = nullptr;
+    QTableWidget *tabelaMesas = nullptr;
+    QPushButton *botaoNovaMesa = nullptr;
+    QPushButton *botaoEditarMesa = nullptr;
+    QPushButton *botaoEliminarMesa = nullptr;
+    QLabel *rotuloInfoMesas = nullptr;
 };

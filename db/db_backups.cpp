@@ -1,0 +1,230 @@
+// Named backups of the database file, their list and restore, and the unblocking of the
+// synchronisation by a super user.
+
+#include "db/db_manutencao.h"
+
+#include "app/databasemanager.h"
+#include "app/i18n.h"
+#include "app/trabalhoexclusivo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+QString pastaBackups(const QString &caminhoBd)
+{
+    return QFileInfo(caminhoBd).absolutePath() + QStringLiteral("/backups");
+}
+
+// Puts the file `novo` in place of the database file `vivo` while the connection is
+// closed. The live file's companions go first: a "-wal" left beside the new file would be
+// replayed into it. The rename replaces the file in one step.
+bool substituirFicheiroBd(DatabaseManager *db, const QString &novo, const QString &vivo)
+{
+    db->fechar();
+    for (const QString &f : {vivo + QStringLiteral("-wal"), vivo + QStringLiteral("-shm")}) {
+        if (QFile::exists(f) && !QFile::remove(f))
+            return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(novo.toStdU16String()),
+                            std::filesystem::path(vivo.toStdU16String()), ec);
+    return !ec;
+}
+
+// Copies `origem` beside the database file under the temporary name, writable by its
+// owner (a backup read from a write-protected medium must not give a read-only store).
+bool copiarParaTemporario(const QString &origem, const QString &temporario)
+{
+    db_removerFicheiroBd(temporario); // left by a restore that was cut short
+    if (!QFile::copy(origem, temporario))
+        return false;
+    QFile::setPermissions(temporario,
+                          QFile::permissions(temporario) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+// The sync-blocked state: "1" with its motive, or "0" with the empty motive.
+bool gravarBloqueio(DatabaseManager *db, bool bloqueado, const QString &motivo, QString *erro)
+{
+    return db_gravarConfigVerificado(db, QStringLiteral("sync_bloqueado"),
+                                     bloqueado ? QStringLiteral("1") : QStringLiteral("0"), erro)
+           && db_gravarConfigVerificado(db, QStringLiteral("sync_bloqueado_motivo"), motivo, erro);
+}
+
+} // namespace
+
+QString DatabaseManager::nomeBackupLimpo(const QString &nome)
+{
+    static const QRegularExpression proibidos(QStringLiteral("[^A-Za-z0-9 _-]"));
+    QString limpo = nome.trimmed();
+    limpo.remove(proibidos);
+    limpo.replace(QLatin1Char(' '), QLatin1Char('_'));
+    return limpo.isEmpty() ? QStringLiteral("backup") : limpo;
+}
+
+bool DatabaseManager::fazerBackupManual(const QString &nome, QString *caminho, QString *erro)
+{
+    if (caminhoBd.isEmpty()) {
+        *erro = I18n::t(QStringLiteral("erro.backup_sem_caminho"));
+        return false;
+    }
+    const QString momento = agoraLocal().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    const QString pasta = pastaBackups(caminhoBd);
+    if (!QDir().mkpath(pasta)) {
+        *erro = I18n::t(QStringLiteral("erro.backup_pasta_falhou"), {{QStringLiteral("pasta"), pasta}});
+        return false;
+    }
+    *caminho = pasta + QLatin1Char('/') + nomeBackupLimpo(nome) + QLatin1Char('_') + momento + QStringLiteral(".sqlite");
+    return db_copiaVerificada(this, *caminho, erro);
+}
+
+QVariantMap DatabaseManager::fazerBackupManualQml(const QString &nome)
+{
+    QString caminho;
+    QString erro;
+    const bool ok = fazerBackupManual(nome, &caminho, &erro);
+    return {{QStringLiteral("ok"), ok}, {QStringLiteral("caminho"), caminho}, {QStringLiteral("erro"), ok ? QString() : erro}};
+}
+
+QVariantList DatabaseManager::listarBackupsQml()
+{
+    QVariantList lista;
+    if (caminhoBd.isEmpty())
+        return lista;
+    const QDir pasta(pastaBackups(caminhoBd));
+    if (!pasta.exists())
+        return lista;
+    QFileInfoList ficheiros = pasta.entryInfoList({QStringLiteral("*.sqlite")}, QDir::Files);
+    // Newest first; two files of the same instant by name, later names first.
+    std::sort(ficheiros.begin(), ficheiros.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        const QDateTime ta = a.lastModified();
+        const QDateTime tb = b.lastModified();
+        return ta != tb ? ta > tb : a.fileName() > b.fileName();
+    });
+    for (const QFileInfo &f : ficheiros) {
+        lista.append(QVariantMap{
+            {QStringLiteral("nome"), f.fileName()},
+            {QStringLiteral("caminho"), f.absoluteFilePath()},
+            {QStringLiteral("dataHora"), f.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm"))},
+        });
+    }
+    return lista;
+}
+
+bool DatabaseManager::reporBackup(const QString &caminho, QString *erro)
+{
+    const QString vivo = caminhoBd;
+    if (vivo.isEmpty()) {
+        *erro = I18n::t(QStringLiteral("erro.reposicao_sem_caminho"));
+        return false;
+    }
+    TrabalhoExclusivo trabalho(this);
+    if (!trabalho.obtido()) {
+        *erro = mensagemTrabalhoEmCurso();
+        return false;
+    }
+    if (!QFileInfo(caminho).isFile()) {
+        *erro = I18n::t(QStringLiteral("erro.backup_nao_encontrado"), {{QStringLiteral("caminho"), caminho}});
+        return false;
+    }
+
+    // The live database is kept first; it is what comes back if the backup fails later.
+    QString copia;
+    if (!copiaSegurancaTrocaLoja(&copia, erro))
+        return false;
+
+    // The backup is copied beside the live file and checked there, so the file that takes
+    // the live one's place is the very one that passed.
+    const QString temporario = vivo + QStringLiteral(".repor");
+    const QString falhaCopia = QStringLiteral("Falha ao copiar %1 para %2").arg(caminho, vivo);
+    if (!copiarParaTemporario(caminho, temporario)) {
+        db_removerFicheiroBd(temporario);
+        *erro = falhaCopia;
+        return false;
+    }
+    QString detalhe;
+    if (!db_verificarFicheiroBd(temporario, true, &detalhe)) {
+        db_removerFicheiroBd(temporario);
+        *erro = I18n::t(QStringLiteral("erro.backup_invalido"), {{QStringLiteral("caminho"), caminho}});
+        return false;
+    }
+
+    if (!substituirFicheiroBd(this, temporario, vivo)) {
+        db_removerFicheiroBd(temporario);
+        ligarSqlite(vivo);
+        *erro = falhaCopia;
+        return false;
+    }
+    QString erroBloqueio;
+    if (ligarSqlite(vivo)
+        && db_emTransacao(
+            this, [this](QString *e) { return gravarBloqueio(this, true, QStringLiteral("backup"), e); },
+            &erroBloqueio))
+        return true;
+
+    // The restored file does not open or cannot take the blocked state: the previous
+    // database comes back from the safety copy, and the connection with it.
+    if (copiarParaTemporario(copia, temporario) && substituirFicheiroBd(this, temporario, vivo))
+        ligarSqlite(vivo);
+    else
+        db_removerFicheiroBd(temporario);
+    *erro = I18n::t(QStringLiteral("erro.backup_religar_falhou"));
+    return false;
+}
+
+QVariantMap DatabaseManager::reporBackupQml(const QString &caminho)
+{
+    QString erro;
+    const bool ok = reporBackup(caminho, &erro);
+    return {{QStringLiteral("ok"), ok}, {QStringLiteral("erro"), ok ? QString() : erro}};
+}
+
+QVariantMap DatabaseManager::desbloquearSincronismoQml(int operadorId)
+{
+    if (!operadorEhSuperUser(operadorId))
+        return {{QStringLiteral("ok"), false}, {QStringLiteral("erro"), QStringLiteral("super_user")}};
+    QString erro;
+    const bool ok =
+        db_emTransacao(this, [this](QString *e) { return gravarBloqueio(this, false, QString(), e); }, &erro);
+    if (!ok)
+        return {{QStringLiteral("ok"), false}, {QStringLiteral("erro"), erro}};
+    return {{QStringLiteral("ok"), true}};
+}
+
+QVariantMap DatabaseManager::desbloquearComResetQml(int operadorId)
+{
+    QVariantMap r{{QStringLiteral("ok"), false}};
+    if (!operadorEhSuperUser(operadorId)) {
+        r.insert(QStringLiteral("erro"), QStringLiteral("super_user"));
+        return r;
+    }
+    TrabalhoExclusivo trabalho(this);
+    if (!trabalho.obtido()) {
+        r.insert(QStringLiteral("erro"), mensagemTrabalhoEmCurso());
+        return r;
+    }
+    // The unblock is written in the wipe's transaction: both happen or neither does.
+    QString copia;
+    QString erro;
+    bool copiaFeita = false;
+    const bool ok = db_copiarEApagarDadosLoja(this, &copia, &erro, &copiaFeita, [this](QString *e) {
+        return gravarBloqueio(this, false, QString(), e)
+               && db_gravarConfigVerificado(this, QStringLiteral("sync_historico_verificado"), QStringLiteral("0"), e);
+    });
+    if (copiaFeita)
+        r.insert(QStringLiteral("caminhoBackup"), copia);
+    if (!ok) {
+        r.insert(QStringLiteral("erro"), erro);
+        return r;
+    }
+    r.insert(QStringLiteral("ok"), true);
+    return r;
+}

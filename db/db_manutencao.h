@@ -1,0 +1,44 @@
+#pragma once
+
+// Free helpers of the store data maintenance group (safety copies, wipes, backups and the
+// store import), shared by db_manutencao.cpp, db_backups.cpp and db_importacao.cpp.
+
+#include <QString>
+
+#include <functional>
+
+class DatabaseManager;
+
+// A consistent copy of the open database file at `destino`, checked before it counts:
+// a full checkpoint that must complete (so the main file holds every commit), the file
+// copy while a read transaction keeps any other program from checkpointing into the
+// file, then the copy must open and pass "PRAGMA integrity_check". A copy that fails the
+// check is removed. An existing `destino` is never overwritten.
+bool db_copiaVerificada(DatabaseManager *db, const QString &destino, QString *erro);
+
+// Opens a database file on a connection of its own and runs "PRAGMA integrity_check";
+// with `exigirConfig`, the file must also hold the configuration table (a database of
+// this program, not just any SQLite file). False with the reason in *detalhe.
+bool db_verificarFicheiroBd(const QString &caminho, bool exigirConfig, QString *detalhe);
+
+// Removes a database file with its "-wal" and "-shm" companions; true when none is left.
+bool db_removerFicheiroBd(const QString &caminho);
+
+// Runs `passos` in one write transaction of the manager's connection: the transaction
+// is rolled back when they fail, and a failed begin or commit is reported with the
+// database's error text.
+bool db_emTransacao(DatabaseManager *db, const std::function<bool(QString *)> &passos, QString *erro);
+
+// The wipe's statements (the 26 store tables, the amount limit of document type 1
+// written back, the loja_* keys and the push cursors) on the open transaction.
+bool db_apagarDadosLoja(DatabaseManager *db, QString *erro);
+
+// The safety copy, then one transaction of the wipe followed by `depois` (more writes of
+// the caller that must stand or fall with the wipe; may be empty). The caller holds the
+// busy guard. *copiaFeita tells a failed copy (nothing deleted) from a failed transaction
+// (the copy stays, nothing changed).
+bool db_copiarEApagarDadosLoja(DatabaseManager *db, QString *caminhoBackup, QString *erro, bool *copiaFeita,
+                               const std::function<bool(QString *)> &depois);
+
+// One configuration write, checked; on failure *erro names the key.
+bool db_gravarConfigVerificado(DatabaseManager *db, const QString &chave, const QString &valor, QString *erro);

@@ -1,0 +1,222 @@
+// The rows that go to the central server in a push, and what is recorded once the server
+// has taken them.
+
+#include "app/databasemanager.h"
+#include "db/db_sync.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+namespace {
+
+// A movement table: its payload array, its cursor key, and a filter for the rows that
+// may travel. Table names and filters come only from these constants.
+struct TabelaMovimento {
+    const char *array;
+    const char *tabela;
+    const char *chaveCursor;
+    const char *filtro;
+    const char *tabelaFilha;
+    const char *colunaPai;
+};
+
+const TabelaMovimento MOVIMENTOS[] = {
+    {"docs", "docs", "sync_cursor_docs", "", "doc_linhas", "doc_id"},
+    {"consultas", "consultas", "sync_cursor_consultas", "", "consulta_linhas", "consulta_id"},
+    {"stock_movimentos", "stock_movimentos", "sync_cursor_stockmov", "", nullptr, nullptr},
+    {"caixa", "caixa", "sync_cursor_caixa", "", nullptr, nullptr},
+    {"caixa_sessao", "caixa_sessao", "sync_cursor_caixasessao", "AND estado = 'fechada'", nullptr, nullptr},
+    {"pedido_anulacoes", "pedido_anulacoes", "sync_cursor_anulacoes", "", nullptr, nullptr},
+};
+
+// A catalogue table and the columns that travel, which are also the columns compared
+// before a row's flag is cleared.
+struct TabelaCatalogo {
+    const char *tabela;
+    const char *colunas;
+};
+
+const TabelaCatalogo CATALOGO[] = {
+    {"artigos", "id, uid, codigo, designacao, preco1, iva, familia, desactivo, seccao_id, flg_venda, flg_compra, "
+                "baixa_stock, stock_minimo, iva_compra, img, iva_codigo, iva_compra_codigo"},
+    {"seccoes", "id, uid, nome, impressora_id, ordem, ativo"},
+    {"impressoras", "id, uid, nome, tipo, destino, ordem, ativo"},
+    {"familias", "id, uid, nome, cor_hex, img, ativo"},
+    {"utilizadores", "id, uid, nome, email, pin_code, idioma, ativo, usa_pos, gestor_pos, super_user, papel"},
+    {"comentarios", "id, uid, descricao"},
+};
+
+// Every row of an executed query as JSON objects named like the columns.
+QJsonArray linhasDaConsulta(QSqlQuery &q)
+{
+    QJsonArray linhas;
+    const QSqlRecord registo = q.record();
+    QStringList nomes;
+    for (int i = 0; i < registo.count(); ++i)
+        nomes.append(registo.fieldName(i));
+    while (q.next()) {
+        QJsonObject linha;
+        for (int i = 0; i < nomes.size(); ++i)
+            linha.insert(nomes.at(i), DatabaseManager::syncValorJson(q.value(i)));
+        linhas.append(linha);
+    }
+    return linhas;
+}
+
+// The row's value of a column as it is bound in a comparison.
+QVariant valorParaComparar(const QJsonValue &v)
+{
+    switch (v.type()) {
+    case QJsonValue::Bool:
+        return int(v.toBool());
+    case QJsonValue::Double:
+        return v.toVariant(); // a whole number stays an integer
+    case QJsonValue::String:
+        return v.toString();
+    default:
+        return QVariant();
+    }
+}
+
+} // namespace
+
+QJsonValue DatabaseManager::syncValorJson(const QVariant &valor)
+{
+    if (valor.isNull())
+        return QJsonValue(QJsonValue::Null);
+    switch (valor.typeId()) {
+    case QMetaType::QByteArray:
+        // The signature (key_bin) goes as standard Base64 with its padding.
+        return QString::fromLatin1(valor.toByteArray().toBase64());
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QJsonValue(valor.toLongLong());
+    case QMetaType::Double:
+        return QJsonValue(valor.toDouble());
+    default:
+        return QJsonValue(valor.toString());
+    }
+}
+
+QJsonArray DatabaseManager::syncLinhasPorCursor(QSqlDatabase &db, const QString &tabela, qint64 cursor,
+                                                int limite, const QString &filtroExtra)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT * FROM %1 WHERE id > ? %2 ORDER BY id LIMIT ?").arg(tabela, filtroExtra)))
+        return QJsonArray();
+    q.addBindValue(cursor);
+    q.addBindValue(limite);
+    if (!q.exec())
+        return QJsonArray();
+    return linhasDaConsulta(q);
+}
+
+void DatabaseManager::syncAnexarLinhas(QSqlDatabase &db, QJsonArray &pais, const QString &tabelaFilha,
+                                       const QString &colunaPai)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const bool preparada =
+        q.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY id").arg(tabelaFilha, colunaPai));
+    for (int i = 0; i < pais.size(); ++i) {
+        QJsonObject pai = pais.at(i).toObject();
+        QJsonArray filhas;
+        if (preparada) {
+            q.addBindValue(pai.value(QStringLiteral("id")).toVariant());
+            if (q.exec())
+                filhas = linhasDaConsulta(q);
+        }
+        pai.insert(QStringLiteral("linhas"), filhas);
+        pais.replace(i, pai);
+    }
+}
+
+QJsonObject DatabaseManager::syncRecolherPendentes(int limite)
+{
+    QJsonObject payload;
+    for (const TabelaMovimento &m : MOVIMENTOS) {
+        const qint64 cursor = db_lerCursorSync(this, QLatin1String(m.chaveCursor));
+        QJsonArray linhas =
+            syncLinhasPorCursor(bd, QLatin1String(m.tabela), cursor, limite, QLatin1String(m.filtro));
+        if (m.tabelaFilha)
+            syncAnexarLinhas(bd, linhas, QLatin1String(m.tabelaFilha), QLatin1String(m.colunaPai));
+        payload.insert(QLatin1String(m.array), linhas);
+    }
+    for (const TabelaCatalogo &c : CATALOGO) {
+        QSqlQuery q(bd);
+        q.setForwardOnly(true);
+        QJsonArray linhas;
+        if (q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE sync_pendente = 1 ORDER BY id LIMIT ?")
+                          .arg(QLatin1String(c.colunas), QLatin1String(c.tabela)))) {
+            q.addBindValue(limite);
+            if (q.exec())
+                linhas = linhasDaConsulta(q);
+        }
+        payload.insert(QLatin1String(c.tabela), linhas);
+    }
+    return payload;
+}
+
+void DatabaseManager::syncConfirmarEnviados(const QJsonObject &enviados)
+{
+    // One transaction: the cursors and flags move together, and hundreds of rows cost one
+    // write to disk. Should it not begin (another one is open on the connection), the
+    // writes still run on their own. A failed write leaves its rows to a later push.
+    const bool transacao = iniciarTransacao();
+
+    for (const TabelaMovimento &m : MOVIMENTOS) {
+        const QString array = QLatin1String(m.array);
+        if (!enviados.contains(array))
+            continue;
+        qint64 maior = 0;
+        const QJsonArray linhas = enviados.value(array).toArray();
+        for (const QJsonValue &linha : linhas)
+            maior = qMax(maior, linha.toObject().value(QStringLiteral("id")).toVariant().toLongLong());
+        // Rows are chosen above the stored cursor, so this only ever moves it forward;
+        // the check keeps it so should a caller pass older rows.
+        const QString chave = QLatin1String(m.chaveCursor);
+        if (maior != 0 && maior > db_lerCursorSync(this, chave))
+            configSet(chave, QString::number(maior));
+    }
+
+    for (const TabelaCatalogo &c : CATALOGO) {
+        const QString tabela = QLatin1String(c.tabela);
+        if (!enviados.contains(tabela))
+            continue;
+        const QStringList colunas = QString::fromLatin1(c.colunas).split(QStringLiteral(", "));
+        QStringList condicoes;
+        for (const QString &coluna : colunas) {
+            if (coluna != QLatin1String("id"))
+                condicoes.append(QStringLiteral("%1 IS ?").arg(coluna));
+        }
+        QSqlQuery q(bd);
+        if (!q.prepare(QStringLiteral("UPDATE %1 SET sync_pendente = 0 WHERE id = ? AND %2")
+                           .arg(tabela, condicoes.join(QStringLiteral(" AND ")))))
+            continue;
+        const QJsonArray linhas = enviados.value(tabela).toArray();
+        for (const QJsonValue &v : linhas) {
+            const QJsonObject linha = v.toObject();
+            bool completa = true;
+            for (const QString &coluna : colunas)
+                completa = completa && linha.contains(coluna);
+            if (!completa)
+                continue;
+            q.addBindValue(linha.value(QStringLiteral("id")).toVariant().toLongLong());
+            for (const QString &coluna : colunas) {
+                if (coluna != QLatin1String("id"))
+                    q.addBindValue(valorParaComparar(linha.value(coluna)));
+            }
+            q.exec();
+        }
+    }
+
+    if (transacao && !bd.commit())
+        bd.rollback();
+}

@@ -1,0 +1,107 @@
+#include "support/manutencaoteste.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
+
+QStringList tabelasDaLoja()
+{
+    return {
+        QStringLiteral("doc_linhas"),        QStringLiteral("doc_consultas"),    QStringLiteral("doc_pagamentos"),
+        QStringLiteral("docs"),              QStringLiteral("consulta_linhas"),  QStringLiteral("consultas"),
+        QStringLiteral("stock_movimentos"),  QStringLiteral("stock_armazem"),    QStringLiteral("caixa"),
+        QStringLiteral("caixa_sessao"),      QStringLiteral("pedido_anulacoes"), QStringLiteral("mesa_comandas_enviadas"),
+        QStringLiteral("contas_abertas"),    QStringLiteral("artigo_componentes"), QStringLiteral("ficha_versoes"),
+        QStringLiteral("artigos"),           QStringLiteral("familias"),         QStringLiteral("comentarios"),
+        QStringLiteral("mesas"),             QStringLiteral("zonas"),            QStringLiteral("utilizadores"),
+        QStringLiteral("seccoes"),           QStringLiteral("impressoras"),      QStringLiteral("armazens"),
+        QStringLiteral("series_at"),         QStringLiteral("tipos_docs"),
+    };
+}
+
+bool preencherLoja(BdTeste &t)
+{
+    const char *const instrucoes[] = {
+        "INSERT INTO familias (id, nome) VALUES (1, 'Bebidas')",
+        "INSERT INTO comentarios (descricao) VALUES ('Sem gelo')",
+        "INSERT INTO artigos (id, codigo, designacao, preco1, familia, stock) VALUES (1, 'A1', 'Café', 0.80, 1, 40)",
+        "INSERT INTO artigos (id, codigo, designacao, preco1, familia) VALUES (2, 'A2', 'Açúcar', 0, 1)",
+        "INSERT INTO ficha_versoes (id, artigo_id, data_inicio) VALUES (1, 1, '2026-01-01')",
+        "INSERT INTO artigo_componentes (artigo_id, versao_id, ingrediente_id, quantidade) VALUES (1, 1, 2, 1)",
+        "INSERT INTO contas_abertas (mesa_id, itens, total) VALUES (1, '[]', 0)",
+        "INSERT INTO mesa_comandas_enviadas (mesa_id, artigo_id, qtd) VALUES (1, 1, 2)",
+        "INSERT INTO series_at (tipo_doc, doc_type, doc_serie, ano) VALUES (1, 'FS', '260701A', 2026)",
+        "INSERT INTO docs (id, tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type, tot_valor, uid) "
+        "VALUES (1, 1, 1, '2026-03-01', '09:00:00', '260701A', 'FS', 1.60, 'u-doc-1')",
+        "INSERT INTO doc_linhas (doc_id, codigo, designacao, quantidade, preco_unit, valor) "
+        "VALUES (1, 'A1', 'Café', 2, 0.80, 1.60)",
+        "INSERT INTO doc_pagamentos (doc_id, metodo_cod, metodo_label, valor) VALUES (1, 1, 'Numerário', 1.60)",
+        "INSERT INTO consultas (id, tipo_doc, doc_type, doc_serie, numero, uid) VALUES (1, 10, 'CM', '260701A', 1, 'u-cm-1')",
+        "INSERT INTO consulta_linhas (consulta_id, designacao, quantidade) VALUES (1, 'Café', 2)",
+        "INSERT INTO doc_consultas (doc_id, consulta_id, cm_doc_type, cm_serie, cm_numero) VALUES (1, 1, 'CM', '260701A', 1)",
+        "INSERT INTO stock_armazem (artigo_id, armazem_id, stock) VALUES (1, 1, 40)",
+        "INSERT INTO stock_movimentos (artigo_id, armazem_id, tipo, qtd, uid) VALUES (1, 1, 'venda', -2, 'u-sm-1')",
+        "INSERT INTO caixa_sessao (id, estado, data_abertura, saldo_inicial, uid) "
+        "VALUES (1, 'aberta', '2026-03-01 08:00:00', 50, 'u-cs-1')",
+        "INSERT INTO caixa (lid, d, sessao_id, valor, uid) VALUES (1, '2026-03-01', 1, 1.60, 'u-cx-1')",
+        "INSERT INTO pedido_anulacoes (mesa_id, artigo_id, qtd, uid) VALUES (1, 1, 1, 'u-an-1')",
+        "INSERT OR REPLACE INTO papel_permissoes (papel, grupo, permitido) VALUES ('empregado', 'relatorios', 0)",
+        "INSERT OR REPLACE INTO config (chave, valor) VALUES ('sync_servidor_url', 'https://central.exemplo.pt')",
+        "INSERT OR REPLACE INTO config (chave, valor) VALUES ('sync_loja_id', '7')",
+        "INSERT OR REPLACE INTO config (chave, valor) VALUES ('setup_concluido', '1')",
+        "INSERT OR REPLACE INTO config (chave, valor) VALUES ('idioma', 'pt')",
+        "INSERT OR REPLACE INTO config (chave, valor) VALUES ('sync_bloqueado', '1')",
+        "INSERT OR REPLACE INTO config (chave, valor) VALUES ('sync_bloqueado_motivo', 'numeracao')",
+        "INSERT OR REPLACE INTO config (chave, valor) VALUES ('LOJA_EXTRA', 'x')",
+        "INSERT OR REPLACE INTO config (chave, valor) VALUES ('sync_cursor_docs', '1')",
+        "INSERT OR REPLACE INTO config (chave, valor) VALUES ('sync_cursor_consultas', '1')",
+        "INSERT OR REPLACE INTO config (chave, valor) VALUES ('sync_cursor_stockmov', '1')",
+        "INSERT OR REPLACE INTO config (chave, valor) VALUES ('sync_cursor_caixa', '1')",
+        "INSERT OR REPLACE INTO config (chave, valor) VALUES ('sync_cursor_caixasessao', '1')",
+        "INSERT OR REPLACE INTO config (chave, valor) VALUES ('sync_cursor_anulacoes', '1')",
+    };
+    for (const char *sql : instrucoes) {
+        if (!t.sql(QString::fromUtf8(sql)))
+            return false;
+    }
+    return true;
+}
+
+QMap<QString, int> contarLinhas(BdTeste &t, const QStringList &tabelas)
+{
+    QMap<QString, int> n;
+    for (const QString &tabela : tabelas)
+        n.insert(tabela, t.valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)).toInt());
+    return n;
+}
+
+QMap<QString, QString> configuracao(BdTeste &t)
+{
+    QMap<QString, QString> c;
+    for (const QVariantList &linha : t.linhas(QStringLiteral("SELECT chave, valor FROM config")))
+        c.insert(linha.at(0).toString(), linha.at(1).toString());
+    return c;
+}
+
+QDateTime fixarRelogio(DatabaseManager *db, const QDateTime &momento)
+{
+    db->definirRelogio([momento] { return momento; });
+    return momento;
+}
+
+bool ficheiroTemLinha(const QString &caminho, const QString &consulta)
+{
+    const QString nome = QStringLiteral("teste_leitura_") + QUuid::createUuid().toString(QUuid::Id128);
+    bool tem = false;
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        c.setDatabaseName(caminho);
+        if (c.open()) {
+            QSqlQuery q(c);
+            tem = q.exec(consulta) && q.next();
+        }
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return tem;
+}

@@ -1,0 +1,693 @@
+// Front of house as a waiter sees it at 1366x768, in Portuguese, English and Dutch: the
+// window covers its screen, every label and button shows its whole text, the bill shows
+// big quantities whole, emoji come from the colour font, the comment check boxes can be
+// seen, Qt's own texts follow the language, the payment field takes keyboard digits, the
+// receipt's tables span the page and the login page speaks one language after a logout.
+// Every surface looked at leaves a screenshot in the artefacts folder.
+
+#include "app/appfiscal.h"
+#include "app/arranque.h"
+#include "app/i18n.h"
+#include "app/modal.h"
+#include "cash/caixadialog.h"
+#include "cash/caixarecibodialog.h"
+#include "cash/caixavalordialog.h"
+#include "printing/comandaproducao.h"
+#include "printing/receiptdialog.h"
+#include "printing/recibohtml.h"
+#include "sales/dadosclientedialog.h"
+#include "support/bdteste.h"
+#include "support/paineis.h"
+#include "support/textoscortados.h"
+#include "support/vendasteste.h"
+#include "ui/front/alfanumericokeypaddialog.h"
+#include "ui/front/mainwindow.h"
+#include "ui/front/numerickeypaddialog.h"
+#include "ui/front/textonumericodialog.h"
+
+#include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QStringList &linguas()
+{
+    static const QStringList l = {QStringLiteral("pt"), QStringLiteral("en"), QStringLiteral("nl")};
+    return l;
+}
+
+void guardarImagem(QWidget *w, const QString &nome)
+{
+    QVERIFY(w->grab().save(pastaArtefactos() + QStringLiteral("/ajuste_") + nome + QStringLiteral(".png")));
+}
+
+// ---- Colours ------------------------------------------------------------------------
+
+double luminancia(const QColor &c)
+{
+    auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+}
+
+// The contrast ratio of two colours (1 to 21), as accessibility guidelines measure it.
+double contraste(const QColor &a, const QColor &b)
+{
+    const double la = luminancia(a);
+    const double lb = luminancia(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// `texto` drawn in pure green on black with `letra`: a glyph from a monochrome font takes
+// the pen's colour, one from the colour emoji font keeps colours of its own (the printer
+// its greys, the padlock its gold).
+bool desenhaACores(const QFont &letra, const QString &texto)
+{
+    const QFontMetrics fm(letra);
+    QImage imagem(fm.horizontalAdvance(texto) + 8, fm.height() + 8, QImage::Format_ARGB32);
+    imagem.fill(Qt::black);
+    QPainter p(&imagem);
+    p.setFont(letra);
+    p.setPen(QColor(0, 255, 0));
+    p.drawText(imagem.rect(), Qt::AlignCenter, texto);
+    p.end();
+    int proprios = 0;
+    for (int y = 0; y < imagem.height(); ++y) {
+        for (int x = 0; x < imagem.width(); ++x) {
+            const QColor c = imagem.pixelColor(x, y);
+            if (c.value() > 80 && (c.hsvSaturation() < 60 || qAbs(c.hsvHue() - 120) > 40))
+                ++proprios;
+        }
+    }
+    return proprios >= 10;
+}
+
+// ---- The program as a waiter finds it -----------------------------------------------
+
+// A store in one language with a family of two articles, a comment, the till open (when
+// asked) and the main window at 1366x768, shown and active.
+struct Frente {
+    BdTeste t;
+    std::unique_ptr<MainWindow> janela;
+
+    explicit Frente(const QString &lingua, bool caixaAberta = true)
+    {
+        QVERIFY(t.ok());
+        QVERIFY(I18n::definirIdiomaGlobal(t.db(), lingua));
+        AppFiscal::carregar(t.db());
+        if (caixaAberta)
+            QVERIFY(abrirCaixaTeste(t));
+        QVERIFY(t.sql(QStringLiteral("INSERT INTO familias (id, nome) VALUES (1, 'Bebidas')")));
+        QVERIFY(t.sql(QStringLiteral(
+            "INSERT INTO artigos (id, codigo, designacao, preco1, iva, familia, unidades) VALUES"
+            " (1, 'CAF', 'Café', 0.8, 23, 1, 'un'), (2, 'QJO', 'Queijo da Serra', 10, 23, 1, 'kg')")));
+        QVERIFY(t.sql(QStringLiteral("INSERT INTO comentarios (descricao) VALUES ('Sem sal'), ('Bem passado')")));
+        janela = std::make_unique<MainWindow>(t.db());
+        janela->resize(1366, 768);
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        ativar();
+    }
+
+    void ativar()
+    {
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+    }
+
+    QStackedWidget *paginas() { return janela->findChild<QStackedWidget *>(QStringLiteral("paginas")); }
+
+    template <class T>
+    T procurar(const QString &nome)
+    {
+        return procurarWidget<T>(janela.get(), nome);
+    }
+
+    void clicar(const QString &nome)
+    {
+        auto *b = procurar<QAbstractButton *>(nome);
+        QVERIFY2(b, qPrintable(nome));
+        b->click();
+    }
+
+    void entrar()
+    {
+        const QString pin = QStringLiteral(POS_PIN_GERENTE_INICIAL);
+        for (const QChar c : pin)
+            clicar(QStringLiteral("teclaPin%1").arg(c));
+        clicar(QStringLiteral("botaoEntrar"));
+        QCOMPARE(paginas()->currentIndex(), int(MainWindow::PaginaMesas));
+    }
+
+    // Logged in, table "Salão 1" open on the family's articles, with both articles on the
+    // bill and a comment on the last line.
+    void abrirMesaComLinhas()
+    {
+        entrar();
+        auto *mesa = janela->findChild<QAbstractButton *>(QStringLiteral("botaoMesa"));
+        QVERIFY(mesa);
+        mesa->click();
+        QCOMPARE(paginas()->currentIndex(), int(MainWindow::PaginaComanda));
+        clicar(QStringLiteral("tileFamilia"));
+        const auto tiles = janela->findChildren<QAbstractButton *>(QStringLiteral("tileArtigo"));
+        QCOMPARE(tiles.size(), 2);
+        for (QAbstractButton *a : tiles)
+            a->click();
+        // A kitchen comment on the last line, ticked in the comments dialog.
+        definirRespostaModal([](QDialog *d) {
+            const auto caixas = d->findChildren<QCheckBox *>();
+            for (QCheckBox *c : caixas)
+                c->setChecked(c->text() == QLatin1String("Sem sal"));
+            d->accept();
+            return d->result();
+        });
+        clicar(QStringLiteral("botaoComentario"));
+        definirRespostaModal({});
+        QVERIFY(procurar<QLabel *>(QStringLiteral("comentariosLinha")));
+    }
+
+    void irPagar()
+    {
+        abrirMesaComLinhas();
+        clicar(QStringLiteral("botaoPagar"));
+        QCOMPARE(paginas()->currentIndex(), int(MainWindow::PaginaPagamento));
+    }
+};
+
+} // namespace
+
+class TstFrenteAjuste : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void janelaCobreOEcra();
+    void quantidadesInteirasNaConta_data();
+    void quantidadesInteirasNaConta();
+    void textoInteiroEmCadaLingua_data();
+    void textoInteiroEmCadaLingua();
+    void emojiDaLetraACores_data();
+    void emojiDaLetraACores();
+    void cadeadoDoCabecalhoACores();
+    void caixasDeComentarioVisiveis();
+    void motivoDaSaidaLegivel();
+    void textosDoQtSeguemALingua_data();
+    void textosDoQtSeguemALingua();
+    void recebidoAceitaOTeclado();
+    void tabelasDoReciboOcupamAPagina();
+    void loginNumaSoLinguaDepoisDeSair_data();
+    void loginNumaSoLinguaDepoisDeSair();
+};
+
+void TstFrenteAjuste::initTestCase()
+{
+    // What start-up does before the first window: the screens' font families.
+    aplicarLetraEcra();
+}
+
+void TstFrenteAjuste::init()
+{
+    I18n::definirIdiomaGlobal(nullptr, QStringLiteral("pt"));
+}
+
+void TstFrenteAjuste::cleanup()
+{
+    definirRespostaModal({});
+    const auto janelas = QApplication::topLevelWidgets();
+    for (QWidget *w : janelas)
+        w->hide();
+}
+
+void TstFrenteAjuste::janelaCobreOEcra()
+{
+    BdTeste t;
+    QVERIFY(t.ok());
+    AppFiscal::carregar(t.db());
+    MainWindow janela(t.db());
+    mostrarEcraInteiro(&janela);
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QScreen *ecra = janela.screen();
+    QVERIFY(ecra);
+    QCOMPARE(janela.geometry(), ecra->availableGeometry());
+    // Without a window manager the full-screen request is not carried out and the window
+    // keeps its normal geometry: that too covers the screen.
+    QCOMPARE(janela.normalGeometry(), ecra->geometry());
+    guardarImagem(&janela, QStringLiteral("ecra_inteiro"));
+}
+
+void TstFrenteAjuste::quantidadesInteirasNaConta_data()
+{
+    QTest::addColumn<int>("artigo");
+    QTest::addColumn<double>("quantidade");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("150 un") << 1 << 150.0 << QStringLiteral("150");
+    QTest::newRow("9 999 999 un") << 1 << 9999999.0 << QStringLiteral("9999999");
+    QTest::newRow("0,75 kg") << 2 << 0.75 << QStringLiteral("0,750");
+    QTest::newRow("9 999 999,999 kg") << 2 << 9999999.999 << QStringLiteral("9999999,999");
+}
+
+void TstFrenteAjuste::quantidadesInteirasNaConta()
+{
+    QFETCH(int, artigo);
+    QFETCH(double, quantidade);
+    QFETCH(QString, texto);
+    Frente f(QStringLiteral("pt"));
+    // The table's stored bill holds the quantity, as the keypad leaves it.
+    const int conta = f.t.db()->abrirConta(1, 1, QString());
+    QVERIFY(conta > 0);
+    ItemComanda linha = artigo == 1 ? linhaTeste(1, QStringLiteral("CAF"), QStringLiteral("Café"), 0.8, 23, quantidade)
+                                    : linhaTeste(2, QStringLiteral("QJO"), QStringLiteral("Queijo da Serra"), 10, 23,
+                                                 quantidade);
+    QVERIFY(f.t.db()->atualizarConta(conta, {linha}, linha.preco_unit * quantidade));
+    f.entrar();
+    f.janela->findChild<QAbstractButton *>(QStringLiteral("botaoMesa"))->click();
+    QApplication::processEvents();
+
+    auto *qtd = f.procurar<QLabel *>(QStringLiteral("quantidadeLinha"));
+    QVERIFY(qtd);
+    QCOMPARE(qtd->text(), texto);
+    const QStringList cortados = textosCortados(f.janela.get());
+    QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
+    guardarImagem(f.janela.get(), QStringLiteral("quantidade_%1").arg(QString::fromLatin1(QTest::currentDataTag())
+                                                                          .replace(QLatin1Char(' '), QLatin1Char('_'))
+                                                                          .replace(QLatin1Char(','), QLatin1Char('_'))));
+}
+
+void TstFrenteAjuste::textoInteiroEmCadaLingua_data()
+{
+    QTest::addColumn<QString>("superficie");
+    QTest::addColumn<QString>("lingua");
+    const QStringList superficies = {
+        QStringLiteral("login"),          QStringLiteral("pergunta_sair"),  QStringLiteral("mesas"),
+        QStringLiteral("comanda"),        QStringLiteral("comanda_artigos"), QStringLiteral("comentarios"),
+        QStringLiteral("pagamento"),      QStringLiteral("pagamento_parcelas"), QStringLiteral("dados_cliente"),
+        QStringLiteral("caixa_fechada"),  QStringLiteral("caixa_aberta"),   QStringLiteral("teclado_quantidade"),
+        QStringLiteral("teclado_valor"),  QStringLiteral("teclado_digitos"), QStringLiteral("teclado_alfa"),
+        QStringLiteral("recibo"),         QStringLiteral("recibo_abertura"), QStringLiteral("recibo_saida"),
+        QStringLiteral("recibo_fecho"),   QStringLiteral("producao"),
+    };
+    for (const QString &s : superficies)
+        for (const QString &l : linguas())
+            QTest::newRow(qPrintable(s + QLatin1Char('/') + l)) << s << l;
+}
+
+void TstFrenteAjuste::textoInteiroEmCadaLingua()
+{
+    QFETCH(QString, superficie);
+    QFETCH(QString, lingua);
+    Frente f(lingua, superficie != QLatin1String("caixa_fechada"));
+    MainWindow *janela = f.janela.get();
+    const QString nome = superficie + QLatin1Char('_') + lingua;
+
+    QStringList cortados;
+    bool visto = false;
+    auto examinar = [&](QWidget *w) {
+        w->show();
+        QApplication::processEvents();
+        cortados = textosCortados(w);
+        guardarImagem(w, nome);
+        visto = true;
+    };
+    // A dialog that the program runs modally is examined while it is open.
+    auto examinarModal = [&](QDialog *d) {
+        examinar(d);
+        return int(QDialog::Rejected);
+    };
+    auto examinarDialogo = [&](QDialog *d) {
+        std::unique_ptr<QDialog> dono(d);
+        examinar(d);
+    };
+
+    if (superficie == QLatin1String("login")) {
+        examinar(janela);
+    } else if (superficie == QLatin1String("pergunta_sair")) {
+        definirRespostaModal(examinarModal);
+        f.clicar(QStringLiteral("botaoSair"));
+    } else if (superficie == QLatin1String("mesas")) {
+        f.entrar();
+        examinar(janela);
+    } else if (superficie == QLatin1String("comanda")) {
+        f.entrar();
+        janela->findChild<QAbstractButton *>(QStringLiteral("botaoMesa"))->click();
+        examinar(janela);
+    } else if (superficie == QLatin1String("comanda_artigos")) {
+        f.abrirMesaComLinhas();
+        examinar(janela);
+    } else if (superficie == QLatin1String("comentarios")) {
+        f.abrirMesaComLinhas();
+        definirRespostaModal(examinarModal);
+        f.clicar(QStringLiteral("botaoComentario"));
+    } else if (superficie == QLatin1String("pagamento")) {
+        f.irPagar();
+        examinar(janela);
+    } else if (superficie == QLatin1String("pagamento_parcelas")) {
+        f.irPagar();
+        auto *campo = f.procurar<QLineEdit *>(QStringLiteral("campoRecebido"));
+        QVERIFY(campo);
+        campo->setText(QStringLiteral("5,00"));
+        f.clicar(QStringLiteral("btnConfirmar"));
+        examinar(janela);
+    } else if (superficie == QLatin1String("dados_cliente")) {
+        auto *d = new DadosClienteDialog(janela);
+        d->show();
+        d->findChild<QPushButton *>(QStringLiteral("btnMais"))->click();
+        examinarDialogo(d);
+    } else if (superficie == QLatin1String("caixa_fechada") || superficie == QLatin1String("caixa_aberta")) {
+        examinarDialogo(new CaixaDialog(f.t.db(), 1, QStringLiteral("Gerente"), janela));
+    } else if (superficie == QLatin1String("teclado_quantidade")) {
+        examinarDialogo(new NumericKeypadDialog(I18n::t(QStringLiteral("comanda.nova_quantidade")), 2, janela, false, 3));
+    } else if (superficie == QLatin1String("teclado_valor")) {
+        examinarDialogo(new CaixaValorDialog(QStringLiteral("Saída"), I18n::t(QStringLiteral("caixa.retirar_gaveta"))
+                                                 + I18n::t(QStringLiteral("caixa.retirar_gaveta_motivo")),
+                                             true, janela));
+    } else if (superficie == QLatin1String("teclado_digitos")) {
+        examinarDialogo(new TextoNumericoDialog(I18n::t(QStringLiteral("pagamento.campo_nif_cliente")), QString(),
+                                                janela, 20));
+    } else if (superficie == QLatin1String("teclado_alfa")) {
+        examinarDialogo(new AlfanumericoKeypadDialog(I18n::t(QStringLiteral("pagamento.campo_nome_cliente")),
+                                                     QString(), janela, 60));
+    } else if (superficie == QLatin1String("recibo")) {
+        DocumentoEmitido doc;
+        doc.ok = true;
+        doc.doc_type = QStringLiteral("FS");
+        doc.doc_serie = QStringLiteral("A");
+        doc.numero = 1;
+        doc.total = 10.8;
+        examinarDialogo(new ReceiptDialog(
+            QStringLiteral("Salão 1"), QStringLiteral("Gerente"),
+            {linhaTeste(1, QStringLiteral("CAF"), QStringLiteral("Café"), 0.8, 23, 1)}, doc, janela));
+    } else if (superficie == QLatin1String("recibo_abertura")) {
+        examinarDialogo(new CaixaReciboDialog(1, QStringLiteral("Gerente"), QStringLiteral("01/01/2024 10:00:00"), 50,
+                                              janela));
+    } else if (superficie == QLatin1String("recibo_saida")) {
+        examinarDialogo(new CaixaReciboDialog(1, QStringLiteral("Saída"), QStringLiteral("Gerente"),
+                                              QStringLiteral("01/01/2024 12:00:00"), 20, QStringLiteral("Gás"),
+                                              janela));
+    } else if (superficie == QLatin1String("recibo_fecho")) {
+        examinarDialogo(new CaixaReciboDialog(1, QStringLiteral("Gerente"), QStringLiteral("01/01/2024 10:00:00"),
+                                              QStringLiteral("Gerente"), QStringLiteral("01/01/2024 20:00:00"),
+                                              ResumoVendasPeriodo(), 50, true, 45, -5, janela));
+    } else if (superficie == QLatin1String("producao")) {
+        ComandaProducao c;
+        c.chave = QStringLiteral("Cozinha");
+        c.linhas << LinhaProducao{QStringLiteral("Bife"), 2, QStringLiteral("Bem passado")};
+        examinarDialogo(new ComandaProducaoDialog({c}, {}, QStringLiteral("Salão 1"), QStringLiteral("Gerente"), janela));
+    }
+
+    QVERIFY2(visto, qPrintable(superficie + QStringLiteral(" was never shown")));
+    QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
+}
+
+void TstFrenteAjuste::emojiDaLetraACores_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("emoji");
+    // Header (main window style sheet), order page, payment panel and cash panel (panels
+    // shown through scaling views take the application font).
+    QTest::newRow("header exit") << QStringLiteral("botaoSair") << QStringLiteral("🔒");
+    QTest::newRow("consultation") << QStringLiteral("botaoImprimirConta") << QStringLiteral("🖨");
+    QTest::newRow("card method") << QStringLiteral("btnMetodo_mb") << QStringLiteral("💳");
+    QTest::newRow("other method") << QStringLiteral("btnMetodo_outros") << QStringLiteral("📋");
+    QTest::newRow("close till") << QStringLiteral("botaoFecharCaixa") << QStringLiteral("🔒");
+}
+
+void TstFrenteAjuste::emojiDaLetraACores()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, emoji);
+    Frente f(QStringLiteral("pt"));
+    f.irPagar();
+    QWidget *w = f.procurar<QWidget *>(nome);
+    std::unique_ptr<CaixaDialog> caixa;
+    if (!w) {
+        caixa = std::make_unique<CaixaDialog>(f.t.db(), 1, QStringLiteral("Gerente"), f.janela.get());
+        caixa->show();
+        w = procurarWidget<QWidget *>(caixa.get(), nome);
+    }
+    QVERIFY2(w, qPrintable(nome));
+    w->ensurePolished();
+    auto *b = qobject_cast<QAbstractButton *>(w);
+    QVERIFY(b && b->text().contains(emoji));
+    QVERIFY2(desenhaACores(w->font(), emoji), qPrintable(w->font().families().join(QLatin1Char(','))));
+}
+
+void TstFrenteAjuste::cadeadoDoCabecalhoACores()
+{
+    // The padlock of the tables page's exit button, as painted: gold, not the red of the
+    // button's text nor a dark glyph.
+    Frente f(QStringLiteral("nl"));
+    f.entrar();
+    auto *sair = f.procurar<QPushButton *>(QStringLiteral("botaoSair"));
+    QVERIFY(sair);
+    const QImage imagem = sair->grab().toImage();
+    int dourados = 0;
+    for (int y = 0; y < imagem.height(); ++y) {
+        for (int x = 0; x < imagem.width(); ++x) {
+            const QColor c = imagem.pixelColor(x, y);
+            if (c.hsvSaturation() > 100 && c.value() > 120 && c.hsvHue() >= 30 && c.hsvHue() <= 70)
+                ++dourados;
+        }
+    }
+    QVERIFY2(dourados >= 10, qPrintable(QString::number(dourados)));
+    guardarImagem(f.janela.get(), QStringLiteral("cadeado_mesas_nl"));
+}
+
+void TstFrenteAjuste::caixasDeComentarioVisiveis()
+{
+    Frente f(QStringLiteral("pt"));
+    f.abrirMesaComLinhas();
+    bool visto = false;
+    definirRespostaModal([&](QDialog *d) {
+        d->show();
+        const auto caixas = d->findChildren<QCheckBox *>();
+        if (caixas.size() != 2)
+            return int(QDialog::Rejected);
+        caixas.at(0)->setChecked(true);
+        caixas.at(1)->setChecked(false);
+        QApplication::processEvents();
+        const QColor painel = d->grab().toImage().pixelColor(2, 2);
+        for (QCheckBox *c : caixas) {
+            QStyleOptionButton opcao;
+            opcao.initFrom(c);
+            const QRect r = c->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opcao, c);
+            const QImage imagem = c->grab(r).toImage();
+            double maior = 1;
+            for (int y = 0; y < imagem.height(); ++y)
+                for (int x = 0; x < imagem.width(); ++x)
+                    maior = qMax(maior, contraste(imagem.pixelColor(x, y), painel));
+            // A box that stands out from the panel as much as large text must.
+            if (maior < 3.0)
+                qWarning().noquote() << c->text() << "indicator contrast" << maior;
+            else
+                c->setProperty("visivel", true);
+        }
+        guardarImagem(d, QStringLiteral("comentarios_caixas"));
+        visto = caixas.at(0)->property("visivel").toBool() && caixas.at(1)->property("visivel").toBool();
+        return int(QDialog::Rejected);
+    });
+    f.clicar(QStringLiteral("botaoComentario"));
+    QVERIFY(visto);
+}
+
+void TstFrenteAjuste::motivoDaSaidaLegivel()
+{
+    // The reason field of a withdrawal: its placeholder reads against the field.
+    Frente f(QStringLiteral("nl"));
+    CaixaValorDialog teclado(QStringLiteral("Saída"), QString(), true, f.janela.get());
+    teclado.show();
+    QApplication::processEvents();
+    auto *campo = procurarWidget<QLineEdit *>(&teclado, QStringLiteral("campoMotivo"));
+    QVERIFY(campo);
+    QVERIFY(campo->text().isEmpty());
+    const QImage imagem = campo->grab().toImage();
+    const QColor fundo = imagem.pixelColor(imagem.width() - 8, imagem.height() / 2);
+    double maior = 1;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width() / 2; ++x)
+            maior = qMax(maior, contraste(imagem.pixelColor(x, y), fundo));
+    QVERIFY2(maior >= 4.5, qPrintable(QString::number(maior)));
+    guardarImagem(&teclado, QStringLiteral("motivo_saida_nl"));
+}
+
+void TstFrenteAjuste::textosDoQtSeguemALingua_data()
+{
+    QTest::addColumn<QStringList>("sequencia");
+    QTest::addColumn<QStringList>("cancelar");
+    QTest::newRow("pt") << QStringList{QStringLiteral("pt")} << QStringList{QStringLiteral("Cancelar")};
+    QTest::newRow("en") << QStringList{QStringLiteral("en")} << QStringList{QStringLiteral("Cancel")};
+    QTest::newRow("nl") << QStringList{QStringLiteral("nl")} << QStringList{QStringLiteral("Annuleren")};
+    QTest::newRow("nl, pt, en, nl")
+        << QStringList{QStringLiteral("nl"), QStringLiteral("pt"), QStringLiteral("en"), QStringLiteral("nl")}
+        << QStringList{QStringLiteral("Annuleren"), QStringLiteral("Cancelar"), QStringLiteral("Cancel"),
+                       QStringLiteral("Annuleren")};
+}
+
+void TstFrenteAjuste::textosDoQtSeguemALingua()
+{
+    QFETCH(QStringList, sequencia);
+    QFETCH(QStringList, cancelar);
+    BdTeste t;
+    QVERIFY(t.ok());
+    QDialogButtonBox botoes(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    for (int i = 0; i < sequencia.size(); ++i) {
+        // The store's language, and a user's own at login, both switch Qt's texts.
+        if (i % 2 == 0) {
+            QVERIFY(I18n::definirIdiomaGlobal(t.db(), sequencia.at(i)));
+        } else {
+            QVERIFY(t.sql(QStringLiteral("UPDATE utilizadores SET idioma = '%1' WHERE id = 1").arg(sequencia.at(i))));
+            I18n::aplicarIdiomaUtilizador(t.db(), 1);
+        }
+        QApplication::processEvents();
+        QCOMPARE(botoes.button(QDialogButtonBox::Cancel)->text(), cancelar.at(i));
+        QMessageBox caixa(QMessageBox::Question, QString(), QString(), QMessageBox::Cancel);
+        QCOMPARE(caixa.button(QMessageBox::Cancel)->text(), cancelar.at(i));
+    }
+}
+
+void TstFrenteAjuste::recebidoAceitaOTeclado()
+{
+    Frente f(QStringLiteral("pt"));
+    f.irPagar();
+    f.ativar();
+    auto *campo = f.procurar<QLineEdit *>(QStringLiteral("campoRecebido"));
+    QVERIFY(campo);
+    // Keys as a physical keyboard sends them: to the window, which hands them to the
+    // widget with the keyboard focus.
+    QWindow *janela = f.janela->windowHandle();
+    QTest::keyClick(janela, Qt::Key_5);
+    QTest::keyClick(janela, Qt::Key_Comma);
+    QTest::keyClick(janela, Qt::Key_5);
+    QCOMPARE(campo->text(), QStringLiteral("5,5"));
+    auto *troco = f.procurar<QLabel *>(QStringLiteral("lblTroco"));
+    QCOMPARE(troco->text(), I18n::t(QStringLiteral("pagamento.falta_label"), {{QStringLiteral("valor"),
+                                                                              QStringLiteral("€5,30")}}));
+    QTest::keyClick(janela, Qt::Key_Backspace);
+    QTest::keyClick(janela, Qt::Key_0);
+    QTest::keyClick(janela, Qt::Key_Return);
+    // Enter confirms the part: 5,00 in cash, and the rest is due by card.
+    auto *parcelas = f.procurar<QListWidget *>(QStringLiteral("listaParcelas"));
+    QVERIFY(parcelas);
+    QCOMPARE(parcelas->count(), 1);
+    QCOMPARE(campo->text(), QStringLiteral("5,80"));
+    guardarImagem(f.janela.get(), QStringLiteral("pagamento_teclado"));
+}
+
+void TstFrenteAjuste::tabelasDoReciboOcupamAPagina()
+{
+    BdTeste t;
+    QVERIFY(t.ok());
+    AppFiscal::carregar(t.db());
+    DadosRecibo dados;
+    dados.mesa = QStringLiteral("Salão 1");
+    dados.operador = QStringLiteral("Ana");
+    dados.itens = {linhaTeste(1, QStringLiteral("CAF"), QStringLiteral("Café"), 0.8, 23, 1)};
+    dados.doc.ok = true;
+    dados.doc.doc_type = QStringLiteral("FS");
+    dados.doc.doc_serie = QStringLiteral("A");
+    dados.doc.numero = 1;
+    dados.doc.total = 0.8;
+    ResumoTaxaIva iva;
+    iva.taxa = 23;
+    iva.base = 0.65;
+    iva.valor = 0.15;
+    dados.ivas = {iva};
+    dados.dataDoc = QStringLiteral("07/03/2024");
+    dados.horaDoc = QStringLiteral("14:05:09");
+
+    // Laid out as the receipt's preview does, 580 px wide.
+    QTextDocument documento;
+    documento.setHtml(gerarHtmlRecibo(dados));
+    documento.setTextWidth(580);
+    int tabelas = 0;
+    const auto quadros = documento.rootFrame()->childFrames();
+    for (QTextFrame *quadro : quadros) {
+        auto *tabela = qobject_cast<QTextTable *>(quadro);
+        if (!tabela)
+            continue;
+        ++tabelas;
+        QCOMPARE(tabela->format().width(), QTextLength(QTextLength::PercentageLength, 100));
+        const QRectF r = documento.documentLayout()->frameBoundingRect(tabela);
+        QVERIFY2(r.width() > 0.9 * 580, qPrintable(QString::number(r.width())));
+    }
+    QCOMPARE(tabelas, 2);
+    // The unit price heading stays on one line.
+    auto *primeira = qobject_cast<QTextTable *>(quadros.constFirst());
+    QVERIFY(primeira);
+    const QTextBlock titulo = primeira->cellAt(0, 2).firstCursorPosition().block();
+    QCOMPARE(titulo.text(), QStringLiteral("Preço Unit."));
+    QCOMPARE(titulo.layout()->lineCount(), 1);
+}
+
+void TstFrenteAjuste::loginNumaSoLinguaDepoisDeSair_data()
+{
+    QTest::addColumn<QString>("loja");
+    QTest::addColumn<QString>("utilizador");
+    QTest::newRow("store pt, user nl") << QStringLiteral("pt") << QStringLiteral("nl");
+    QTest::newRow("store nl, user en") << QStringLiteral("nl") << QStringLiteral("en");
+    QTest::newRow("store en, user pt") << QStringLiteral("en") << QStringLiteral("pt");
+}
+
+void TstFrenteAjuste::loginNumaSoLinguaDepoisDeSair()
+{
+    QFETCH(QString, loja);
+    QFETCH(QString, utilizador);
+    Frente f(loja);
+    QVERIFY(f.t.sql(QStringLiteral("UPDATE utilizadores SET idioma = '%1'").arg(utilizador)));
+    f.entrar();
+    QCOMPARE(I18n::linguaAtual(), utilizador);
+    f.clicar(QStringLiteral("botaoSair"));
+    QCOMPARE(f.paginas()->currentIndex(), int(MainWindow::PaginaLogin));
+    QApplication::processEvents();
+
+    // Every text of the page is the current language's.
+    const QStringList chaves = {QStringLiteral("login.bio_titulo"), QStringLiteral("login.leitor_indisponivel"),
+                                QStringLiteral("login.subtitulo"), QStringLiteral("login.entrar"),
+                                QStringLiteral("login.fechar_app")};
+    QStringList esperados;
+    for (const QString &c : chaves)
+        esperados << I18n::t(c);
+    QStringList mostrados;
+    const QList<QWidget *> widgets = widgetsVistos(f.procurar<QWidget *>(QStringLiteral("paginaLogin")));
+    for (QWidget *w : widgets) {
+        if (!w->isVisible())
+            continue;
+        if (auto *l = qobject_cast<QLabel *>(w); l && !l->text().isEmpty() && l->pixmap().isNull())
+            mostrados << l->text();
+        else if (auto *b = qobject_cast<QPushButton *>(w); b && b->text().size() > 1)
+            mostrados << b->text();
+    }
+    for (const QString &e : std::as_const(esperados))
+        QVERIFY2(mostrados.contains(e), qPrintable(e + QStringLiteral(" not in: ") + mostrados.join(QLatin1Char('|'))));
+    const QStringList cortados = textosCortados(f.janela.get());
+    QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
+    guardarImagem(f.janela.get(), QStringLiteral("login_depois_de_sair_%1_%2").arg(loja, utilizador));
+}
+
+QTEST_MAIN(TstFrenteAjuste)
+#include "tst_frenteajuste.moc"

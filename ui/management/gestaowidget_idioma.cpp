@@ -1,0 +1,135 @@
+// Re-translation of the console after a login: every fixed text is set again from its
+// key in the current language, then the operator rules and the full refresh run, so the
+// texts the pages make at run time follow too. Each text is set only when its widget
+// exists.
+
+#include "ui/management/gestaowidget.h"
+
+#include "app/i18n.h"
+#include "ui/management/gestaoauxiliar.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <utility>
+
+namespace {
+
+using gestao::t;
+
+void traduzir(QLabel *rotulo, const char *chave)
+{
+    if (rotulo)
+        rotulo->setText(t(chave));
+}
+
+void traduzir(QAbstractButton *botao, const char *chave)
+{
+    if (botao)
+        botao->setText(t(chave));
+}
+
+void traduzirCabecalhos(QTableWidget *tabela, std::initializer_list<const char *> chaves)
+{
+    if (!tabela)
+        return;
+    QStringList textos;
+    for (const char *chave : chaves)
+        textos << t(chave);
+    tabela->setHorizontalHeaderLabels(textos);
+}
+
+// The titles of a tab widget's tabs by index.
+void traduzirTabs(QTabWidget *tabs, std::initializer_list<const char *> chaves)
+{
+    if (!tabs)
+        return;
+    int indice = 0;
+    for (const char *chave : chaves) {
+        if (indice < tabs->count())
+            tabs->setTabText(indice, t(chave));
+        ++indice;
+    }
+}
+
+} // namespace
+
+void GestaoWidget::aplicarIdioma()
+{
+    traduzir(btnVoltar, "gestao.voltar");
+    traduzir(btnTitulo, "gestao.titulo");
+    traduzir(btnAtualizar, "gestao.atualizar");
+    if (abasDashboard)
+        abasDashboard->setTabText(0, t("gestao.tab_dashboard"));
+    traduzir(navDocumentos, "gestao.tab_documentos");
+    traduzir(navTabelas, "nav.tabelas");
+    traduzir(navSincronismo, "gestao.tab_sincronismo");
+    traduzir(navConfiguracoes, "gestao.tab_configuracoes");
+    traduzir(navRelatorios, "gestao.tab_relatorios");
+
+    // Reports: the table is drawn again from the report already loaded.
+    traduzir(relRotuloDe, "gestao.rel_de");
+    traduzir(relRotuloAte, "gestao.rel_ate");
+    traduzir(relBotaoIva, "gestao.rel_iva");
+    traduzir(relBotaoPagamento, "gestao.rel_pagamento");
+    traduzir(relBotaoArtigos, "gestao.rel_artigos");
+    traduzir(relBotaoOperador, "gestao.rel_operador");
+    traduzir(relBotaoImprimir, "gestao.rel_imprimir");
+    traduzir(relResumido, "gestao.rel_resumido");
+    if (relTabela)
+        mostrarRelatorio();
+
+    // Labels and buttons that carry their own key.
+    for (QLabel *rotulo : std::as_const(rotulosI18n))
+        rotulo->setText(I18n::t(rotulo->property("i18nKey").toString()));
+    for (QPushButton *botao : std::as_const(botoesI18n))
+        botao->setText(I18n::t(botao->property("i18nKey").toString()));
+
+    // Dashboard.
+    traduzir(tituloKpiVendasHoje, "gestao.kpi_vendas_hoje");
+    traduzir(tituloKpiDocsHoje, "gestao.kpi_docs_hoje");
+    traduzir(tituloKpiVendasMes, "gestao.kpi_vendas_mes");
+    traduzir(tituloKpiMesasAbertas, "gestao.kpi_mesas_abertas");
+    traduzir(tituloKpiArtigosAtivos, "gestao.kpi_artigos_ativos");
+    traduzir(tituloRecebimentos, "gestao.recebimentos_hoje");
+
+    // Issued documents.
+    traduzir(lblDataDocumentos, "gestao.data_label");
+    traduzir(btnVerDetalhe, "gestao.ver_detalhe");
+    traduzir(btnSegundaVia, "gestao.segunda_via");
+    traduzirCabecalhos(tabelaDocumentos,
+        { "gestao.col_documento", "gestao.col_hora", "gestao.col_cliente", "gestao.col_nif", "gestao.col_pagamento",
+            "gestao.col_total_maiusc", "gestao.col_estado" });
+
+    // Sync page.
+    traduzir(syncTitulo, "gestao.sync_titulo");
+    traduzir(syncBotaoDesbloquear, "gestao.sync_desbloquear_botao");
+
+    // Configuration page: the tab titles, the general tab's save button and the devices
+    // tab (its lists keep their texts until they are refilled).
+    traduzirTabs(tabsConfiguracoes,
+        { "gestao.config_tab_geral", "gestao.config_tab_loja", "gestao.config_tab_perifericos",
+            "gestao.config_tab_zonas_mesas", "gestao.config_tab_utilitarios" });
+    traduzirTabs(tabsPerifericos,
+        { "gestao.config_tab_seccoes", "gestao.config_tab_dispositivos", "gestao.config_tab_impressoras" });
+    traduzirTabs(tabsZonasMesas, { "gestao.config_tab_zonas", "gestao.config_tab_mesas" });
+    traduzir(botaoGuardarGeral, "gestao.config_geral_guardar");
+    traduzir(rotuloInfoDispositivos, "gestao.config_dispositivos_info");
+    traduzir(botaoAtualizarDispositivos, "gestao.config_atualizar_dispositivos");
+    traduzir(rotuloPortasCom, "gestao.config_portas_com_titulo");
+    if (tabelaPortasCom)
+        tabelaPortasCom->setHorizontalHeaderLabels({ t("gestao.config_col_porta"), t("gestao.config_col_descricao"),
+            t("gestao.config_col_velocidade"), QString() });
+    traduzir(botaoTestarDestino, "gestao.config_testar_botao");
+    if (campoTesteDestino)
+        campoTesteDestino->setPlaceholderText(t("gestao.config_testar_placeholder"));
+
+    // The restore button, the super-user tooltips and the blocked notice are worded by
+    // the operator rules; the refresh remakes the texts inside the pages.
+    definirOperador(operadorId);
+    atualizarTudo();
+}

@@ -1,0 +1,572 @@
+// The catalogue screen's articles tab: the table filtered in memory by a search text and a
+// family, the new, edit and delete actions, the article editor, and the thumbnail and
+// picture picker that the family editor shares.
+#include "ui/management/tabelaswidget.h"
+
+#include "app/appfiscal.h"
+#include "app/arranque.h"
+#include "app/databasemanager.h"
+#include "app/i18n.h"
+#include "app/modal.h"
+#include "ui/front/tecladoscampo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMap>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QUuid>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QString t(const char *chave)
+{
+    return I18n::t(QString::fromLatin1(chave));
+}
+
+const char *const ESTILO_CAMPO_BARRA =
+    "QLineEdit { background: #1f2937; border: 1px solid #374151; border-radius: 6px; color: #f3f4f6;"
+    " padding: 6px 10px; font-size: 13px; }";
+const char *const ESTILO_FILTRO_BARRA =
+    "QComboBox { background: #1f2937; border: 1px solid #374151; border-radius: 6px; color: #f3f4f6;"
+    " padding: 6px 10px; font-size: 13px; }";
+const char *const ESTILO_EDITOR =
+    "QDialog { background: #111827; }"
+    "QLabel { color: #d1d5db; background: transparent; }"
+    "QLineEdit, QSpinBox, QDoubleSpinBox, QComboBox { background: #1f2937; border: 1px solid #374151;"
+    " border-radius: 6px; color: #f3f4f6; padding: 7px; font-size: 14px; }"
+    "QLineEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus, QComboBox:focus { border-color: #f59e0b; }"
+    "QCheckBox { color: #d1d5db; spacing: 8px; }"
+    // Without a border of its own an unticked box does not show on the dark dialog.
+    "QCheckBox::indicator { width: 16px; height: 16px; border: 1px solid #6b7280; border-radius: 3px;"
+    " background: #1f2937; }"
+    "QCheckBox::indicator:checked { background: #f59e0b; border-color: #f59e0b; }";
+const char *const ESTILO_MINIATURA =
+    "background:#1f2937; border:1px solid #374151; border-radius:6px; color:#6b7280; font-size:10px;";
+
+// A price as the table shows it: the currency, then the amount with the Portuguese
+// decimal comma and digit grouping.
+QString textoPreco(double valor)
+{
+    static const QLocale pt(QLocale::Portuguese, QLocale::Portugal);
+    return AppFiscal::moeda() + pt.toString(valor, 'f', 2);
+}
+
+// An editor amount: 2 decimals with ",".
+QString textoQuantia(double valor)
+{
+    return QString::number(valor, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// An editor amount read back: "," taken as "."; a text that is no number counts as 0.
+double lerQuantia(const QLineEdit *campo)
+{
+    QString texto = campo->text().trimmed();
+    texto.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double valor = texto.toDouble(&ok);
+    return ok ? valor : 0;
+}
+
+// A VAT rate as the category combos show it: whole when it is, else with one decimal.
+QString textoTaxa(double taxa)
+{
+    const bool inteira = std::fabs(taxa - std::round(taxa)) < 1e-9;
+    return QString::number(taxa, 'f', inteira ? 0 : 1);
+}
+
+void preencherCategoriasIva(QComboBox *combo, const QString &codigoAtual)
+{
+    for (const CategoriaIva &c : AppFiscal::categoriasIva())
+        combo->addItem(textoTaxa(c.taxa) + QStringLiteral("% (") + c.descricao + QLatin1Char(')'), c.codigo);
+    combo->setCurrentIndex(qMax(0, combo->findData(codigoAtual)));
+}
+
+void selecionarPorDados(QComboBox *combo, const QVariant &dados)
+{
+    combo->setCurrentIndex(qMax(0, combo->findData(dados)));
+}
+
+QLineEdit *campoTexto(const QString &nome, const QString &texto)
+{
+    auto *campo = new QLineEdit(texto);
+    campo->setObjectName(nome);
+    return campo;
+}
+
+QTableWidgetItem *celula(const QString &texto)
+{
+    return new QTableWidgetItem(texto);
+}
+
+} // namespace
+
+QWidget *TabelasWidget::criarTabArtigos()
+{
+    auto *pagina = new QWidget;
+    pagina->setObjectName(QStringLiteral("paginaArtigos"));
+    auto *layout = new QVBoxLayout(pagina);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(12);
+
+    auto *barra = new QHBoxLayout;
+    pesquisaArtigo = new QLineEdit(pagina);
+    pesquisaArtigo->setObjectName(QStringLiteral("pesquisaArtigo"));
+    pesquisaArtigo->setPlaceholderText(t("gestao.pesquisar_artigo"));
+    pesquisaArtigo->setClearButtonEnabled(true);
+    pesquisaArtigo->setFixedWidth(220);
+    pesquisaArtigo->setStyleSheet(QLatin1String(ESTILO_CAMPO_BARRA));
+    instalarTecladoAlfa(pesquisaArtigo, t("gestao.pesquisar_artigo"), this, 60);
+
+    filtroFamilia = new QComboBox(pagina);
+    filtroFamilia->setObjectName(QStringLiteral("filtroFamilia"));
+    filtroFamilia->setFixedWidth(180);
+    filtroFamilia->setStyleSheet(QLatin1String(ESTILO_FILTRO_BARRA));
+
+    btnNovoArtigo = new QPushButton(t("gestao.novo_artigo"), pagina);
+    btnNovoArtigo->setObjectName(QStringLiteral("btnNovoArtigo"));
+    btnNovoArtigo->setStyleSheet(estiloBotaoPrimario());
+    btnEditarArtigo = new QPushButton(t("gestao.editar"), pagina);
+    btnEditarArtigo->setObjectName(QStringLiteral("btnEditarArtigo"));
+    btnEditarArtigo->setStyleSheet(estiloBotao());
+    btnEliminarArtigo = new QPushButton(t("gestao.eliminar"), pagina);
+    btnEliminarArtigo->setObjectName(QStringLiteral("btnEliminarArtigo"));
+    btnEliminarArtigo->setStyleSheet(estiloBotao());
+
+    barra->addWidget(pesquisaArtigo);
+    barra->addWidget(filtroFamilia);
+    barra->addWidget(btnNovoArtigo);
+    barra->addStretch(1);
+    barra->addWidget(btnEditarArtigo);
+    barra->addWidget(btnEliminarArtigo);
+    layout->addLayout(barra);
+
+    tabelaArtigos = new QTableWidget(0, colunasArtigos().size(), pagina);
+    tabelaArtigos->setObjectName(QStringLiteral("tabelaArtigos"));
+    traduzirCabecalhos(tabelaArtigos, colunasArtigos());
+    tabelaArtigos->setStyleSheet(estiloTabela());
+    tabelaArtigos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabelaArtigos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tabelaArtigos->setSelectionMode(QAbstractItemView::SingleSelection);
+    tabelaArtigos->verticalHeader()->setVisible(false);
+    // Column 1 stretches; the others are sized to their contents at every refresh (not by
+    // the header's own mode, which would measure a thousand rows again at each keystroke).
+    tabelaArtigos->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    layout->addWidget(tabelaArtigos, 1);
+
+    connect(pesquisaArtigo, &QLineEdit::textChanged, this, &TabelasWidget::filtrarArtigos);
+    connect(filtroFamilia, &QComboBox::currentIndexChanged, this, &TabelasWidget::filtrarArtigos);
+    connect(btnNovoArtigo, &QPushButton::clicked, this, &TabelasWidget::onNovoArtigo);
+    connect(btnEditarArtigo, &QPushButton::clicked, this, &TabelasWidget::onEditarArtigo);
+    connect(btnEliminarArtigo, &QPushButton::clicked, this, &TabelasWidget::onEliminarArtigo);
+    connect(tabelaArtigos, &QTableWidget::itemDoubleClicked, this, &TabelasWidget::onEditarArtigo);
+    return pagina;
+}
+
+void TabelasWidget::atualizarArtigos()
+{
+    if (!tabelaArtigos)
+        return;
+    artigosCache = db ? db->gestaoArtigos() : QList<ArtigoGestao>();
+    const int familiaAntes = filtroFamilia->count() > 0 ? filtroFamilia->currentData().toInt() : 0;
+
+    // The families in use, by name; of two families with one name the higher id wins.
+    QMap<int, QString> nomePorId;
+    for (const ArtigoGestao &a : std::as_const(artigosCache)) {
+        if (a.familia > 0)
+            nomePorId.insert(a.familia, a.familia_nome);
+    }
+    QMap<QString, int> idPorNome;
+    for (auto it = nomePorId.cbegin(); it != nomePorId.cend(); ++it)
+        idPorNome.insert(it.value(), it.key());
+
+    {
+        const QSignalBlocker bloqueio(filtroFamilia);
+        filtroFamilia->clear();
+        filtroFamilia->addItem(t("gestao.filtro_familia_todas"), 0);
+        for (auto it = idPorNome.cbegin(); it != idPorNome.cend(); ++it)
+            filtroFamilia->addItem(it.key(), it.value());
+        filtroFamilia->setCurrentIndex(qMax(0, filtroFamilia->findData(familiaAntes)));
+    }
+    filtrarArtigos();
+    for (int c = 0; c < tabelaArtigos->columnCount(); ++c) {
+        if (c != 1)
+            tabelaArtigos->resizeColumnToContents(c);
+    }
+}
+
+void TabelasWidget::filtrarArtigos()
+{
+    if (!tabelaArtigos)
+        return;
+    const QString pesquisa = pesquisaArtigo->text().trimmed();
+    const int familia = filtroFamilia->currentData().toInt();
+    QList<ArtigoGestao> visiveis;
+    visiveis.reserve(artigosCache.size());
+    for (const ArtigoGestao &a : std::as_const(artigosCache)) {
+        if (familia != 0 && a.familia != familia)
+            continue;
+        if (!pesquisa.isEmpty() && !a.designacao.contains(pesquisa, Qt::CaseInsensitive)
+            && !a.codigo.contains(pesquisa, Qt::CaseInsensitive))
+            continue;
+        visiveis.append(a);
+    }
+    preencherTabelaArtigos(visiveis);
+}
+
+void TabelasWidget::preencherTabelaArtigos(const QList<ArtigoGestao> &lista)
+{
+    static const QColor corAtivo(QStringLiteral("#27ae60"));
+    static const QColor corInativo(QStringLiteral("#c0392b"));
+    const QString ativo = t("gestao.estado_ativo");
+    const QString inativo = t("gestao.estado_inativo");
+
+    tabelaArtigos->setUpdatesEnabled(false);
+    tabelaArtigos->setRowCount(lista.size());
+    {
+        // One change signal per cell would make the view work out every cell's place on a
+        // keystroke over thousands of rows. The view is repainted whole when its updates
+        // come back on, and nothing else here listens to the cells changing.
+        const QSignalBlocker semSinaisDeCelula(tabelaArtigos->model());
+        for (int linha = 0; linha < lista.size(); ++linha) {
+            const ArtigoGestao &a = lista.at(linha);
+            auto *codigo = celula(a.codigo);
+            codigo->setData(Qt::UserRole, a.id);
+            tabelaArtigos->setItem(linha, 0, codigo);
+            tabelaArtigos->setItem(linha, 1, celula(a.designacao));
+            tabelaArtigos->setItem(linha, 2, celula(a.familia_nome));
+            auto *preco = celula(textoPreco(a.preco1));
+            preco->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            tabelaArtigos->setItem(linha, 3, preco);
+            auto *iva = celula(QString::number(a.iva, 'f', 0) + QLatin1Char('%'));
+            iva->setTextAlignment(Qt::AlignCenter);
+            tabelaArtigos->setItem(linha, 4, iva);
+            auto *estado = celula(a.desactivo ? inativo : ativo);
+            estado->setForeground(a.desactivo ? corInativo : corAtivo);
+            tabelaArtigos->setItem(linha, 5, estado);
+        }
+    }
+    tabelaArtigos->setUpdatesEnabled(true);
+    tabelaArtigos->resizeColumnToContents(0);
+}
+
+void TabelasWidget::onNovoArtigo()
+{
+    if (!verificarPermissao(QStringLiteral("misc_editar_artigos")))
+        return;
+    ArtigoGestao artigo;
+    if (db)
+        artigo.codigo = QString::number(db->proximoCodigoArtigo());
+    if (editarArtigo(artigo))
+        atualizarTudo();
+}
+
+void TabelasWidget::onEditarArtigo()
+{
+    const int linha = linhaSelecionada(tabelaArtigos, t("gestao.editar"), t("gestao.selecionar_artigo"));
+    if (linha < 0 || !verificarPermissao(QStringLiteral("misc_editar_artigos")))
+        return;
+    const QTableWidgetItem *item = tabelaArtigos->item(linha, 0);
+    const int id = item ? item->data(Qt::UserRole).toInt() : 0;
+    // The stored record, not the cached one: another till or a sync may have changed it.
+    const QList<ArtigoGestao> artigos = db->gestaoArtigos();
+    for (const ArtigoGestao &a : artigos) {
+        if (a.id != id)
+            continue;
+        ArtigoGestao copia = a;
+        if (editarArtigo(copia))
+            atualizarTudo();
+        return;
+    }
+}
+
+void TabelasWidget::onEliminarArtigo()
+{
+    const int linha = linhaSelecionada(tabelaArtigos, t("gestao.eliminar_titulo"), t("gestao.selecionar_artigo"));
+    if (linha < 0 || !verificarPermissao(QStringLiteral("misc_editar_artigos")))
+        return;
+    const QTableWidgetItem *itemId = tabelaArtigos->item(linha, 0);
+    const QTableWidgetItem *itemNome = tabelaArtigos->item(linha, 1);
+    const int id = itemId ? itemId->data(Qt::UserRole).toInt() : 0;
+    const QString nome = itemNome ? itemNome->text() : QString();
+    if (!I18n::perguntarSimNao(this, t("gestao.eliminar_artigo_titulo"),
+                               I18n::t(QStringLiteral("gestao.eliminar_artigo_msg"), {{QStringLiteral("nome"), nome}})))
+        return;
+    if (db->gestaoEliminarArtigo(id)) {
+        atualizarTudo();
+        return;
+    }
+    mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), t("gestao.erro_eliminar_artigo"));
+}
+
+bool TabelasWidget::editarArtigo(ArtigoGestao &artigo)
+{
+    QDialog dialogo(this);
+    dialogo.setObjectName(QStringLiteral("dialogoArtigo"));
+    dialogo.setWindowTitle(artigo.id != 0 ? t("gestao.editar_artigo_titulo") : t("gestao.novo_artigo_titulo"));
+    dialogo.setMinimumWidth(620);
+    dialogo.setStyleSheet(QLatin1String(ESTILO_EDITOR));
+
+    auto *exterior = new QVBoxLayout(&dialogo);
+    exterior->setContentsMargins(0, 0, 0, 0);
+    exterior->setSpacing(0);
+    auto *scroll = new QScrollArea(&dialogo);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *conteudo = new QWidget;
+    auto *form = new QFormLayout(conteudo);
+    form->setSpacing(12);
+    form->setContentsMargins(20, 20, 20, 16);
+    scroll->setWidget(conteudo);
+    exterior->addWidget(scroll, 1);
+
+    const auto linha = [form](const char *chave, QWidget *campo) { form->addRow(t(chave), campo); };
+
+    auto *codigo = campoTexto(QStringLiteral("campoCodigo"), artigo.codigo);
+    instalarTecladoAlfa(codigo, t("gestao.campo_codigo"), &dialogo, 60);
+    linha("gestao.campo_codigo", codigo);
+
+    auto *designacao = campoTexto(QStringLiteral("campoDesignacao"), artigo.designacao);
+    instalarTecladoAlfa(designacao, t("gestao.campo_designacao"), &dialogo, 60);
+    linha("gestao.campo_designacao", designacao);
+
+    auto *preco = campoTexto(QStringLiteral("campoPreco"), textoQuantia(artigo.preco1));
+    instalarTecladoNumerico(preco, t("gestao.campo_preco"), &dialogo);
+    linha("gestao.campo_preco", preco);
+
+    auto *iva = new QComboBox;
+    iva->setObjectName(QStringLiteral("comboIva"));
+    preencherCategoriasIva(iva, artigo.iva_codigo);
+    linha("gestao.campo_iva", iva);
+
+    auto *familia = new QComboBox;
+    familia->setObjectName(QStringLiteral("comboFamilia"));
+    familia->addItem(t("gestao.sem_familia"), 0);
+    if (db) {
+        for (const ItemSimples &f : db->familiasSimples())
+            familia->addItem(f.texto, f.id);
+    }
+    selecionarPorDados(familia, artigo.familia);
+    linha("gestao.campo_familia", familia);
+
+    // An inactive section stays offered to the article that already has it.
+    auto *seccao = new QComboBox;
+    seccao->setObjectName(QStringLiteral("comboSeccao"));
+    seccao->addItem(t("gestao.sem_seccao"), 0);
+    if (db) {
+        for (const Seccao &s : db->listarSeccoesInfo()) {
+            if (s.ativo || s.id == artigo.seccao_id)
+                seccao->addItem(s.nome, s.id);
+        }
+    }
+    selecionarPorDados(seccao, artigo.seccao_id);
+    linha("gestao.campo_seccao", seccao);
+
+    auto *tipo = new QWidget;
+    auto *linhaTipo = new QHBoxLayout(tipo);
+    linhaTipo->setContentsMargins(0, 0, 0, 0);
+    auto *vende = new QCheckBox(t("gestao.campo_vende_se"));
+    vende->setObjectName(QStringLiteral("caixaVendeSe"));
+    vende->setChecked(artigo.flg_venda);
+    auto *compra = new QCheckBox(t("gestao.campo_compra_se"));
+    compra->setObjectName(QStringLiteral("caixaCompraSe"));
+    compra->setChecked(artigo.flg_compra);
+    auto *ativo = new QCheckBox(t("gestao.campo_ativo"));
+    ativo->setObjectName(QStringLiteral("caixaAtivo"));
+    ativo->setChecked(!artigo.desactivo);
+    linhaTipo->addWidget(vende);
+    linhaTipo->addWidget(compra);
+    linhaTipo->addWidget(ativo);
+    linhaTipo->addStretch(1);
+    linha("gestao.campo_tipo", tipo);
+
+    auto *ivaCompra = new QComboBox;
+    ivaCompra->setObjectName(QStringLiteral("comboIvaCompra"));
+    preencherCategoriasIva(ivaCompra, artigo.iva_compra_codigo);
+    linha("gestao.campo_iva_compra", ivaCompra);
+
+    auto *unidade = new QComboBox;
+    unidade->setObjectName(QStringLiteral("comboUnidade"));
+    unidade->addItem(t("gestao.unidade_un"), QStringLiteral("un"));
+    unidade->addItem(t("gestao.unidade_kg"), QStringLiteral("kg"));
+    unidade->addItem(t("gestao.unidade_l"), QStringLiteral("l"));
+    unidade->addItem(t("gestao.unidade_m"), QStringLiteral("m"));
+    selecionarPorDados(unidade, artigo.unidade.isEmpty() ? QStringLiteral("un") : artigo.unidade);
+    linha("gestao.campo_unidade", unidade);
+
+    auto *controlarStock = new QCheckBox(t("gestao.campo_controlar_stock"));
+    controlarStock->setObjectName(QStringLiteral("caixaControlarStock"));
+    controlarStock->setChecked(artigo.baixa_stock);
+    linha("gestao.campo_controlar_stock", controlarStock);
+
+    auto *stockMinimo = campoTexto(QStringLiteral("campoStockMinimo"), textoQuantia(artigo.stock_minimo));
+    instalarTecladoNumerico(stockMinimo, t("gestao.campo_stock_minimo"), &dialogo);
+    linha("gestao.campo_stock_minimo", stockMinimo);
+
+    // Stock is set once, when the article is created; afterwards only movements change it.
+    QLineEdit *stockInicial = nullptr;
+    if (artigo.id < 1) {
+        stockInicial = campoTexto(QStringLiteral("campoStockInicial"), textoQuantia(artigo.stock));
+        instalarTecladoNumerico(stockInicial, t("gestao.campo_stock_inicial"), &dialogo);
+        linha("gestao.campo_stock_inicial", stockInicial);
+    }
+
+    QString imgTrabalho = artigo.img;
+    auto *imagem = new QWidget;
+    auto *linhaImagem = new QHBoxLayout(imagem);
+    linhaImagem->setContentsMargins(0, 0, 0, 0);
+    auto *miniatura = new QLabel;
+    miniatura->setObjectName(QStringLiteral("miniaturaImagem"));
+    miniatura->setFixedSize(64, 64);
+    miniatura->setAlignment(Qt::AlignCenter);
+    miniatura->setWordWrap(true);
+    miniatura->setStyleSheet(QLatin1String(ESTILO_MINIATURA));
+    mostrarMiniatura(miniatura, imgTrabalho);
+    auto *botaoImagem = new QPushButton(t("gestao.escolher_imagem"));
+    botaoImagem->setObjectName(QStringLiteral("botaoEscolherImagem"));
+    botaoImagem->setStyleSheet(estiloBotao());
+    connect(botaoImagem, &QPushButton::clicked, &dialogo, [&] {
+        escolherImagemArtigo(&dialogo, imgTrabalho, miniatura, botaoImagem);
+    });
+    linhaImagem->addWidget(miniatura);
+    linhaImagem->addWidget(botaoImagem);
+    linhaImagem->addStretch(1);
+    linha("gestao.campo_imagem", imagem);
+
+    auto *botoes = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, &dialogo);
+    botoes->setObjectName(QStringLiteral("botoesDialogo"));
+    botoes->button(QDialogButtonBox::Save)->setText(t("comum.guardar"));
+    botoes->button(QDialogButtonBox::Cancel)->setText(t("comum.cancelar"));
+    botoes->setStyleSheet(estiloBotao());
+    botoes->setContentsMargins(20, 8, 20, 16);
+    connect(botoes, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    exterior->addWidget(botoes);
+
+    if (executarModal(&dialogo) != QDialog::Accepted)
+        return false;
+
+    artigo.preco1 = lerQuantia(preco);
+    artigo.stock_minimo = lerQuantia(stockMinimo);
+    if (stockInicial)
+        artigo.stock = lerQuantia(stockInicial);
+    artigo.codigo = codigo->text().trimmed();
+    artigo.designacao = designacao->text().trimmed();
+    artigo.iva_codigo = iva->currentData().toString();
+    artigo.iva = AppFiscal::taxaPorCodigo(artigo.iva_codigo);
+    artigo.iva_compra_codigo = ivaCompra->currentData().toString();
+    artigo.iva_compra = AppFiscal::taxaPorCodigo(artigo.iva_compra_codigo);
+    artigo.familia = familia->currentData().toInt();
+    artigo.seccao_id = seccao->currentData().toInt();
+    artigo.flg_venda = vende->isChecked();
+    artigo.flg_compra = compra->isChecked();
+    artigo.desactivo = !ativo->isChecked();
+    artigo.unidade = unidade->currentData().toString();
+    artigo.baixa_stock = controlarStock->isChecked();
+    artigo.img = imgTrabalho;
+
+    QString erro;
+    const bool ok = db && db->gestaoSalvarArtigo(artigo, erro);
+    if (!ok && db)
+        mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro);
+    return ok;
+}
+
+void TabelasWidget::escolherImagemArtigo(QDialog *dialogo, QString &img, QLabel *miniatura, QPushButton *botao)
+{
+    // The upload to the central server is not wired in this build: the picture is kept at
+    // the till under a local name, as after a failed upload, and the sync run uploads it.
+    escolherImagem(dialogo, img, miniatura, botao, &TabelasWidget::guardarImagemNoPosto);
+}
+
+void TabelasWidget::escolherImagem(QDialog *dialogo, QString &img, QLabel *miniatura, QPushButton *botao,
+                                   const GuardarImagem &guardar)
+{
+    const QString caminho =
+        escolherFicheiroAbrir(dialogo, t("gestao.escolher_imagem"), QString(), t("gestao.filtro_imagens"));
+    if (caminho.isEmpty())
+        return;
+    if (!webSync) {
+        mostrarMensagem(dialogo, QMessageBox::Warning, t("comum.erro"), t("gestao.erro_sync_nao_configurado"));
+        return;
+    }
+
+    // The button stays disabled while the picture is stored, so a second pick cannot
+    // start during the upload's wait.
+    const QString textoBotao = botao->text();
+    botao->setEnabled(false);
+    botao->setText(t("gestao.a_enviar_imagem"));
+    QCoreApplication::processEvents();
+
+    QString nome;
+    QString aviso;
+    bool enviada = false;
+    const bool guardada = guardar(caminho, &nome, &enviada, &aviso);
+
+    botao->setEnabled(true);
+    botao->setText(textoBotao);
+
+    if (!guardada) {
+        mostrarMensagem(dialogo, QMessageBox::Warning, t("comum.erro"), aviso);
+        return;
+    }
+    img = nome;
+    mostrarMiniatura(miniatura, img);
+    if (!enviada)
+        mostrarMensagem(dialogo, QMessageBox::Information, t("gestao.escolher_imagem"), t("gestao.imagem_guardada_local"));
+}
+
+bool TabelasWidget::guardarImagemNoPosto(const QString &caminho, QString *nome, bool *enviada, QString *aviso)
+{
+    nome->clear();
+    *enviada = false;
+    const QFileInfo origem(caminho);
+    if (!origem.isFile() || !origem.isReadable()) {
+        *aviso = I18n::t(QStringLiteral("sync.erro_ficheiro_abrir"));
+        return false;
+    }
+    const QString extensao = origem.suffix().isEmpty() ? QStringLiteral("jpg") : origem.suffix();
+    const QString local = QStringLiteral("local_") + QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('.') + extensao;
+    const QString pasta = caminhoPastaDados() + QStringLiteral("/images");
+    // QFile::copy never overwrites, so an existing picture is never replaced.
+    if (!QDir().mkpath(pasta) || !QFile::copy(caminho, pasta + QLatin1Char('/') + local)) {
+        *aviso = I18n::t(QStringLiteral("sync.erro_guardar_imagem_local"));
+        return false;
+    }
+    *nome = local;
+    aviso->clear();
+    return true;
+}
+
+void TabelasWidget::mostrarMiniatura(QLabel *label, const QString &img)
+{
+    // The name comes from the catalogue, which the central server also fills: only a file
+    // inside the images folder is shown.
+    const QString caminho = DatabaseManager::caminhoImagemCatalogo(img);
+    const QPixmap imagem = caminho.isEmpty() ? QPixmap() : QPixmap(caminho);
+    if (imagem.isNull()) {
+        label->setPixmap(QPixmap());
+        label->setText(t("gestao.sem_imagem"));
+        return;
+    }
+    label->setText(QString());
+    label->setPixmap(imagem.scaled(60, 60, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
