@@ -1096,35 +1096,52 @@ void TstComanda::alteracoesRedesenhamSoAsLinhasTocadas()
     QVERIFY(comparar("conta limpa"));
 }
 
-// The catalogue and the routes are kept between tables; an edit announced by the data
-// object is seen at the next table.
+// The catalogue and the routes are kept between tables; the data object announces every
+// change (the catalogue editors, a wipe, a store opened again) and the next table sees it.
 void TstComanda::catalogoLidoDeNovoQuandoAlterado()
 {
     Respostas r;
+    DatabaseManager *db = bd->db();
+    QSignalSpy avisos(db, &DatabaseManager::catalogoAlterado);
+    auto legendaDoArtigo = [this](int familia, int id) {
+        tileFamilia(familia)->click();
+        for (TileCatalogo *t : w->findChildren<TileCatalogo *>(QStringLiteral("tileArtigo")))
+            if (t->idCatalogo() == id)
+                return t->legenda();
+        return QString();
+    };
     w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
-    QVERIFY(bd->sql(QStringLiteral("UPDATE artigos SET preco1 = 0.95, designacao = 'Café duplo' WHERE id = 1")));
-    emit bd->db()->catalogoAlterado();
 
+    // The article editor's save.
+    ArtigoGestao cafe;
+    for (const ArtigoGestao &a : db->gestaoArtigos())
+        if (a.id == 1)
+            cafe = a;
+    cafe.preco1 = 0.95;
+    cafe.designacao = QStringLiteral("Café duplo");
+    QString erro;
+    QVERIFY2(db->gestaoSalvarArtigo(cafe, erro), qPrintable(erro));
+    QCOMPARE(avisos.count(), 1);
     w->carregarMesa(2, QStringLiteral("Salão 2"), GERENTE, QString());
-    tileFamilia(1)->click();
-    TileCatalogo *cafe = nullptr;
-    for (TileCatalogo *t : w->findChildren<TileCatalogo *>(QStringLiteral("tileArtigo")))
-        if (t->idCatalogo() == 1)
-            cafe = t;
-    QVERIFY(cafe);
-    QCOMPARE(cafe->legenda(), QStringLiteral("€0,95"));
-    cafe->click();
+    QCOMPARE(legendaDoArtigo(1, 1), QStringLiteral("€0,95"));
+    w->adicionarArtigo(artigo(1));
     QCOMPARE(w->linhasComanda().value(0).preco_unit, 0.95);
     QCOMPARE(w->linhasComanda().value(0).designacao, QStringLiteral("Café duplo"));
 
+    // A family renamed, an article deleted.
+    QVERIFY(db->gestaoSalvarFamilia(1, QStringLiteral("Cafetaria"), QString(), QString(), erro));
+    QVERIFY(db->gestaoEliminarArtigo(2));
+    QCOMPARE(avisos.count(), 3);
+    w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
+    QVERIFY(tileFamilia(1));
+    QCOMPARE(legendaDoArtigo(1, 2), QString());
+
     // A store opened again (a restore) is read again as well.
     QVERIFY(bd->sql(QStringLiteral("UPDATE artigos SET preco1 = 1.10 WHERE id = 1")));
-    QVERIFY(bd->db()->ligarSqlite(bd->caminho()));
+    QVERIFY(db->ligarSqlite(bd->caminho()));
+    QCOMPARE(avisos.count(), 4);
     w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
-    tileFamilia(1)->click();
-    for (TileCatalogo *t : w->findChildren<TileCatalogo *>(QStringLiteral("tileArtigo")))
-        if (t->idCatalogo() == 1)
-            QCOMPARE(t->legenda(), QStringLiteral("€1,10"));
+    QCOMPARE(legendaDoArtigo(1, 1), QStringLiteral("€1,10"));
 }
 
 void TstComanda::capturaDoEcra()
