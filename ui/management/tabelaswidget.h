@@ -93,10 +93,6 @@ private:
     void mostrarMiniatura(QLabel *label, const QString &img);
     void escolherImagem(QDialog *dialogo, QString &img, QLabel *miniatura, QPushButton *botao,
                         const GuardarImagem &guardar);
-    // Keeps a chosen picture at the till: a copy in the images folder under a new name
-    // "local_" + 32 hexadecimal digits + the file's extension, which the sync run uploads
-    // later. Its arguments and result are those of GuardarImagem (never `enviada`).
-    static bool guardarImagemNoPosto(const QString &caminho, QString *nome, bool *enviada, QString *aviso);
 
     // Families, comments and users tabs.
     QWidget *criarTabFamilias();

@@ -4,10 +4,10 @@
 #include "ui/management/tabelaswidget.h"
 
 #include "app/appfiscal.h"
-#include "app/arranque.h"
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "app/modal.h"
+#include "sync/websyncclient.h"
 #include "ui/front/tecladoscampo.h"
 
 #include <QCheckBox>
@@ -15,9 +15,6 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,7 +27,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableWidget>
-#include <QUuid>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -492,9 +488,12 @@ bool TabelasWidget::editarArtigo(ArtigoGestao &artigo)
 
 void TabelasWidget::escolherImagemArtigo(QDialog *dialogo, QString &img, QLabel *miniatura, QPushButton *botao)
 {
-    // The upload to the central server is not wired in this build: the picture is kept at
-    // the till under a local name, as after a failed upload, and the sync run uploads it.
-    escolherImagem(dialogo, img, miniatura, botao, &TabelasWidget::guardarImagemNoPosto);
+    // Uploaded to the central server, or kept at the till under a local name that the
+    // sync run uploads later.
+    escolherImagem(dialogo, img, miniatura, botao,
+                   [this](const QString &caminho, QString *nome, bool *enviada, QString *aviso) {
+                       return webSync->enviarImagemArtigo(caminho, nome, enviada, aviso);
+                   });
 }
 
 void TabelasWidget::escolherImagem(QDialog *dialogo, QString &img, QLabel *miniatura, QPushButton *botao,
@@ -532,28 +531,6 @@ void TabelasWidget::escolherImagem(QDialog *dialogo, QString &img, QLabel *minia
     mostrarMiniatura(miniatura, img);
     if (!enviada)
         mostrarMensagem(dialogo, QMessageBox::Information, t("gestao.escolher_imagem"), t("gestao.imagem_guardada_local"));
-}
-
-bool TabelasWidget::guardarImagemNoPosto(const QString &caminho, QString *nome, bool *enviada, QString *aviso)
-{
-    nome->clear();
-    *enviada = false;
-    const QFileInfo origem(caminho);
-    if (!origem.isFile() || !origem.isReadable()) {
-        *aviso = I18n::t(QStringLiteral("sync.erro_ficheiro_abrir"));
-        return false;
-    }
-    const QString extensao = origem.suffix().isEmpty() ? QStringLiteral("jpg") : origem.suffix();
-    const QString local = QStringLiteral("local_") + QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('.') + extensao;
-    const QString pasta = caminhoPastaDados() + QStringLiteral("/images");
-    // QFile::copy never overwrites, so an existing picture is never replaced.
-    if (!QDir().mkpath(pasta) || !QFile::copy(caminho, pasta + QLatin1Char('/') + local)) {
-        *aviso = I18n::t(QStringLiteral("sync.erro_guardar_imagem_local"));
-        return false;
-    }
-    *nome = local;
-    aviso->clear();
-    return true;
 }
 
 void TabelasWidget::mostrarMiniatura(QLabel *label, const QString &img)
