@@ -1097,7 +1097,7 @@ void TstComanda::alteracoesRedesenhamSoAsLinhasTocadas()
 }
 
 // The catalogue and the routes are kept between tables; the data object announces every
-// change (the catalogue editors, a wipe, a store opened again) and the next table sees it.
+// change (the catalogue editors, a store opened again, a pull) and the next table sees it.
 void TstComanda::catalogoLidoDeNovoQuandoAlterado()
 {
     Respostas r;
@@ -1142,6 +1142,18 @@ void TstComanda::catalogoLidoDeNovoQuandoAlterado()
     QCOMPARE(avisos.count(), 4);
     w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
     QCOMPARE(legendaDoArtigo(1, 1), QStringLiteral("€1,10"));
+
+    // A pull from the central server.
+    const QJsonObject bife{{"id", 3},           {"uid", "uid-bife"},   {"codigo", "BIF"},
+                           {"designacao", "Bife da casa"},             {"preco1", 13.5},
+                           {"iva", 23},          {"familia", 2},        {"desactivo", 0},
+                           {"baixa_stock", 0},   {"flg_venda", 1},      {"flg_compra", 0},
+                           {"iva_compra", 23},   {"stock_minimo", 0},   {"ficha_rendimento", 1},
+                           {"unidades", "un"},   {"iva_codigo", "normal"}, {"iva_compra_codigo", "normal"}};
+    QVERIFY2(db->syncAplicarCatalogo(QJsonObject{{"artigos", QJsonArray{bife}}}, &erro), qPrintable(erro));
+    QCOMPARE(avisos.count(), 5);
+    w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
+    QCOMPARE(legendaDoArtigo(2, 3), QStringLiteral("€13,50"));
 }
 
 void TstComanda::capturaDoEcra()
