@@ -176,6 +176,19 @@ private:
         return r;
     }
 
+    // The page on screen with table 1 open on a stored bill (its lines as JSON).
+    bool abrirNoEcraComConta(const QString &itensJson, double total)
+    {
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            return false;
+        const bool guardada = bd->sql(QStringLiteral("INSERT INTO contas_abertas (mesa_id, itens, total) VALUES (1, '%1', %2)")
+                                          .arg(itensJson)
+                                          .arg(total));
+        w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
+        return guardada;
+    }
+
     QLabel *labelDaRow(int row, const char *nome)
     {
         return lista()->itemWidget(lista()->item(row))->findChild<QLabel *>(QString::fromLatin1(nome));
@@ -677,14 +690,12 @@ void TstComanda::alterarQuantidade()
 void TstComanda::alterarQuantidadeComOutraLinha()
 {
     Respostas r;
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     // Bife: 2 sent on the first line; a second line of Bife with a comment arrives new.
-    QVERIFY(bd->sql(QStringLiteral(
-        "INSERT INTO contas_abertas (mesa_id, itens, total) VALUES (1,"
-        " '[{\"artigo_id\":3,\"codigo\":\"BIF\",\"designacao\":\"Bife\",\"preco_unit\":12.5,\"quantidade\":2},"
-        "{\"artigo_id\":3,\"codigo\":\"BIF\",\"designacao\":\"Bife\",\"preco_unit\":12.5,\"quantidade\":1,\"comentarios\":[\"Sem sal\"]}]', 37.5)")));
-    w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
+    QVERIFY(abrirNoEcraComConta(
+        QStringLiteral("[{\"artigo_id\":3,\"codigo\":\"BIF\",\"designacao\":\"Bife\",\"preco_unit\":12.5,\"quantidade\":2},"
+                       "{\"artigo_id\":3,\"codigo\":\"BIF\",\"designacao\":\"Bife\",\"preco_unit\":12.5,\"quantidade\":1,"
+                       "\"comentarios\":[\"Sem sal\"]}]"),
+        37.5));
     QCOMPARE(linhasVisiveis(), QStringList{QStringLiteral("3 Bife")});
 
     // Raising the first line to 3 leaves the sent 3 as they were: the extra unit of the
@@ -1015,14 +1026,12 @@ void TstComanda::listaDeComentarios()
 void TstComanda::alteracoesRedesenhamSoAsLinhasTocadas()
 {
     Respostas r;
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QVERIFY(bd->sql(QStringLiteral(
-        "INSERT INTO contas_abertas (mesa_id, itens, total) VALUES (1,"
-        " '[{\"artigo_id\":3,\"codigo\":\"BIF\",\"designacao\":\"Bife\",\"preco_unit\":12.5,\"quantidade\":1,\"comentarios\":[\"Sem sal\"]},"
-        "{\"artigo_id\":1,\"codigo\":\"CAF\",\"designacao\":\"Café\",\"preco_unit\":0.8,\"quantidade\":2},"
-        "{\"artigo_id\":2,\"codigo\":\"AGU\",\"designacao\":\"Água\",\"preco_unit\":1,\"quantidade\":1}]', 15.1)")));
-    w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
+    QVERIFY(abrirNoEcraComConta(
+        QStringLiteral("[{\"artigo_id\":3,\"codigo\":\"BIF\",\"designacao\":\"Bife\",\"preco_unit\":12.5,\"quantidade\":1,"
+                       "\"comentarios\":[\"Sem sal\"]},"
+                       "{\"artigo_id\":1,\"codigo\":\"CAF\",\"designacao\":\"Café\",\"preco_unit\":0.8,\"quantidade\":2},"
+                       "{\"artigo_id\":2,\"codigo\":\"AGU\",\"designacao\":\"Água\",\"preco_unit\":1,\"quantidade\":1}]"),
+        15.1));
 
     auto comparar = [this](const char *passo) {
         const QStringList porPartes = desenhoDasLinhas();
