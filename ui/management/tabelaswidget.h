@@ -12,12 +12,14 @@
 class DatabaseManager;
 class QComboBox;
 class QDialog;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QShowEvent;
 class QTabWidget;
 class QTableWidget;
+class QVBoxLayout;
 class WebSyncClient;
 
 // The catalogue screen: articles, families, kitchen comments and users in four tabs under
@@ -74,6 +76,19 @@ private:
     // table) an information box titled `titulo` asks for a selection and the result is -1.
     int linhaSelecionada(QTableWidget *tabela, const QString &titulo, const QString &texto);
 
+    // Pieces every tab and editor is built from: a tab's page layout, a toolbar button, a
+    // read-only list of whole rows with `colunaEsticada` taking the free width, and an
+    // editor dialog (name, title, minimum width, the editors' style sheet, a scroll area
+    // holding the returned form, the Save/Cancel box under it).
+    static QVBoxLayout *layoutDePagina(QWidget *pagina);
+    static QPushButton *criarBotao(QWidget *pai, const char *nome, const char *chave, const QString &estilo);
+    static QTableWidget *criarTabela(QWidget *pai, const char *nome, const QStringList &colunas, int colunaEsticada);
+    // Sizes every column but the stretched one to its header and cells, so that no text
+    // (a long e-mail, a header in another language) is cut. Done once per refresh, not by
+    // the header's own mode, which would measure every row again at each change.
+    static void ajustarColunas(QTableWidget *tabela, int colunaEsticada);
+    QFormLayout *montarEditor(QDialog &dialogo, const char *nome, const QString &titulo, int larguraMinima);
+
     // Articles tab (tabelaswidget_artigos.cpp).
     QWidget *criarTabArtigos();
     void atualizarArtigos();
@@ -84,6 +99,13 @@ private:
     void onEliminarArtigo();
     bool editarArtigo(ArtigoGestao &artigo);
     void escolherImagemArtigo(QDialog *dialogo, QString &img, QLabel *miniatura, QPushButton *botao);
+
+    // The picker an editor's image button runs on the dialog's working image name.
+    using EscolherImagem = void (TabelasWidget::*)(QDialog *dialogo, QString &img, QLabel *miniatura,
+                                                   QPushButton *botao);
+    // An editor's image row: the thumbnail of the working name `img` and the button that
+    // runs `escolher`; both live as long as the dialog, and so must `img`.
+    QWidget *criarLinhaImagem(QDialog *dialogo, QString &img, EscolherImagem escolher);
 
     // Shared by the article and family editors: the 60 x 60 thumbnail of a stored image
     // (or the "no image" text), and the picker run by an editor's image button. The
@@ -98,13 +120,41 @@ private:
     // later. Its arguments and result are those of GuardarImagem (never `enviada`).
     static bool guardarImagemNoPosto(const QString &caminho, QString *nome, bool *enviada, QString *aviso);
 
-    // Families, comments and users tabs.
+    // Families tab (tabelaswidget_familias.cpp).
     QWidget *criarTabFamilias();
     void atualizarFamilias();
+    void onNovaFamilia();
+    void onEditarFamilia();
+    void onEliminarFamilia();
+    bool editarFamilia(FamiliaGestao &familia);
+    // Paints a colour swatch with `cor`, or with the default family colour when `cor` is
+    // no colour.
+    static void aplicarCorBotao(QPushButton *botao, const QString &cor);
+    void escolherCor(QDialog *dialogo, QLineEdit *campoCor);
+    void escolherImagemFamilia(QDialog *dialogo, QString &img, QLabel *miniatura, QPushButton *botao);
+
+    // Comments tab (tabelaswidget_comentarios.cpp).
     QWidget *criarTabComentarios();
     void atualizarComentarios();
+    void onNovoComentario();
+    void onEditarComentario();
+    void onEliminarComentario();
+    bool editarComentario(Comentario &comentario);
+    // The comment id of the table's current row for an edit or delete: -1 after the
+    // selection box when no row is current, 0 on the placeholder row.
+    int comentarioSelecionado(const QString &titulo);
+
+    // Users tab (tabelaswidget_utilizadores.cpp).
     QWidget *criarTabUtilizadores();
     void atualizarUtilizadores();
+    void onNovoUtilizador();
+    void onEditarUtilizador();
+    void onEliminarUtilizador();
+    bool editarUtilizador(Utilizador &u);
+    static const QStringList &papeisConhecidos();
+    // Only a super user may save or delete a user who is one; anyone else gets the
+    // refusal box and false.
+    bool podeAlterarUtilizador(int id);
 
     DatabaseManager *db = nullptr;
     WebSyncClient *webSync = nullptr;
