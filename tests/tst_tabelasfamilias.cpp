@@ -33,21 +33,6 @@ QString t(const char *chave)
     return I18n::t(QString::fromLatin1(chave));
 }
 
-QString caixa(const char *titulo, const QString &texto)
-{
-    return t(titulo) + QLatin1Char('|') + texto;
-}
-
-// The row of the table whose first cell reads `texto`, or -1.
-int linhaCom(QTableWidget *tabela, const QString &texto)
-{
-    for (int r = 0; r < tabela->rowCount(); ++r) {
-        if (tabela->item(r, 0) && tabela->item(r, 0)->text() == texto)
-            return r;
-    }
-    return -1;
-}
-
 // The background colour of a swatch, as its style sheet paints it.
 QString corDaAmostra(QDialog *d)
 {

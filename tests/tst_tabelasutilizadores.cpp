@@ -30,22 +30,7 @@ QString t(const char *chave)
     return I18n::t(QString::fromLatin1(chave));
 }
 
-QString caixa(const char *titulo, const QString &texto)
-{
-    return t(titulo) + QLatin1Char('|') + texto;
-}
-
 const QString travessao(QChar(0x2014));
-
-// The row of the users table whose name is `nome`, or -1.
-int linhaDe(QTableWidget *tabela, const QString &nome)
-{
-    for (int r = 0; r < tabela->rowCount(); ++r) {
-        if (tabela->item(r, 0)->text() == nome)
-            return r;
-    }
-    return -1;
-}
 
 QDialog *comCampos(QDialog *d, const QString &nome, const QString &pin)
 {
@@ -155,12 +140,12 @@ void TstTabelasUtilizadores::mascaraDoPin()
     QVERIFY(bd->sql(QStringLiteral("UPDATE utilizadores SET pin_code = '1234567890' WHERE id = 2")));
     QVERIFY(bd->sql(QStringLiteral("UPDATE utilizadores SET pin_code = '' WHERE id = 4")));
     auto *tabela = abrir(1);
-    const QString quatro = tabela->item(linhaDe(tabela, QStringLiteral("Chefe")), 2)->text();
-    const QString dez = tabela->item(linhaDe(tabela, QStringLiteral("Empregado")), 2)->text();
+    const QString quatro = tabela->item(linhaCom(tabela, QStringLiteral("Chefe")), 2)->text();
+    const QString dez = tabela->item(linhaCom(tabela, QStringLiteral("Empregado")), 2)->text();
     QVERIFY(!quatro.isEmpty());
     QCOMPARE(dez, quatro);
     QVERIFY(!quatro.contains(QRegularExpression(QStringLiteral("\\d"))));
-    QCOMPARE(tabela->item(linhaDe(tabela, QStringLiteral("Caixa")), 2)->text(), QString());
+    QCOMPARE(tabela->item(linhaCom(tabela, QStringLiteral("Caixa")), 2)->text(), QString());
 }
 
 void TstTabelasUtilizadores::rotuloDoPapel_data()
@@ -182,7 +167,7 @@ void TstTabelasUtilizadores::rotuloDoPapel()
     QVERIFY(bd->sql(QStringLiteral("UPDATE utilizadores SET papel = %1 WHERE id = 2")
                         .arg(papel.isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + papel + QLatin1Char('\''))));
     auto *tabela = abrir(1);
-    QCOMPARE(tabela->item(linhaDe(tabela, QStringLiteral("Empregado")), 3)->text(), rotulo);
+    QCOMPARE(tabela->item(linhaCom(tabela, QStringLiteral("Empregado")), 3)->text(), rotulo);
 }
 
 void TstTabelasUtilizadores::editorDeNovoUtilizador()
@@ -215,7 +200,7 @@ void TstTabelasUtilizadores::editorDeNovoUtilizador()
     QCOMPARE(bd->linhasTexto(QStringLiteral("SELECT nome, email, pin_code, idioma, papel, ativo, usa_pos, gestor_pos, "
                                             "super_user, sync_pendente, length(uid) FROM utilizadores WHERE nome = 'Rita'")),
              QStringList{"Rita|rita@casa.pt|4321|nl|mesas|1|1|0|0|1|36"});
-    QVERIFY(linhaDe(tabela, QStringLiteral("Rita")) >= 0);
+    QVERIFY(linhaCom(tabela, QStringLiteral("Rita")) >= 0);
 }
 
 void TstTabelasUtilizadores::idiomaEPapelDesconhecidos()
@@ -223,7 +208,7 @@ void TstTabelasUtilizadores::idiomaEPapelDesconhecidos()
     QVERIFY(bd->sql(QStringLiteral("UPDATE utilizadores SET idioma = 'fr', papel = 'Admin' WHERE id = 4")));
     auto *tabela = abrir(1);
     // A double click on the e-mail cell edits that row's user.
-    const int linha = linhaDe(tabela, QStringLiteral("Caixa"));
+    const int linha = linhaCom(tabela, QStringLiteral("Caixa"));
     tabela->setCurrentCell(linha, 1);
     QStringList vistos;
     RoteiroModal roteiro({[&](QDialog *d) {
@@ -241,7 +226,7 @@ void TstTabelasUtilizadores::pinIntocadoMantemSe()
 {
     QVERIFY(bd->sql(QStringLiteral("UPDATE utilizadores SET idioma = 'en', papel = 'caixa' WHERE id = 4")));
     auto *tabela = abrir(1);
-    tabela->setCurrentCell(linhaDe(tabela, QStringLiteral("Caixa")), 0);
+    tabela->setCurrentCell(linhaCom(tabela, QStringLiteral("Caixa")), 0);
     QStringList vistos;
     RoteiroModal roteiro({[&](QDialog *d) {
         vistos << d->findChild<QComboBox *>(QStringLiteral("comboIdioma"))->currentData().toString()
@@ -294,7 +279,7 @@ void TstTabelasUtilizadores::superUtilizadorConcedeERetira()
 {
     auto *tabela = abrir(1);
     const auto marcarSuper = [&](const QString &nome, bool marcar) {
-        tabela->setCurrentCell(linhaDe(tabela, nome), 0);
+        tabela->setCurrentCell(linhaCom(tabela, nome), 0);
         bool ativa = false;
         RoteiroModal roteiro({[&](QDialog *d) {
             auto *superU = d->findChild<QCheckBox *>(QStringLiteral("caixaSuperUser"));
@@ -318,7 +303,7 @@ void TstTabelasUtilizadores::superUtilizadorConcedeERetira()
 void TstTabelasUtilizadores::gestorNaoMudaSuperUtilizador()
 {
     auto *tabela = abrir(3); // a manager who is not a super user
-    tabela->setCurrentCell(linhaDe(tabela, QStringLiteral("Caixa")), 0);
+    tabela->setCurrentCell(linhaCom(tabela, QStringLiteral("Caixa")), 0);
     RoteiroModal roteiro({[](QDialog *d) {
         // Ticked by code while disabled: still not saved.
         d->findChild<QCheckBox *>(QStringLiteral("caixaSuperUser"))->setChecked(true);
@@ -341,7 +326,7 @@ void TstTabelasUtilizadores::gestorNaoAlteraSuperUtilizador()
 {
     QFETCH(QString, botao);
     auto *tabela = abrir(3);
-    const int linha = linhaDe(tabela, QStringLiteral("Gerente"));
+    const int linha = linhaCom(tabela, QStringLiteral("Gerente"));
     tabela->setCurrentCell(linha, 0);
     RoteiroModal roteiro({RoteiroModal::ok()});
     if (botao.isEmpty())
@@ -358,7 +343,7 @@ void TstTabelasUtilizadores::gestorNaoAlteraSuperUtilizador()
 void TstTabelasUtilizadores::eliminarUtilizador()
 {
     auto *tabela = abrir(3);
-    tabela->setCurrentCell(linhaDe(tabela, QStringLiteral("Empregado")), 0);
+    tabela->setCurrentCell(linhaCom(tabela, QStringLiteral("Empregado")), 0);
     RoteiroModal nao({clicar("botaoNao")});
     filho<QPushButton>(ecra.get(), "btnEliminarUtilizador")->click();
     QCOMPARE(nao.titulos, QStringList{t("gestao.eliminar_utilizador_titulo")});
@@ -369,19 +354,19 @@ void TstTabelasUtilizadores::eliminarUtilizador()
     RoteiroModal sim({clicar("botaoSim")});
     filho<QPushButton>(ecra.get(), "btnEliminarUtilizador")->click();
     QCOMPARE(bd->valor(QStringLiteral("SELECT COUNT(*) FROM utilizadores WHERE id = 2")).toInt(), 0);
-    QCOMPARE(linhaDe(tabela, QStringLiteral("Empregado")), -1);
+    QCOMPARE(linhaCom(tabela, QStringLiteral("Empregado")), -1);
 }
 
 void TstTabelasUtilizadores::eliminarOperadorDaCaixaAberta()
 {
     QVERIFY(bd->sql(QStringLiteral("INSERT INTO caixa_sessao (posto, estado, operador_abertura) VALUES (1, 'aberta', 4)")));
     auto *tabela = abrir(1);
-    tabela->setCurrentCell(linhaDe(tabela, QStringLiteral("Caixa")), 0);
+    tabela->setCurrentCell(linhaCom(tabela, QStringLiteral("Caixa")), 0);
     RoteiroModal roteiro({clicar("botaoSim"), RoteiroModal::ok()});
     filho<QPushButton>(ecra.get(), "btnEliminarUtilizador")->click();
     QCOMPARE(roteiro.mensagens.value(1), caixa("comum.erro", t("erro.operador_caixa_aberta")));
     QCOMPARE(bd->valor(QStringLiteral("SELECT COUNT(*) FROM utilizadores WHERE id = 4")).toInt(), 1);
-    QVERIFY(linhaDe(tabela, QStringLiteral("Caixa")) >= 0);
+    QVERIFY(linhaCom(tabela, QStringLiteral("Caixa")) >= 0);
 }
 
 void TstTabelasUtilizadores::capturaDoSeparador_data()
@@ -405,7 +390,7 @@ void TstTabelasUtilizadores::capturaDoSeparador()
     QCoreApplication::processEvents();
     QVERIFY(ecra->grab().save(pastaArtefactos() + QStringLiteral("/tabelas_utilizadores_%1.png").arg(idioma)));
 
-    tabela->setCurrentCell(linhaDe(tabela, QStringLiteral("Marta Sousa")), 0);
+    tabela->setCurrentCell(linhaCom(tabela, QStringLiteral("Marta Sousa")), 0);
     RoteiroModal roteiro({[&](QDialog *d) {
         d->resize(d->minimumWidth(), d->sizeHint().height());
         d->grab().save(pastaArtefactos() + QStringLiteral("/tabelas_editor_utilizador_%1.png").arg(idioma));

@@ -4,6 +4,7 @@
 // finding the screen's widgets by name, answering its dialogs (a file to pick, a button
 // to click) and a picture file to pick.
 
+#include "app/i18n.h"
 #include "support/bdteste.h"
 #include "support/roteiromodal.h"
 
@@ -13,6 +14,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QString>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -54,6 +56,22 @@ inline void criarCatalogo(BdTeste &b)
         "(3, '5', 'Bolo', 2.2, 13, 2, 0, 'intermedia'),"
         "(4, '6', 'Pudim', 3, 6, 3, 0, 'reduzida'),"
         "(5, 'X', 'Sem família', 1, 23, NULL, 0, 'normal')")));
+}
+
+// The "title|text" record RoteiroModal keeps of a message box, the title given by its key.
+inline QString caixa(const char *titulo, const QString &texto)
+{
+    return I18n::t(QString::fromLatin1(titulo)) + QLatin1Char('|') + texto;
+}
+
+// The row of a table whose first cell reads `texto`, or -1.
+inline int linhaCom(const QTableWidget *tabela, const QString &texto)
+{
+    for (int r = 0; r < tabela->rowCount(); ++r) {
+        if (tabela->item(r, 0) && tabela->item(r, 0)->text() == texto)
+            return r;
+    }
+    return -1;
 }
 
 // A small red picture file in `pasta`; its path, or an empty text when it was not written.

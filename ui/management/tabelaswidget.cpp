@@ -176,6 +176,22 @@ void TabelasWidget::ajustarColunas(QTableWidget *tabela, int colunaEsticada)
     }
 }
 
+void TabelasWidget::juntarBarra(QVBoxLayout *layout, QPushButton *novo, QPushButton *editar, QPushButton *eliminar)
+{
+    auto *barra = new QHBoxLayout;
+    barra->addWidget(novo);
+    barra->addStretch(1);
+    barra->addWidget(editar);
+    barra->addWidget(eliminar);
+    layout->addLayout(barra);
+}
+
+int TabelasWidget::idDaLinha(const QTableWidget *tabela, int linha)
+{
+    const QTableWidgetItem *item = tabela->item(linha, 0);
+    return item ? item->data(Qt::UserRole).toInt() : 0;
+}
+
 QFormLayout *TabelasWidget::montarEditor(QDialog &dialogo, const char *nome, const QString &titulo, int larguraMinima)
 {
     dialogo.setObjectName(QLatin1String(nome));

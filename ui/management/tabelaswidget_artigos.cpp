@@ -250,18 +250,10 @@ void TabelasWidget::onEditarArtigo()
     const int linha = linhaSelecionada(tabelaArtigos, t("gestao.editar"), t("gestao.selecionar_artigo"));
     if (linha < 0 || !verificarPermissao(QStringLiteral("misc_editar_artigos")))
         return;
-    const QTableWidgetItem *item = tabelaArtigos->item(linha, 0);
-    const int id = item ? item->data(Qt::UserRole).toInt() : 0;
     // The stored record, not the cached one: another till or a sync may have changed it.
-    const QList<ArtigoGestao> artigos = db->gestaoArtigos();
-    for (const ArtigoGestao &a : artigos) {
-        if (a.id != id)
-            continue;
-        ArtigoGestao copia = a;
-        if (editarArtigo(copia))
-            atualizarTudo();
-        return;
-    }
+    ArtigoGestao artigo;
+    if (encontrarPorId(db->gestaoArtigos(), idDaLinha(tabelaArtigos, linha), &artigo) && editarArtigo(artigo))
+        atualizarTudo();
 }
 
 void TabelasWidget::onEliminarArtigo()
@@ -269,9 +261,8 @@ void TabelasWidget::onEliminarArtigo()
     const int linha = linhaSelecionada(tabelaArtigos, t("gestao.eliminar_titulo"), t("gestao.selecionar_artigo"));
     if (linha < 0 || !verificarPermissao(QStringLiteral("misc_editar_artigos")))
         return;
-    const QTableWidgetItem *itemId = tabelaArtigos->item(linha, 0);
     const QTableWidgetItem *itemNome = tabelaArtigos->item(linha, 1);
-    const int id = itemId ? itemId->data(Qt::UserRole).toInt() : 0;
+    const int id = idDaLinha(tabelaArtigos, linha);
     const QString nome = itemNome ? itemNome->text() : QString();
     if (!I18n::perguntarSimNao(this, t("gestao.eliminar_artigo_titulo"),
                                I18n::t(QStringLiteral("gestao.eliminar_artigo_msg"), {{QStringLiteral("nome"), nome}})))

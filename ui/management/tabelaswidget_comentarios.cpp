@@ -10,7 +10,6 @@
 
 #include <QDialog>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -32,15 +31,10 @@ QWidget *TabelasWidget::criarTabComentarios()
     pagina->setObjectName(QStringLiteral("paginaComentarios"));
     auto *layout = layoutDePagina(pagina);
 
-    auto *barra = new QHBoxLayout;
     btnNovoComentario = criarBotao(pagina, "btnNovoComentario", "gestao.novo_comentario", estiloBotaoPrimario());
     btnEditarComentario = criarBotao(pagina, "btnEditarComentario", "gestao.editar", estiloBotao());
     btnEliminarComentario = criarBotao(pagina, "btnEliminarComentario", "gestao.eliminar", estiloBotao());
-    barra->addWidget(btnNovoComentario);
-    barra->addStretch(1);
-    barra->addWidget(btnEditarComentario);
-    barra->addWidget(btnEliminarComentario);
-    layout->addLayout(barra);
+    juntarBarra(layout, btnNovoComentario, btnEditarComentario, btnEliminarComentario);
 
     tabelaComentarios = criarTabela(pagina, "tabelaComentarios", colunasComentarios(), 0);
     layout->addWidget(tabelaComentarios, 1);
@@ -97,15 +91,9 @@ void TabelasWidget::onEditarComentario()
     if (id < 1 || !db)
         return;
     // The stored text, not the row's: a sync may have changed it since the refresh.
-    const QList<Comentario> comentarios = db->gestaoComentarios();
-    for (const Comentario &c : comentarios) {
-        if (c.id != id)
-            continue;
-        Comentario copia = c;
-        if (editarComentario(copia))
-            atualizarTudo();
-        return;
-    }
+    Comentario comentario;
+    if (encontrarPorId(db->gestaoComentarios(), id, &comentario) && editarComentario(comentario))
+        atualizarTudo();
 }
 
 void TabelasWidget::onEliminarComentario()

@@ -50,15 +50,10 @@ QWidget *TabelasWidget::criarTabFamilias()
     pagina->setObjectName(QStringLiteral("paginaFamilias"));
     auto *layout = layoutDePagina(pagina);
 
-    auto *barra = new QHBoxLayout;
     btnNovaFamilia = criarBotao(pagina, "btnNovaFamilia", "gestao.nova_familia", estiloBotaoPrimario());
     btnEditarFamilia = criarBotao(pagina, "btnEditarFamilia", "gestao.editar", estiloBotao());
     btnEliminarFamilia = criarBotao(pagina, "btnEliminarFamilia", "gestao.eliminar", estiloBotao());
-    barra->addWidget(btnNovaFamilia);
-    barra->addStretch(1);
-    barra->addWidget(btnEditarFamilia);
-    barra->addWidget(btnEliminarFamilia);
-    layout->addLayout(barra);
+    juntarBarra(layout, btnNovaFamilia, btnEditarFamilia, btnEliminarFamilia);
 
     tabelaFamilias = criarTabela(pagina, "tabelaFamilias", colunasFamilias(), 0);
     layout->addWidget(tabelaFamilias, 1);
@@ -111,18 +106,10 @@ void TabelasWidget::onEditarFamilia()
     const int linha = linhaSelecionada(tabelaFamilias, t("gestao.editar"), t("gestao.selecionar_familia"));
     if (linha < 0 || !verificarPermissao(QStringLiteral("misc_editar_artigos")))
         return;
-    const QTableWidgetItem *item = tabelaFamilias->item(linha, 0);
-    const int id = item ? item->data(Qt::UserRole).toInt() : 0;
     // The stored record, not the row: a sync may have changed it since the refresh.
-    const QList<FamiliaGestao> familias = db->gestaoFamilias();
-    for (const FamiliaGestao &f : familias) {
-        if (f.id != id)
-            continue;
-        FamiliaGestao copia = f;
-        if (editarFamilia(copia))
-            atualizarTudo();
-        return;
-    }
+    FamiliaGestao familia;
+    if (encontrarPorId(db->gestaoFamilias(), idDaLinha(tabelaFamilias, linha), &familia) && editarFamilia(familia))
+        atualizarTudo();
 }
 
 void TabelasWidget::onEliminarFamilia()

@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -85,15 +84,10 @@ QWidget *TabelasWidget::criarTabUtilizadores()
     lblInfoUtilizadores->setStyleSheet(QStringLiteral("color:#9ca3af;font-size:12px;background:transparent;"));
     layout->addWidget(lblInfoUtilizadores);
 
-    auto *barra = new QHBoxLayout;
     btnNovoUtilizador = criarBotao(pagina, "btnNovoUtilizador", "gestao.novo_utilizador", estiloBotaoPrimario());
     btnEditarUtilizador = criarBotao(pagina, "btnEditarUtilizador", "gestao.editar", estiloBotao());
     btnEliminarUtilizador = criarBotao(pagina, "btnEliminarUtilizador", "gestao.eliminar", estiloBotao());
-    barra->addWidget(btnNovoUtilizador);
-    barra->addStretch(1);
-    barra->addWidget(btnEditarUtilizador);
-    barra->addWidget(btnEliminarUtilizador);
-    layout->addLayout(barra);
+    juntarBarra(layout, btnNovoUtilizador, btnEditarUtilizador, btnEliminarUtilizador);
 
     tabelaUtilizadores = criarTabela(pagina, "tabelaUtilizadores", colunasUtilizadores(), 0);
     layout->addWidget(tabelaUtilizadores, 1);
@@ -151,19 +145,10 @@ void TabelasWidget::onEditarUtilizador()
     const int linha = linhaSelecionada(tabelaUtilizadores, t("gestao.editar"), t("gestao.selecionar_utilizador"));
     if (linha < 0 || !db)
         return;
-    const QTableWidgetItem *item = tabelaUtilizadores->item(linha, 0);
-    const int id = item ? item->data(Qt::UserRole).toInt() : 0;
-    const QList<Utilizador> utilizadores = db->listarUtilizadores();
-    for (const Utilizador &u : utilizadores) {
-        if (u.id != id)
-            continue;
-        if (!podeAlterarUtilizador(id))
-            return;
-        Utilizador copia = u;
-        if (editarUtilizador(copia))
-            atualizarUtilizadores();
-        return;
-    }
+    Utilizador u;
+    if (encontrarPorId(db->listarUtilizadores(), idDaLinha(tabelaUtilizadores, linha), &u) && podeAlterarUtilizador(u.id)
+        && editarUtilizador(u))
+        atualizarUtilizadores();
 }
 
 void TabelasWidget::onEliminarUtilizador()
