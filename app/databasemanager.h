@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -145,6 +146,9 @@ public:
     // ---- Configuration, fiscal context, authentication ------------------------------
     // CONFIG-INICIO
     bool existemDocumentos();
+    // Stores several configuration keys in one transaction: all of them or none. False
+    // with the database's text in *erro.
+    bool configGravarVarios(const QList<QPair<QString, QString>> &valores, QString *erro);
     bool autenticar(const QString &pin, int &id, QString &nome);
     bool operadorEhSuperUser(int operadorId);
     QString idiomaDoUtilizador(int id);
@@ -157,8 +161,17 @@ public:
     // The sellable, not deleted articles (only the active ones when so_ativos), by family
     // and designation.
     QList<Artigo> artigos(bool so_ativos);
-    // The path of a catalogue image inside the data folder's "images" folder when that
-    // file exists; empty for a missing file or a name that would leave the folder.
+    // The one rule for catalogue image names, wherever they come from (the pull, an
+    // upload's reply, a row): relative "/"-separated segments, none empty, "." or "..",
+    // and no drive, backslash or control character. Sub-folders are allowed.
+    static bool nomeImagemValido(const QString &nome);
+    // The images folder: the data folder's "images" (not created here).
+    static QString pastaImagens();
+    // Where the image of that name lives in the images folder, whether or not the file
+    // exists; empty for a name that breaks the rule.
+    static QString caminhoImagemNaPasta(const QString &nome);
+    // The path of a catalogue image inside the images folder when that file exists;
+    // empty for a missing file or a name that breaks the rule.
     static QString caminhoImagemCatalogo(const QString &nome);
     // Every open bill of a table by ascending id. *ok (when given) tells a failed read
     // apart from a table without bills, so a caller never opens a second bill on a
@@ -408,6 +421,36 @@ public:
     // A column value as it travels: NULL as null, integers whole, a BLOB as padded Base64.
     static QJsonValue syncValorJson(const QVariant &valor);
     // SYNC-FIM
+
+    // ---- Pull of the catalogue and settings; catalogue pictures ---------------------
+    // PULL-INICIO
+    // Applies one pull reply (db/db_sync_catalogo.cpp) in one transaction: every received
+    // row upserted (catalogue rows matched by uid, then id), the local rows that did not
+    // come removed or deactivated, the role permissions replaced, the accepted
+    // configuration keys written; after the commit the fiscal context is reloaded. False
+    // with the database's text in *erro, and then nothing of the reply remains.
+    bool syncAplicarCatalogo(const QJsonObject &dados, QString *erro);
+    // Writes one row by its id: inserted, or updated in the listed columns when the id
+    // exists; a member missing from `linha` is written as NULL. `tabela` and `colunas`
+    // are constants of the caller. False with the query's text in *erro.
+    static bool syncUpsertPorId(QSqlDatabase db, const QString &tabela, const QStringList &colunas,
+                                const QJsonObject &linha, QString *erro);
+
+    // Picture names of the catalogue (db/db_sync_imagens.cpp). The distinct names in use
+    // by articles and families, trimmed, blanks dropped.
+    QStringList imagensEmUso();
+    // The rows whose picture is stored only at this till (a name starting "local_").
+    QList<ItemSimples> artigosComImagemLocal();
+    QList<ItemSimples> familiasComImagemLocal();
+    bool atualizarImagemArtigo(int id, const QString &img);
+    bool atualizarImagemFamilia(int id, const QString &img);
+    // Puts the server's name of an uploaded picture in place of its local name in a row
+    // of "artigos" or "familias", only while the row still holds that local name (a
+    // picture chosen meanwhile is kept), and marks the row to be pushed so the server
+    // learns the name. False when nothing was changed.
+    bool substituirImagemLocal(const QString &tabela, int id, const QString &nomeLocal,
+                               const QString &nomeServidor);
+    // PULL-FIM
 
     // ---- Credentials at rest --------------------------------------------------------
     // CREDENCIAIS-INICIO

@@ -127,6 +127,16 @@ bool enviarRede(const DestinoImpressora &destino, const QByteArray &dados, QStri
 
 bool enviarSerie(const DestinoImpressora &destino, const QByteArray &dados, QString *erro)
 {
+#ifndef Q_OS_WIN
+    // A POSIX serial line has one or two stop bits; asked for 1.5, the port would quietly
+    // use one and the printer would read garbage. Refused the way a port refuses to open.
+    if (destino.bitsParagem == QSerialPort::OneAndHalfStop) {
+        *erro = I18n::t(QStringLiteral("printer.erro_abrir_com"),
+                        {{QStringLiteral("porta"), destino.portaSerie},
+                         {QStringLiteral("detalhe"), QStringLiteral("Unsupported stop bits: 1.5")}});
+        return false;
+    }
+#endif
     QSerialPort porta;
     porta.setPortName(destino.portaSerie);
     porta.setBaudRate(destino.baud, QSerialPort::AllDirections);

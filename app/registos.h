@@ -304,7 +304,8 @@ struct FamiliaGestao {
     int artigos_ativos = 0; // of those, the ones not switched off
 };
 
-// An id with its text (a family's id and name in the plain family list).
+// An id with its text: a family's id and name in the plain family list, or a catalogue
+// row's id and picture name.
 struct ItemSimples {
     int id = 0;
     QString texto;

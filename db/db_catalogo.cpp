@@ -3,9 +3,7 @@
 #include "app/arranque.h"
 #include "app/databasemanager.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUrl>
@@ -16,19 +14,6 @@ namespace {
 QString textoOu(const QString &texto, const QString &porOmissao)
 {
     return texto.isEmpty() ? porOmissao : texto;
-}
-
-// An image name comes from the catalogue that the central server fills, so it must
-// stay inside the images folder: no absolute path, no drive or scheme, and no ".."
-// step in either separator form. Sub-folders are allowed.
-bool nomeImagemSeguro(const QString &nome)
-{
-    if (nome.startsWith(QLatin1Char('/')) || nome.startsWith(QLatin1Char('\\'))
-        || nome.contains(QLatin1Char(':')) || QDir::isAbsolutePath(nome))
-        return false;
-    static const QRegularExpression separadores(QStringLiteral("[/\\\\]"));
-    const QStringList partes = nome.split(separadores);
-    return !partes.contains(QStringLiteral(".."));
 }
 
 } // namespace
@@ -140,12 +125,42 @@ int DatabaseManager::casasDecimaisUnidadeQml(const QString &unidade)
     return 2;
 }
 
+bool DatabaseManager::nomeImagemValido(const QString &nome)
+{
+    // Names come from the central server (the pull, an upload's reply) and from the
+    // catalogue rows, so they must never reach outside the images folder: relative
+    // "/"-separated segments, none of them empty, "." or "..", and no drive, backslash
+    // or control character anywhere.
+    if (nome.isEmpty())
+        return false;
+    for (const QChar c : nome) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char(':') || c.category() == QChar::Other_Control)
+            return false;
+    }
+    const QStringList segmentos = nome.split(QLatin1Char('/'));
+    for (const QString &s : segmentos) {
+        if (s.isEmpty() || s == QLatin1String(".") || s == QLatin1String(".."))
+            return false;
+    }
+    return true;
+}
+
+QString DatabaseManager::pastaImagens()
+{
+    return caminhoPastaDados() + QStringLiteral("/images");
+}
+
+QString DatabaseManager::caminhoImagemNaPasta(const QString &nome)
+{
+    if (!nomeImagemValido(nome))
+        return QString();
+    return pastaImagens() + QLatin1Char('/') + nome;
+}
+
 QString DatabaseManager::caminhoImagemCatalogo(const QString &nome)
 {
-    if (nome.isEmpty() || !nomeImagemSeguro(nome))
-        return QString();
-    const QString caminho = caminhoPastaDados() + QStringLiteral("/images/") + nome;
-    return QFileInfo::exists(caminho) ? caminho : QString();
+    const QString caminho = caminhoImagemNaPasta(nome);
+    return !caminho.isEmpty() && QFileInfo::exists(caminho) ? caminho : QString();
 }
 
 QString DatabaseManager::caminhoImagemQml(const QString &nome)

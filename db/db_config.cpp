@@ -80,6 +80,30 @@ bool DatabaseManager::existemDocumentos()
     return q.value(0).toInt() > 0;
 }
 
+bool DatabaseManager::configGravarVarios(const QList<QPair<QString, QString>> &valores, QString *erro)
+{
+    QString texto;
+    if (!iniciarTransacao()) {
+        texto = ultimoErro();
+    } else {
+        bool ok = true;
+        for (const auto &par : valores) {
+            if (!gravarChave(bd, par.first, par.second, &texto)) {
+                ok = false;
+                break;
+            }
+        }
+        if (ok && bd.commit())
+            return true;
+        if (ok)
+            texto = bd.lastError().text();
+        bd.rollback();
+    }
+    if (erro)
+        *erro = texto.trimmed().isEmpty() ? QStringLiteral("erro desconhecido da base de dados") : texto;
+    return false;
+}
+
 QVariantMap DatabaseManager::moduloFiscalInfoQml()
 {
     return {

@@ -204,21 +204,17 @@ QByteArray WebSyncClient::httpPost(const QString &caminho, const QByteArray &cor
                       ok, erro, timeoutMs);
 }
 
-QByteArray WebSyncClient::pedidoHttp(const QString &metodo, const QUrl &url, const QString &apiKey,
-                                     const QByteArray &corpo, bool *ok, QString *erro, int timeoutMs)
+void WebSyncClient::identificarPedido(QNetworkRequest &pedido, const QString &apiKey)
 {
-    QNetworkAccessManager gestor;
-    QNetworkRequest pedido(url);
-    pedido.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (!apiKey.isEmpty())
         pedido.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + apiKey.toUtf8());
     const QString macs = macsDispositivo();
     if (!macs.isEmpty())
         pedido.setRawHeader(QByteArrayLiteral("X-Device-Mac"), macs.toUtf8());
+}
 
-    QNetworkReply *resposta =
-        metodo == QLatin1String("POST") ? gestor.post(pedido, corpo) : gestor.get(pedido);
-
+bool WebSyncClient::esperarResposta(QNetworkReply *resposta, int timeoutMs)
+{
     QEventLoop ciclo;
     QTimer relogio;
     relogio.setSingleShot(true);
@@ -233,18 +229,45 @@ QByteArray WebSyncClient::pedidoHttp(const QString &metodo, const QUrl &url, con
 
     if (!relogio.isActive()) {
         // The time ran out first, even when the reply arrived while an inner wait ran.
-        *ok = false;
-        *erro = I18n::t(QStringLiteral("sync.erro_timeout_servidor"), {{QStringLiteral("url"), url.toString()}});
         QObject::disconnect(resposta, nullptr, &ciclo, nullptr);
         resposta->abort();
-        delete resposta;
-        return QByteArray();
+        return false;
     }
     relogio.stop();
     // The loop also ends when the application quits; an unfinished reply is then a
     // failure, never an empty success.
     if (!resposta->isFinished())
         resposta->abort();
+    return true;
+}
+
+bool WebSyncClient::lerEnvelope(const QByteArray &corpo, const QString &chaveErroPadrao, QJsonObject *objeto,
+                                QString *erro)
+{
+    *objeto = QJsonDocument::fromJson(corpo).object();
+    if (objeto->value(QStringLiteral("ok")).toBool(false))
+        return true;
+    const QJsonValue texto = objeto->value(QStringLiteral("erro"));
+    *erro = texto.isString() ? texto.toString() : I18n::t(chaveErroPadrao);
+    return false;
+}
+
+QByteArray WebSyncClient::pedidoHttp(const QString &metodo, const QUrl &url, const QString &apiKey,
+                                     const QByteArray &corpo, bool *ok, QString *erro, int timeoutMs)
+{
+    QNetworkAccessManager gestor;
+    QNetworkRequest pedido(url);
+    pedido.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    identificarPedido(pedido, apiKey);
+
+    QNetworkReply *resposta =
+        metodo == QLatin1String("POST") ? gestor.post(pedido, corpo) : gestor.get(pedido);
+    if (!esperarResposta(resposta, timeoutMs)) {
+        *ok = false;
+        *erro = I18n::t(QStringLiteral("sync.erro_timeout_servidor"), {{QStringLiteral("url"), url.toString()}});
+        delete resposta;
+        return QByteArray();
+    }
     const QByteArray corpoResposta = resposta->readAll();
     *ok = resposta->error() == QNetworkReply::NoError;
     if (!*ok)
@@ -310,12 +333,9 @@ bool WebSyncClient::empurrarPendentes(QString *erro, int *total)
     if (!ok)
         return false;
 
-    const QJsonObject resposta = QJsonDocument::fromJson(corpo).object();
-    if (!resposta.value(QStringLiteral("ok")).toBool(false)) {
-        const QJsonValue texto = resposta.value(QStringLiteral("erro"));
-        *erro = texto.isString() ? texto.toString() : I18n::t(QStringLiteral("sync.erro_servidor_rejeitou"));
+    QJsonObject resposta;
+    if (!lerEnvelope(corpo, QStringLiteral("sync.erro_servidor_rejeitou"), &resposta, erro))
         return false;
-    }
 
     const QJsonObject rejeitados = resposta.value(QStringLiteral("rejeitados")).toObject();
     if (rejeitados.value(QStringLiteral("docs")).toArray().size()

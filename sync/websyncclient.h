@@ -5,8 +5,12 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariantMap>
 
 class DatabaseManager;
+class QJsonObject;
+class QNetworkReply;
+class QNetworkRequest;
 
 // The program's one client of the central web server: its three settings, the one
 // blocking request through which every JSON endpoint is reached (with the headers that
@@ -32,6 +36,9 @@ public:
     Q_INVOKABLE bool configurado() const;
     Q_INVOKABLE void configurarQml(const QString &servidorUrl, const QString &apiKey, int lojaId);
     Q_INVOKABLE void carregarConfigDaBd();
+    // ---- Catalogue pictures: invokable (after the run's and restore's invokables) ----
+    // Downloads the missing pictures: {"ok", "total" (files written), "erro"}.
+    Q_INVOKABLE QVariantMap descarregarImagensQml();
 
     // Stores the settings: the URL trimmed and without trailing "/", the key trimmed.
     void configurar(const QString &servidorUrl, const QString &apiKey, int lojaId);
@@ -69,7 +76,47 @@ public:
     bool sincronizarAgora(QString *erro);
     bool lojaVaziaNoServidor(bool *vazia, QString *nomeLoja, QString *erro);
 
+    // ---- Pull of the catalogue and settings (sync/websyncclient_catalogo.cpp) -------
+    // GET "/api/sync/pull.php?loja_id=<store>" and applies the reply in one transaction.
+    // False with the reason in *erro (not null) when not configured, without a database,
+    // on a transport failure, a refused reply or a failed apply (then nothing changed).
+    bool puxarCatalogo(QString *erro);
+
+    // ---- Catalogue pictures (sync/websyncclient_imagens.cpp) --------------------------
+    // Uploads one file as the multipart part "imagem"; on success *nomeServidor holds the
+    // server's name (checked by the image-name rule) and the file is copied under it into
+    // the images folder. *nomeServidor and *erro are emptied on entry.
+    bool enviarImagem(const QString &caminhoLocal, QString *nomeServidor, QString *erro);
+    // Copies a file into the images folder under a new local name ("local_" + 32 hex
+    // digits + "." + its suffix, "jpg" without one): a picture not yet on the server.
+    static bool guardarImagemLocal(const QString &caminhoOrigem, QString *nomeLocal, QString *erro);
+    // The upload, else the local copy. True when *nome holds a name to store in the row:
+    // the server's (*enviada true) or the local one (*aviso then says why it is only
+    // local). False when nothing could be stored (*aviso says why).
+    bool enviarOuGuardarImagem(const QString &caminho, QString *nome, bool *enviada, QString *aviso);
+    bool enviarImagemArtigo(const QString &caminho, QString *nome, bool *enviada, QString *aviso);
+    bool enviarImagemFamilia(const QString &caminho, QString *nome, bool *enviada, QString *aviso);
+    // Uploads the pictures stored only at this till and puts the server's names in their
+    // rows. Always true; the names that failed are listed in *erro.
+    bool enviarImagensLocaisPendentes(QString *erro);
+    // Downloads the pictures that the catalogue names and the images folder lacks; *total
+    // (may be null) receives the number of files written. Refused (false) when not
+    // configured, without a database or while sync is blocked; otherwise true, with the
+    // names that failed listed in *erro.
+    bool descarregarImagens(QString *erro, int *total);
+
 private:
+    // The headers that identify the till: the bearer key (when there is one) and the
+    // device header (when the machine has an address).
+    static void identificarPedido(QNetworkRequest &pedido, const QString &apiKey);
+    // Waits in a nested event loop for the reply or for `timeoutMs`. False when the time
+    // ran out first (the reply is then aborted); the caller still owns the reply.
+    static bool esperarResposta(QNetworkReply *resposta, int timeoutMs);
+    // The reply envelope: *objeto is the body's JSON object (empty for anything else);
+    // true when its "ok" is true, else *erro is its "erro" text or t(chaveErroPadrao).
+    static bool lerEnvelope(const QByteArray &corpo, const QString &chaveErroPadrao, QJsonObject *objeto,
+                            QString *erro);
+
     DatabaseManager *db = nullptr;
     QString servidorUrl;
     QString apiKey;

@@ -18,6 +18,7 @@
 #include "sales/dadosclientedialog.h"
 #include "support/bdteste.h"
 #include "support/paineis.h"
+#include "support/textoscortados.h"
 #include "support/vendasteste.h"
 #include "ui/front/alfanumericokeypaddialog.h"
 #include "ui/front/mainwindow.h"
@@ -57,116 +58,6 @@ const QStringList &linguas()
 {
     static const QStringList l = {QStringLiteral("pt"), QStringLiteral("en"), QStringLiteral("nl")};
     return l;
-}
-
-// ---- Does a text fit its widget? ----------------------------------------------------
-
-// Widgets that paint their own text (the tiles) elide or wrap it themselves.
-bool pintaOProprioTexto(const QWidget *w)
-{
-    static const QStringList nomes = {QStringLiteral("botaoMesa"), QStringLiteral("tileFamilia"),
-                                      QStringLiteral("tileArtigo")};
-    return nomes.contains(w->objectName());
-}
-
-// A framed button's text keeps at least this much room from each side of the button.
-constexpr int FOLGA_BOTAO = 4;
-
-int larguraTexto(const QFontMetrics &fm, const QString &texto)
-{
-    int maior = 0;
-    const QStringList linhas = texto.split(QLatin1Char('\n'));
-    for (const QString &l : linhas)
-        maior = qMax(maior, fm.horizontalAdvance(l));
-    return maior;
-}
-
-// The widgets of `raiz` and of the panels that its visible scaling views show (those
-// panels are windows of their own, outside `raiz`'s widget tree).
-QList<QWidget *> widgetsVistos(QWidget *raiz)
-{
-    QList<QWidget *> todos = raiz->findChildren<QWidget *>();
-    todos.prepend(raiz);
-    const auto vistas = raiz->findChildren<QGraphicsView *>();
-    for (QGraphicsView *vista : vistas) {
-        if (!vista->isVisible() || !vista->scene())
-            continue;
-        const auto itens = vista->scene()->items();
-        for (QGraphicsItem *item : itens) {
-            auto *proxy = qgraphicsitem_cast<QGraphicsProxyWidget *>(item);
-            if (!proxy || !proxy->widget())
-                continue;
-            todos << proxy->widget();
-            todos << proxy->widget()->findChildren<QWidget *>();
-        }
-    }
-    return todos;
-}
-
-// Every visible label, button and check box under `raiz` whose one-line text is wider or
-// taller than the room its widget gives it, runs into a button's edge, or is cut by the
-// edge of a parent.
-QStringList textosCortados(QWidget *raiz)
-{
-    QStringList cortados;
-    const QList<QWidget *> todos = widgetsVistos(raiz);
-    for (QWidget *w : todos) {
-        if (!w->isVisible() || pintaOProprioTexto(w))
-            continue;
-        w->ensurePolished();
-        QString texto;
-        QRect caixa;
-        Qt::Alignment alinhamento = Qt::AlignCenter;
-        int folga = 0;
-        if (auto *l = qobject_cast<QLabel *>(w)) {
-            texto = l->text();
-            if (texto.isEmpty() || l->wordWrap() || l->textFormat() == Qt::RichText
-                || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(texto)))
-                continue;
-            caixa = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
-            alinhamento = l->alignment();
-        } else if (auto *b = qobject_cast<QPushButton *>(w)) {
-            texto = b->text();
-            if (texto.isEmpty())
-                continue;
-            QStyleOptionButton opcao;
-            opcao.initFrom(b);
-            opcao.text = texto;
-            opcao.features = b->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
-            caixa = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opcao, b);
-            if (!b->isFlat())
-                folga = FOLGA_BOTAO;
-        } else if (auto *c = qobject_cast<QCheckBox *>(w)) {
-            texto = c->text();
-            QStyleOptionButton opcao;
-            opcao.initFrom(c);
-            opcao.text = texto;
-            caixa = c->style()->subElementRect(QStyle::SE_CheckBoxContents, &opcao, c);
-            alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
-        } else {
-            continue;
-        }
-        const QFontMetrics fm(w->font());
-        const QSize precisa(larguraTexto(fm, texto), fm.height() * int(texto.count(QLatin1Char('\n')) + 1));
-        const QRect onde = QStyle::alignedRect(w->layoutDirection(), alinhamento, precisa, caixa);
-        QString falta;
-        if (precisa.width() > caixa.width() || precisa.height() > caixa.height() + 1)
-            falta = QStringLiteral("cut");
-        else if (precisa.width() + 2 * folga > w->width())
-            falta = QStringLiteral("touches the edges");
-        else if (w->visibleRegion().intersected(onde.adjusted(0, 1, 0, -1)) != QRegion(onde.adjusted(0, 1, 0, -1)))
-            falta = QStringLiteral("cut by a parent");
-        if (!falta.isEmpty())
-            cortados << QStringLiteral("%1 %2 \"%3\" %4: needs %5x%6, has %7x%8 in %9x%10")
-                            .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), texto, falta)
-                            .arg(precisa.width())
-                            .arg(precisa.height())
-                            .arg(caixa.width())
-                            .arg(caixa.height())
-                            .arg(w->width())
-                            .arg(w->height());
-    }
-    return cortados;
 }
 
 void guardarImagem(QWidget *w, const QString &nome)

@@ -86,6 +86,7 @@ private Q_SLOTS:
 
     void seriePortaInexistente();
     void serieEscreveNaPorta();
+    void serieUmStopEMeioRecusado();
 
     void spoolerEnviaTrabalhoRaw();
     void spoolerFalhasDoLp();
@@ -342,6 +343,30 @@ void TstImpressao::serieEscreveNaPorta()
 
     QVERIFY2(ok, qPrintable(erro));
     QCOMPARE(recebido, dados);
+}
+
+void TstImpressao::serieUmStopEMeioRecusado()
+{
+    // This system's serial lines know no 1.5 stop bits: the port is not opened and
+    // nothing reaches the printer.
+    const int mestre = posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(mestre >= 0);
+    QVERIFY(grantpt(mestre) == 0 && unlockpt(mestre) == 0);
+    DestinoImpressora destino = ::analisarDestino(QStringLiteral("COM4:9600:N:1.5"));
+    destino.portaSerie = QString::fromLocal8Bit(ptsname(mestre));
+    // The slave stays open, so the master reports only bytes written to it.
+    const int escravo = open(ptsname(mestre), O_RDWR | O_NOCTTY);
+    QVERIFY(escravo >= 0);
+    QString erro;
+    const bool ok = enviarParaDestino(destino, montarTalaoEscPos(QStringLiteral("x")), &erro);
+    pollfd pfd{mestre, POLLIN, 0};
+    const int prontos = poll(&pfd, 1, 200);
+    close(escravo);
+    close(mestre);
+    QVERIFY(!ok);
+    QCOMPARE(erro, I18n::t(QStringLiteral("printer.erro_abrir_com"),
+                           vars({{"porta", destino.portaSerie}, {"detalhe", "Unsupported stop bits: 1.5"}})));
+    QCOMPARE(prontos, 0);
 }
 
 void TstImpressao::spoolerEnviaTrabalhoRaw()

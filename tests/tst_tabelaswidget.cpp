@@ -7,6 +7,7 @@
 #include "app/i18n.h"
 #include "support/bdteste.h"
 #include "support/roteiromodal.h"
+#include "support/servidorsyncfalso.h"
 #include "support/tabelasteste.h"
 #include "sync/websyncclient.h"
 #include "ui/management/tabelaswidget.h"
@@ -78,6 +79,8 @@ private Q_SLOTS:
     void escolherImagemSemClienteSync();
     void escolherImagemGuardaCopiaLocal();
     void escolherImagemECancelar();
+    void imagemEnviadaOuLocal_data();
+    void imagemEnviadaOuLocal();
     void miniatura_data();
     void miniatura();
     void reTraducao();
@@ -499,6 +502,69 @@ void TstTabelasWidget::escolherImagemECancelar()
     }
     QVERIFY(nomeCopia.endsWith(QLatin1String(".jpg")));
     QFile::remove(caminhoPastaDados() + QStringLiteral("/images/") + nomeCopia);
+}
+
+void TstTabelasWidget::imagemEnviadaOuLocal_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<bool>("servidorLigado");
+    QTest::newRow("artigo, enviada") << "artigo" << true;
+    QTest::newRow("artigo, servidor em baixo") << "artigo" << false;
+    QTest::newRow("família, enviada") << "familia" << true;
+    QTest::newRow("família, servidor em baixo") << "familia" << false;
+}
+
+void TstTabelasWidget::imagemEnviadaOuLocal()
+{
+    QFETCH(QString, editor);
+    QFETCH(bool, servidorLigado);
+    const QString nomeServidor = QStringLiteral("srv_tabelas_%1.png").arg(editor);
+    auto servidor = std::make_unique<ServidorSyncFalso>();
+    QVERIFY(servidor->iniciar());
+    servidor->responder(ServidorSyncFalso::UPLOAD_IMAGEM, RespostaSync::ok({{QStringLiteral("ficheiro"), nomeServidor}}));
+    sync = std::make_unique<WebSyncClient>(bd->db());
+    sync->configurar(servidor->url(), QStringLiteral("chave"), 1);
+    // A server that went away: nothing listens on its port any more.
+    if (!servidorLigado)
+        servidor.reset();
+    ecra->definirWebSync(sync.get());
+    ecra->show();
+    ecra->definirOperador(1);
+
+    const bool artigo = editor == QLatin1String("artigo");
+    if (!artigo) {
+        auto *familias = filho<QTableWidget>(ecra.get(), "tabelaFamilias");
+        familias->setCurrentCell(linhaCom(familias, QStringLiteral("Vazia")), 0);
+    }
+    const QString origem = criarImagem(ficheiros, QStringLiteral("escolhida.png"));
+    bool temImagem = false;
+    RoteiroModal roteiro({[&](QDialog *d) {
+                              if (artigo)
+                                  d->findChild<QLineEdit *>(QStringLiteral("campoDesignacao"))->setText(QStringLiteral("Com foto"));
+                              d->findChild<QPushButton *>(QStringLiteral("botaoEscolherImagem"))->click();
+                              temImagem = !d->findChild<QLabel *>(QStringLiteral("miniaturaImagem"))->pixmap().isNull();
+                              return int(QDialog::Accepted);
+                          },
+                          escolherFicheiro(origem), RoteiroModal::ok()});
+    filho<QPushButton>(ecra.get(), artigo ? "btnNovoArtigo" : "btnEditarFamilia")->click();
+
+    const QString img = bd->valor(artigo ? QStringLiteral("SELECT img FROM artigos WHERE designacao = 'Com foto'")
+                                         : QStringLiteral("SELECT img FROM familias WHERE id = 4"))
+                            .toString();
+    QVERIFY(temImagem);
+    if (servidorLigado) {
+        QCOMPARE(img, nomeServidor);
+        QCOMPARE(roteiro.mensagens, QStringList{});
+        const QList<PedidoSync> pedidos = servidor->pedidos(ServidorSyncFalso::UPLOAD_IMAGEM);
+        QCOMPARE(pedidos.size(), 1);
+        QCOMPARE(pedidos.first().partes.value(0).nome, QStringLiteral("imagem"));
+        QCOMPARE(pedidos.first().partes.value(0).nomeFicheiro, QStringLiteral("escolhida.png"));
+    } else {
+        QVERIFY2(QRegularExpression(QStringLiteral("^local_[0-9a-f]{32}\\.png$")).match(img).hasMatch(), qPrintable(img));
+        QCOMPARE(roteiro.mensagens, QStringList{caixa("gestao.escolher_imagem", t("gestao.imagem_guardada_local"))});
+    }
+    // Either way the picture is in the images folder under the stored name.
+    QVERIFY(QFile::remove(caminhoPastaDados() + QStringLiteral("/images/") + img));
 }
 
 void TstTabelasWidget::miniatura_data()

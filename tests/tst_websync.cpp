@@ -4,6 +4,7 @@
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "support/bdteste.h"
+#include "support/registolog.h"
 #include "support/servidorsyncfalso.h"
 #include "sync/websyncclient.h"
 
@@ -18,37 +19,6 @@
 namespace {
 
 const QString CHAVE = QString::fromLatin1(LigacaoSyncTeste::CHAVE);
-
-QStringList *linhasLog = nullptr;
-void guardarLinhaLog(QtMsgType, const QMessageLogContext &, const QString &texto)
-{
-    if (linhasLog)
-        linhasLog->append(texto);
-}
-
-// Records every log line while it lives.
-struct RegistoLog {
-    QStringList linhas;
-    QtMessageHandler anterior;
-    RegistoLog()
-    {
-        linhasLog = &linhas;
-        anterior = qInstallMessageHandler(guardarLinhaLog);
-    }
-    ~RegistoLog()
-    {
-        qInstallMessageHandler(anterior);
-        linhasLog = nullptr;
-    }
-    bool contem(const QString &texto) const
-    {
-        for (const QString &l : linhas) {
-            if (l.contains(texto))
-                return true;
-        }
-        return false;
-    }
-};
 
 QJsonObject objeto(const char *json)
 {

@@ -3,12 +3,10 @@
 #include "ui/front/comandawidget.h"
 
 #include "app/appfiscal.h"
-#include "app/arranque.h"
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "ui/front/tilecatalogo.h"
 
-#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,7 +15,6 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -73,24 +70,16 @@ QScrollArea *criarScrollTransparente(QWidget *conteudo)
     return scroll;
 }
 
-// An image name comes from the catalogue that the central server fills: it may name a
-// file below an images folder, never one outside it.
-bool nomeImagemDentroDaPasta(const QString &nome)
-{
-    if (nome.startsWith(QLatin1Char('/')) || nome.startsWith(QLatin1Char('\\'))
-        || nome.contains(QLatin1Char(':')) || QDir::isAbsolutePath(nome))
-        return false;
-    static const QRegularExpression separadores(QStringLiteral("[/\\\\]"));
-    return !nome.split(separadores).contains(QStringLiteral(".."));
-}
-
 // The picture of an article or family: the data folder's images folder first, then (on
 // Windows) the two fixed fallback folders; null when none has it.
 QPixmap carregarImagemCatalogo(const QString &nome)
 {
-    if (nome.isEmpty() || !nomeImagemDentroDaPasta(nome))
+    // The name comes from the catalogue that the central server fills: the one image-name
+    // rule keeps it inside the images folder (and the fallback folders below).
+    const QString naPasta = DatabaseManager::caminhoImagemNaPasta(nome);
+    if (naPasta.isEmpty())
         return QPixmap();
-    QStringList caminhos = {caminhoPastaDados() + QStringLiteral("/images/") + nome};
+    QStringList caminhos = {naPasta};
 #ifdef Q_OS_WIN
     // Older installations keep their pictures in the web server's folders. Elsewhere a
     // "C:/" path is relative to the working directory, so it is not looked at.

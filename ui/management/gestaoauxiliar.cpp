@@ -8,6 +8,10 @@
 
 namespace gestao {
 
+const char *const estiloTituloSeccao = "color: #9ca3af; font-size: 12px; font-weight: bold; letter-spacing: .5px; "
+                                       "background: transparent; border: none;";
+const char *const estiloAviso = "color: #6b7280; font-size: 12px; background: transparent; border: none;";
+
 QString t(const char *chave, const QVariantMap &vars)
 {
     return I18n::t(QString::fromLatin1(chave), vars);

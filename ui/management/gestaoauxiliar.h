@@ -17,6 +17,10 @@ namespace gestao {
 
 QString t(const char *chave, const QVariantMap &vars = {});
 
+// The small bold grey title of a card, and the grey notice lines of the cards.
+extern const char *const estiloTituloSeccao;
+extern const char *const estiloAviso;
+
 void mostrarMensagem(
     QWidget *pai, QMessageBox::Icon icone, const QString &titulo, const QString &texto, const char *nomeObjeto);
 

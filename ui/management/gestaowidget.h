@@ -15,7 +15,8 @@
 //   gestaowidget_sync.cpp           sync page
 //   gestaowidget_config.cpp         configuration page and its general tab
 //   gestaowidget_configloja.cpp     store-link tab and the store-configuration import
-//   gestaowidget_perifericos.cpp    sections, devices and printers tabs
+//   gestaowidget_perifericos.cpp    sections and printers tabs
+//   gestaowidget_dispositivos.cpp   devices tab: system printers, serial ports, test page
 //   gestaowidget_zonasmesas.cpp     zones and tables tabs
 //   gestaowidget_utilitarios.cpp    utilities tab and the tax-authority series
 //
@@ -93,8 +94,13 @@ public:
     static void htmlLinhaTabela(QString &html, const QStringList &celulas);
 
     // ---- Devices tab -------------------------------------------------------------------
+    // A port name that begins with "COM" in any case, wholly upper-cased (com3 -> COM3);
+    // any other name unchanged.
     static QString normalizarPortaCom(const QString &nome);
+    // The human form of a stored "baud:parity:stop bits" value: "9600 baud, 8N1".
     static QString descreverParametrosCom(const QString &parametros);
+    // The stored parameters of a port (platform settings "portas_com/<port>"), or
+    // "9600:N:1" when none were chosen.
     static QString lerParametrosCom(const QString &porta);
 
 public Q_SLOTS:
@@ -152,25 +158,32 @@ private:
     QWidget *criarTabPerifericos();
     QWidget *criarTabZonasMesas();
     QLabel *criarRotuloI18n(const QString &chave, const QString &estilo);
+    // A card of the configuration tabs, added to `destino`: a framed panel that opens
+    // with its translatable title and a separator. Returns the card's layout.
+    QVBoxLayout *criarCartaoConfig(QVBoxLayout *destino, const QString &chaveTitulo);
     QLineEdit *criarLinhaFormulario(QFormLayout *formulario, const QString &chave);
     void criarLinhaLeitura(QVBoxLayout *destino, const QString &chave, QLabel **valor);
     void atualizarConfigGeral();
     void guardarConfigGeral();
+    // The eleven store fields' members, in screen order.
+    QList<QLineEdit **> membrosCamposLoja();
 
     // ---- Store-link tab (gestaowidget_configloja.cpp) ------------------------------------
     QWidget *criarTabConfigLoja();
     void atualizarConfigLoja();
     void onImportarConfig();
 
-    // ---- Sections, devices and printers tabs (gestaowidget_perifericos.cpp) --------------
-    QWidget *criarTabSeccoes();
+    // ---- Devices tab (gestaowidget_dispositivos.cpp) --------------------------------------
     QWidget *criarTabDispositivos();
-    QWidget *criarTabImpressoras();
-    void atualizarSeccoes();
     void atualizarDispositivos();
-    void atualizarImpressoras();
     void onTestarImpressao();
     void editarParametrosCom(int linha);
+
+    // ---- Sections and printers tabs (gestaowidget_perifericos.cpp) -----------------------
+    QWidget *criarTabSeccoes();
+    QWidget *criarTabImpressoras();
+    void atualizarSeccoes();
+    void atualizarImpressoras();
     void onNovaSeccao();
     void onEditarSeccao();
     void onEliminarSeccao();

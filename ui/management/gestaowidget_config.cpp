@@ -1,17 +1,324 @@
-// The console's configuration page (page 2 of the stack). Its tabs are not built in this
-// version: the page is empty and the general tab's refresh has nothing to fill.
+// The console's configuration page (page 2 of the stack): its five tabs and the two tabs
+// that hold sub-tabs, the general tab with the store's data, language and fiscal module,
+// and the small builders the configuration tabs share (translatable label, form row
+// with the on-screen keyboard, read-only row, card).
 
 #include "ui/management/gestaowidget.h"
+
+#include "app/appfiscal.h"
+#include "app/databasemanager.h"
+#include "app/i18n.h"
+#include "ui/front/tecladoscampo.h"
+#include "ui/management/gestaoauxiliar.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using gestao::t;
+
+// The store's data fields in screen order (the members of membrosCamposLoja): label key
+// and configuration key.
+struct CampoLoja {
+    const char *rotulo;
+    const char *chave;
+};
+const CampoLoja camposLoja[] = {
+    { "gestao.config_geral_nome", "loja_nome" },
+    { "gestao.config_geral_nome_fiscal", "loja_nome_fiscal" },
+    { "gestao.config_geral_slogan", "loja_slogan" },
+    { "gestao.config_geral_nif", "loja_nif" },
+    { "gestao.config_geral_telefone", "loja_telefone" },
+    { "gestao.config_geral_email", "loja_email" },
+    { "gestao.config_geral_site", "loja_site" },
+    { "gestao.config_geral_morada", "loja_morada" },
+    { "gestao.config_geral_localidade", "loja_localidade" },
+    { "gestao.config_geral_cp", "loja_cp" },
+    { "gestao.config_geral_pais", "loja_pais" },
+};
+
+const QString estiloCombo
+    = QStringLiteral("QComboBox { background: #111827; border: 1px solid #374151; border-radius: 6px; color: #f3f4f6; "
+                     "padding: 7px; font-size: 13px; }");
+
+// The fiscal modules: fixed texts, never translated, each opening with its flag.
+struct ModuloFiscal {
+    const char *texto;
+    const char *codigo;
+};
+const ModuloFiscal modulosFiscais[] = {
+    { "🇵🇹 Portugal", "PT" },
+    { "🇲🇿 Moçambique", "MZ" },
+    { "🇮🇪 Irlanda (Internacional)", "IE" },
+    { "🇳🇱 Países Baixos", "NL" },
+};
+
+// A tab widget that holds sub-tabs, filling its page.
+QTabWidget *criarContentorTabs(QWidget *pagina, const char *nomeObjeto)
+{
+    auto *layout = new QVBoxLayout(pagina);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *tabs = new QTabWidget(pagina);
+    tabs->setObjectName(QString::fromLatin1(nomeObjeto));
+    tabs->setStyleSheet(GestaoWidget::estiloTabs);
+    layout->addWidget(tabs, 1);
+    return tabs;
+}
+
+// The first item whose data is exactly `codigo`, else the first item.
+void selecionarPorDados(QComboBox *combo, const QString &codigo)
+{
+    const int indice = combo->findData(codigo, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    combo->setCurrentIndex(indice >= 0 ? indice : 0);
+}
+
+} // namespace
+
+QList<QLineEdit **> GestaoWidget::membrosCamposLoja()
+{
+    return { &campoLojaNome, &campoLojaNomeFiscal, &campoLojaSlogan, &campoLojaNif, &campoLojaTelefone, &campoLojaEmail,
+        &campoLojaSite, &campoLojaMorada, &campoLojaLocalidade, &campoLojaCp, &campoLojaPais };
+}
 
 QWidget *GestaoWidget::criarPaginaConfiguracoes()
 {
     auto *pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("paginaConfiguracoes"));
+    tabsConfiguracoes = criarContentorTabs(pagina, "tabsConfiguracoes");
+    // The indexes are fixed: the re-translation sets the titles by them.
+    tabsConfiguracoes->addTab(criarTabConfigGeral(), t("gestao.config_tab_geral"));
+    tabsConfiguracoes->addTab(criarTabConfigLoja(), t("gestao.config_tab_loja"));
+    tabsConfiguracoes->addTab(criarTabPerifericos(), t("gestao.config_tab_perifericos"));
+    tabsConfiguracoes->addTab(criarTabZonasMesas(), t("gestao.config_tab_zonas_mesas"));
+    tabsConfiguracoes->addTab(criarTabUtilitarios(), t("gestao.config_tab_utilitarios"));
     return pagina;
+}
+
+QWidget *GestaoWidget::criarTabPerifericos()
+{
+    auto *pagina = new QWidget;
+    tabsPerifericos = criarContentorTabs(pagina, "tabsPerifericos");
+    tabsPerifericos->addTab(criarTabSeccoes(), t("gestao.config_tab_seccoes"));
+    tabsPerifericos->addTab(criarTabDispositivos(), t("gestao.config_tab_dispositivos"));
+    tabsPerifericos->addTab(criarTabImpressoras(), t("gestao.config_tab_impressoras"));
+    return pagina;
+}
+
+QWidget *GestaoWidget::criarTabZonasMesas()
+{
+    auto *pagina = new QWidget;
+    tabsZonasMesas = criarContentorTabs(pagina, "tabsZonasMesas");
+    tabsZonasMesas->addTab(criarTabZonas(), t("gestao.config_tab_zonas"));
+    tabsZonasMesas->addTab(criarTabMesas(), t("gestao.config_tab_mesas"));
+    return pagina;
+}
+
+QWidget *GestaoWidget::criarTabConfigGeral()
+{
+    auto *tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tabConfigGeral"));
+    auto *layoutTab = new QVBoxLayout(tab);
+    layoutTab->setContentsMargins(0, 0, 0, 0);
+    layoutTab->setSpacing(0);
+
+    auto *rolagem = new QScrollArea(tab);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    layoutTab->addWidget(rolagem, 1);
+
+    auto *conteudo = new QWidget;
+    conteudo->setStyleSheet(QStringLiteral("background: transparent;"));
+    auto *layout = new QVBoxLayout(conteudo);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(18);
+    layout->setAlignment(Qt::AlignTop);
+    rolagem->setWidget(conteudo);
+
+    // Company: the eleven store fields.
+    QVBoxLayout *empresa = criarCartaoConfig(layout, QStringLiteral("gestao.config_geral_empresa_titulo"));
+    QLabel *avisoSync
+        = criarRotuloI18n(QStringLiteral("gestao.config_geral_sync_aviso"), QString::fromLatin1(gestao::estiloAviso));
+    avisoSync->setWordWrap(true);
+    empresa->addWidget(avisoSync);
+    auto *formulario = new QFormLayout;
+    formulario->setSpacing(10);
+    formulario->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    empresa->addLayout(formulario);
+    const QList<QLineEdit **> membros = membrosCamposLoja();
+    for (int i = 0; i < membros.size(); ++i) {
+        QLineEdit *campo = criarLinhaFormulario(formulario, QString::fromLatin1(camposLoja[i].rotulo));
+        campo->setObjectName(QStringLiteral("campo_") + QString::fromLatin1(camposLoja[i].chave));
+        *membros[i] = campo;
+    }
+
+    // Language: one item per available language, by code.
+    QVBoxLayout *idioma = criarCartaoConfig(layout, QStringLiteral("gestao.config_geral_idioma_titulo"));
+    comboIdioma = new QComboBox;
+    comboIdioma->setObjectName(QStringLiteral("comboIdioma"));
+    comboIdioma->setStyleSheet(estiloCombo);
+    const QMap<QString, QString> idiomas = I18n::idiomasDisponiveis();
+    for (auto it = idiomas.cbegin(); it != idiomas.cend(); ++it)
+        comboIdioma->addItem(it.value(), it.key());
+    idioma->addWidget(comboIdioma);
+    QLabel *avisoIdioma
+        = criarRotuloI18n(QStringLiteral("gestao.config_geral_idioma_aviso"), QString::fromLatin1(gestao::estiloAviso));
+    avisoIdioma->setWordWrap(true);
+    idioma->addWidget(avisoIdioma);
+
+    // Fiscal module, with the line that says whether it may still change.
+    QVBoxLayout *fiscal = criarCartaoConfig(layout, QStringLiteral("gestao.config_geral_fiscal_titulo"));
+    comboModuloFiscal = new QComboBox;
+    comboModuloFiscal->setObjectName(QStringLiteral("comboModuloFiscal"));
+    comboModuloFiscal->setStyleSheet(estiloCombo + QStringLiteral("QComboBox:disabled { color: #6b7280; }"));
+    for (const ModuloFiscal &m : modulosFiscais)
+        comboModuloFiscal->addItem(QString::fromUtf8(m.texto), QString::fromLatin1(m.codigo));
+    fiscal->addWidget(comboModuloFiscal);
+    rotuloModuloFiscal = new QLabel;
+    rotuloModuloFiscal->setObjectName(QStringLiteral("rotuloModuloFiscal"));
+    rotuloModuloFiscal->setWordWrap(true);
+    fiscal->addWidget(rotuloModuloFiscal);
+
+    botaoGuardarGeral = new QPushButton(t("gestao.config_geral_guardar"));
+    botaoGuardarGeral->setObjectName(QStringLiteral("botaoGuardarGeral"));
+    botaoGuardarGeral->setStyleSheet(estiloBotaoPrimario);
+    connect(botaoGuardarGeral, &QPushButton::clicked, this, &GestaoWidget::guardarConfigGeral);
+    layout->addWidget(botaoGuardarGeral, 0, Qt::AlignLeft);
+    return tab;
+}
+
+QVBoxLayout *GestaoWidget::criarCartaoConfig(QVBoxLayout *destino, const QString &chaveTitulo)
+{
+    auto *cartao = new QWidget;
+    cartao->setStyleSheet(QStringLiteral("background: #1f2937; border: 1px solid #374151; border-radius: 10px;"));
+    auto *layout = new QVBoxLayout(cartao);
+    layout->setContentsMargins(20, 18, 20, 18);
+    layout->setSpacing(10);
+    layout->addWidget(criarRotuloI18n(chaveTitulo, QString::fromLatin1(gestao::estiloTituloSeccao)));
+    layout->addWidget(gestao::criarSeparador("background: #374151; border: none;", cartao));
+    destino->addWidget(cartao);
+    return layout;
+}
+
+QLabel *GestaoWidget::criarRotuloI18n(const QString &chave, const QString &estilo)
+{
+    auto *rotulo = new QLabel(I18n::t(chave));
+    rotulo->setStyleSheet(estilo);
+    rotulo->setProperty("i18nKey", chave);
+    rotulosI18n.append(rotulo);
+    return rotulo;
+}
+
+QLineEdit *GestaoWidget::criarLinhaFormulario(QFormLayout *formulario, const QString &chave)
+{
+    auto *campo = new QLineEdit;
+    campo->setStyleSheet(
+        QStringLiteral("QLineEdit { background: #111827; border: 1px solid #374151; border-radius: 6px; "
+                       "color: #f3f4f6; padding: 7px; font-size: 13px; }"
+                       "QLineEdit:focus { border-color: #f59e0b; }"));
+    // Every field, digits-only ones too, takes the text keyboard; typed text has no limit.
+    instalarTecladoAlfa(campo, I18n::t(chave), this, 60);
+    formulario->addRow(
+        criarRotuloI18n(chave, QStringLiteral("color: #d1d5db; background: transparent; border: none;")), campo);
+    return campo;
+}
+
+void GestaoWidget::criarLinhaLeitura(QVBoxLayout *destino, const QString &chave, QLabel **valor)
+{
+    auto *linha = new QWidget;
+    linha->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    auto *layout = new QHBoxLayout(linha);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(criarRotuloI18n(
+        chave, QStringLiteral("color: #9ca3af; font-size: 13px; background: transparent; border: none;")));
+    layout->addStretch(1);
+    auto *rotuloValor = new QLabel(QStringLiteral("—"));
+    rotuloValor->setStyleSheet(
+        QStringLiteral("color: #f3f4f6; font-size: 13px; font-weight: bold; background: transparent; border: none;"));
+    rotuloValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rotuloValor->setWordWrap(true);
+    layout->addWidget(rotuloValor, 0, Qt::AlignRight);
+    destino->addWidget(linha);
+    if (valor)
+        *valor = rotuloValor;
 }
 
 void GestaoWidget::atualizarConfigGeral()
 {
-    if (!campoLojaNome)
+    if (!campoLojaNome || !db)
         return;
+    const QList<QLineEdit **> membros = membrosCamposLoja();
+    for (int i = 0; i < membros.size(); ++i)
+        (*membros[i])->setText(db->configStr(QString::fromLatin1(camposLoja[i].chave), QString()));
+
+    selecionarPorDados(comboIdioma, db->configStr(QStringLiteral("idioma"), QStringLiteral("pt")));
+    selecionarPorDados(comboModuloFiscal, db->configStr(QStringLiteral("fiscal_modulo"), QStringLiteral("PT")));
+
+    // Once a document exists the module is fixed: the documents carry its currency and VAT rates.
+    const bool bloqueado = db->existemDocumentos();
+    comboModuloFiscal->setEnabled(!bloqueado);
+    rotuloModuloFiscal->setText(
+        bloqueado ? t("gestao.config_geral_fiscal_bloqueado") : t("gestao.config_geral_fiscal_aviso"));
+    rotuloModuloFiscal->setStyleSheet(
+        QStringLiteral("font-size: 12px; background: transparent; border: none; color: %1;")
+            .arg(bloqueado ? QStringLiteral("#f87171") : QStringLiteral("#d97706")));
+}
+
+void GestaoWidget::guardarConfigGeral()
+{
+    if (!campoLojaNome || !db)
+        return;
+    const QString titulo = t("gestao.config_tab_geral");
+    QList<QPair<QString, QString>> valores;
+
+    // The fiscal module: only a real change, only while no document exists, and only
+    // after the manager confirms it.
+    const QString atual = db->configStr(QStringLiteral("fiscal_modulo"), QStringLiteral("PT"));
+    const QString novo = comboModuloFiscal->currentData().toString();
+    if (comboModuloFiscal->isEnabled() && novo != atual) {
+        const int indiceAtual
+            = comboModuloFiscal->findData(atual, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        const QString de = indiceAtual >= 0 ? comboModuloFiscal->itemText(indiceAtual) : atual;
+        const QString texto = t("gestao.config_geral_fiscal_confirmar",
+            { { QStringLiteral("de"), de }, { QStringLiteral("para"), comboModuloFiscal->currentText() } });
+        if (I18n::perguntarSimNao(this, titulo, texto, false)) {
+            // Documents may have been issued since the last refresh.
+            if (db->existemDocumentos())
+                gestao::mostrarMensagem(this, QMessageBox::Warning, titulo, t("gestao.config_geral_fiscal_bloqueado"),
+                    "avisoModuloBloqueado");
+            else
+                valores.append({ QStringLiteral("fiscal_modulo"), novo });
+        }
+    }
+
+    const QList<QLineEdit **> membros = membrosCamposLoja();
+    for (int i = 0; i < membros.size(); ++i)
+        valores.append({ QString::fromLatin1(camposLoja[i].chave), (*membros[i])->text().trimmed() });
+    const QString idioma = comboIdioma->currentData().toString();
+    valores.append({ QStringLiteral("idioma"), idioma });
+
+    // All of it or nothing: a failed write keeps what is on screen for another try.
+    QString erro;
+    if (!db->configGravarVarios(valores, &erro)) {
+        gestao::mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro, "erroGuardarConfigGeral");
+        return;
+    }
+
+    // The stored language becomes the current one, and the fiscal context follows what
+    // was just written.
+    I18n::carregarIdiomaGlobal(db);
+    AppFiscal::carregar(db);
+    emit nomeLojaAtualizado(campoLojaNome->text().trimmed());
+    atualizarConfigGeral();
+    gestao::mostrarMensagem(this, QMessageBox::Information, t("gestao.config_tab_geral"),
+        t("gestao.config_geral_guardar_ok"), "configGeralGuardada");
 }

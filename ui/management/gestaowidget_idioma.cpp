@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -40,6 +41,19 @@ void traduzirCabecalhos(QTableWidget *tabela, std::initializer_list<const char *
     for (const char *chave : chaves)
         textos << t(chave);
     tabela->setHorizontalHeaderLabels(textos);
+}
+
+// The titles of a tab widget's tabs by index.
+void traduzirTabs(QTabWidget *tabs, std::initializer_list<const char *> chaves)
+{
+    if (!tabs)
+        return;
+    int indice = 0;
+    for (const char *chave : chaves) {
+        if (indice < tabs->count())
+            tabs->setTabText(indice, t(chave));
+        ++indice;
+    }
 }
 
 } // namespace
@@ -94,6 +108,25 @@ void GestaoWidget::aplicarIdioma()
     // Sync page.
     traduzir(syncTitulo, "gestao.sync_titulo");
     traduzir(syncBotaoDesbloquear, "gestao.sync_desbloquear_botao");
+
+    // Configuration page: the tab titles, the general tab's save button and the devices
+    // tab (its lists keep their texts until they are refilled).
+    traduzirTabs(tabsConfiguracoes,
+        { "gestao.config_tab_geral", "gestao.config_tab_loja", "gestao.config_tab_perifericos",
+            "gestao.config_tab_zonas_mesas", "gestao.config_tab_utilitarios" });
+    traduzirTabs(tabsPerifericos,
+        { "gestao.config_tab_seccoes", "gestao.config_tab_dispositivos", "gestao.config_tab_impressoras" });
+    traduzirTabs(tabsZonasMesas, { "gestao.config_tab_zonas", "gestao.config_tab_mesas" });
+    traduzir(botaoGuardarGeral, "gestao.config_geral_guardar");
+    traduzir(rotuloInfoDispositivos, "gestao.config_dispositivos_info");
+    traduzir(botaoAtualizarDispositivos, "gestao.config_atualizar_dispositivos");
+    traduzir(rotuloPortasCom, "gestao.config_portas_com_titulo");
+    if (tabelaPortasCom)
+        tabelaPortasCom->setHorizontalHeaderLabels({ t("gestao.config_col_porta"), t("gestao.config_col_descricao"),
+            t("gestao.config_col_velocidade"), QString() });
+    traduzir(botaoTestarDestino, "gestao.config_testar_botao");
+    if (campoTesteDestino)
+        campoTesteDestino->setPlaceholderText(t("gestao.config_testar_placeholder"));
 
     // The restore button, the super-user tooltips and the blocked notice are worded by
     // the operator rules; the refresh remakes the texts inside the pages.

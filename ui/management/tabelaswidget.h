@@ -5,8 +5,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
-
 #include "app/registos.h"
 
 class DatabaseManager;
@@ -126,16 +124,12 @@ private:
 
     // Shared by the article and family editors: the 60 x 60 thumbnail of a stored image
     // (or the "no image" text), and the picker run by an editor's image button. The
-    // picker hands the chosen file to `guardar`, which stores it (upload, or a local
-    // copy) and gives back the name to keep, whether it was uploaded and a warning text.
-    using GuardarImagem = std::function<bool(const QString &caminho, QString *nome, bool *enviada, QString *aviso)>;
+    // picker hands the chosen file to the sync client's `enviar` (the article's or the
+    // family's upload, with a local copy as its fallback), which gives back the name to
+    // keep, whether it was uploaded and a warning text.
+    using EnviarImagem = bool (WebSyncClient::*)(const QString &caminho, QString *nome, bool *enviada, QString *aviso);
     void mostrarMiniatura(QLabel *label, const QString &img);
-    void escolherImagem(QDialog *dialogo, QString &img, QLabel *miniatura, QPushButton *botao,
-                        const GuardarImagem &guardar);
-    // Keeps a chosen picture at the till: a copy in the images folder under a new name
-    // "local_" + 32 hexadecimal digits + the file's extension, which the sync run uploads
-    // later. Its arguments and result are those of GuardarImagem (never `enviada`).
-    static bool guardarImagemNoPosto(const QString &caminho, QString *nome, bool *enviada, QString *aviso);
+    void escolherImagem(QDialog *dialogo, QString &img, QLabel *miniatura, QPushButton *botao, EnviarImagem enviar);
 
     // Families tab (tabelaswidget_familias.cpp).
     QWidget *criarTabFamilias();

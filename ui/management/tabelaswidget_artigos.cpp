@@ -4,19 +4,16 @@
 #include "ui/management/tabelaswidget.h"
 
 #include "app/appfiscal.h"
-#include "app/arranque.h"
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "app/modal.h"
+#include "sync/websyncclient.h"
 #include "ui/front/tecladoscampo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,7 +24,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QUuid>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -428,13 +424,13 @@ QWidget *TabelasWidget::criarLinhaImagem(QDialog *dialogo, QString &img, Escolhe
 
 void TabelasWidget::escolherImagemArtigo(QDialog *dialogo, QString &img, QLabel *miniatura, QPushButton *botao)
 {
-    // The upload to the central server is not wired in this build: the picture is kept at
-    // the till under a local name, as after a failed upload, and the sync run uploads it.
-    escolherImagem(dialogo, img, miniatura, botao, &TabelasWidget::guardarImagemNoPosto);
+    // Uploaded to the central server, or kept at the till under a local name that the
+    // sync run uploads later.
+    escolherImagem(dialogo, img, miniatura, botao, &WebSyncClient::enviarImagemArtigo);
 }
 
 void TabelasWidget::escolherImagem(QDialog *dialogo, QString &img, QLabel *miniatura, QPushButton *botao,
-                                   const GuardarImagem &guardar)
+                                   EnviarImagem enviar)
 {
     const QString caminho =
         escolherFicheiroAbrir(dialogo, t("gestao.escolher_imagem"), QString(), t("gestao.filtro_imagens"));
@@ -455,7 +451,7 @@ void TabelasWidget::escolherImagem(QDialog *dialogo, QString &img, QLabel *minia
     QString nome;
     QString aviso;
     bool enviada = false;
-    const bool guardada = guardar(caminho, &nome, &enviada, &aviso);
+    const bool guardada = (webSync->*enviar)(caminho, &nome, &enviada, &aviso);
 
     botao->setEnabled(true);
     botao->setText(textoBotao);
@@ -468,28 +464,6 @@ void TabelasWidget::escolherImagem(QDialog *dialogo, QString &img, QLabel *minia
     mostrarMiniatura(miniatura, img);
     if (!enviada)
         mostrarMensagem(dialogo, QMessageBox::Information, t("gestao.escolher_imagem"), t("gestao.imagem_guardada_local"));
-}
-
-bool TabelasWidget::guardarImagemNoPosto(const QString &caminho, QString *nome, bool *enviada, QString *aviso)
-{
-    nome->clear();
-    *enviada = false;
-    const QFileInfo origem(caminho);
-    if (!origem.isFile() || !origem.isReadable()) {
-        *aviso = I18n::t(QStringLiteral("sync.erro_ficheiro_abrir"));
-        return false;
-    }
-    const QString extensao = origem.suffix().isEmpty() ? QStringLiteral("jpg") : origem.suffix();
-    const QString local = QStringLiteral("local_") + QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('.') + extensao;
-    const QString pasta = caminhoPastaDados() + QStringLiteral("/images");
-    // QFile::copy never overwrites, so an existing picture is never replaced.
-    if (!QDir().mkpath(pasta) || !QFile::copy(caminho, pasta + QLatin1Char('/') + local)) {
-        *aviso = I18n::t(QStringLiteral("sync.erro_guardar_imagem_local"));
-        return false;
-    }
-    *nome = local;
-    aviso->clear();
-    return true;
 }
 
 void TabelasWidget::mostrarMiniatura(QLabel *label, const QString &img)

@@ -6,6 +6,7 @@
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "app/modal.h"
+#include "sync/websyncclient.h"
 #include "ui/front/tecladoscampo.h"
 
 #include <QColor>
@@ -204,7 +205,5 @@ void TabelasWidget::escolherCor(QDialog *dialogo, QLineEdit *campoCor)
 
 void TabelasWidget::escolherImagemFamilia(QDialog *dialogo, QString &img, QLabel *miniatura, QPushButton *botao)
 {
-    // As for articles: the picture is kept at the till under a local name, which the sync
-    // run uploads.
-    escolherImagem(dialogo, img, miniatura, botao, &TabelasWidget::guardarImagemNoPosto);
+    escolherImagem(dialogo, img, miniatura, botao, &WebSyncClient::enviarImagemFamilia);
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+// Does every text fit its widget? For the screens' fit tests in every language.
+
+#include <QList>
+#include <QStringList>
+
+class QWidget;
+
+// The widgets of `raiz` and of the panels that its visible scaling views show (those
+// panels are windows of their own, outside `raiz`'s widget tree).
+QList<QWidget *> widgetsVistos(QWidget *raiz);
+
+// Every visible label, button and check box under `raiz` whose one-line text is wider or
+// taller than the room its widget gives it, runs into a button's edge, or is cut by the
+// edge of a parent; one line per such widget, empty when everything fits.
+QStringList textosCortados(QWidget *raiz);
