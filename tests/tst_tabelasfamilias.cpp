@@ -75,8 +75,6 @@ private Q_SLOTS:
     void dialogoDeCor();
     void corInvalidaGuardadaComoEscrita();
     void nomeVazioRecusado();
-    void semLinhaPedeSelecao_data();
-    void semLinhaPedeSelecao();
     void eliminarFamilia();
     void permissaoRecusada();
     void imagemDaFamilia();
@@ -288,34 +286,6 @@ void TstTabelasFamilias::nomeVazioRecusado()
     filho<QPushButton>(ecra.get(), "btnNovaFamilia")->click();
     QCOMPARE(roteiro.mensagens, QStringList{caixa("comum.erro", t("erro.nome_obrigatorio"))});
     QCOMPARE(bd->valor(QStringLiteral("SELECT COUNT(*) FROM familias")).toInt(), 4);
-}
-
-void TstTabelasFamilias::semLinhaPedeSelecao_data()
-{
-    QTest::addColumn<QString>("tabela");
-    QTest::addColumn<QString>("botao");
-    QTest::addColumn<QString>("mensagem");
-    QTest::newRow("editar família") << "tabelaFamilias" << "btnEditarFamilia"
-                                    << caixa("gestao.editar", t("gestao.selecionar_familia"));
-    QTest::newRow("eliminar família") << "tabelaFamilias" << "btnEliminarFamilia"
-                                      << caixa("gestao.eliminar_titulo", t("gestao.selecionar_familia"));
-    QTest::newRow("editar comentário") << "tabelaComentarios" << "btnEditarComentario"
-                                       << caixa("gestao.editar", t("gestao.selecionar_comentario"));
-    QTest::newRow("eliminar comentário") << "tabelaComentarios" << "btnEliminarComentario"
-                                         << caixa("gestao.eliminar_titulo", t("gestao.selecionar_comentario"));
-}
-
-void TstTabelasFamilias::semLinhaPedeSelecao()
-{
-    QFETCH(QString, tabela);
-    QFETCH(QString, botao);
-    QFETCH(QString, mensagem);
-    QVERIFY(bd->sql(QStringLiteral("INSERT INTO comentarios (descricao) VALUES ('Bem passado')")));
-    abrir(1);
-    ecra->findChild<QTableWidget *>(tabela)->setCurrentCell(-1, -1);
-    RoteiroModal roteiro({RoteiroModal::ok()});
-    ecra->findChild<QPushButton *>(botao)->click();
-    QCOMPARE(roteiro.mensagens, QStringList{mensagem});
 }
 
 void TstTabelasFamilias::eliminarFamilia()

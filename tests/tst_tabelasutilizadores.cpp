@@ -57,8 +57,6 @@ private Q_SLOTS:
     void idiomaEPapelDesconhecidos();
     void pinIntocadoMantemSe();
     void pinEmUsoAvisa();
-    void semLinhaPedeSelecao_data();
-    void semLinhaPedeSelecao();
     void superUtilizadorConcedeERetira();
     void gestorNaoMudaSuperUtilizador();
     void gestorNaoAlteraSuperUtilizador_data();
@@ -255,24 +253,6 @@ void TstTabelasUtilizadores::pinEmUsoAvisa()
     QVERIFY(!roteiro.mensagens.first().contains(QLatin1String("2222")));
     QCOMPARE(tabela->rowCount(), linhas);
     QCOMPARE(bd->valor(QStringLiteral("SELECT COUNT(*) FROM utilizadores WHERE nome = 'Nova'")).toInt(), 0);
-}
-
-void TstTabelasUtilizadores::semLinhaPedeSelecao_data()
-{
-    QTest::addColumn<QString>("botao");
-    QTest::addColumn<QString>("titulo");
-    QTest::newRow("editar") << "btnEditarUtilizador" << t("gestao.editar");
-    QTest::newRow("eliminar") << "btnEliminarUtilizador" << t("gestao.eliminar_utilizador_titulo");
-}
-
-void TstTabelasUtilizadores::semLinhaPedeSelecao()
-{
-    QFETCH(QString, botao);
-    QFETCH(QString, titulo);
-    abrir(1)->setCurrentCell(-1, -1);
-    RoteiroModal roteiro({RoteiroModal::ok()});
-    ecra->findChild<QPushButton *>(botao)->click();
-    QCOMPARE(roteiro.mensagens, QStringList{titulo + QLatin1Char('|') + t("gestao.selecionar_utilizador")});
 }
 
 void TstTabelasUtilizadores::superUtilizadorConcedeERetira()

@@ -1,6 +1,7 @@
-// The catalogue screen: its frame (tabs, operator rights, permission gate, refresh and
-// re-translation) and the articles tab (search, family filter, editor, picture picker and
-// thumbnail).
+// The catalogue screen: its frame (tabs, operator rights, permission gate, refresh,
+// re-translation, the selection asked for by every tab's edit and delete), the articles tab
+// (search, family filter, editor, thumbnail) and the picture picker of the article and
+// family editors.
 
 #include "app/appfiscal.h"
 #include "app/arranque.h"
@@ -387,22 +388,37 @@ void TstTabelasWidget::cancelarNaoGrava()
 
 void TstTabelasWidget::semLinhaPedeSelecao_data()
 {
+    QTest::addColumn<QString>("tabela");
     QTest::addColumn<QString>("botao");
-    QTest::addColumn<QString>("titulo");
-    QTest::newRow("editar") << "btnEditarArtigo" << t("gestao.editar");
-    QTest::newRow("eliminar") << "btnEliminarArtigo" << t("gestao.eliminar_titulo");
+    QTest::addColumn<QString>("mensagem");
+    const auto linha = [](const char *nome, const char *tabela, const char *botao, const char *titulo, const char *texto) {
+        QTest::newRow(nome) << QString::fromLatin1(tabela) << QString::fromLatin1(botao) << caixa(titulo, t(texto));
+    };
+    linha("editar artigo", "tabelaArtigos", "btnEditarArtigo", "gestao.editar", "gestao.selecionar_artigo");
+    linha("eliminar artigo", "tabelaArtigos", "btnEliminarArtigo", "gestao.eliminar_titulo", "gestao.selecionar_artigo");
+    linha("editar família", "tabelaFamilias", "btnEditarFamilia", "gestao.editar", "gestao.selecionar_familia");
+    linha("eliminar família", "tabelaFamilias", "btnEliminarFamilia", "gestao.eliminar_titulo", "gestao.selecionar_familia");
+    linha("editar comentário", "tabelaComentarios", "btnEditarComentario", "gestao.editar", "gestao.selecionar_comentario");
+    linha("eliminar comentário", "tabelaComentarios", "btnEliminarComentario", "gestao.eliminar_titulo",
+          "gestao.selecionar_comentario");
+    linha("editar utilizador", "tabelaUtilizadores", "btnEditarUtilizador", "gestao.editar", "gestao.selecionar_utilizador");
+    linha("eliminar utilizador", "tabelaUtilizadores", "btnEliminarUtilizador", "gestao.eliminar_utilizador_titulo",
+          "gestao.selecionar_utilizador");
 }
 
 void TstTabelasWidget::semLinhaPedeSelecao()
 {
+    QFETCH(QString, tabela);
     QFETCH(QString, botao);
-    QFETCH(QString, titulo);
+    QFETCH(QString, mensagem);
+    QVERIFY(bd->sql(QStringLiteral("INSERT INTO comentarios (descricao) VALUES ('Bem passado')")));
     ecra->show();
     ecra->definirOperador(1);
-    filho<QTableWidget>(ecra.get(), "tabelaArtigos")->setCurrentCell(-1, -1);
+    ecra->findChild<QTableWidget *>(tabela)->setCurrentCell(-1, -1);
     RoteiroModal roteiro({RoteiroModal::ok()});
     ecra->findChild<QPushButton *>(botao)->click();
-    QCOMPARE(roteiro.mensagens, QStringList{titulo + QLatin1Char('|') + t("gestao.selecionar_artigo")});
+    QCOMPARE(roteiro.mensagens, QStringList{mensagem});
+    QCOMPARE(roteiro.inesperados, 0);
 }
 
 void TstTabelasWidget::eliminarArtigo()
