@@ -27,6 +27,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTcpSocket>
 #include <QTableWidget>
 #include <QTest>
 
@@ -535,14 +536,16 @@ void TstTabelasWidget::imagemEnviadaOuLocal()
     QFETCH(QString, editor);
     QFETCH(bool, servidorLigado);
     const QString nomeServidor = QStringLiteral("srv_tabelas_%1.png").arg(editor);
-    auto servidor = std::make_unique<ServidorSyncFalso>();
-    QVERIFY(servidor->iniciar());
-    servidor->responder(ServidorSyncFalso::UPLOAD_IMAGEM, RespostaSync::ok({{QStringLiteral("ficheiro"), nomeServidor}}));
+    ServidorSyncFalso servidor;
+    QVERIFY(servidor.iniciar());
+    servidor.responder(ServidorSyncFalso::UPLOAD_IMAGEM, RespostaSync::ok({{QStringLiteral("ficheiro"), nomeServidor}}));
+    // A server that is down: a port that this test holds without listening on it, so the
+    // connection is refused and no other test's server can take the port meanwhile.
+    QTcpSocket portaSemServidor;
+    QVERIFY(portaSemServidor.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress));
     sync = std::make_unique<WebSyncClient>(bd->db());
-    sync->configurar(servidor->url(), QStringLiteral("chave"), 1);
-    // A server that went away: nothing listens on its port any more.
-    if (!servidorLigado)
-        servidor.reset();
+    sync->configurar(servidorLigado ? servidor.url() : QStringLiteral("http://127.0.0.1:%1").arg(portaSemServidor.localPort()),
+                     QStringLiteral("chave"), 1);
     ecra->definirWebSync(sync.get());
     ecra->show();
     ecra->definirOperador(1);
@@ -571,13 +574,14 @@ void TstTabelasWidget::imagemEnviadaOuLocal()
     if (servidorLigado) {
         QCOMPARE(img, nomeServidor);
         QCOMPARE(roteiro.mensagens, QStringList{});
-        const QList<PedidoSync> pedidos = servidor->pedidos(ServidorSyncFalso::UPLOAD_IMAGEM);
+        const QList<PedidoSync> pedidos = servidor.pedidos(ServidorSyncFalso::UPLOAD_IMAGEM);
         QCOMPARE(pedidos.size(), 1);
         QCOMPARE(pedidos.first().partes.value(0).nome, QStringLiteral("imagem"));
         QCOMPARE(pedidos.first().partes.value(0).nomeFicheiro, QStringLiteral("escolhida.png"));
     } else {
         QVERIFY2(QRegularExpression(QStringLiteral("^local_[0-9a-f]{32}\\.png$")).match(img).hasMatch(), qPrintable(img));
         QCOMPARE(roteiro.mensagens, QStringList{caixa("gestao.escolher_imagem", t("gestao.imagem_guardada_local"))});
+        QCOMPARE(servidor.contar(ServidorSyncFalso::UPLOAD_IMAGEM), 0);
     }
     // Either way the picture is in the images folder under the stored name.
     QVERIFY(QFile::remove(caminhoPastaDados() + QStringLiteral("/images/") + img));
