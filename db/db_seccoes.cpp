@@ -1,6 +1,8 @@
 // Production sections and their printers: the lists that the article editor and the
 // sections and printers tabs show, their saves and deletes, and the invokable test page.
-// Saves mark the row for the next push; deletes stay at this till.
+// Saves mark the row for the next push; deletes stay at this till. Every save and delete
+// that went through announces the change, so the order screen reads its production
+// routes again.
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "app/impressaoraw.h"
@@ -64,6 +66,8 @@ bool DatabaseManager::gestaoSalvarSeccao(int id, const QString &nome, int impres
                                        {nome, impressoraOuNulo(impressora_id), ordem, ativo ? 1 : 0, id}, &erro);
     if (!ok)
         erroTexto = erro;
+    else
+        emit catalogoAlterado();
     return ok;
 }
 
@@ -71,8 +75,10 @@ bool DatabaseManager::gestaoEliminarSeccao(int id)
 {
     QSqlQuery q(bd);
     QString erro;
-    if (db_executarComValores(q, QStringLiteral("DELETE FROM seccoes WHERE id = ?"), {id}, &erro))
+    if (db_executarComValores(q, QStringLiteral("DELETE FROM seccoes WHERE id = ?"), {id}, &erro)) {
+        emit catalogoAlterado();
         return true;
+    }
     erroTexto = erro;
     return false;
 }
@@ -131,8 +137,10 @@ bool DatabaseManager::gestaoSalvarImpressora(int id, const QString &nome, const 
                                        QStringLiteral("UPDATE impressoras SET nome=?, tipo=?, destino=?, ordem=?, "
                                                       "ativo=?, por_defeito=?, sync_pendente=1 WHERE id=?"),
                                        valores + QVariantList{id}, &erro);
-    if (ok && bd.commit())
+    if (ok && bd.commit()) {
+        emit catalogoAlterado();
         return true;
+    }
     if (ok)
         erro = bd.lastError().text();
     bd.rollback();
@@ -144,8 +152,10 @@ bool DatabaseManager::gestaoEliminarImpressora(int id)
 {
     QSqlQuery q(bd);
     QString erro;
-    if (db_executarComValores(q, QStringLiteral("DELETE FROM impressoras WHERE id = ?"), {id}, &erro))
+    if (db_executarComValores(q, QStringLiteral("DELETE FROM impressoras WHERE id = ?"), {id}, &erro)) {
+        emit catalogoAlterado();
         return true;
+    }
     erroTexto = erro;
     return false;
 }

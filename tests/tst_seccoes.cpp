@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QMetaObject>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -72,6 +73,8 @@ private Q_SLOTS:
     void uidSoNaInsercao();
     void atualizarInexistenteEOrdemSemLimites();
     void eliminarDeixaAsReferencias();
+    void avisaQueOCatalogoMudou_data();
+    void avisaQueOCatalogoMudou();
     void zonasEMesas();
     void invocaveisNaOrdem();
     void invocaveisDevolvemMapas();
@@ -335,6 +338,65 @@ void TstSeccoes::eliminarDeixaAsReferencias()
     QVERIFY(!t.db()->gestaoEliminarSeccao(1));
     QVERIFY(t.db()->ultimoErro().contains(QStringLiteral("seccoes")));
     QVERIFY(t.db()->listarSeccoesInfo().isEmpty());
+}
+
+void TstSeccoes::avisaQueOCatalogoMudou_data()
+{
+    QTest::addColumn<int>("operacao");
+    QTest::addColumn<int>("avisos");
+    QTest::newRow("secção nova") << 0 << 1;
+    QTest::newRow("secção editada") << 1 << 1;
+    QTest::newRow("secção sem nome") << 2 << 0;
+    QTest::newRow("secção eliminada") << 3 << 1;
+    QTest::newRow("impressora nova por defeito") << 4 << 1;
+    QTest::newRow("impressora recusada") << 5 << 0;
+    QTest::newRow("impressora eliminada") << 6 << 1;
+    QTest::newRow("eliminação falhada") << 7 << 0;
+}
+
+// The order screen reads its production routes again only when a save or delete went
+// through.
+void TstSeccoes::avisaQueOCatalogoMudou()
+{
+    QFETCH(int, operacao);
+    QFETCH(int, avisos);
+    BdTeste t;
+    fixture(t);
+    QVERIFY(t.sql(QStringLiteral("CREATE TRIGGER recusar BEFORE INSERT ON impressoras WHEN NEW.nome = 'Recusada' "
+                                 "BEGIN SELECT RAISE(ABORT, 'escrita recusada'); END")));
+    if (operacao == 7)
+        QVERIFY(t.sql(QStringLiteral("DROP TABLE impressoras")));
+    QSignalSpy aviso(t.db(), &DatabaseManager::catalogoAlterado);
+    QString erro;
+    DatabaseManager *db = t.db();
+    const QString fisica = QStringLiteral("fisica");
+    switch (operacao) {
+    case 0:
+        db->gestaoSalvarSeccao(0, QStringLiteral("Forno"), 1, 0, true, erro);
+        break;
+    case 1:
+        db->gestaoSalvarSeccao(1, QStringLiteral("Doces"), 1, 0, true, erro);
+        break;
+    case 2:
+        db->gestaoSalvarSeccao(1, QStringLiteral(" "), 1, 0, true, erro);
+        break;
+    case 3:
+        db->gestaoEliminarSeccao(1);
+        break;
+    case 4:
+        db->gestaoSalvarImpressora(0, QStringLiteral("Bar"), fisica, QString(), 0, true, true, erro);
+        break;
+    case 5:
+        db->gestaoSalvarImpressora(0, QStringLiteral("Recusada"), fisica, QString(), 0, true, true, erro);
+        break;
+    case 6:
+        db->gestaoEliminarImpressora(1);
+        break;
+    case 7:
+        db->gestaoEliminarImpressora(1);
+        break;
+    }
+    QCOMPARE(aviso.count(), avisos);
 }
 
 void TstSeccoes::zonasEMesas()
