@@ -5,9 +5,15 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QFrame>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QStringList>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace gestao {
 
@@ -46,6 +52,39 @@ QFrame *criarSeparador(const char *estilo, QWidget *pai)
     linha->setFixedHeight(1);
     linha->setStyleSheet(QString::fromLatin1(estilo));
     return linha;
+}
+
+QFormLayout *montarDialogoEditor(QDialog &dialogo, const char *nome, const QString &titulo, int larguraMinima,
+    const QString &estiloDialogo, const QString &estiloBotoes)
+{
+    dialogo.setObjectName(QString::fromLatin1(nome));
+    dialogo.setWindowTitle(titulo);
+    dialogo.setMinimumWidth(larguraMinima);
+    dialogo.setStyleSheet(estiloDialogo);
+
+    auto *exterior = new QVBoxLayout(&dialogo);
+    exterior->setContentsMargins(0, 0, 0, 0);
+    exterior->setSpacing(0);
+    auto *rolagem = new QScrollArea(&dialogo);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    auto *conteudo = new QWidget;
+    auto *formulario = new QFormLayout(conteudo);
+    formulario->setSpacing(12);
+    formulario->setContentsMargins(20, 20, 20, 16);
+    rolagem->setWidget(conteudo);
+    exterior->addWidget(rolagem, 1);
+
+    auto *botoes = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, &dialogo);
+    botoes->setObjectName(QStringLiteral("botoesDialogo"));
+    botoes->button(QDialogButtonBox::Save)->setText(t("comum.guardar"));
+    botoes->button(QDialogButtonBox::Cancel)->setText(t("comum.cancelar"));
+    botoes->setStyleSheet(estiloBotoes);
+    botoes->setContentsMargins(20, 8, 20, 16);
+    QObject::connect(botoes, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    QObject::connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    exterior->addWidget(botoes);
+    return formulario;
 }
 
 QTableWidgetItem *celulaComId(const QString &texto, int id)

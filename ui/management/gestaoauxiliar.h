@@ -10,6 +10,8 @@
 #include <QVariantMap>
 
 class QComboBox;
+class QDialog;
+class QFormLayout;
 class QDate;
 class QDateEdit;
 class QFrame;
@@ -34,6 +36,11 @@ QDateEdit *criarCampoData(const QDate &data, const char *nomeObjeto, QWidget *pa
 
 // A line of fixed height 1 styled `estilo`.
 QFrame *criarSeparador(const char *estilo, QWidget *pai);
+
+// The frame of the management screens' editor dialogs: a scrolling form above Save and
+// Cancel, in the screen's own dialog and button styles. Returns the form for the rows.
+QFormLayout *montarDialogoEditor(QDialog &dialogo, const char *nome, const QString &titulo, int larguraMinima,
+    const QString &estiloDialogo, const QString &estiloBotoes);
 
 // Cells of the management lists: the first cell carries the row's id, some cells are
 // centred both ways, and the state column reads active or inactive.

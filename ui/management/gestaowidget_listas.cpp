@@ -10,14 +10,12 @@
 #include "ui/management/gestaoauxiliar.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -96,34 +94,7 @@ void GestaoWidget::traduzirCabecalhosLista(QTableWidget *tabela)
 
 QFormLayout *GestaoWidget::montarEditor(QDialog &dialogo, const QString &titulo, const char *nome)
 {
-    dialogo.setObjectName(QString::fromLatin1(nome));
-    dialogo.setWindowTitle(titulo);
-    dialogo.setMinimumWidth(420);
-    dialogo.setStyleSheet(estiloDialogo);
-
-    auto *exterior = new QVBoxLayout(&dialogo);
-    exterior->setContentsMargins(0, 0, 0, 0);
-    exterior->setSpacing(0);
-    auto *rolagem = new QScrollArea(&dialogo);
-    rolagem->setWidgetResizable(true);
-    rolagem->setFrameShape(QFrame::NoFrame);
-    auto *conteudo = new QWidget;
-    auto *formulario = new QFormLayout(conteudo);
-    formulario->setSpacing(12);
-    formulario->setContentsMargins(20, 20, 20, 16);
-    rolagem->setWidget(conteudo);
-    exterior->addWidget(rolagem, 1);
-
-    auto *botoes = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, &dialogo);
-    botoes->setObjectName(QStringLiteral("botoesDialogo"));
-    botoes->button(QDialogButtonBox::Save)->setText(t("comum.guardar"));
-    botoes->button(QDialogButtonBox::Cancel)->setText(t("comum.cancelar"));
-    botoes->setStyleSheet(estiloBotao);
-    botoes->setContentsMargins(20, 8, 20, 16);
-    connect(botoes, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
-    connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
-    exterior->addWidget(botoes);
-    return formulario;
+    return gestao::montarDialogoEditor(dialogo, nome, titulo, 420, estiloDialogo, estiloBotao);
 }
 
 QLineEdit *GestaoWidget::criarCampoNome(QDialog &dialogo, const QString &nome)
