@@ -233,8 +233,9 @@ void TstGestaoConfig::abasDaPagina()
         ++comChave;
         QCOMPARE(l->text(), I18n::t(chave));
     }
-    // Three card titles, two notices, eleven field labels and the test box's title.
-    QCOMPARE(comChave, 17);
+    // Three card titles, two notices, eleven field labels and the test box's title; the
+    // store-link tab's title, note and four row names.
+    QCOMPARE(comChave, 23);
 }
 
 void TstGestaoConfig::refrescoMostraOGuardado()

@@ -3,6 +3,7 @@
 #include "app/i18n.h"
 #include "app/modal.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QFrame>
 
@@ -43,6 +44,16 @@ QFrame *criarSeparador(const char *estilo, QWidget *pai)
     linha->setFixedHeight(1);
     linha->setStyleSheet(QString::fromLatin1(estilo));
     return linha;
+}
+
+CursorEspera::CursorEspera()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+CursorEspera::~CursorEspera()
+{
+    QApplication::restoreOverrideCursor();
 }
 
 } // namespace gestao

@@ -2,7 +2,8 @@
 
 // Small pieces the management console's pages share: the translation of a fixed key,
 // the message box with one OK button (through the modal seam), the date field of the
-// documents and reports pages, and the one-pixel separator line of the cards.
+// documents and reports pages, the one-pixel separator line of the cards and the wait
+// cursor.
 
 #include <QMessageBox>
 #include <QString>
@@ -29,5 +30,15 @@ QDateEdit *criarCampoData(const QDate &data, const char *nomeObjeto, QWidget *pa
 
 // A line of fixed height 1 styled `estilo`.
 QFrame *criarSeparador(const char *estilo, QWidget *pai);
+
+// The wait cursor for a scope (a restore, a wipe).
+class CursorEspera
+{
+public:
+    CursorEspera();
+    ~CursorEspera();
+    CursorEspera(const CursorEspera &) = delete;
+    CursorEspera &operator=(const CursorEspera &) = delete;
+};
 
 } // namespace gestao
