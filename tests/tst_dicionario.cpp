@@ -754,6 +754,9 @@ const ChaveEsperada chavesAcrescentadas[] = {
     {"erro.config_gravar_falhou", "chave"},
     {"erro.copia_checkpoint_falhou", ""},
     {"erro.copia_invalida", "caminho,erro"},
+    {"fis.at_cod_validacao_invalido", "codigo"},
+    {"pagamento.nif_invalido", "nif"},
+    {"receipt.consulta_nao_fatura", ""},
 };
 
 // How many keys each prefix holds.
