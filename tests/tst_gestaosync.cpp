@@ -13,7 +13,6 @@
 #include "ui/management/gestaowidget.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -60,17 +59,6 @@ RoteiroModal::Passo responder(bool sim, QString *padrao = nullptr)
         if (!botao)
             return int(QDialog::Rejected);
         botao->click();
-        return int(QDialog::Accepted);
-    };
-}
-
-RoteiroModal::Passo escolherFicheiro(const QString &caminho)
-{
-    return [caminho](QDialog *d) {
-        auto *dialogo = qobject_cast<QFileDialog *>(d);
-        if (!dialogo)
-            return int(QDialog::Rejected);
-        dialogo->selectFile(caminho);
         return int(QDialog::Accepted);
     };
 }
@@ -578,7 +566,7 @@ void TstGestaoSync::importarCamposDoFicheiro()
     // A till never linked: no switch, whatever the file says.
     Consola c(false);
     const QString caminho = c.gravarJson(json);
-    RoteiroModal roteiro({ escolherFicheiro(caminho), RoteiroModal::ok() });
+    RoteiroModal roteiro({ RoteiroModal::escolherFicheiro(caminho), RoteiroModal::ok() });
     c.importar();
     if (aviso.isEmpty()) {
         QCOMPARE(roteiro.mensagens,
@@ -607,7 +595,7 @@ void TstGestaoSync::importarMesmaLojaGravaTudo()
               .arg(c.ligado.servidor.url())
               .toUtf8();
     QSignalSpy nome(&c.w, &GestaoWidget::nomeLojaAtualizado);
-    RoteiroModal roteiro({ escolherFicheiro(c.gravarJson(json)), RoteiroModal::ok(), responder(false) });
+    RoteiroModal roteiro({ RoteiroModal::escolherFicheiro(c.gravarJson(json)), RoteiroModal::ok(), responder(false) });
     c.importar();
     // No question about the store; the check of the new link asks for the history.
     QCOMPARE(roteiro.mensagens,
@@ -660,7 +648,7 @@ void TstGestaoSync::importarModuloFiscal()
               .arg(c.ligado.servidor.url(), modulo)
               .toUtf8();
     // With a document waiting and an empty store, the check offers the clearing: No.
-    RoteiroModal roteiro({ escolherFicheiro(c.gravarJson(json)), RoteiroModal::ok(), responder(false) });
+    RoteiroModal roteiro({ RoteiroModal::escolherFicheiro(c.gravarJson(json)), RoteiroModal::ok(), responder(false) });
     c.importar();
     QCOMPARE(roteiro.inesperados, 0);
     QCOMPARE(c.config("fiscal_modulo"), esperado);
@@ -680,8 +668,8 @@ void TstGestaoSync::trocaParaLojaVaziaMantemDados()
                                 .arg(nova.url())
                                 .toUtf8();
     QString padrao;
-    RoteiroModal roteiro(
-        { escolherFicheiro(c.gravarJson(json)), responder(true, &padrao), RoteiroModal::ok(), RoteiroModal::ok() });
+    RoteiroModal roteiro({ RoteiroModal::escolherFicheiro(c.gravarJson(json)), responder(true, &padrao),
+        RoteiroModal::ok(), RoteiroModal::ok() });
     c.importar();
     const QVariantMap lojas { { "anterior", "Loja Velha" }, { "nova", "Loja Nova" } };
     // Keeping the data answers the history check too: no offer to delete the rows kept.
@@ -713,7 +701,7 @@ void TstGestaoSync::trocaComServidorInacessivelPerguntaLimpeza()
     Consola c;
     const QByteArray json
         = QByteArray(R"({"sync_servidor_url":"http://127.0.0.1:1","sync_api_key":"k","sync_loja_id":9})");
-    RoteiroModal roteiro({ escolherFicheiro(c.gravarJson(json)), responder(false) });
+    RoteiroModal roteiro({ RoteiroModal::escolherFicheiro(c.gravarJson(json)), responder(false) });
     c.importar();
     QCOMPARE(roteiro.mensagens,
         QStringList { msg("gestao.sync_trocar_loja_pergunta", { { "anterior", "Loja Velha" }, { "nova", "9" } }) });
@@ -734,7 +722,7 @@ void TstGestaoSync::trocaSemSuperUserRecusada()
     nova.responder(ServidorSyncFalso::PING, lojaComVendas());
     const QByteArray json
         = QStringLiteral(R"({"sync_servidor_url":"%1","sync_api_key":"k","sync_loja_id":9})").arg(nova.url()).toUtf8();
-    RoteiroModal roteiro({ escolherFicheiro(c.gravarJson(json)), RoteiroModal::ok() });
+    RoteiroModal roteiro({ RoteiroModal::escolherFicheiro(c.gravarJson(json)), RoteiroModal::ok() });
     c.importar();
     QCOMPARE(roteiro.mensagens, QStringList { caixa(tx("comum.erro"), tx("gestao.config_util_super_admin_aviso")) });
     QCOMPARE(c.config("sync_loja_id"), QStringLiteral("3"));
@@ -761,8 +749,8 @@ void TstGestaoSync::execucaoDoTemporizadorDuranteATroca()
         okTemporizador = c.ligado.cliente.sincronizarAgora(&erroTemporizador);
         return responder(true)(d);
     };
-    RoteiroModal roteiro({ escolherFicheiro(c.gravarJson(json)), perguntaComTemporizador, RoteiroModal::ok(),
-        RoteiroModal::ok(), responder(false) });
+    RoteiroModal roteiro({ RoteiroModal::escolherFicheiro(c.gravarJson(json)), perguntaComTemporizador,
+        RoteiroModal::ok(), RoteiroModal::ok(), responder(false) });
     c.importar();
     QCOMPARE(roteiro.mensagens,
         QStringList(

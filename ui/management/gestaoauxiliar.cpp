@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 namespace gestao {
 
@@ -36,6 +39,25 @@ QDateEdit *criarCampoData(const QDate &data, const char *nomeObjeto, QWidget *pa
         "QDateEdit { background: #1f2937; border: 1px solid #374151; border-radius: 6px; color: #f3f4f6; "
         "padding: 6px 10px; font-size: 13px; }"));
     return campo;
+}
+
+QLabel *criarLinhaValor(QVBoxLayout *destino, QLabel *nome, int tamanhoFonte)
+{
+    auto *linha = new QWidget;
+    linha->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    auto *layout = new QHBoxLayout(linha);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(nome);
+    layout->addStretch(1);
+    auto *valor = new QLabel(QStringLiteral("—"));
+    valor->setStyleSheet(QStringLiteral("color: #f3f4f6; font-size: %1px; font-weight: bold; background: transparent; "
+                                        "border: none;")
+                             .arg(tamanhoFonte));
+    valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    valor->setWordWrap(true);
+    layout->addWidget(valor, 0, Qt::AlignRight);
+    destino->addWidget(linha);
+    return valor;
 }
 
 QFrame *criarSeparador(const char *estilo, QWidget *pai)

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -39,6 +40,19 @@ const int ALTURA_MAXIMA_ESTADO = 480;
 QString tituloMensagem()
 {
     return t("gestao.sync_titulo_msg");
+}
+
+// Whether a sync-page action may talk to the server: nothing without a client, a box
+// that says so when it is not configured.
+bool clientePronto(QWidget *pai, WebSyncClient *cliente)
+{
+    if (!cliente)
+        return false;
+    if (cliente->configurado())
+        return true;
+    gestao::mostrarMensagem(
+        pai, QMessageBox::Information, tituloMensagem(), t("gestao.sync_nao_configurado_msg"), "syncNaoConfigurado");
+    return false;
 }
 
 // A scroll area that asks for the whole height of its card at the width it has (up to a
@@ -72,9 +86,27 @@ protected:
     void resizeEvent(QResizeEvent *e) override
     {
         QScrollArea::resizeEvent(e);
-        updateGeometry();
+        if (e->size().width() != e->oldSize().width())
+            updateGeometry();
     }
 };
+
+// A card of the page (frame, vertical layout with the given margins and spacing) opening
+// with its title over a separator. *titulo receives the title label.
+QVBoxLayout *criarCartao(QWidget *cartao, const QMargins &margens, int espacamento, QLabel **titulo,
+    const char *chaveTitulo, const char *nomeTitulo)
+{
+    cartao->setStyleSheet(QString::fromLatin1(estiloCartao));
+    auto *layout = new QVBoxLayout(cartao);
+    layout->setContentsMargins(margens);
+    layout->setSpacing(espacamento);
+    *titulo = new QLabel(t(chaveTitulo));
+    (*titulo)->setObjectName(QString::fromLatin1(nomeTitulo));
+    (*titulo)->setStyleSheet(QString::fromLatin1(gestao::estiloTituloSeccao));
+    layout->addWidget(*titulo);
+    layout->addWidget(gestao::criarSeparador(estiloSeparador, cartao));
+    return layout;
+}
 
 QTableWidget *criarTabela(const QStringList &cabecalhos, const char *nomeObjeto, QWidget *pai)
 {
@@ -120,16 +152,8 @@ QWidget *GestaoWidget::criarPaginaSincronismo()
     // Status card, in a scroll area so that a long notice never pushes the tables away.
     auto *cartaoEstado = new QWidget;
     cartaoEstado->setObjectName(QStringLiteral("syncCartaoEstado"));
-    cartaoEstado->setStyleSheet(QString::fromLatin1(estiloCartao));
-    auto *estado = new QVBoxLayout(cartaoEstado);
-    estado->setContentsMargins(16, 12, 16, 12);
-    estado->setSpacing(8);
-
-    syncTitulo = new QLabel(t("gestao.sync_titulo"));
-    syncTitulo->setObjectName(QStringLiteral("syncTitulo"));
-    syncTitulo->setStyleSheet(QString::fromLatin1(gestao::estiloTituloSeccao));
-    estado->addWidget(syncTitulo);
-    estado->addWidget(gestao::criarSeparador(estiloSeparador, cartaoEstado));
+    QVBoxLayout *estado
+        = criarCartao(cartaoEstado, QMargins(16, 12, 16, 12), 8, &syncTitulo, "gestao.sync_titulo", "syncTitulo");
     criarLinhaInfo(estado, t("gestao.sync_estado"), &syncEstado, &syncRotuloEstado);
     criarLinhaInfo(estado, t("gestao.sync_ultima"), &syncUltima, &syncRotuloUltima);
     criarLinhaInfo(estado, t("gestao.sync_por_enviar"), &syncPorEnviar, &syncRotuloPorEnviar);
@@ -186,15 +210,8 @@ QWidget *GestaoWidget::criarPaginaSincronismo()
 
     // Tables card: the local row count of every synchronised table.
     auto *cartaoTabelas = new QWidget;
-    cartaoTabelas->setStyleSheet(QString::fromLatin1(estiloCartao));
-    auto *tabelas = new QVBoxLayout(cartaoTabelas);
-    tabelas->setContentsMargins(20, 18, 20, 18);
-    tabelas->setSpacing(10);
-    syncTabelasTitulo = new QLabel(t("gestao.sync_tabelas_titulo"));
-    syncTabelasTitulo->setObjectName(QStringLiteral("syncTabelasTitulo"));
-    syncTabelasTitulo->setStyleSheet(QString::fromLatin1(gestao::estiloTituloSeccao));
-    tabelas->addWidget(syncTabelasTitulo);
-    tabelas->addWidget(gestao::criarSeparador(estiloSeparador, cartaoTabelas));
+    QVBoxLayout *tabelas = criarCartao(cartaoTabelas, QMargins(20, 18, 20, 18), 10, &syncTabelasTitulo,
+        "gestao.sync_tabelas_titulo", "syncTabelasTitulo");
     syncTabelasUltima = new QLabel;
     syncTabelasUltima->setObjectName(QStringLiteral("syncTabelasUltima"));
     syncTabelasUltima->setStyleSheet(QString::fromLatin1(estiloDetalhe));
@@ -222,22 +239,9 @@ QWidget *GestaoWidget::criarPaginaSincronismo()
 
 void GestaoWidget::criarLinhaInfo(QVBoxLayout *destino, const QString &rotulo, QLabel **valor, QLabel **chave)
 {
-    auto *linha = new QWidget;
-    linha->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
-    auto *layout = new QHBoxLayout(linha);
-    layout->setContentsMargins(0, 0, 0, 0);
     auto *nome = new QLabel(rotulo);
     nome->setStyleSheet(QString::fromLatin1(estiloDetalhe));
-    layout->addWidget(nome);
-    layout->addStretch(1);
-    auto *rotuloValor = new QLabel(QStringLiteral("—"));
-    rotuloValor->setStyleSheet(
-        QStringLiteral("color: #f3f4f6; font-size: 12px; font-weight: bold; background: transparent; border: none;"));
-    rotuloValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rotuloValor->setWordWrap(true);
-    layout->addWidget(rotuloValor, 0, Qt::AlignRight);
-    destino->addWidget(linha);
-    *valor = rotuloValor;
+    *valor = gestao::criarLinhaValor(destino, nome, 12);
     if (chave)
         *chave = nome;
 }
@@ -317,13 +321,8 @@ void GestaoWidget::atualizarSincronismo()
 
 void GestaoWidget::onSincronizarAgora()
 {
-    if (!webSync)
+    if (!clientePronto(this, webSync))
         return;
-    if (!webSync->configurado()) {
-        gestao::mostrarMensagem(this, QMessageBox::Information, tituloMensagem(), t("gestao.sync_nao_configurado_msg"),
-            "syncNaoConfigurado");
-        return;
-    }
     verificarHistoricoSync();
     executarSincronizacao();
 }
@@ -346,13 +345,8 @@ void GestaoWidget::executarSincronizacao()
 
 void GestaoWidget::onDescarregarImagens()
 {
-    if (!webSync)
+    if (!clientePronto(this, webSync))
         return;
-    if (!webSync->configurado()) {
-        gestao::mostrarMensagem(this, QMessageBox::Information, tituloMensagem(), t("gestao.sync_nao_configurado_msg"),
-            "syncNaoConfigurado");
-        return;
-    }
     syncBotaoImagens->setEnabled(false);
     syncBotaoImagens->setText(t("gestao.sync_a_descarregar_imagens"));
     int total = 0;
