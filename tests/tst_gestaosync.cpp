@@ -7,6 +7,7 @@
 #include "app/i18n.h"
 #include "app/protecaocredenciais.h"
 #include "support/bdteste.h"
+#include "support/consolateste.h"
 #include "support/roteiromodal.h"
 #include "support/servidorsyncfalso.h"
 #include "support/textoscortados.h"
@@ -28,38 +29,20 @@ QString tx(const char *chave, const QVariantMap &vars = {})
     return I18n::t(QString::fromLatin1(chave), vars);
 }
 
-QString caixa(const QString &titulo, const QString &texto)
-{
-    return titulo + QLatin1Char('|') + texto;
-}
-
 // A message or question of the sync page and of the import.
 QString msg(const char *chave, const QVariantMap &vars = {})
 {
     return caixa(tx("gestao.sync_titulo_msg"), tx(chave, vars));
 }
 
-template <class T> T *filho(QWidget *w, const char *nome)
-{
-    T *f = w->findChild<T *>(QString::fromLatin1(nome));
-    if (!f)
-        qWarning("sem o elemento %s", nome);
-    return f;
-}
-
-// Clicks the yes or no button of a question; `padrao` receives the name of its default
-// button.
-RoteiroModal::Passo responder(bool sim, QString *padrao = nullptr)
+// Answers a question like responder; *padrao receives the name of its default button.
+RoteiroModal::Passo responderVendoPadrao(bool sim, QString *padrao)
 {
     return [sim, padrao](QDialog *d) {
         auto *caixa = qobject_cast<QMessageBox *>(d);
-        if (padrao && caixa && caixa->defaultButton())
+        if (caixa && caixa->defaultButton())
             *padrao = caixa->defaultButton()->objectName();
-        auto *botao = d->findChild<QPushButton *>(sim ? QStringLiteral("botaoSim") : QStringLiteral("botaoNao"));
-        if (!botao)
-            return int(QDialog::Rejected);
-        botao->click();
-        return int(QDialog::Accepted);
+        return responder(sim)(d);
     };
 }
 
@@ -380,7 +363,7 @@ void TstGestaoSync::desbloquearBackup()
     QVERIFY(botao->isEnabled());
 
     QString padrao;
-    RoteiroModal roteiro({ responder(sim, &padrao) });
+    RoteiroModal roteiro({ responderVendoPadrao(sim, &padrao) });
     botao->click();
     // One question, default No, and nothing more.
     QCOMPARE(roteiro.mensagens, QStringList { msg("gestao.sync_desbloquear_confirmar") });
@@ -513,7 +496,7 @@ void TstGestaoSync::verificacaoDoHistorico()
     QString padraoVisto;
     QList<RoteiroModal::Passo> passos;
     if (!pergunta.isEmpty())
-        passos << responder(sim, &padraoVisto);
+        passos << responderVendoPadrao(sim, &padraoVisto);
     if (!depois.isEmpty())
         passos << RoteiroModal::ok();
     RoteiroModal roteiro(passos);
@@ -668,7 +651,7 @@ void TstGestaoSync::trocaParaLojaVaziaMantemDados()
                                 .arg(nova.url())
                                 .toUtf8();
     QString padrao;
-    RoteiroModal roteiro({ RoteiroModal::escolherFicheiro(c.gravarJson(json)), responder(true, &padrao),
+    RoteiroModal roteiro({ RoteiroModal::escolherFicheiro(c.gravarJson(json)), responderVendoPadrao(true, &padrao),
         RoteiroModal::ok(), RoteiroModal::ok() });
     c.importar();
     const QVariantMap lojas { { "anterior", "Loja Velha" }, { "nova", "Loja Nova" } };

@@ -127,6 +127,10 @@ void GestaoWidget::aplicarIdioma()
     traduzir(botaoTestarDestino, "gestao.config_testar_botao");
     if (campoTesteDestino)
         campoTesteDestino->setPlaceholderText(t("gestao.config_testar_placeholder"));
+    // Sections, printers, zones and tables: their notices and buttons carry their keys,
+    // their tables keep the keys of their headers.
+    for (QTableWidget *tabela : { tabelaSeccoes, tabelaImpressoras, tabelaZonas, tabelaMesas })
+        traduzirCabecalhosLista(tabela);
 
     // The restore button, the super-user tooltips and the blocked notice are worded by
     // the operator rules; the refresh remakes the texts inside the pages.
