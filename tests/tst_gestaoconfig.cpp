@@ -184,9 +184,10 @@ void TstGestaoConfig::abasDaPagina()
         ++comChave;
         QCOMPARE(l->text(), I18n::t(chave));
     }
-    // Three card titles, two notices, eleven field labels, the test box's title and the
-    // notices of the sections, printers, zones and tables tabs.
-    QCOMPARE(comChave, 21);
+    // Three card titles, two notices, eleven field labels, the test box's title, the
+    // notices of the sections, printers, zones and tables tabs, and the store-link tab's
+    // title, note and four row names.
+    QCOMPARE(comChave, 27);
 }
 
 void TstGestaoConfig::refrescoMostraOGuardado()
