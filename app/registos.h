@@ -263,9 +263,11 @@ struct ContagemPendentes {
 
     int total() const
     {
-        return docs + consultas + stockMovimentos + caixa + caixaSessao + anulacoes + artigos + seccoes
-               + impressoras + familias + utilizadores + comentarios;
+        return movimentos() + artigos + seccoes + impressoras + familias + utilizadores + comentarios;
     }
+    // The movements alone: documents, consultations, stock, cash, closed sessions and
+    // cancellations, the rows that clearing the local movements deletes.
+    int movimentos() const { return docs + consultas + stockMovimentos + caixa + caixaSessao + anulacoes; }
 };
 
 // One of the newest documents on the sync page, with whether a push has carried it.

@@ -449,7 +449,7 @@ void TstGestaoSync::desbloquearNumeracaoSemCopia()
 void TstGestaoSync::verificacaoDoHistorico_data()
 {
     QTest::addColumn<QString>("servidor"); // "vazio", "vendas", "falha"
-    QTest::addColumn<bool>("pendentes");
+    QTest::addColumn<QString>("pendentes"); // "documento" and/or "catalogo" (an administrator)
     QTest::addColumn<int>("operador");
     QTest::addColumn<QString>("pergunta"); // the question's key, empty when none
     QTest::addColumn<bool>("sim");
@@ -458,21 +458,25 @@ void TstGestaoSync::verificacaoDoHistorico_data()
     QTest::addColumn<QString>("marca");
     QTest::addColumn<int>("docs");
     // clang-format off
-    QTest::newRow("vazio, nada pendente") << "vazio" << false << 1 << "" << false << "" << "" << "1" << 0;
-    QTest::newRow("vazio, pendentes, nao") << "vazio" << true << 1 << "gestao.sync_limpar_pergunta" << false << "botaoNao" << "" << "1" << 1;
-    QTest::newRow("vazio, pendentes, sim") << "vazio" << true << 1 << "gestao.sync_limpar_pergunta" << true << "botaoNao" << "gestao.sync_limpar_ok" << "1" << 0;
-    QTest::newRow("vazio, pendentes, sem super user") << "vazio" << true << 2 << "" << false << "" << "" << "0" << 1;
-    QTest::newRow("vendas, nada pendente, nao") << "vendas" << false << 1 << "gestao.sync_restaurar_pergunta" << false << "botaoSim" << "" << "0" << 0;
-    QTest::newRow("vendas, nada pendente, sim") << "vendas" << false << 1 << "gestao.sync_restaurar_pergunta" << true << "botaoSim" << "gestao.sync_restaurar_ok" << "1" << 0;
-    QTest::newRow("vendas, pendentes") << "vendas" << true << 1 << "" << false << "" << "" << "0" << 1;
-    QTest::newRow("servidor recusa") << "falha" << false << 1 << "" << false << "" << "" << "0" << 0;
+    QTest::newRow("vazio, nada pendente") << "vazio" << "" << 1 << "" << false << "" << "" << "1" << 0;
+    QTest::newRow("vazio, pendentes, nao") << "vazio" << "documento" << 1 << "gestao.sync_limpar_pergunta" << false << "botaoNao" << "" << "1" << 1;
+    QTest::newRow("vazio, pendentes, sim") << "vazio" << "documento" << 1 << "gestao.sync_limpar_pergunta" << true << "botaoNao" << "gestao.sync_limpar_ok" << "1" << 0;
+    QTest::newRow("vazio, pendentes, sem super user") << "vazio" << "documento" << 2 << "" << false << "" << "" << "0" << 1;
+    // A fresh till's administrator is no test record: it goes out, nothing is asked.
+    QTest::newRow("vazio, so catalogo pendente") << "vazio" << "catalogo" << 1 << "" << false << "" << "" << "1" << 0;
+    // The question counts only what the clearing deletes.
+    QTest::newRow("vazio, documento e catalogo pendentes") << "vazio" << "documento+catalogo" << 1 << "gestao.sync_limpar_pergunta" << false << "botaoNao" << "" << "1" << 1;
+    QTest::newRow("vendas, nada pendente, nao") << "vendas" << "" << 1 << "gestao.sync_restaurar_pergunta" << false << "botaoSim" << "" << "0" << 0;
+    QTest::newRow("vendas, nada pendente, sim") << "vendas" << "" << 1 << "gestao.sync_restaurar_pergunta" << true << "botaoSim" << "gestao.sync_restaurar_ok" << "1" << 0;
+    QTest::newRow("vendas, pendentes") << "vendas" << "documento" << 1 << "" << false << "" << "" << "0" << 1;
+    QTest::newRow("servidor recusa") << "falha" << "" << 1 << "" << false << "" << "" << "0" << 0;
     // clang-format on
 }
 
 void TstGestaoSync::verificacaoDoHistorico()
 {
     QFETCH(QString, servidor);
-    QFETCH(bool, pendentes);
+    QFETCH(QString, pendentes);
     QFETCH(int, operador);
     QFETCH(QString, pergunta);
     QFETCH(bool, sim);
@@ -484,8 +488,10 @@ void TstGestaoSync::verificacaoDoHistorico()
     Consola c;
     c.w.definirOperador(operador);
     QVERIFY(c.t.db()->configSet(QStringLiteral("sync_historico_verificado"), QStringLiteral("0")));
-    if (pendentes)
+    if (pendentes.contains(QLatin1String("documento")))
         QVERIFY(c.docPendente(QStringLiteral("teste-1")));
+    if (pendentes.contains(QLatin1String("catalogo")))
+        QVERIFY(c.t.sql(QStringLiteral("UPDATE utilizadores SET sync_pendente = 1")));
     if (servidor == QLatin1String("vendas")) {
         c.ligado.servidor.responder(ServidorSyncFalso::PING, lojaComVendas());
     } else if (servidor == QLatin1String("falha")) {

@@ -27,7 +27,9 @@
 #include "ui/management/setupwizarddialog.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -222,11 +224,7 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
                                           "GROUP BY z.id ORDER BY z.ordem")),
              (QStringList{QStringLiteral("Dining room|4"), QStringLiteral("Terrace|2")}));
 
-    // The link to the central server, as the store-configuration file writes it, and the
-    // till's count at closing.
-    QVERIFY(t.db()->configSet(QStringLiteral("sync_servidor_url"), central.servidor.url()));
-    QVERIFY(t.db()->configDefinirCredencial(QStringLiteral("sync_api_key"), QLatin1String(LigacaoSyncTeste::CHAVE)));
-    QVERIFY(t.db()->configSet(QStringLiteral("sync_loja_id"), QString::number(LigacaoSyncTeste::LOJA)));
+    // The till's count at closing is a setting of the store.
     QVERIFY(t.db()->configSet(QStringLiteral("caixa_contagem_fecho"), QStringLiteral("1")));
 
     MainWindow janela(t.db());
@@ -236,9 +234,44 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
     QCOMPARE(paginaAtual(janela), int(MainWindow::PaginaLogin));
     fotografar(&janela, QStringLiteral("04_login"));
 
-    // The first sync run, a few seconds after the start, takes the new administrator.
-    QVERIFY(central.servidor.esperarPedidos(1, 15000));
-    QTRY_VERIFY_WITH_TIMEOUT(central.servidor.contar(ServidorSyncFalso::PULL) >= 1, 15000);
+    // ---- Log in with the administrator's PIN.
+    digitarPin(janela, PIN_ADMIN);
+    QCOMPARE(paginaAtual(janela), int(MainWindow::PaginaMesas));
+    QCOMPARE(janela.operador(), t.valor(QStringLiteral("SELECT id FROM utilizadores WHERE nome = 'Alex Admin'")).toInt());
+    fotografar(&janela, QStringLiteral("05_mesas"));
+
+    // ---- The link to the central server: the store-configuration file, imported on the
+    // console's store tab, and the first run that follows it.
+    achar<QPushButton>(&janela, "botaoGestao")->click();
+    QCOMPARE(paginaAtual(janela), int(MainWindow::PaginaGestao));
+    auto *gestao = janela.findChild<GestaoWidget *>();
+    achar<QPushButton>(gestao, "navConfiguracoes")->click();
+    auto *configuracoes = achar<QTabWidget>(gestao, "tabsConfiguracoes");
+    configuracoes->setCurrentIndex(1);
+    const QString ficheiroLoja = t.pasta() + QStringLiteral("/loja.json");
+    {
+        QFile f(ficheiroLoja);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(QJsonObject{{"sync_servidor_url", central.servidor.url()},
+                                          {"sync_api_key", QLatin1String(LigacaoSyncTeste::CHAVE)},
+                                          {"sync_loja_id", LigacaoSyncTeste::LOJA},
+                                          {"loja_nome", "The Corner Bistro"},
+                                          {"loja_nome_fiscal", "Corner Bistro Lda"}})
+                    .toJson());
+    }
+    roteiro.classes.clear();
+    roteiro.juntar(RoteiroModal::escolherFicheiro(ficheiroLoja));
+    roteiro.juntar(RoteiroModal::ok());
+    achar<QPushButton>(gestao, "lojaBotaoImportar")->click();
+    // A fresh store's administrator waits to be sent: no question about test records.
+    QCOMPARE(roteiro.classes, (QStringList{QStringLiteral("QFileDialog"), QStringLiteral("QMessageBox")}));
+    QCOMPARE(roteiro.inesperados, 0);
+    QCOMPARE(achar<QLabel>(&janela, "labelNomeLoja")->text(), QStringLiteral("The Corner Bistro"));
+    QCOMPARE(achar<QLabel>(gestao, "lojaValorId")->text(), QString::number(LigacaoSyncTeste::LOJA));
+    fotografar(&janela, QStringLiteral("06_gestao_loja"));
+    // The empty central store took this till's profile, and the run that followed the
+    // new administrator.
+    QCOMPARE(central.servidor.contar(ServidorSyncFalso::PERFIL_LOJA), 1);
     {
         const QList<PedidoSync> envios = central.servidor.pedidos(ServidorSyncFalso::PUSH);
         QCOMPARE(envios.size(), 1);
@@ -246,20 +279,11 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
         QCOMPARE(admin.value(QStringLiteral("pin_code")).toString(), PIN_ADMIN);
         QCOMPARE(admin.value(QStringLiteral("idioma")).toString(), QStringLiteral("en"));
     }
+    QCOMPARE(central.servidor.contar(ServidorSyncFalso::PULL), 1);
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_historico_verificado")), QStringLiteral("1"));
 
-    // ---- Log in with the administrator's PIN.
-    digitarPin(janela, PIN_ADMIN);
-    QCOMPARE(paginaAtual(janela), int(MainWindow::PaginaMesas));
-    QCOMPARE(janela.operador(), t.valor(QStringLiteral("SELECT id FROM utilizadores WHERE nome = 'Alex Admin'")).toInt());
-    fotografar(&janela, QStringLiteral("05_mesas"));
-
     // ---- The kitchen printer and its section, in the console's configuration.
-    achar<QPushButton>(&janela, "botaoGestao")->click();
-    QCOMPARE(paginaAtual(janela), int(MainWindow::PaginaGestao));
-    auto *gestao = janela.findChild<GestaoWidget *>();
-    achar<QPushButton>(gestao, "navConfiguracoes")->click();
-    achar<QTabWidget>(gestao, "tabsConfiguracoes")->setCurrentIndex(2);
+    configuracoes->setCurrentIndex(2);
     auto *perifericos = achar<QTabWidget>(gestao, "tabsPerifericos");
     perifericos->setCurrentIndex(2);
     roteiro.juntar(preencherEGuardar("dialogoImpressora", [&cozinha](QDialog *d) {
@@ -440,8 +464,8 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
     QVERIFY(QFileInfo(pdf).size() > 0);
     QCOMPARE(t.valor(QStringLiteral("SELECT n_reimp FROM docs")).toInt(), 1);
 
-    // ---- The cloud button runs a sync: the sale goes to the server, and the server's new
-    // price of the steak comes back.
+    // ---- "Sync now" on the console's sync page: the sale goes to the server, and the
+    // server's new price of the steak comes back.
     central.servidor.limparPedidos();
     central.servidor.tratar(ServidorSyncFalso::PULL, [&](const PedidoSync &) {
         const QString uid = t.valor(QStringLiteral("SELECT uid FROM artigos WHERE id = %1").arg(artigo)).toString();
@@ -454,11 +478,13 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
                                 {"iva_compra_codigo", "normal"}};
         return RespostaSync::ok({{"artigos", QJsonArray{bifeCentral}}});
     });
-    auto *nuvem = achar<QPushButton>(&janela, "botaoSync");
-    QVERIFY(nuvem->isEnabled());
-    nuvem->click();
-    QVERIFY(nuvem->isEnabled());
-    fotografar(&janela, QStringLiteral("21_gestao_depois_sync"));
+    achar<QPushButton>(gestao, "navSincronismo")->click();
+    auto *sincronizar = achar<QPushButton>(gestao, "syncBotaoAgora");
+    QVERIFY(sincronizar->isEnabled());
+    roteiro.classes.clear();
+    sincronizar->click();
+    QCOMPARE(roteiro.classes, QStringList());
+    fotografar(&janela, QStringLiteral("21_gestao_sync"));
 
     const QList<PedidoSync> envios = central.servidor.pedidos(ServidorSyncFalso::PUSH);
     QCOMPARE(envios.size(), 1);
@@ -532,7 +558,10 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
     // The closed session reaches the server with the next run.
     central.servidor.limparPedidos();
     central.servidor.tratar(ServidorSyncFalso::PULL, {});
-    nuvem->click();
+    achar<QPushButton>(&janela, "botaoGestao")->click();
+    achar<QPushButton>(gestao, "navSincronismo")->click();
+    sincronizar->click();
+    fotografar(&janela, QStringLiteral("26_gestao_sync_fim"));
     const QList<PedidoSync> fim = central.servidor.pedidos(ServidorSyncFalso::PUSH);
     QCOMPARE(fim.size(), 1);
     const QJsonArray sessoes = fim.at(0).json().value(QStringLiteral("caixa_sessao")).toArray();

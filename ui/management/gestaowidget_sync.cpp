@@ -436,23 +436,27 @@ void GestaoWidget::verificarHistoricoSync()
     // Server unreachable or refusing: the check simply runs again next time.
     if (!webSync->lojaVaziaNoServidor(&vazia, &nomeLoja, &erro))
         return;
-    const int total = db->syncContarPendentes().total();
+    const ContagemPendentes pendentes = db->syncContarPendentes();
     auto marcar = [this] { db->configSet(QStringLiteral("sync_historico_verificado"), QStringLiteral("1")); };
 
     if (vazia) {
-        if (total < 1) {
+        // Only movements are offered for clearing, as only they are cleared: catalogue
+        // rows made here (the first-run wizard's administrator, a till's own articles)
+        // simply go out with the next run.
+        const int movimentos = pendentes.movimentos();
+        if (movimentos < 1) {
             marcar();
             return;
         }
-        // Rows wait for a store that has no sale on the server yet: most likely records
-        // made while trying the till out. Clearing them deletes fiscal documents, so only
-        // a super user is asked; for anyone else they go out with the next run and the
-        // question waits for a super user.
+        // Movements wait for a store that has no sale on the server yet: most likely
+        // records made while trying the till out. Clearing them deletes fiscal documents,
+        // so only a super user is asked; for anyone else they go out with the next run
+        // and the question waits for a super user.
         if (!db->operadorEhSuperUser(operadorId))
             return;
         if (!I18n::perguntarSimNao(this, tituloMensagem(),
                 t("gestao.sync_limpar_pergunta",
-                    { { QStringLiteral("n"), total }, { QStringLiteral("loja"), nomeLoja } }),
+                    { { QStringLiteral("n"), movimentos }, { QStringLiteral("loja"), nomeLoja } }),
                 false)) {
             marcar();
             return;
@@ -477,7 +481,7 @@ void GestaoWidget::verificarHistoricoSync()
     // The server holds the store's sales. While rows wait here, neither the restore nor
     // the clearing (they may be real sales) is offered; the restore is asked once the
     // rows have gone out.
-    if (total > 0)
+    if (pendentes.total() > 0)
         return;
     if (!I18n::perguntarSimNao(this, tituloMensagem(),
             t("gestao.sync_restaurar_pergunta", { { QStringLiteral("loja"), nomeLoja } }), true))
