@@ -1,10 +1,11 @@
 // A store's first day as its people live it, on the real windows: the first-run wizard on
-// a fresh data folder, the administrator's login, a kitchen printer and its section in the
-// console, a family and an article in the catalogue, the till opened, a sale at a table of
-// a new zone sent to the kitchen and paid in cash, the console's dashboard and documents
-// with a second copy, the sync run that pushes the day to the central server and brings a
-// new price back, and the till closed with a count. The kitchen printer and the central
-// server are real peers on 127.0.0.1. A picture of every page goes to the artefacts folder.
+// a fresh data folder, the administrator's login, the link to the central server by the
+// store's configuration file, a kitchen printer and its section in the console, a family
+// and an article in the catalogue, the till opened, a sale at a table of a new zone sent to
+// the kitchen and paid in cash, the console's dashboard and documents with a second copy,
+// the sync run that pushes the day to the central server and brings a new price back, and
+// the till closed with a count. The kitchen printer and the central server are real peers
+// on 127.0.0.1. A picture of every page goes to the artefacts folder.
 
 #include "app/arranque.h"
 #include "app/databasemanager.h"
@@ -269,7 +270,7 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
     QCOMPARE(achar<QLabel>(&janela, "labelNomeLoja")->text(), QStringLiteral("The Corner Bistro"));
     QCOMPARE(achar<QLabel>(gestao, "lojaValorId")->text(), QString::number(LigacaoSyncTeste::LOJA));
     fotografar(&janela, QStringLiteral("06_gestao_loja"));
-    // The empty central store took this till's profile, and the run that followed the
+    // The empty central store took this till's profile, and the run that followed took the
     // new administrator.
     QCOMPARE(central.servidor.contar(ServidorSyncFalso::PERFIL_LOJA), 1);
     {
