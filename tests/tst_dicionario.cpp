@@ -754,6 +754,7 @@ const ChaveEsperada chavesAcrescentadas[] = {
     {"erro.config_gravar_falhou", "chave"},
     {"erro.copia_checkpoint_falhou", ""},
     {"erro.copia_invalida", "caminho,erro"},
+    {"gestao.sync_nova_serie_erro_gravar", "revisao,erro"},
 };
 
 // How many keys each prefix holds.

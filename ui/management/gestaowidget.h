@@ -18,7 +18,8 @@
 //   gestaowidget_perifericos.cpp    sections and printers tabs
 //   gestaowidget_dispositivos.cpp   devices tab: system printers, serial ports, test page
 //   gestaowidget_zonasmesas.cpp     zones and tables tabs
-//   gestaowidget_utilitarios.cpp    utilities tab and the tax-authority series
+//   gestaowidget_utilitarios.cpp    utilities tab: backup, restore, new series, store reset
+//   gestaowidget_seriesat.cpp       tax-authority series, certificate, credentials line
 //
 // gestaoauxiliar.h holds the small helpers the pages share (message box, date field,
 // separator line).
@@ -210,6 +211,12 @@ private:
 
     // ---- Utilities tab and tax-authority series (gestaowidget_utilitarios.cpp) -----------
     QWidget *criarTabUtilitarios();
+    // A button whose text follows the language: its key in "i18nKey", listed in botoesI18n.
+    QPushButton *criarBotaoI18n(const QString &chave, const QString &estilo);
+    // One card of the utilities tab, added to `destino`: title and description on the
+    // left, `botao` on the right. Returns the text column.
+    QVBoxLayout *criarCartaoUtilitario(
+        QVBoxLayout *destino, const QString &chaveTitulo, const QString &chaveDescricao, QPushButton *botao);
     void criarCartaoEmBreve(QVBoxLayout *destino, const QString &chaveTitulo, const QString &chaveDescricao);
     void onBackupManual();
     void onReporBackup();
@@ -288,9 +295,11 @@ private:
     QLabel *syncAvisoBloqueado = nullptr;
     QPushButton *syncBotaoDesbloquear = nullptr;
     QLabel *syncSerie = nullptr;
-    // Utilities tab: super-user actions enabled by definirOperador.
+    // Utilities tab: super-user actions enabled by definirOperador, which keeps the
+    // new-series button disabled while its request waits for the server.
     QPushButton *botaoNovaSerie = nullptr;
     QPushButton *botaoResetLoja = nullptr;
+    bool novaSerieEmCurso = false;
     QTableWidget *syncTabelaDocs = nullptr;
     QTableWidget *syncTabelaTabelas = nullptr;
     QLabel *syncTabelasUltima = nullptr;
