@@ -10,6 +10,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <limits>
+
 #include "app/registos.h"
 
 #include <functional>
@@ -451,6 +453,32 @@ public:
     bool substituirImagemLocal(const QString &tabela, int id, const QString &nomeLocal,
                                const QString &nomeServidor);
     // PULL-FIM
+
+    // ---- History restore (db/db_sync_restauro.cpp) ----------------------------------
+    // RESTAURO-INICIO
+    // Inserts a restore reply ("docs" and "consultas" with their "linhas", "caixa_sessoes",
+    // "caixa_movimentos") in one transaction: rows whose uid is known are kept as they are,
+    // the others are inserted and linked to their local document or session; then each of
+    // the four push cursors rises to its table's highest id, but stays below the first row
+    // that was waiting to be sent, so that row still goes out. All or nothing: false with
+    // the reason in *erro (an insert's text ends with " — tabela: " and the table).
+    bool syncRestaurarHistorico(const QJsonObject &dados, QString *erro);
+    // The local id of the row of `tabela` with that uid; -1 for an empty uid, none, or a
+    // failed look-up.
+    static qint64 idPorUid(QSqlDatabase db, const QString &tabela, const QString &uid);
+    // Inserts one row of a restore reply with the given columns (then `colunaPai` =
+    // idPai, when named); the new id, or -1 with the reason in *erro.
+    static qint64 syncInserirLinhaJson(QSqlDatabase db, const QString &tabela, const QStringList &colunas,
+                                       const QJsonObject &linha, const QString &colunaPai, qint64 idPai,
+                                       QString *erro);
+    // Raises the cursor under `chaveCursor` to the highest id of `tabela`, at most to
+    // `teto`; never lowers it. False with the reason as the last error.
+    bool avancarCursorMaxId(const QString &tabela, const QString &chaveCursor,
+                            qint64 teto = std::numeric_limits<qint64>::max());
+    // The lowest id of `tabela` above its cursor (whatever the row's state), 0 when there
+    // is none, -1 when the look-up fails (the reason as the last error).
+    qint64 syncPrimeiroIdPendente(const QString &tabela, const QString &chaveCursor);
+    // RESTAURO-FIM
 
     // ---- Credentials at rest --------------------------------------------------------
     // CREDENCIAIS-INICIO

@@ -22,15 +22,16 @@ struct TabelaMovimento {
     const char *filtro;
     const char *tabelaFilha;
     const char *colunaPai;
+    bool paraNaAberta;
 };
 
 const TabelaMovimento MOVIMENTOS[] = {
-    {"docs", "docs", "sync_cursor_docs", "", "doc_linhas", "doc_id"},
-    {"consultas", "consultas", "sync_cursor_consultas", "", "consulta_linhas", "consulta_id"},
-    {"stock_movimentos", "stock_movimentos", "sync_cursor_stockmov", "", nullptr, nullptr},
-    {"caixa", "caixa", "sync_cursor_caixa", "", nullptr, nullptr},
-    {"caixa_sessao", "caixa_sessao", "sync_cursor_caixasessao", "AND estado = 'fechada'", nullptr, nullptr},
-    {"pedido_anulacoes", "pedido_anulacoes", "sync_cursor_anulacoes", "", nullptr, nullptr},
+    {"docs", "docs", "sync_cursor_docs", "", "doc_linhas", "doc_id", false},
+    {"consultas", "consultas", "sync_cursor_consultas", "", "consulta_linhas", "consulta_id", false},
+    {"stock_movimentos", "stock_movimentos", "sync_cursor_stockmov", "", nullptr, nullptr, false},
+    {"caixa", "caixa", "sync_cursor_caixa", "", nullptr, nullptr, false},
+    {"caixa_sessao", "caixa_sessao", "sync_cursor_caixasessao", "AND estado = 'fechada'", nullptr, nullptr, true},
+    {"pedido_anulacoes", "pedido_anulacoes", "sync_cursor_anulacoes", "", nullptr, nullptr, false},
 };
 
 // A catalogue table and the columns that travel, which are also the columns compared
@@ -80,6 +81,32 @@ QVariant valorParaComparar(const QJsonValue &v)
     default:
         return QVariant();
     }
+}
+
+// Ends the closed sessions before the first session above the cursor that is still open:
+// the cursor must not pass it, or it would never be sent once closed. (A session opened
+// at the till is normally the newest, but a history restore puts closed sessions above
+// it.) Should the look-up fail, no session goes in this push.
+void cortarNaSessaoAberta(QSqlDatabase &bd, qint64 cursor, QJsonArray &linhas)
+{
+    QSqlQuery q(bd);
+    if (!db_executarComValores(q,
+                               QStringLiteral("SELECT MIN(id) FROM caixa_sessao WHERE id > ? AND estado <> 'fechada'"),
+                               {cursor})
+        || !q.next()) {
+        linhas = QJsonArray();
+        return;
+    }
+    if (q.value(0).isNull())
+        return;
+    const qint64 aberta = q.value(0).toLongLong();
+    QJsonArray antes;
+    for (const QJsonValue &l : std::as_const(linhas)) {
+        if (l.toObject().value(QStringLiteral("id")).toVariant().toLongLong() > aberta)
+            break;
+        antes.append(l);
+    }
+    linhas = antes;
 }
 
 } // namespace
@@ -145,6 +172,8 @@ QJsonObject DatabaseManager::syncRecolherPendentes(int limite)
         const qint64 cursor = db_lerCursorSync(this, QLatin1String(m.chaveCursor));
         QJsonArray linhas =
             syncLinhasPorCursor(bd, QLatin1String(m.tabela), cursor, limite, QLatin1String(m.filtro));
+        if (m.paraNaAberta)
+            cortarNaSessaoAberta(bd, cursor, linhas);
         if (m.tabelaFilha)
             syncAnexarLinhas(bd, linhas, QLatin1String(m.tabelaFilha), QLatin1String(m.colunaPai));
         payload.insert(QLatin1String(m.array), linhas);

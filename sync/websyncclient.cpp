@@ -2,7 +2,6 @@
 
 #include "app/databasemanager.h"
 #include "app/i18n.h"
-#include "app/trabalhoexclusivo.h"
 
 #include <QEventLoop>
 #include <QJsonArray>
@@ -342,9 +341,7 @@ bool WebSyncClient::empurrarPendentes(QString *erro, int *total)
             + rejeitados.value(QStringLiteral("consultas")).toArray().size()
         >= 1) {
         // Another installation is numbering in this store's series: nothing is recorded.
-        db->configSet(QStringLiteral("sync_bloqueado"), QStringLiteral("1"));
-        db->configSet(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("numeracao"));
-        *erro = I18n::t(QStringLiteral("gestao.sync_bloqueado_erro_numeracao"));
+        *erro = bloquearPorNumeracao();
         return false;
     }
 
@@ -353,26 +350,4 @@ bool WebSyncClient::empurrarPendentes(QString *erro, int *total)
     guardarSoConfirmados(payload, resposta.value(QStringLiteral("aplicados")).toObject(), falhas);
     db->syncConfirmarEnviados(payload);
     return true;
-}
-
-bool WebSyncClient::sincronizarAgora(QString *erro)
-{
-    TrabalhoExclusivo trabalho(db);
-    if (!trabalho.obtido()) {
-        *erro = DatabaseManager::mensagemTrabalhoEmCurso();
-        return false;
-    }
-    const QString mensagem = I18n::t(QStringLiteral("sync.erro_nao_configurado"));
-    *erro = mensagem;
-    trabalho.libertar();
-    Q_EMIT sincronizacaoConcluida(false, mensagem);
-    return false;
-}
-
-bool WebSyncClient::lojaVaziaNoServidor(bool *vazia, QString *nomeLoja, QString *erro)
-{
-    *vazia = false;
-    Q_UNUSED(nomeLoja);
-    *erro = I18n::t(QStringLiteral("sync.erro_nao_configurado"));
-    return false;
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -36,9 +37,29 @@ public:
     Q_INVOKABLE bool configurado() const;
     Q_INVOKABLE void configurarQml(const QString &servidorUrl, const QString &apiKey, int lojaId);
     Q_INVOKABLE void carregarConfigDaBd();
+    // {"ok", "vazia", "nomeLoja", "erro"} of lojaVaziaNoServidor.
+    Q_INVOKABLE QVariantMap lojaVaziaNoServidorQml();
+    // {"ok", "erro", "totalDocs", "totalConsultas"} of restaurarHistorico.
+    Q_INVOKABLE QVariantMap restaurarHistoricoQml();
+    // {"ok", "erro"} of sincronizarAgora ("erro" empty on success).
+    Q_INVOKABLE QVariantMap sincronizarAgoraQml();
     // ---- Catalogue pictures: invokable (after the run's and restore's invokables) ----
     // Downloads the missing pictures: {"ok", "total" (files written), "erro"}.
     Q_INVOKABLE QVariantMap descarregarImagensQml();
+    // {"ok", "erro", "serie_revisao"} of iniciarNovaSerie.
+    Q_INVOKABLE QVariantMap iniciarNovaSerieQml();
+    // {"ok", "aplicado", "erro"} of enviarPerfilLoja.
+    Q_INVOKABLE QVariantMap enviarPerfilLojaQml(const QVariantMap &campos);
+    // The zone and table commands, each followed by the pull when it succeeds: {"ok" (the
+    // command's result), "erro" (the command's text, else the pull's), and "id" for the
+    // two that create}.
+    Q_INVOKABLE QVariantMap zonaCriarQml(const QString &nome, int ordem);
+    Q_INVOKABLE QVariantMap zonaEditarQml(int id, const QString &nome, int ordem, bool ativo);
+    Q_INVOKABLE QVariantMap zonaApagarQml(int id);
+    Q_INVOKABLE QVariantMap mesaCriarQml(const QString &nome, int lugares, int zonaId, int ordem, bool multiConta);
+    Q_INVOKABLE QVariantMap mesaEditarQml(int id, const QString &nome, int lugares, int zonaId, int ordem, bool ativo,
+                                          bool multiConta);
+    Q_INVOKABLE QVariantMap mesaApagarQml(int id);
 
     // Stores the settings: the URL trimmed and without trailing "/", the key trimmed.
     void configurar(const QString &servidorUrl, const QString &apiKey, int lojaId);
@@ -72,9 +93,68 @@ public:
     // The rows that the last accepted push could not apply, as one translated text.
     QString resumoDasFalhas() const { return resumoFalhas; }
 
-    // Stand-ins until the sync run is built: nothing is sent and the run fails.
+    // ---- Sync run (sync/websyncclient_execucao.cpp) ----------------------------------
+    // One whole run: when sync is blocked, only the pull (when the server answers) and
+    // the blocked state's message; otherwise the ping, the numbering check (a divergence
+    // while rows are pending blocks the sync), the upload of the pictures stored only at
+    // the till, the push and the pull. Emits sincronizacaoConcluida exactly once with the
+    // outcome; on failure *erro holds the same message. While the exclusive-job guard is
+    // held (another run, a restore, a wipe...) it starts nothing, emits nothing and
+    // returns false with mensagemTrabalhoEmCurso().
     bool sincronizarAgora(QString *erro);
+    // True when the server answers the ping with "ok" true; else false with the reason.
+    bool ping(QString *erro);
+    // The same ping, read for the store's history: on success *nomeLoja is the server's
+    // name of the store and *vazia is true exactly when the server holds none of its
+    // documents ("docs_no_servidor" 0; a missing count is not empty). *vazia is false
+    // until then; *erro is written on failure only.
     bool lojaVaziaNoServidor(bool *vazia, QString *nomeLoja, QString *erro);
+    // Whether the server holds higher numbers than the till in the till's current series:
+    // *divergente true when any document or consultation type's highest number on the
+    // server is above the till's (a series other than the till's is never compared).
+    // When the server cannot be asked, *aviso holds the warning and *divergente stays
+    // false. Both are cleared first; always true.
+    bool verificarNumeracao(bool *divergente, QString *aviso);
+    // What a blocked sync says for its motive ("sync_bloqueado_motivo"): the numbering
+    // message for "numeracao", the backup one for anything else.
+    static QString mensagemBloqueio(const QString &motivo);
+
+    // ---- History restore (sync/websyncclient_restauro.cpp) ---------------------------
+    // Fetches the store's history (documents, consultations, cash sessions and movements)
+    // and inserts what the till does not hold yet, all or nothing. Holds the exclusive-job
+    // guard from before the request (which may wait 120 s) to the end, so no sync run,
+    // wipe or backup restore runs meanwhile; refused with mensagemTrabalhoEmCurso() while
+    // another job holds it. *totalDocs and *totalConsultas (when given) receive the sizes
+    // of the received arrays once the reply is accepted, 0 otherwise; *erro is written on
+    // failure only.
+    bool restaurarHistorico(QString *erro, int *totalDocs, int *totalConsultas);
+
+    // ---- Server commands (sync/websyncclient_comandos.cpp) ---------------------------
+    // Each sends one request; false with the reason in *erro when the client is not
+    // configured, the server cannot be reached or it refuses. Zones and tables change at
+    // the till only through the pull that follows.
+    //
+    // Asks the server for a new document series; *serieRevisao receives its revision
+    // (0 until then, and when the reply has none). *erro is written on failure only.
+    bool iniciarNovaSerie(QString *erro, int *serieRevisao);
+    // The ten store-profile members, as the profile request names them (the store-profile
+    // configuration keys without their "loja_" prefix).
+    static const QStringList &camposPerfilLoja();
+    // Sends the profile fields of `campos` (keys of camposPerfilLoja, values trimmed; blank
+    // ones left out). With nothing to send, true without a request. *aplicado receives
+    // whether the server took it (false until then); *erro is written on failure only.
+    bool enviarPerfilLoja(const QVariantMap &campos, bool *aplicado, QString *erro);
+    // One zone or table command ("acao" and its members); *erro is cleared first. *id (when
+    // given) receives the reply's "id", 0 when it has none.
+    bool pedidoZonasMesas(const QJsonObject &corpo, QString *erro, int *id);
+    bool zonaCriar(const QString &nome, int ordem, int *id, QString *erro);
+    bool zonaEditar(int id, const QString &nome, int ordem, bool ativo, QString *erro);
+    bool zonaApagar(int id, QString *erro);
+    // A table without a zone (zonaId 0 or less) is sent without "zona_id".
+    bool mesaCriar(const QString &nome, int lugares, int zonaId, int ordem, bool multiConta, int *id, QString *erro);
+    bool mesaEditar(int id, const QString &nome, int lugares, int zonaId, int ordem, bool ativo, bool multiConta,
+                    QString *erro);
+    bool mesaApagar(int id, QString *erro);
 
     // ---- Pull of the catalogue and settings (sync/websyncclient_catalogo.cpp) -------
     // GET "/api/sync/pull.php?loja_id=<store>" and applies the reply in one transaction.
@@ -116,6 +196,20 @@ private:
     // true when its "ok" is true, else *erro is its "erro" text or t(chaveErroPadrao).
     static bool lerEnvelope(const QByteArray &corpo, const QString &chaveErroPadrao, QJsonObject *objeto,
                             QString *erro);
+    // One JSON request read through the reply envelope: true with the reply's object in
+    // *resposta when its "ok" is true; otherwise false with the transport's text, the
+    // reply's "erro" string, or t("sync.erro_resposta_inesperada"). *erro is written on
+    // failure only.
+    bool pedidoJson(const QString &metodo, const QString &caminho, const QByteArray &corpo, int timeoutMs,
+                    QJsonObject *resposta, QString *erro);
+    // Blocks the sync with the motive "numeracao" (another installation numbers in this
+    // store's series) and returns the message that says so.
+    QString bloquearPorNumeracao();
+    // The steps of one sync run; the outcome's message in *mensagem.
+    bool passosDaSincronizacao(QString *mensagem);
+    // After a successful zone or table command: the pull, whose error text becomes the
+    // command's when the command has none.
+    void puxarAposComando(bool ok, QString *erro);
 
     DatabaseManager *db = nullptr;
     QString servidorUrl;

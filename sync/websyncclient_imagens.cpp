@@ -196,9 +196,7 @@ bool WebSyncClient::descarregarImagens(QString *erro, int *total)
         return false;
     }
     if (db->configBool(QStringLiteral("sync_bloqueado"))) {
-        *erro = db->configStr(QStringLiteral("sync_bloqueado_motivo")) == QLatin1String("numeracao")
-                    ? I18n::t(QStringLiteral("gestao.sync_bloqueado_erro_numeracao"))
-                    : I18n::t(QStringLiteral("gestao.sync_bloqueado_erro"));
+        *erro = mensagemBloqueio(db->configStr(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("backup")));
         return false;
     }
     QDir().mkpath(DatabaseManager::pastaImagens());

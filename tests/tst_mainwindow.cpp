@@ -8,6 +8,8 @@
 #include "cash/caixadialog.h"
 #include "support/bdteste.h"
 #include "support/paineis.h"
+#include "support/servidorsyncfalso.h"
+#include "app/trabalhoexclusivo.h"
 #include "sync/websyncclient.h"
 #include "ui/front/mainwindow.h"
 #include "ui/management/gestaowidget.h"
@@ -96,6 +98,7 @@ private Q_SLOTS:
     void intervaloDaSincronizacao_data();
     void intervaloDaSincronizacao();
     void syncNaoConfiguradoSemTimers();
+    void syncNaoCorreDuranteOutroTrabalho();
     void relogioTemFormato24Horas();
     void fimDaSincronizacaoNoCabecalho();
     void arranqueSoMostraAssistenteSemSetupConcluido_data();
@@ -241,6 +244,31 @@ void TstMainWindow::relogioTemFormato24Horas()
     auto *timer = janela.findChild<QTimer *>(QStringLiteral("timerRelogio"));
     QVERIFY(timer && timer->isActive());
     QCOMPARE(timer->interval(), 1000);
+}
+
+void TstMainWindow::syncNaoCorreDuranteOutroTrabalho()
+{
+    BdTeste t;
+    ServidorSyncFalso servidor;
+    QVERIFY(servidor.iniciar());
+    QVERIFY(t.db()->configSet(QStringLiteral("sync_servidor_url"), servidor.url()));
+    QVERIFY(t.db()->configDefinirCredencial(QStringLiteral("sync_api_key"), QStringLiteral("chave")));
+    QVERIFY(t.db()->configSet(QStringLiteral("sync_loja_id"), QStringLiteral("3")));
+    MainWindow janela(t.db());
+    auto *botao = janela.findChild<QPushButton *>(QStringLiteral("botaoSync"));
+    QVERIFY(botao && botao->isEnabled());
+
+    {
+        // A restore (say) holds the guard: the cloud button starts no run and no history check.
+        TrabalhoExclusivo restauro(t.db());
+        QVERIFY(restauro.obtido());
+        botao->click();
+        QVERIFY(servidor.pedidos().isEmpty());
+        QVERIFY(botao->isEnabled());
+    }
+    botao->click();
+    QVERIFY(servidor.contar(ServidorSyncFalso::PING) >= 1);
+    QVERIFY(!t.db()->trabalhoExclusivoEmCurso());
 }
 
 void TstMainWindow::fimDaSincronizacaoNoCabecalho()

@@ -181,10 +181,22 @@ void TstWebSync::invocaveisNaOrdemFixa()
     QStringList nomes;
     for (int i = mo->methodOffset(); i < mo->methodCount(); ++i)
         nomes.append(QString::fromLatin1(mo->method(i).methodSignature()));
-    QCOMPARE(nomes.mid(0, 4), (QStringList{QStringLiteral("sincronizacaoConcluida(bool,QString)"),
-                                           QStringLiteral("configurado()"),
-                                           QStringLiteral("configurarQml(QString,QString,int)"),
-                                           QStringLiteral("carregarConfigDaBd()")}));
+    QCOMPARE(nomes, (QStringList{QStringLiteral("sincronizacaoConcluida(bool,QString)"),
+                                 QStringLiteral("configurado()"),
+                                 QStringLiteral("configurarQml(QString,QString,int)"),
+                                 QStringLiteral("carregarConfigDaBd()"),
+                                 QStringLiteral("lojaVaziaNoServidorQml()"),
+                                 QStringLiteral("restaurarHistoricoQml()"),
+                                 QStringLiteral("sincronizarAgoraQml()"),
+                                 QStringLiteral("descarregarImagensQml()"),
+                                 QStringLiteral("iniciarNovaSerieQml()"),
+                                 QStringLiteral("enviarPerfilLojaQml(QVariantMap)"),
+                                 QStringLiteral("zonaCriarQml(QString,int)"),
+                                 QStringLiteral("zonaEditarQml(int,QString,int,bool)"),
+                                 QStringLiteral("zonaApagarQml(int)"),
+                                 QStringLiteral("mesaCriarQml(QString,int,int,int,bool)"),
+                                 QStringLiteral("mesaEditarQml(int,QString,int,int,int,bool,bool)"),
+                                 QStringLiteral("mesaApagarQml(int)")}));
 }
 
 void TstWebSync::cabecalhosDeGetEPost()

@@ -345,12 +345,13 @@ void MainWindow::atualizarBotaoSync()
 
 bool MainWindow::correrSync()
 {
-    if (syncEmCurso)
+    // The database manager's exclusive-job guard keeps a run apart from another run, a
+    // history or backup restore and a wipe, whoever started them; the run itself refuses
+    // while it is held. Asked for meanwhile, neither the run nor its history check starts.
+    if (db && db->trabalhoExclusivoEmCurso())
         return false;
-    syncEmCurso = true;
     QString erro;
     webSync->sincronizarAgora(&erro);
-    syncEmCurso = false;
     return true;
 }
 

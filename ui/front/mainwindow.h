@@ -58,7 +58,8 @@ private:
     void abrirCaixa();
     void sair();
     void aoTerminarSync(bool ok, const QString &mensagem);
-    // One sync run at a time: a run asked for while one is in progress is skipped.
+    // One sync run at a time: a run asked for while the exclusive-job guard is held is
+    // skipped. True when it ran.
     bool correrSync();
 
     DatabaseManager *db = nullptr;
@@ -81,5 +82,4 @@ private:
     QString operadorNome;
     int mesaId = 0;
     QString mesaNome;
-    bool syncEmCurso = false;
 };

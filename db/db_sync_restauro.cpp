@@ -1,0 +1,388 @@
+// The history restore: a store's documents, consultations, cash sessions and cash
+// movements from the central server inserted in one transaction, linked to their local
+// parents, with the push cursors raised past what was restored.
+
+#include "app/databasemanager.h"
+#include "db/db_sync.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <iterator>
+#include <limits>
+
+namespace {
+
+// The columns written for each restored table, in order; a parent column follows them
+// where the table has one. Table and column names come only from these constants.
+const QStringList &colunasDocs()
+{
+    static const QStringList c = {
+        QStringLiteral("tipo_doc"),     QStringLiteral("posto"),        QStringLiteral("numero"),
+        QStringLiteral("emitido"),      QStringLiteral("d_doc"),        QStringLiteral("h_doc"),
+        QStringLiteral("d_venc"),       QStringLiteral("d_sys"),        QStringLiteral("num_operador"),
+        QStringLiteral("num_cf"),       QStringLiteral("nome_cf"),      QStringLiteral("contribuinte"),
+        QStringLiteral("num_form_pag"), QStringLiteral("des_form_pag"), QStringLiteral("nr_parcelas"),
+        QStringLiteral("n_dec"),        QStringLiteral("tot_material"), QStringLiteral("tot_desconto"),
+        QStringLiteral("tot_liquido"),  QStringLiteral("tot_iva"),      QStringLiteral("tot_valor"),
+        QStringLiteral("suj_taxa1"),    QStringLiteral("suj_valor1"),   QStringLiteral("suj_iva1"),
+        QStringLiteral("suj_taxa2"),    QStringLiteral("suj_valor2"),   QStringLiteral("suj_iva2"),
+        QStringLiteral("suj_taxa3"),    QStringLiteral("suj_valor3"),   QStringLiteral("suj_iva3"),
+        QStringLiteral("suj_taxa4"),    QStringLiteral("suj_valor4"),   QStringLiteral("suj_iva4"),
+        QStringLiteral("recebido"),     QStringLiteral("pago"),         QStringLiteral("pendente"),
+        QStringLiteral("key_bin"),      QStringLiteral("key_chrs"),     QStringLiteral("key_version"),
+        QStringLiteral("nr_cert"),      QStringLiteral("doc_serie"),    QStringLiteral("doc_type"),
+        QStringLiteral("atcud"),        QStringLiteral("obs"),          QStringLiteral("anulado"),
+        QStringLiteral("n_reimp"),      QStringLiteral("motivo_reimp"), QStringLiteral("uid")};
+    return c;
+}
+
+const QStringList &colunasDocLinhas()
+{
+    static const QStringList c = {QStringLiteral("tipo_doc"),   QStringLiteral("posto"),
+                                  QStringLiteral("numero"),     QStringLiteral("linha_f"),
+                                  QStringLiteral("codigo"),     QStringLiteral("designacao"),
+                                  QStringLiteral("unidade"),    QStringLiteral("quantidade"),
+                                  QStringLiteral("com_iva"),    QStringLiteral("preco_unit"),
+                                  QStringLiteral("iva"),        QStringLiteral("valor"),
+                                  QStringLiteral("opr"),        QStringLiteral("custo_unit")};
+    return c;
+}
+
+const QStringList &colunasConsultas()
+{
+    static const QStringList c = {
+        QStringLiteral("tipo_doc"),    QStringLiteral("doc_type"),    QStringLiteral("doc_serie"),
+        QStringLiteral("numero"),      QStringLiteral("posto"),       QStringLiteral("d_doc"),
+        QStringLiteral("h_doc"),       QStringLiteral("d_sys"),       QStringLiteral("mesa_id"),
+        QStringLiteral("mesa_nome"),   QStringLiteral("num_operador"), QStringLiteral("tot_liquido"),
+        QStringLiteral("tot_iva"),     QStringLiteral("tot_valor"),   QStringLiteral("key_bin"),
+        QStringLiteral("key_chrs"),    QStringLiteral("key_version"), QStringLiteral("nr_cert"),
+        QStringLiteral("atcud"),       QStringLiteral("anulado"),     QStringLiteral("consolidada"),
+        QStringLiteral("doc_id_final"), QStringLiteral("uid")};
+    return c;
+}
+
+const QStringList &colunasConsultaLinhas()
+{
+    static const QStringList c = {QStringLiteral("linha_f"),    QStringLiteral("codigo"),
+                                  QStringLiteral("designacao"), QStringLiteral("unidade"),
+                                  QStringLiteral("quantidade"), QStringLiteral("preco_unit"),
+                                  QStringLiteral("iva"),        QStringLiteral("valor")};
+    return c;
+}
+
+const QStringList &colunasCaixaSessao()
+{
+    static const QStringList c = {QStringLiteral("posto"),          QStringLiteral("estado"),
+                                  QStringLiteral("data_abertura"),  QStringLiteral("operador_abertura"),
+                                  QStringLiteral("saldo_inicial"),  QStringLiteral("data_fecho"),
+                                  QStringLiteral("operador_fecho"), QStringLiteral("saldo_esperado"),
+                                  QStringLiteral("saldo_contado"),  QStringLiteral("diferenca"),
+                                  QStringLiteral("uid")};
+    return c;
+}
+
+const QStringList &colunasCaixa()
+{
+    static const QStringList c = {
+        QStringLiteral("xid"),      QStringLiteral("lid"),      QStringLiteral("posto"),     QStringLiteral("d"),
+        QStringLiteral("cont"),     QStringLiteral("mp"),       QStringLiteral("h"),         QStringLiteral("tm"),
+        QStringLiteral("tipo"),     QStringLiteral("doc_mov"),  QStringLiteral("tipo_doc"),  QStringLiteral("numero"),
+        QStringLiteral("operador"), QStringLiteral("descricao"), QStringLiteral("valor"),    QStringLiteral("des_info"),
+        QStringLiteral("uid")};
+    return c;
+}
+
+// The restored tables with their push cursors, in the order the cursors are raised.
+struct TabelaRestaurada {
+    const char *tabela;
+    const char *chaveCursor;
+};
+
+const TabelaRestaurada TABELAS_RESTAURADAS[] = {
+    {"docs", "sync_cursor_docs"},
+    {"consultas", "sync_cursor_consultas"},
+    {"caixa_sessao", "sync_cursor_caixasessao"},
+    {"caixa", "sync_cursor_caixa"},
+};
+
+const QString SEPARADOR_TABELA = QStringLiteral(" — tabela: ");
+
+qint64 inteiro64(const QJsonValue &v)
+{
+    return v.toVariant().toLongLong();
+}
+
+// A member's value as it is stored: numbers as numbers (whole ones as integers), text as
+// text, booleans as 1 or 0, anything else NULL. The signature arrives as Base64 and is
+// stored as its bytes; without one it is an empty byte string, never NULL.
+QVariant valorColuna(const QString &coluna, const QJsonValue &v)
+{
+    if (coluna == QLatin1String("key_bin")) {
+        const QByteArray bytes = QByteArray::fromBase64(v.toString().toLatin1());
+        return bytes.isEmpty() ? QByteArray("", 0) : bytes;
+    }
+    switch (v.type()) {
+    case QJsonValue::Bool:
+        return int(v.toBool());
+    case QJsonValue::Double:
+        return v.toVariant();
+    case QJsonValue::String:
+        return v.toString();
+    default:
+        return QVariant();
+    }
+}
+
+// One INSERT of a restored table, prepared once and run for every row. Its values are
+// bound by name (":c0", ":c1", ...): positional binding costs this Qt twice as much per
+// value, which a restore of hundreds of thousands of rows feels.
+class InsercaoJson
+{
+public:
+    InsercaoJson(QSqlDatabase db, const QString &tabela, const QStringList &colunas, const QString &colunaPai)
+        : q(db)
+        , tabela(tabela)
+        , colunas(colunas)
+    {
+        QStringList todas = colunas;
+        if (!colunaPai.isEmpty())
+            todas.append(colunaPai);
+        for (int i = 0; i < todas.size(); ++i)
+            marcas.append(QStringLiteral(":c%1").arg(i));
+        preparada = q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(tabela, todas.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))));
+    }
+
+    // The new row's id, or -1 with the reason in *erro.
+    qint64 inserir(const QJsonObject &linha, qint64 idPai, QString *erro)
+    {
+        if (!preparada) {
+            *erro = q.lastError().text();
+            return -1;
+        }
+        for (int i = 0; i < colunas.size(); ++i)
+            q.bindValue(marcas.at(i), valorColuna(colunas.at(i), linha.value(colunas.at(i))));
+        if (marcas.size() > colunas.size())
+            q.bindValue(marcas.last(), idPai);
+        if (!q.exec()) {
+            *erro = q.lastError().text() + SEPARADOR_TABELA + tabela;
+            return -1;
+        }
+        return q.lastInsertId().toLongLong();
+    }
+
+private:
+    QSqlQuery q;
+    QString tabela;
+    QStringList colunas;
+    QStringList marcas;
+    bool preparada = false;
+};
+
+// The look-up of a table's row by uid, prepared once.
+class ProcuraUid
+{
+public:
+    ProcuraUid(QSqlDatabase db, const QString &tabela)
+        : q(db)
+    {
+        q.setForwardOnly(true);
+        preparada = q.prepare(QStringLiteral("SELECT id FROM %1 WHERE uid = :uid").arg(tabela));
+    }
+
+    // The local id, or -1 when the uid is empty, unknown or the look-up fails.
+    qint64 id(const QString &uid)
+    {
+        if (uid.isEmpty() || !preparada)
+            return -1;
+        q.bindValue(QStringLiteral(":uid"), uid);
+        const qint64 encontrado = q.exec() && q.next() ? q.value(0).toLongLong() : -1;
+        q.finish();
+        return encontrado;
+    }
+
+private:
+    QSqlQuery q;
+    bool preparada = false;
+};
+
+} // namespace
+
+qint64 DatabaseManager::idPorUid(QSqlDatabase db, const QString &tabela, const QString &uid)
+{
+    if (uid.isEmpty())
+        return -1;
+    return ProcuraUid(db, tabela).id(uid);
+}
+
+qint64 DatabaseManager::syncInserirLinhaJson(QSqlDatabase db, const QString &tabela, const QStringList &colunas,
+                                             const QJsonObject &linha, const QString &colunaPai, qint64 idPai,
+                                             QString *erro)
+{
+    return InsercaoJson(db, tabela, colunas, colunaPai).inserir(linha, idPai, erro);
+}
+
+qint64 DatabaseManager::syncPrimeiroIdPendente(const QString &tabela, const QString &chaveCursor)
+{
+    QSqlQuery q(bd);
+    if (!db_executarComValores(q, QStringLiteral("SELECT MIN(id) FROM %1 WHERE id > ?").arg(tabela),
+                               {db_lerCursorSync(this, chaveCursor)}, &erroTexto)
+        || !q.next())
+        return -1;
+    return q.value(0).isNull() ? 0 : q.value(0).toLongLong();
+}
+
+bool DatabaseManager::avancarCursorMaxId(const QString &tabela, const QString &chaveCursor, qint64 teto)
+{
+    QSqlQuery q(bd);
+    if (!db_executarComValores(q, QStringLiteral("SELECT COALESCE(MAX(id),0) FROM %1").arg(tabela), {},
+                               &erroTexto)
+        || !q.next())
+        return false;
+    const qint64 alvo = qMin(q.value(0).toLongLong(), teto);
+    // A cursor is never lowered.
+    if (db_lerCursorSync(this, chaveCursor) >= alvo)
+        return true;
+    if (configSet(chaveCursor, QString::number(alvo)))
+        return true;
+    erroTexto = QStringLiteral("config: %1").arg(chaveCursor);
+    return false;
+}
+
+bool DatabaseManager::syncRestaurarHistorico(const QJsonObject &dados, QString *erro)
+{
+    if (!iniciarTransacao()) {
+        *erro = erroTexto;
+        return false;
+    }
+    auto desfazer = [this, erro](const QString &texto) {
+        *erro = texto;
+        bd.rollback();
+        return false;
+    };
+
+    // A row written at the till and not pushed yet must still go out after the restore:
+    // the first such row of each table bounds how far its cursor may rise. Rows restored
+    // above it go out once more, and the server tells them apart by uid.
+    qint64 pendentes[std::size(TABELAS_RESTAURADAS)];
+    for (std::size_t i = 0; i < std::size(TABELAS_RESTAURADAS); ++i) {
+        pendentes[i] = syncPrimeiroIdPendente(QLatin1String(TABELAS_RESTAURADAS[i].tabela),
+                                              QLatin1String(TABELAS_RESTAURADAS[i].chaveCursor));
+        if (pendentes[i] < 0)
+            return desfazer(erroTexto);
+    }
+
+    const QString docs = QStringLiteral("docs");
+    const QString consultas = QStringLiteral("consultas");
+    const QString sessoes = QStringLiteral("caixa_sessao");
+    const QString movimentos = QStringLiteral("caixa");
+    const QString uid = QStringLiteral("uid");
+    const QString linhas = QStringLiteral("linhas");
+    QString falha;
+
+    // Documents, and the link from the server's ids to the local ones. Only ids above 0
+    // link: a consultation never consolidated must not find a document without an id.
+    QHash<qint64, qint64> mapaDocs;
+    {
+        ProcuraUid procura(bd, docs);
+        InsercaoJson inserirDoc(bd, docs, colunasDocs(), QString());
+        InsercaoJson inserirLinha(bd, QStringLiteral("doc_linhas"), colunasDocLinhas(), QStringLiteral("doc_id"));
+        const QJsonArray lista = dados.value(docs).toArray();
+        for (const QJsonValue &v : lista) {
+            const QJsonObject doc = v.toObject();
+            const qint64 idServidor = inteiro64(doc.value(QStringLiteral("id")));
+            qint64 idLocal = procura.id(doc.value(uid).toString());
+            if (idLocal < 0) {
+                idLocal = inserirDoc.inserir(doc, 0, &falha);
+                if (idLocal < 0)
+                    return desfazer(falha);
+                const QJsonArray linhasDoc = doc.value(linhas).toArray();
+                for (const QJsonValue &l : linhasDoc) {
+                    if (inserirLinha.inserir(l.toObject(), idLocal, &falha) < 0)
+                        return desfazer(falha);
+                }
+            }
+            if (idServidor > 0)
+                mapaDocs.insert(idServidor, idLocal);
+        }
+    }
+
+    {
+        ProcuraUid procura(bd, consultas);
+        InsercaoJson inserirConsulta(bd, consultas, colunasConsultas(), QString());
+        InsercaoJson inserirLinha(bd, QStringLiteral("consulta_linhas"), colunasConsultaLinhas(),
+                                  QStringLiteral("consulta_id"));
+        const QString docIdFinal = QStringLiteral("doc_id_final");
+        const QJsonArray lista = dados.value(consultas).toArray();
+        for (const QJsonValue &v : lista) {
+            QJsonObject consulta = v.toObject();
+            if (procura.id(consulta.value(uid).toString()) >= 0)
+                continue;
+            const qint64 final = inteiro64(consulta.value(docIdFinal));
+            if (final > 0 && mapaDocs.contains(final))
+                consulta.insert(docIdFinal, mapaDocs.value(final));
+            else
+                consulta.insert(docIdFinal, QJsonValue(QJsonValue::Null));
+            const qint64 idLocal = inserirConsulta.inserir(consulta, 0, &falha);
+            if (idLocal < 0)
+                return desfazer(falha);
+            const QJsonArray linhasConsulta = consulta.value(linhas).toArray();
+            for (const QJsonValue &l : linhasConsulta) {
+                if (inserirLinha.inserir(l.toObject(), idLocal, &falha) < 0)
+                    return desfazer(falha);
+            }
+        }
+    }
+
+    QHash<qint64, qint64> mapaSessoes;
+    {
+        ProcuraUid procura(bd, sessoes);
+        InsercaoJson inserirSessao(bd, sessoes, colunasCaixaSessao(), QString());
+        const QJsonArray lista = dados.value(QStringLiteral("caixa_sessoes")).toArray();
+        for (const QJsonValue &v : lista) {
+            const QJsonObject sessao = v.toObject();
+            const qint64 idServidor = inteiro64(sessao.value(QStringLiteral("sessao_local_id")));
+            qint64 idLocal = procura.id(sessao.value(uid).toString());
+            if (idLocal < 0) {
+                idLocal = inserirSessao.inserir(sessao, 0, &falha);
+                if (idLocal < 0)
+                    return desfazer(falha);
+            }
+            if (idServidor > 0)
+                mapaSessoes.insert(idServidor, idLocal);
+        }
+    }
+
+    {
+        ProcuraUid procura(bd, movimentos);
+        InsercaoJson inserirMovimento(bd, movimentos, colunasCaixa(), QStringLiteral("sessao_id"));
+        const QJsonArray lista = dados.value(QStringLiteral("caixa_movimentos")).toArray();
+        for (const QJsonValue &v : lista) {
+            const QJsonObject movimento = v.toObject();
+            if (procura.id(movimento.value(uid).toString()) >= 0)
+                continue;
+            const qint64 sessao = mapaSessoes.value(inteiro64(movimento.value(QStringLiteral("sessao_id"))), 0);
+            if (inserirMovimento.inserir(movimento, sessao, &falha) < 0)
+                return desfazer(falha);
+        }
+    }
+
+    // The cursors move in the same transaction: restored rows are never pushed back, and
+    // a failed restore leaves every cursor where it was.
+    for (std::size_t i = 0; i < std::size(TABELAS_RESTAURADAS); ++i) {
+        const qint64 teto = pendentes[i] > 0 ? pendentes[i] - 1 : std::numeric_limits<qint64>::max();
+        if (!avancarCursorMaxId(QLatin1String(TABELAS_RESTAURADAS[i].tabela),
+                                QLatin1String(TABELAS_RESTAURADAS[i].chaveCursor), teto))
+            return desfazer(erroTexto);
+    }
+
+    if (!bd.commit())
+        return desfazer(bd.lastError().text());
+    return true;
+}

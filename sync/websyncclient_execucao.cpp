@@ -1,0 +1,199 @@
+// The sync run and the requests it is made of: the ping, the store's history check and the
+// numbering check.
+
+#include "sync/websyncclient.h"
+
+#include "app/databasemanager.h"
+#include "app/i18n.h"
+#include "app/trabalhoexclusivo.h"
+
+#include <QJsonObject>
+
+namespace {
+
+const int TEMPO_PEDIDO_MS = 15000;
+const QString CAMINHO_PING = QStringLiteral("/api/sync/ping.php");
+// Between the run's message and each warning appended to it.
+const QString SEPARADOR_AVISO = QStringLiteral(" \u2014 \u26A0 ");
+
+} // namespace
+
+bool WebSyncClient::pedidoJson(const QString &metodo, const QString &caminho, const QByteArray &corpo,
+                               int timeoutMs, QJsonObject *resposta, QString *erro)
+{
+    bool ok = false;
+    const QByteArray corpoResposta = metodo == QLatin1String("POST")
+                                         ? httpPost(caminho, corpo, &ok, erro, timeoutMs)
+                                         : httpGet(caminho, &ok, erro, timeoutMs);
+    return ok && lerEnvelope(corpoResposta, QStringLiteral("sync.erro_resposta_inesperada"), resposta, erro);
+}
+
+bool WebSyncClient::ping(QString *erro)
+{
+    if (!configurado()) {
+        *erro = I18n::t(QStringLiteral("sync.erro_nao_configurado"));
+        return false;
+    }
+    QJsonObject resposta;
+    return pedidoJson(QStringLiteral("GET"), CAMINHO_PING, QByteArray(), TEMPO_PEDIDO_MS, &resposta, erro);
+}
+
+bool WebSyncClient::lojaVaziaNoServidor(bool *vazia, QString *nomeLoja, QString *erro)
+{
+    *vazia = false;
+    if (!configurado()) {
+        *erro = I18n::t(QStringLiteral("sync.erro_nao_configurado"));
+        return false;
+    }
+    QJsonObject resposta;
+    if (!pedidoJson(QStringLiteral("GET"), CAMINHO_PING, QByteArray(), TEMPO_PEDIDO_MS, &resposta, erro))
+        return false;
+    *nomeLoja = resposta.value(QStringLiteral("loja")).toString();
+    // Only a count that reads as the whole number 0 is an empty store: a missing or
+    // unreadable count must not let a till skip the history it should restore.
+    *vazia = resposta.value(QStringLiteral("docs_no_servidor")).toInteger(-1) == 0;
+    return true;
+}
+
+QVariantMap WebSyncClient::lojaVaziaNoServidorQml()
+{
+    bool vazia = false;
+    QString nomeLoja;
+    QString erro;
+    const bool ok = lojaVaziaNoServidor(&vazia, &nomeLoja, &erro);
+    return {{QStringLiteral("ok"), ok},
+            {QStringLiteral("vazia"), vazia},
+            {QStringLiteral("nomeLoja"), nomeLoja},
+            {QStringLiteral("erro"), erro}};
+}
+
+namespace {
+
+// A highest number as the numbering check compares it: a JSON number or a stored value,
+// anything else 0.
+qint64 numeroCentral(const QJsonValue &v)
+{
+    return v.isDouble() ? qint64(v.toDouble()) : 0;
+}
+
+// True when some type of `central` numbers above the same type of `local`; a type the
+// till has never numbered counts locally as 0.
+bool centralAcima(const QJsonObject &central, const QVariantMap &local)
+{
+    for (auto it = central.constBegin(); it != central.constEnd(); ++it) {
+        if (local.value(it.key()).toLongLong() < numeroCentral(it.value()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool WebSyncClient::verificarNumeracao(bool *divergente, QString *aviso)
+{
+    *divergente = false;
+    aviso->clear();
+    if (!db)
+        return true;
+    QJsonObject resposta;
+    QString erro;
+    if (!pedidoJson(QStringLiteral("GET"), QStringLiteral("/api/sync/verificar_numeracao.php"), QByteArray(),
+                    TEMPO_PEDIDO_MS, &resposta, &erro)) {
+        *aviso = I18n::t(QStringLiteral("gestao.sync_verificacao_numeracao_falhou"));
+        return true;
+    }
+    const QVariantMap local = db->numeracaoLocalInfo(1);
+    // Numbers of different series say nothing about each other.
+    if (resposta.value(QStringLiteral("doc_serie")).toString() != local.value(QStringLiteral("doc_serie")).toString())
+        return true;
+    *divergente = centralAcima(resposta.value(QStringLiteral("docs")).toObject(),
+                               local.value(QStringLiteral("docs")).toMap())
+                  || centralAcima(resposta.value(QStringLiteral("consultas")).toObject(),
+                                  local.value(QStringLiteral("consultas")).toMap());
+    return true;
+}
+
+QString WebSyncClient::mensagemBloqueio(const QString &motivo)
+{
+    return motivo == QLatin1String("numeracao") ? I18n::t(QStringLiteral("gestao.sync_bloqueado_erro_numeracao"))
+                                                 : I18n::t(QStringLiteral("gestao.sync_bloqueado_erro"));
+}
+
+QString WebSyncClient::bloquearPorNumeracao()
+{
+    db->configSet(QStringLiteral("sync_bloqueado"), QStringLiteral("1"));
+    db->configSet(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("numeracao"));
+    return mensagemBloqueio(QStringLiteral("numeracao"));
+}
+
+bool WebSyncClient::sincronizarAgora(QString *erro)
+{
+    // Two runs must never interleave (two pushes of the same rows, or a confirmation
+    // between another push's request and its own), nor a run with a restore or a wipe.
+    // A run asked for meanwhile starts nothing and leaves the signal to the running one.
+    TrabalhoExclusivo trabalho(db);
+    if (!trabalho.obtido()) {
+        *erro = DatabaseManager::mensagemTrabalhoEmCurso();
+        return false;
+    }
+    QString mensagem;
+    const bool ok = passosDaSincronizacao(&mensagem);
+    if (!ok)
+        *erro = mensagem;
+    // Released first: a receiver of the signal may start the next run at once.
+    trabalho.libertar();
+    Q_EMIT sincronizacaoConcluida(ok, mensagem);
+    return ok;
+}
+
+bool WebSyncClient::passosDaSincronizacao(QString *mensagem)
+{
+    if (db && db->configBool(QStringLiteral("sync_bloqueado"))) {
+        // Nothing is sent while blocked, but the catalogue, settings and permissions
+        // still arrive when the server answers.
+        const QString motivo = db->configStr(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("backup"));
+        QString erroIgnorado;
+        if (ping(&erroIgnorado))
+            puxarCatalogo(&erroIgnorado);
+        *mensagem = mensagemBloqueio(motivo);
+        return false;
+    }
+
+    if (!ping(mensagem))
+        return false;
+
+    bool divergente = false;
+    QString aviso;
+    verificarNumeracao(&divergente, &aviso);
+    // Higher numbers on the server with rows waiting: another installation numbers in
+    // this store's series, and pushing would mix the two. Without pending rows there is
+    // nothing to mix.
+    if (db && divergente && db->syncContarPendentes().total() > 0) {
+        *mensagem = bloquearPorNumeracao();
+        return false;
+    }
+
+    // The pictures first, so the catalogue rows pushed next carry the server's names.
+    QString erroImagens;
+    enviarImagensLocaisPendentes(&erroImagens);
+
+    int enviados = 0;
+    if (!empurrarPendentes(mensagem, &enviados))
+        return false;
+    if (!puxarCatalogo(mensagem))
+        return false;
+
+    *mensagem = I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), enviados}});
+    if (!aviso.isEmpty())
+        *mensagem += SEPARADOR_AVISO + aviso;
+    if (!resumoFalhas.isEmpty())
+        *mensagem += SEPARADOR_AVISO + resumoFalhas;
+    return true;
+}
+
+QVariantMap WebSyncClient::sincronizarAgoraQml()
+{
+    QString erro;
+    const bool ok = sincronizarAgora(&erro);
+    return {{QStringLiteral("ok"), ok}, {QStringLiteral("erro"), ok ? QString() : erro}};
+}

@@ -1,0 +1,518 @@
+// The sync run against a real HTTP peer: the ping and the store's history check, the
+// numbering check, the blocked state, the order of the steps and the one signal per run.
+#include "app/databasemanager.h"
+#include "app/i18n.h"
+#include "support/bdteste.h"
+#include "support/servidorsyncfalso.h"
+#include "sync/websyncclient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUuid>
+
+namespace {
+
+// Documents and consultations numbered at the till in its current series: type 1 up to
+// 5, and consultations of type 9 up to 2.
+bool numeracaoLocal(BdTeste &t)
+{
+    const QString serie = t.db()->serieAtual(1);
+    bool ok = true;
+    for (int n = 1; ok && n <= 5; ++n)
+        ok = t.sql(QStringLiteral("INSERT INTO docs (tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type, uid) "
+                                  "VALUES (1, %1, '2025-01-01', '10:00:00', '%2', 'FS', 'd%1')")
+                       .arg(n)
+                       .arg(serie));
+    for (int n = 1; ok && n <= 2; ++n)
+        ok = t.sql(QStringLiteral("INSERT INTO consultas (tipo_doc, doc_type, doc_serie, numero, uid) "
+                                  "VALUES (9, 'CM', '%2', %1, 'c%1')")
+                       .arg(n)
+                       .arg(serie));
+    return ok;
+}
+
+QJsonObject objeto(const char *json)
+{
+    return QJsonDocument::fromJson(QByteArray(json)).object();
+}
+
+// The reply of a numbering check in the till's current series, with the server's highest
+// document of type 1 at `numero`.
+RespostaSync numeracaoServidor(BdTeste &t, int numero)
+{
+    return RespostaSync::ok({{"doc_serie", t.db()->serieAtual(1)},
+                             {"docs", QJsonObject{{"1", numero}}},
+                             {"consultas", QJsonObject()}});
+}
+
+// A pull that brings one new zone, so a test can see that the pull was applied.
+RespostaSync puxarComZona()
+{
+    return RespostaSync::ok({{"zonas", QJsonArray{objeto(R"({"id":77,"nome":"Terraço","ordem":9,"ativo":1})")}}});
+}
+
+bool temZonaPuxada(BdTeste &t)
+{
+    return t.valor(QStringLiteral("SELECT COUNT(*) FROM zonas WHERE id = 77")).toInt() == 1;
+}
+
+QStringList caminhos(const ServidorSyncFalso &servidor)
+{
+    QStringList lista;
+    for (const PedidoSync &p : servidor.pedidos())
+        lista.append(p.caminho);
+    return lista;
+}
+
+// One run with its signals recorded.
+struct Execucao {
+    bool ok = false;
+    QString erro;
+    QList<QPair<bool, QString>> sinais;
+};
+
+Execucao correr(WebSyncClient &cliente)
+{
+    Execucao e;
+    QSignalSpy espiao(&cliente, &WebSyncClient::sincronizacaoConcluida);
+    e.erro = QStringLiteral("intacto");
+    e.ok = cliente.sincronizarAgora(&e.erro);
+    for (const QList<QVariant> &s : std::as_const(espiao))
+        e.sinais.append({s.at(0).toBool(), s.at(1).toString()});
+    return e;
+}
+
+} // namespace
+
+class TstSyncExecucao : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pingRespostas_data();
+    void pingRespostas();
+    void pingNaoConfiguradoNaoContacta();
+    void lojaVazia_data();
+    void lojaVazia();
+    void numeracao_data();
+    void numeracao();
+    void numeracaoSemBdNaoPergunta();
+
+    void bloqueadaSoPuxa_data();
+    void bloqueadaSoPuxa();
+    void naoConfiguradaTerminaNoPing();
+    void divergenciaComPendentesBloqueia();
+    void divergenciaSemPendentesSincroniza();
+    void outraSerieNaoDiverge();
+    void passosPelaOrdem();
+    void avisoDaNumeracaoNoFim();
+    void falhasDoEnvioNoFim();
+    void envioAceiteEPuxarFalha();
+    void execucaoPedidaDuranteOutraRecusada();
+    void invocavelDaExecucao();
+};
+
+void TstSyncExecucao::pingRespostas_data()
+{
+    QTest::addColumn<int>("estado");
+    QTest::addColumn<QByteArray>("corpo");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("erro");
+    const QString inesperada = I18n::t(QStringLiteral("sync.erro_resposta_inesperada"));
+    QTest::newRow("ok") << 200 << QByteArray(R"({"ok":true})") << true << QString();
+    QTest::newRow("recusa com texto") << 200 << QByteArray(R"({"ok":false,"erro":"loja suspensa"})") << false
+                                      << QStringLiteral("loja suspensa");
+    QTest::newRow("recusa sem texto") << 200 << QByteArray(R"({"ok":false})") << false << inesperada;
+    QTest::newRow("ok numerico") << 200 << QByteArray(R"({"ok":1})") << false << inesperada;
+    QTest::newRow("array") << 200 << QByteArray("[]") << false << inesperada;
+    QTest::newRow("vazio") << 200 << QByteArray() << false << inesperada;
+    QTest::newRow("erro nao texto") << 200 << QByteArray(R"({"ok":false,"erro":7})") << false << inesperada;
+}
+
+void TstSyncExecucao::pingRespostas()
+{
+    QFETCH(int, estado);
+    QFETCH(QByteArray, corpo);
+    QFETCH(bool, ok);
+    QFETCH(QString, erro);
+    BdTeste t;
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    ligado.servidor.responder(ServidorSyncFalso::PING, RespostaSync::bruta(corpo, estado, "application/json"));
+    QString obtido;
+    QCOMPARE(ligado.cliente.ping(&obtido), ok);
+    QCOMPARE(obtido, erro);
+    const QList<PedidoSync> pedidos = ligado.servidor.pedidos(ServidorSyncFalso::PING);
+    QCOMPARE(pedidos.size(), 1);
+    QCOMPARE(pedidos.at(0).metodo, QByteArray("GET"));
+    QVERIFY(pedidos.at(0).consulta.isEmpty());
+}
+
+void TstSyncExecucao::pingNaoConfiguradoNaoContacta()
+{
+    BdTeste t;
+    ServidorSyncFalso servidor;
+    QVERIFY(servidor.iniciar());
+    WebSyncClient cliente(t.db());
+    cliente.configurar(servidor.url(), QString(), LigacaoSyncTeste::LOJA);
+    QString erro;
+    QVERIFY(!cliente.ping(&erro));
+    QCOMPARE(erro, I18n::t(QStringLiteral("sync.erro_nao_configurado")));
+    bool vazia = true;
+    QString nome = QStringLiteral("intacto");
+    erro.clear();
+    QVERIFY(!cliente.lojaVaziaNoServidor(&vazia, &nome, &erro));
+    QVERIFY(!vazia);
+    QCOMPARE(nome, QStringLiteral("intacto"));
+    QCOMPARE(erro, I18n::t(QStringLiteral("sync.erro_nao_configurado")));
+    QVERIFY(servidor.pedidos().isEmpty());
+}
+
+void TstSyncExecucao::lojaVazia_data()
+{
+    QTest::addColumn<QByteArray>("corpo");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("vazia");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("erro");
+    QTest::newRow("sem documentos") << QByteArray(R"({"ok":true,"loja":"Café Central","docs_no_servidor":0})")
+                                    << true << true << QStringLiteral("Café Central") << QString();
+    QTest::newRow("com documentos") << QByteArray(R"({"ok":true,"loja":"Café Central","docs_no_servidor":12})")
+                                    << true << false << QStringLiteral("Café Central") << QString();
+    QTest::newRow("contagem ausente") << QByteArray(R"({"ok":true,"loja":"X"})") << true << false
+                                      << QStringLiteral("X") << QString();
+    QTest::newRow("contagem em texto") << QByteArray(R"({"ok":true,"docs_no_servidor":"0"})") << true << false
+                                       << QString() << QString();
+    QTest::newRow("contagem nula") << QByteArray(R"({"ok":true,"docs_no_servidor":null})") << true << false
+                                   << QString() << QString();
+    QTest::newRow("recusa") << QByteArray(R"({"ok":false,"erro":"chave inválida","docs_no_servidor":0})") << false
+                            << false << QStringLiteral("intacto") << QStringLiteral("chave inválida");
+}
+
+void TstSyncExecucao::lojaVazia()
+{
+    QFETCH(QByteArray, corpo);
+    QFETCH(bool, ok);
+    QFETCH(bool, vazia);
+    QFETCH(QString, nome);
+    QFETCH(QString, erro);
+    BdTeste t;
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    ligado.servidor.responder(ServidorSyncFalso::PING, RespostaSync::bruta(corpo, 200, "application/json"));
+
+    bool obtidaVazia = !vazia;
+    QString obtidoNome = QStringLiteral("intacto");
+    QString obtidoErro;
+    QCOMPARE(ligado.cliente.lojaVaziaNoServidor(&obtidaVazia, &obtidoNome, &obtidoErro), ok);
+    QCOMPARE(obtidaVazia, vazia);
+    QCOMPARE(obtidoNome, nome);
+    QCOMPARE(obtidoErro, erro);
+
+    QVariantMap mapa;
+    QVERIFY(QMetaObject::invokeMethod(&ligado.cliente, "lojaVaziaNoServidorQml", Q_RETURN_ARG(QVariantMap, mapa)));
+    QCOMPARE(mapa.value(QStringLiteral("ok")).toBool(), ok);
+    QCOMPARE(mapa.value(QStringLiteral("vazia")).toBool(), vazia);
+    QCOMPARE(mapa.value(QStringLiteral("nomeLoja")).toString(), ok ? nome : QString());
+    QCOMPARE(mapa.value(QStringLiteral("erro")).toString(), erro);
+    QCOMPARE(mapa.size(), 4);
+}
+
+void TstSyncExecucao::numeracao_data()
+{
+    QTest::addColumn<QByteArray>("resposta"); // "%S" stands for the till's current series
+    QTest::addColumn<bool>("divergente");
+    QTest::addColumn<bool>("aviso");
+    QTest::newRow("iguais") << QByteArray(R"({"ok":true,"doc_serie":"%S","docs":{"1":5},"consultas":{"9":2}})")
+                            << false << false;
+    QTest::newRow("caixa acima") << QByteArray(R"({"ok":true,"doc_serie":"%S","docs":{"1":4},"consultas":{}})")
+                                << false << false;
+    QTest::newRow("documento acima") << QByteArray(R"({"ok":true,"doc_serie":"%S","docs":{"1":6}})") << true
+                                     << false;
+    QTest::newRow("consulta acima") << QByteArray(R"({"ok":true,"doc_serie":"%S","consultas":{"9":3}})") << true
+                                    << false;
+    QTest::newRow("tipo que a caixa nunca numerou")
+        << QByteArray(R"({"ok":true,"doc_serie":"%S","docs":{"2":3}})") << true << false;
+    QTest::newRow("numero em texto conta 0")
+        << QByteArray(R"({"ok":true,"doc_serie":"%S","docs":{"1":"99"}})") << false << false;
+    QTest::newRow("outra serie") << QByteArray(R"({"ok":true,"doc_serie":"990101Z","docs":{"1":500}})") << false
+                                 << false;
+    QTest::newRow("sem serie") << QByteArray(R"({"ok":true,"docs":{"1":500}})") << false << false;
+    QTest::newRow("recusa") << QByteArray(R"({"ok":false,"doc_serie":"%S","docs":{"1":500}})") << false << true;
+    QTest::newRow("nao json") << QByteArray("<html>") << false << true;
+}
+
+void TstSyncExecucao::numeracao()
+{
+    QFETCH(QByteArray, resposta);
+    QFETCH(bool, divergente);
+    QFETCH(bool, aviso);
+    BdTeste t;
+    QVERIFY(numeracaoLocal(t));
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    resposta.replace("%S", t.db()->serieAtual(1).toUtf8());
+    ligado.servidor.responder(ServidorSyncFalso::VERIFICAR_NUMERACAO,
+                              RespostaSync::bruta(resposta, 200, "application/json"));
+    bool obtido = !divergente;
+    QString textoAviso = QStringLiteral("antigo");
+    QVERIFY(ligado.cliente.verificarNumeracao(&obtido, &textoAviso));
+    QCOMPARE(obtido, divergente);
+    QCOMPARE(textoAviso, aviso ? I18n::t(QStringLiteral("gestao.sync_verificacao_numeracao_falhou")) : QString());
+    QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::VERIFICAR_NUMERACAO), 1);
+}
+
+void TstSyncExecucao::numeracaoSemBdNaoPergunta()
+{
+    ServidorSyncFalso servidor;
+    QVERIFY(servidor.iniciar());
+    WebSyncClient cliente(nullptr);
+    cliente.configurar(servidor.url(), QStringLiteral("k"), 1);
+    bool divergente = true;
+    QString aviso = QStringLiteral("antigo");
+    QVERIFY(cliente.verificarNumeracao(&divergente, &aviso));
+    QVERIFY(!divergente);
+    QVERIFY(aviso.isEmpty());
+    QVERIFY(servidor.pedidos().isEmpty());
+}
+
+void TstSyncExecucao::bloqueadaSoPuxa_data()
+{
+    QTest::addColumn<QString>("motivo"); // "-": no motive row
+    QTest::addColumn<bool>("alcancavel");
+    QTest::addColumn<QString>("mensagem");
+    const QString numeracao = I18n::t(QStringLiteral("gestao.sync_bloqueado_erro_numeracao"));
+    const QString backup = I18n::t(QStringLiteral("gestao.sync_bloqueado_erro"));
+    QTest::newRow("numeracao, servidor responde") << "numeracao" << true << numeracao;
+    QTest::newRow("backup, servidor responde") << "backup" << true << backup;
+    QTest::newRow("sem motivo") << "-" << true << backup;
+    QTest::newRow("motivo vazio") << "" << true << backup;
+    QTest::newRow("motivo desconhecido") << "outro" << true << backup;
+    QTest::newRow("numeracao, servidor em baixo") << "numeracao" << false << numeracao;
+    QTest::newRow("sem motivo, servidor em baixo") << "-" << false << backup;
+}
+
+void TstSyncExecucao::bloqueadaSoPuxa()
+{
+    QFETCH(QString, motivo);
+    QFETCH(bool, alcancavel);
+    QFETCH(QString, mensagem);
+    BdTeste t;
+    QVERIFY(numeracaoLocal(t)); // rows waiting: none of them may go
+    QVERIFY(t.db()->configSet(QStringLiteral("sync_bloqueado"), QStringLiteral("1")));
+    QVERIFY(t.sql(QStringLiteral("DELETE FROM config WHERE chave = 'sync_bloqueado_motivo'")));
+    if (motivo != QLatin1String("-"))
+        QVERIFY(t.db()->configSet(QStringLiteral("sync_bloqueado_motivo"), motivo));
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    ligado.servidor.responder(ServidorSyncFalso::PULL, puxarComZona());
+    if (!alcancavel)
+        ligado.servidor.responder(ServidorSyncFalso::PING, RespostaSync::falha(QStringLiteral("em baixo"), 503));
+
+    const Execucao e = correr(ligado.cliente);
+    QVERIFY(!e.ok);
+    QCOMPARE(e.erro, mensagem);
+    QCOMPARE(e.sinais, (QList<QPair<bool, QString>>{{false, mensagem}}));
+    const QStringList esperados = alcancavel ? QStringList{ServidorSyncFalso::PING, ServidorSyncFalso::PULL}
+                                             : QStringList{ServidorSyncFalso::PING};
+    QCOMPARE(caminhos(ligado.servidor), esperados);
+    QCOMPARE(temZonaPuxada(t), alcancavel);
+    QVERIFY(t.db()->syncContarPendentes().total() > 0);
+    QVERIFY(t.db()->configBool(QStringLiteral("sync_bloqueado")));
+}
+
+void TstSyncExecucao::naoConfiguradaTerminaNoPing()
+{
+    BdTeste t;
+    ServidorSyncFalso servidor;
+    QVERIFY(servidor.iniciar());
+    WebSyncClient cliente(t.db());
+    const Execucao e = correr(cliente);
+    const QString texto = I18n::t(QStringLiteral("sync.erro_nao_configurado"));
+    QVERIFY(!e.ok);
+    QCOMPARE(e.erro, texto);
+    QCOMPARE(e.sinais, (QList<QPair<bool, QString>>{{false, texto}}));
+    QVERIFY(!t.db()->trabalhoExclusivoEmCurso());
+}
+
+void TstSyncExecucao::divergenciaComPendentesBloqueia()
+{
+    BdTeste t;
+    QVERIFY(numeracaoLocal(t));
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    ligado.servidor.responder(ServidorSyncFalso::VERIFICAR_NUMERACAO, numeracaoServidor(t, 6));
+    const Execucao e = correr(ligado.cliente);
+    const QString texto = I18n::t(QStringLiteral("gestao.sync_bloqueado_erro_numeracao"));
+    QVERIFY(!e.ok);
+    QCOMPARE(e.erro, texto);
+    QCOMPARE(e.sinais, (QList<QPair<bool, QString>>{{false, texto}}));
+    QCOMPARE(caminhos(ligado.servidor), (QStringList{ServidorSyncFalso::PING, ServidorSyncFalso::VERIFICAR_NUMERACAO}));
+    QCOMPARE(t.db()->configStr(QStringLiteral("sync_bloqueado")), QStringLiteral("1"));
+    QCOMPARE(t.db()->configStr(QStringLiteral("sync_bloqueado_motivo")), QStringLiteral("numeracao"));
+    QCOMPARE(t.db()->configStr(QStringLiteral("sync_cursor_docs"), QStringLiteral("0")), QStringLiteral("0"));
+}
+
+void TstSyncExecucao::divergenciaSemPendentesSincroniza()
+{
+    BdTeste t;
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    QCOMPARE(t.db()->syncContarPendentes().total(), 0);
+    ligado.servidor.responder(ServidorSyncFalso::VERIFICAR_NUMERACAO, numeracaoServidor(t, 3));
+    ligado.servidor.responder(ServidorSyncFalso::PULL, puxarComZona());
+    const Execucao e = correr(ligado.cliente);
+    const QString texto = I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), 0}});
+    QVERIFY(e.ok);
+    QCOMPARE(e.erro, QStringLiteral("intacto"));
+    QCOMPARE(e.sinais, (QList<QPair<bool, QString>>{{true, texto}}));
+    QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::PUSH), 0);
+    QVERIFY(temZonaPuxada(t));
+    QVERIFY(!t.db()->configBool(QStringLiteral("sync_bloqueado")));
+}
+
+void TstSyncExecucao::outraSerieNaoDiverge()
+{
+    BdTeste t;
+    QVERIFY(numeracaoLocal(t));
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    ligado.servidor.responder(ServidorSyncFalso::VERIFICAR_NUMERACAO,
+                              RespostaSync::ok({{"doc_serie", "990101Z"}, {"docs", QJsonObject{{"1", 900}}}}));
+    const Execucao e = correr(ligado.cliente);
+    QVERIFY2(e.ok, qPrintable(e.erro));
+    QCOMPARE(e.sinais.size(), 1);
+    QCOMPARE(e.sinais.at(0).second, I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), 7}}));
+    QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::PUSH), 1);
+    QCOMPARE(t.db()->syncContarPendentes().total(), 0);
+}
+
+void TstSyncExecucao::passosPelaOrdem()
+{
+    BdTeste t;
+    QVERIFY(numeracaoLocal(t));
+    // A picture chosen at the till while the server was away.
+    const QString nome = QStringLiteral("local_%1.jpg").arg(QUuid::createUuid().toString(QUuid::Id128));
+    QVERIFY(QDir().mkpath(DatabaseManager::pastaImagens()));
+    const QString ficheiro = DatabaseManager::pastaImagens() + QLatin1Char('/') + nome;
+    {
+        QFile f(ficheiro);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("jpeg");
+    }
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO artigos (codigo, designacao, img, uid) VALUES ('F1', 'Foto', '%1', 'a-f1')")
+                      .arg(nome)));
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    ligado.servidor.responder(ServidorSyncFalso::UPLOAD_IMAGEM, RespostaSync::ok({{"ficheiro", "srv/f1.jpg"}}));
+    const Execucao e = correr(ligado.cliente);
+    QFile::remove(ficheiro);
+    QFile::remove(DatabaseManager::pastaImagens() + QStringLiteral("/srv/f1.jpg"));
+    QVERIFY2(e.ok, qPrintable(e.erro));
+    QCOMPARE(caminhos(ligado.servidor),
+             (QStringList{ServidorSyncFalso::PING, ServidorSyncFalso::VERIFICAR_NUMERACAO,
+                          ServidorSyncFalso::UPLOAD_IMAGEM, ServidorSyncFalso::PUSH, ServidorSyncFalso::PULL}));
+    // The article went out with the server's name of its picture.
+    const QJsonArray artigos = ligado.servidor.pedidos(ServidorSyncFalso::PUSH).at(0).json().value("artigos").toArray();
+    QCOMPARE(artigos.size(), 1);
+    QCOMPARE(artigos.at(0).toObject().value("img").toString(), QStringLiteral("srv/f1.jpg"));
+    QCOMPARE(ligado.servidor.pedidos(ServidorSyncFalso::PULL).at(0).alvo, QByteArray("/api/sync/pull.php?loja_id=3"));
+}
+
+void TstSyncExecucao::avisoDaNumeracaoNoFim()
+{
+    BdTeste t;
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    ligado.servidor.responder(ServidorSyncFalso::VERIFICAR_NUMERACAO, RespostaSync::falha(QStringLiteral("x"), 500));
+    const Execucao e = correr(ligado.cliente);
+    QVERIFY(e.ok);
+    QCOMPARE(e.sinais.size(), 1);
+    QCOMPARE(e.sinais.at(0).second,
+             I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), 0}})
+                 + QStringLiteral(" \u2014 \u26A0 ")
+                 + I18n::t(QStringLiteral("gestao.sync_verificacao_numeracao_falhou")));
+}
+
+void TstSyncExecucao::falhasDoEnvioNoFim()
+{
+    BdTeste t;
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO artigos (codigo, designacao, uid, sync_pendente) VALUES ('A1', 'Bica', 'a-1', 1)")));
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    ligado.servidor.responder(ServidorSyncFalso::PUSH,
+                              RespostaSync::ok({{"falhas", QJsonObject{{"artigos", QJsonArray{objeto(R"({"codigo":"A1"})")}}}}}));
+    ligado.servidor.responder(ServidorSyncFalso::VERIFICAR_NUMERACAO, RespostaSync::bruta("<html>", 200, "text/html"));
+    const Execucao e = correr(ligado.cliente);
+    QVERIFY2(e.ok, qPrintable(e.erro));
+    const QString resumo = I18n::t(QStringLiteral("gestao.sync_falhas_resumo"),
+                                   {{QStringLiteral("lista"), QStringLiteral("artigos \"A1\"")}});
+    QCOMPARE(e.sinais.at(0).second, I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), 1}})
+                                         + QStringLiteral(" \u2014 \u26A0 ")
+                                         + I18n::t(QStringLiteral("gestao.sync_verificacao_numeracao_falhou"))
+                                         + QStringLiteral(" \u2014 \u26A0 ") + resumo);
+}
+
+void TstSyncExecucao::envioAceiteEPuxarFalha()
+{
+    BdTeste t;
+    QVERIFY(numeracaoLocal(t));
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    ligado.servidor.responder(ServidorSyncFalso::PULL, RespostaSync::falha(QStringLiteral("catálogo indisponível")));
+    const Execucao e = correr(ligado.cliente);
+    QVERIFY(!e.ok);
+    QCOMPARE(e.erro, QStringLiteral("catálogo indisponível"));
+    QCOMPARE(e.sinais, (QList<QPair<bool, QString>>{{false, QStringLiteral("catálogo indisponível")}}));
+    // What the push recorded stays recorded.
+    QCOMPARE(t.db()->syncContarPendentes().total(), 0);
+    QCOMPARE(t.db()->configStr(QStringLiteral("sync_cursor_docs")),
+             t.valor(QStringLiteral("SELECT MAX(id) FROM docs")).toString());
+}
+
+void TstSyncExecucao::execucaoPedidaDuranteOutraRecusada()
+{
+    BdTeste t;
+    QVERIFY(numeracaoLocal(t));
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    // A timer tick (say) asks for a run while the push waits for the server.
+    bool dentroOk = true;
+    QString dentroErro;
+    int sinaisDentro = -1;
+    QSignalSpy espiao(&ligado.cliente, &WebSyncClient::sincronizacaoConcluida);
+    ligado.servidor.aoReceber(ServidorSyncFalso::PUSH, [&](const PedidoSync &) {
+        dentroOk = ligado.cliente.sincronizarAgora(&dentroErro);
+        sinaisDentro = int(espiao.count());
+    });
+    QString erro;
+    QVERIFY2(ligado.cliente.sincronizarAgora(&erro), qPrintable(erro));
+    QVERIFY(!dentroOk);
+    QCOMPARE(dentroErro, I18n::t(QStringLiteral("gestao.sync_a_sincronizar")));
+    QCOMPARE(sinaisDentro, 0);
+    QCOMPARE(espiao.count(), 1);
+    QCOMPARE(espiao.at(0).at(0).toBool(), true);
+    QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::PUSH), 1);
+    QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::PING), 1);
+    QVERIFY(!t.db()->trabalhoExclusivoEmCurso());
+}
+
+void TstSyncExecucao::invocavelDaExecucao()
+{
+    BdTeste t;
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    QVariantMap mapa;
+    QVERIFY(QMetaObject::invokeMethod(&ligado.cliente, "sincronizarAgoraQml", Q_RETURN_ARG(QVariantMap, mapa)));
+    QCOMPARE(mapa, (QVariantMap{{QStringLiteral("ok"), true}, {QStringLiteral("erro"), QString()}}));
+    ligado.servidor.responder(ServidorSyncFalso::PING, RespostaSync::falha(QStringLiteral("chave inválida")));
+    QVERIFY(QMetaObject::invokeMethod(&ligado.cliente, "sincronizarAgoraQml", Q_RETURN_ARG(QVariantMap, mapa)));
+    QCOMPARE(mapa, (QVariantMap{{QStringLiteral("ok"), false}, {QStringLiteral("erro"), QStringLiteral("chave inválida")}}));
+}
+
+QTEST_MAIN(TstSyncExecucao)
+#include "tst_syncexecucao.moc"

@@ -1,0 +1,452 @@
+// The history restore against a real HTTP peer: what is inserted and what is skipped by
+// uid, the links to local documents and sessions, all-or-nothing failures, and rows that
+// were waiting to be sent when it ran.
+#include "app/databasemanager.h"
+#include "app/i18n.h"
+#include "app/trabalhoexclusivo.h"
+#include "support/bdteste.h"
+#include "support/servidorsyncfalso.h"
+#include "support/vendasteste.h"
+#include "sync/websyncclient.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QByteArray ASSINATURA = QByteArray::fromHex("00ff10203040506070809aabbccddeeff0011223");
+
+// Objects of a restore reply with every column that may not be NULL, and `extra` on top.
+QJsonObject comExtra(QJsonObject base, const QJsonObject &extra)
+{
+    for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
+        base.insert(it.key(), it.value());
+    return base;
+}
+
+QJsonObject documento(qint64 id, const QString &uid, const QJsonObject &extra = {})
+{
+    return comExtra({{"id", id},
+                     {"uid", uid},
+                     {"tipo_doc", 1},
+                     {"posto", 1},
+                     {"numero", id},
+                     {"emitido", true},
+                     {"d_doc", "2025-03-01"},
+                     {"h_doc", "12:00:00"},
+                     {"num_cf", 0},
+                     {"tot_liquido", 10},
+                     {"tot_iva", 2.3},
+                     {"tot_valor", 12.3},
+                     {"doc_serie", "250301A"},
+                     {"doc_type", "FS"},
+                     {"anulado", false},
+                     {"n_reimp", 0}},
+                    extra);
+}
+
+QJsonObject linhaDocumento(const QString &codigo)
+{
+    return {{"codigo", codigo}, {"designacao", "Prato"}, {"quantidade", 2},   {"preco_unit", 6.15},
+            {"iva", 23},        {"valor", 12.3},         {"opr", 1},          {"doc_id", 555}};
+}
+
+QJsonObject consulta(const QString &uid, const QJsonObject &extra = {})
+{
+    return comExtra({{"uid", uid},
+                     {"tipo_doc", 9},
+                     {"doc_type", "CM"},
+                     {"doc_serie", "250301A"},
+                     {"numero", 1},
+                     {"posto", 1},
+                     {"anulado", false},
+                     {"consolidada", true}},
+                    extra);
+}
+
+QJsonObject sessao(const QString &uid, qint64 sessaoLocalId)
+{
+    return {{"uid", uid},
+            {"sessao_local_id", sessaoLocalId},
+            {"posto", 1},
+            {"estado", "fechada"},
+            {"saldo_inicial", 50},
+            {"data_abertura", "2025-03-01 09:00:00"}};
+}
+
+QJsonObject movimento(const QString &uid, const QJsonValue &sessaoId)
+{
+    QJsonObject m{{"uid", uid}, {"lid", 1}, {"posto", 1}, {"d", "2025-03-01"}, {"valor", 10}, {"tipo", "entrada"}};
+    if (!sessaoId.isUndefined())
+        m.insert("sessao_id", sessaoId);
+    return m;
+}
+
+// A document, a consultation, a session and a movement that the till already holds, all
+// pushed (every cursor at its table's highest id).
+bool historicoLocal(BdTeste &t)
+{
+    return t.sql(QStringLiteral("INSERT INTO docs (id, tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type, uid) "
+                                "VALUES (1, 1, 1, '2025-01-01', '10:00:00', 'S', 'FS', 'doc-a')"))
+           && t.sql(QStringLiteral("INSERT INTO doc_linhas (doc_id, codigo) VALUES (1, 'LOCAL')"))
+           && t.sql(QStringLiteral("INSERT INTO consultas (id, tipo_doc, doc_type, doc_serie, numero, uid) "
+                                   "VALUES (1, 9, 'CM', 'S', 1, 'cm-local')"))
+           && t.sql(QStringLiteral("INSERT INTO caixa_sessao (id, estado, uid) VALUES (1, 'fechada', 's-local')"))
+           && t.sql(QStringLiteral("INSERT INTO caixa (id, lid, d, sessao_id, uid) VALUES (1, 1, '2025-01-01', 1, "
+                                   "'m-local')"))
+           && t.db()->configSet(QStringLiteral("sync_cursor_docs"), QStringLiteral("1"))
+           && t.db()->configSet(QStringLiteral("sync_cursor_consultas"), QStringLiteral("1"))
+           && t.db()->configSet(QStringLiteral("sync_cursor_caixasessao"), QStringLiteral("1"))
+           && t.db()->configSet(QStringLiteral("sync_cursor_caixa"), QStringLiteral("1"));
+}
+
+QJsonObject respostaCompleta()
+{
+    return {
+        {"ok", true},
+        {"docs",
+         QJsonArray{documento(101, "doc-a", {{"linhas", QJsonArray{linhaDocumento("IGNORAR")}}}),
+                    documento(102, "doc-b",
+                              {{"key_bin", QString::fromLatin1(ASSINATURA.toBase64())},
+                               {"linhas", QJsonArray{linhaDocumento("L1"), linhaDocumento("L2")}}}),
+                    documento(103, "doc-c")}},
+        {"consultas",
+         QJsonArray{consulta("cm-1", {{"doc_id_final", 102}, {"linhas", QJsonArray{linhaDocumento("C1")}}}),
+                    consulta("cm-2", {{"doc_id_final", 101}}), consulta("cm-3", {{"doc_id_final", 999}}),
+                    consulta("cm-4"), consulta("cm-local")}},
+        {"caixa_sessoes", QJsonArray{sessao("s-local", 8), sessao("s-nova", 7), sessao("s-zero", 0)}},
+        {"caixa_movimentos",
+         QJsonArray{movimento("m1", 7), movimento("m2", 8), movimento("m3", 99), movimento("m4", QJsonValue()),
+                    movimento("m-local", 7)}},
+    };
+}
+
+qint64 id(BdTeste &t, const QString &tabela, const QString &uid)
+{
+    return t.valor(QStringLiteral("SELECT id FROM %1 WHERE uid = '%2'").arg(tabela, uid)).toLongLong();
+}
+
+QVariant coluna(BdTeste &t, const QString &tabela, const QString &col, const QString &uid)
+{
+    return t.valor(QStringLiteral("SELECT %1 FROM %2 WHERE uid = '%3'").arg(col, tabela, uid));
+}
+
+int contar(BdTeste &t, const QString &tabela)
+{
+    return t.valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)).toInt();
+}
+
+QString cursor(BdTeste &t, const char *chave)
+{
+    return t.db()->configStr(QLatin1String(chave));
+}
+
+} // namespace
+
+class TstSyncRestauro : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void insereELigaPorUid();
+    void repetirNaoInsereNada();
+    void respostaVaziaSobeCursores();
+    void cursorAcimaNaoDesce();
+    void falhaDesfazTudo_data();
+    void falhaDesfazTudo();
+    void recusaOuSemCondicoes_data();
+    void recusaOuSemCondicoes();
+    void pendentesSaemDepois();
+    void ocupadoRecusa();
+};
+
+void TstSyncRestauro::insereELigaPorUid()
+{
+    BdTeste t;
+    QVERIFY(historicoLocal(t));
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::json(respostaCompleta()));
+
+    QString erro;
+    int totalDocs = -1, totalConsultas = -1;
+    QVERIFY2(ligado.cliente.restaurarHistorico(&erro, &totalDocs, &totalConsultas), qPrintable(erro));
+    QVERIFY(erro.isEmpty());
+    QCOMPARE(totalDocs, 3);
+    QCOMPARE(totalConsultas, 5);
+    const QList<PedidoSync> pedidos = ligado.servidor.pedidos(ServidorSyncFalso::RESTAURAR);
+    QCOMPARE(pedidos.size(), 1);
+    QCOMPARE(pedidos.at(0).metodo, QByteArray("GET"));
+    QCOMPARE(pedidos.at(0).alvo, QByteArray("/api/sync/restaurar.php?loja_id=3"));
+
+    // Documents: the known one keeps its own line; the new ones come with theirs.
+    QCOMPARE(contar(t, "docs"), 3);
+    QCOMPARE(t.valor(QStringLiteral("SELECT group_concat(codigo) FROM doc_linhas WHERE doc_id = 1")).toString(),
+             QStringLiteral("LOCAL"));
+    const qint64 docB = id(t, "docs", "doc-b");
+    QVERIFY(docB > 1);
+    QCOMPARE(t.valor(QStringLiteral("SELECT group_concat(codigo) FROM (SELECT codigo FROM doc_linhas "
+                                    "WHERE doc_id = %1 ORDER BY id)")
+                         .arg(docB))
+                 .toString(),
+             QStringLiteral("L1,L2"));
+    QCOMPARE(contar(t, "doc_linhas"), 3);
+    QCOMPARE(coluna(t, "docs", "key_bin", "doc-b").toByteArray(), ASSINATURA);
+    QCOMPARE(coluna(t, "docs", "typeof(key_bin) || length(key_bin)", "doc-c").toString(), QStringLiteral("blob0"));
+    QCOMPARE(coluna(t, "docs", "emitido", "doc-b").toInt(), 1);
+    QCOMPARE(coluna(t, "docs", "typeof(anulado)", "doc-b").toString(), QStringLiteral("integer"));
+    QCOMPARE(coluna(t, "docs", "tot_valor", "doc-b").toDouble(), 12.3);
+    QVERIFY(coluna(t, "docs", "cliente_morada", "doc-b").isNull());
+    QCOMPARE(coluna(t, "docs", "numero", "doc-c").toInt(), 103);
+
+    // Consultations: linked to the local id of their final document, when the reply has it.
+    QCOMPARE(contar(t, "consultas"), 5);
+    QCOMPARE(coluna(t, "consultas", "doc_id_final", "cm-1").toLongLong(), docB);
+    QCOMPARE(coluna(t, "consultas", "doc_id_final", "cm-2").toLongLong(), 1);
+    QVERIFY(coluna(t, "consultas", "doc_id_final", "cm-3").isNull());
+    QVERIFY(coluna(t, "consultas", "doc_id_final", "cm-4").isNull());
+    QVERIFY(coluna(t, "consultas", "conta_aberta_id", "cm-1").isNull());
+    QCOMPARE(t.valor(QStringLiteral("SELECT codigo FROM consulta_linhas WHERE consulta_id = %1")
+                         .arg(id(t, "consultas", "cm-1")))
+                 .toString(),
+             QStringLiteral("C1"));
+
+    // Sessions and movements: a movement's session is the local one of the reply's id.
+    QCOMPARE(contar(t, "caixa_sessao"), 3);
+    const qint64 nova = id(t, "caixa_sessao", "s-nova");
+    QCOMPARE(coluna(t, "caixa", "sessao_id", "m1").toLongLong(), nova);
+    QCOMPARE(coluna(t, "caixa", "sessao_id", "m2").toLongLong(), 1);
+    QCOMPARE(coluna(t, "caixa", "sessao_id", "m3").toLongLong(), 0);
+    QCOMPARE(coluna(t, "caixa", "sessao_id", "m4").toLongLong(), 0);
+    QCOMPARE(contar(t, "caixa"), 5);
+
+    // Nothing restored goes back to the server.
+    QCOMPARE(t.db()->syncContarPendentes().total(), 0);
+    QCOMPARE(cursor(t, "sync_cursor_docs"), QString::number(id(t, "docs", "doc-c")));
+}
+
+void TstSyncRestauro::repetirNaoInsereNada()
+{
+    BdTeste t;
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::json(respostaCompleta()));
+    QString erro;
+    QVERIFY2(ligado.cliente.restaurarHistorico(&erro, nullptr, nullptr), qPrintable(erro));
+    const QList<QVariantList> antes = t.linhas(QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM docs), (SELECT COUNT(*) FROM doc_linhas), (SELECT COUNT(*) FROM consultas), "
+        "(SELECT COUNT(*) FROM caixa_sessao), (SELECT COUNT(*) FROM caixa)"));
+
+    QVariantMap mapa;
+    QVERIFY(QMetaObject::invokeMethod(&ligado.cliente, "restaurarHistoricoQml", Q_RETURN_ARG(QVariantMap, mapa)));
+    QCOMPARE(mapa.value(QStringLiteral("ok")).toBool(), true);
+    QCOMPARE(mapa.value(QStringLiteral("erro")).toString(), QString());
+    QCOMPARE(mapa.value(QStringLiteral("totalDocs")).toInt(), 3);
+    QCOMPARE(mapa.value(QStringLiteral("totalConsultas")).toInt(), 5);
+    const QList<QVariantList> depois = t.linhas(QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM docs), (SELECT COUNT(*) FROM doc_linhas), (SELECT COUNT(*) FROM consultas), "
+        "(SELECT COUNT(*) FROM caixa_sessao), (SELECT COUNT(*) FROM caixa)"));
+    QCOMPARE(depois, antes);
+    QCOMPARE(antes.at(0), (QVariantList{3, 3, 5, 3, 5}));
+}
+
+void TstSyncRestauro::respostaVaziaSobeCursores()
+{
+    BdTeste t;
+    QVERIFY(historicoLocal(t));
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO docs (id, tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type) "
+                                 "VALUES (9, 1, 9, '2025-01-01', '10:00:00', 'S', 'FS')")));
+    QVERIFY(t.db()->configSet(QStringLiteral("sync_cursor_docs"), QStringLiteral("9")));
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO caixa (id, lid, d) VALUES (4, 1, '2025-01-01')")));
+    QVERIFY(t.db()->configSet(QStringLiteral("sync_cursor_caixa"), QStringLiteral("4")));
+    QVERIFY(t.sql(QStringLiteral("DELETE FROM caixa WHERE id = 4")));
+    QVERIFY(t.db()->configSet(QStringLiteral("sync_cursor_consultas"), QStringLiteral("0")));
+
+    QString erro;
+    QVERIFY2(t.db()->syncRestaurarHistorico(QJsonObject{{"ok", true}}, &erro), qPrintable(erro));
+    QCOMPARE(cursor(t, "sync_cursor_docs"), QStringLiteral("9"));
+    QCOMPARE(cursor(t, "sync_cursor_consultas"), QStringLiteral("0")); // row 1 waits to be sent
+    QCOMPARE(cursor(t, "sync_cursor_caixasessao"), QStringLiteral("1"));
+    QCOMPARE(cursor(t, "sync_cursor_caixa"), QStringLiteral("4"));
+}
+
+void TstSyncRestauro::cursorAcimaNaoDesce()
+{
+    BdTeste t;
+    QVERIFY(historicoLocal(t));
+    QVERIFY(t.db()->configSet(QStringLiteral("sync_cursor_docs"), QStringLiteral("50")));
+    QVERIFY(t.db()->avancarCursorMaxId(QStringLiteral("docs"), QStringLiteral("sync_cursor_docs")));
+    QCOMPARE(cursor(t, "sync_cursor_docs"), QStringLiteral("50"));
+    QVERIFY(t.db()->configSet(QStringLiteral("sync_cursor_docs"), QStringLiteral("abc")));
+    QVERIFY(t.db()->avancarCursorMaxId(QStringLiteral("docs"), QStringLiteral("sync_cursor_docs")));
+    QCOMPARE(cursor(t, "sync_cursor_docs"), QStringLiteral("1"));
+}
+
+void TstSyncRestauro::falhaDesfazTudo_data()
+{
+    QTest::addColumn<QJsonObject>("dados");
+    QTest::addColumn<QString>("fimDoErro");
+    const QJsonObject bom = respostaCompleta();
+    QJsonObject dois = bom;
+    dois.insert("caixa_movimentos", QJsonArray{movimento("", 7), movimento("m9", 7), movimento("", 8)});
+    QTest::newRow("dois uid vazios") << dois << QStringLiteral(" — tabela: caixa");
+    QJsonObject semTipo = bom;
+    QJsonObject doc = documento(104, "doc-d");
+    doc.remove("tipo_doc");
+    semTipo.insert("docs", QJsonArray{documento(105, "doc-e"), doc});
+    QTest::newRow("documento sem tipo") << semTipo << QStringLiteral(" — tabela: docs");
+    QJsonObject linhaMa = bom;
+    QJsonObject linha = linhaDocumento("X");
+    linha.insert("valor", QJsonValue::Null);
+    linhaMa.insert("consultas", QJsonArray{consulta("cm-9", {{"linhas", QJsonArray{linha}}})});
+    QTest::newRow("linha de consulta sem valor") << linhaMa << QStringLiteral(" — tabela: consulta_linhas");
+}
+
+void TstSyncRestauro::falhaDesfazTudo()
+{
+    QFETCH(QJsonObject, dados);
+    QFETCH(QString, fimDoErro);
+    BdTeste t;
+    QVERIFY(historicoLocal(t));
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::json(dados));
+
+    QString erro;
+    int totalDocs = -1;
+    QVERIFY(!ligado.cliente.restaurarHistorico(&erro, &totalDocs, nullptr));
+    QVERIFY2(erro.endsWith(fimDoErro), qPrintable(erro));
+    QVERIFY(erro.size() > fimDoErro.size());
+    QCOMPARE(totalDocs, int(dados.value("docs").toArray().size()));
+    for (const char *tabela : {"docs", "doc_linhas", "consultas", "caixa_sessao", "caixa"})
+        QCOMPARE(contar(t, tabela), 1);
+    for (const char *chave : {"sync_cursor_docs", "sync_cursor_consultas", "sync_cursor_caixasessao",
+                              "sync_cursor_caixa"})
+        QCOMPARE(cursor(t, chave), QStringLiteral("1"));
+    QVERIFY(!t.db()->trabalhoExclusivoEmCurso());
+}
+
+void TstSyncRestauro::recusaOuSemCondicoes_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("erro");
+    QTest::newRow("recusa") << "recusa" << QStringLiteral("loja desconhecida");
+    QTest::newRow("recusa sem texto") << "recusa sem texto" << I18n::t(QStringLiteral("sync.erro_resposta_inesperada"));
+    QTest::newRow("ok numerico") << "ok numerico" << I18n::t(QStringLiteral("sync.erro_resposta_inesperada"));
+    QTest::newRow("nao configurado") << "nao configurado" << I18n::t(QStringLiteral("sync.erro_nao_configurado"));
+    QTest::newRow("sem base de dados") << "sem bd" << I18n::t(QStringLiteral("sync.erro_sem_bd_local"));
+}
+
+void TstSyncRestauro::recusaOuSemCondicoes()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, erro);
+    BdTeste t;
+    LigacaoSyncTeste ligado(caso == QLatin1String("sem bd") ? nullptr : t.db());
+    QVERIFY(ligado.ok());
+    QJsonObject completa = respostaCompleta();
+    if (caso == QLatin1String("recusa")) {
+        completa.insert("ok", false);
+        completa.insert("erro", "loja desconhecida");
+    } else if (caso == QLatin1String("recusa sem texto")) {
+        completa.insert("ok", false);
+    } else if (caso == QLatin1String("ok numerico")) {
+        completa.insert("ok", 1);
+    } else if (caso == QLatin1String("nao configurado")) {
+        ligado.cliente.configurar(ligado.servidor.url(), QString(), LigacaoSyncTeste::LOJA);
+    }
+    ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::json(completa));
+
+    QVariantMap mapa;
+    QVERIFY(QMetaObject::invokeMethod(&ligado.cliente, "restaurarHistoricoQml", Q_RETURN_ARG(QVariantMap, mapa)));
+    QCOMPARE(mapa.value(QStringLiteral("ok")).toBool(), false);
+    QCOMPARE(mapa.value(QStringLiteral("erro")).toString(), erro);
+    QCOMPARE(mapa.value(QStringLiteral("totalDocs")).toInt(), 0);
+    QCOMPARE(mapa.value(QStringLiteral("totalConsultas")).toInt(), 0);
+    QCOMPARE(contar(t, "docs"), 0);
+    const bool pediu = caso.startsWith(QLatin1String("recusa")) || caso == QLatin1String("ok numerico");
+    QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::RESTAURAR), pediu ? 1 : 0);
+}
+
+void TstSyncRestauro::pendentesSaemDepois()
+{
+    BdTeste t;
+    QVERIFY(historicoLocal(t));
+    // One document not pushed yet, and the till's cash session open.
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO docs (id, tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type, uid) "
+                                 "VALUES (2, 1, 2, '2025-01-01', '10:00:00', 'S', 'FS', 'doc-pendente')")));
+    QVERIFY(abrirCaixaTeste(t));
+    const qint64 sessaoAberta = t.db()->sessaoCaixaAberta(1);
+    QVERIFY(sessaoAberta > 1);
+
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::json(respostaCompleta()));
+    // A sale made at the till while the restore waits for the server; a sync run asked for
+    // meanwhile is refused without a signal.
+    DocumentoEmitido venda;
+    bool ocupado = false;
+    QString erroRun;
+    QSignalSpy sinais(&ligado.cliente, &WebSyncClient::sincronizacaoConcluida);
+    ligado.servidor.aoReceber(ServidorSyncFalso::RESTAURAR, [&](const PedidoSync &) {
+        ocupado = t.db()->trabalhoExclusivoEmCurso();
+        ligado.cliente.sincronizarAgora(&erroRun);
+        venda = t.db()->registarVendaReal(0, {linhaTeste(0, "X", "Menu", 12.30, 23, 1)},
+                                          {parcelaTeste("cash", 12.30, 20)}, 1, {}, QString(), QString(), QString(),
+                                          QString(), QString());
+    });
+    QString erro;
+    QVERIFY2(ligado.cliente.restaurarHistorico(&erro, nullptr, nullptr), qPrintable(erro));
+    QVERIFY(ocupado);
+    QCOMPARE(erroRun, DatabaseManager::mensagemTrabalhoEmCurso());
+    QCOMPARE(sinais.count(), 0);
+    QVERIFY2(venda.ok, qPrintable(venda.erro));
+    QVERIFY(!t.db()->trabalhoExclusivoEmCurso());
+
+    // The cursors stop just below the first row that was waiting.
+    QCOMPARE(cursor(t, "sync_cursor_docs"), QStringLiteral("1"));
+    QCOMPARE(cursor(t, "sync_cursor_caixasessao"), QString::number(sessaoAberta - 1));
+
+    // The next push carries the waiting document, the sale and the restored documents above
+    // them (the server knows these by uid); the open session only after it is closed.
+    QString erroPush;
+    QVERIFY2(ligado.cliente.empurrarPendentes(&erroPush, nullptr), qPrintable(erroPush));
+    QJsonObject enviado = ligado.servidor.pedidos(ServidorSyncFalso::PUSH).at(0).json();
+    QStringList uids;
+    for (const QJsonValue &d : enviado.value("docs").toArray())
+        uids.append(d.toObject().value("uid").toString());
+    const QString uidVenda = t.valor(QStringLiteral("SELECT uid FROM docs WHERE id = %1").arg(venda.doc_id)).toString();
+    QCOMPARE(uids, (QStringList{QStringLiteral("doc-pendente"), uidVenda, QStringLiteral("doc-b"),
+                                QStringLiteral("doc-c")}));
+    QVERIFY(enviado.value("caixa_sessao").toArray().isEmpty());
+
+    double esperado = 0, diferenca = 0;
+    QVERIFY(t.db()->caixaFechar(1, 0, false, &esperado, &diferenca, &erroPush, 1));
+    QVERIFY2(ligado.cliente.empurrarPendentes(&erroPush, nullptr), qPrintable(erroPush));
+    enviado = ligado.servidor.pedidos(ServidorSyncFalso::PUSH).last().json();
+    QList<qint64> sessoes;
+    for (const QJsonValue &s : enviado.value("caixa_sessao").toArray())
+        sessoes.append(s.toObject().value("id").toVariant().toLongLong());
+    QVERIFY(sessoes.contains(sessaoAberta));
+    QCOMPARE(t.db()->syncContarPendentes().total(), 0);
+}
+
+void TstSyncRestauro::ocupadoRecusa()
+{
+    BdTeste t;
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    TrabalhoExclusivo outro(t.db());
+    QString erro;
+    int totalDocs = -1;
+    QVERIFY(!ligado.cliente.restaurarHistorico(&erro, &totalDocs, nullptr));
+    QCOMPARE(erro, DatabaseManager::mensagemTrabalhoEmCurso());
+    QCOMPARE(totalDocs, 0);
+    QVERIFY(ligado.servidor.pedidos().isEmpty());
+    QVERIFY(t.db()->trabalhoExclusivoEmCurso());
+}
+
+QTEST_MAIN(TstSyncRestauro)
+#include "tst_syncrestauro.moc"
