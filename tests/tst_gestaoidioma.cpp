@@ -103,8 +103,8 @@ private Q_SLOTS:
 void TstGestaoIdioma::initTestCase()
 {
     // No printers or ports of this machine: the device lists are the same every time.
-    DispositivosSistema::definirFontes([] { return QList<ImpressoraSistema>(); },
-        [] { return QList<PortaSerieSistema>(); });
+    DispositivosSistema::definirFontes(
+        [] { return QList<ImpressoraSistema>(); }, [] { return QList<PortaSerieSistema>(); });
 }
 
 void TstGestaoIdioma::cleanup()
@@ -204,13 +204,13 @@ void TstGestaoIdioma::barraDeBaixoCabeEmNegrito()
         QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
     }
 
-
     // The utilities tab: on the till's screen the console keeps its size (the cards
     // scroll), and with room for all of them every text fits.
     filho<QTabWidget>(&w, "tabsConfiguracoes")->setCurrentIndex(4);
     QCoreApplication::processEvents();
     QCOMPARE(w.height(), 768);
-    QVERIFY(w.grab().save(pastaArtefactos() + QStringLiteral("/gestao_utilitarios_") + lingua + QStringLiteral(".png")));
+    QVERIFY(
+        w.grab().save(pastaArtefactos() + QStringLiteral("/gestao_utilitarios_") + lingua + QStringLiteral(".png")));
     w.resize(1366, 1000);
     QCoreApplication::processEvents();
     const QStringList cortados = textosCortados(filho<QWidget>(&w, "tabUtilitarios"));

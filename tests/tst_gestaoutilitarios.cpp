@@ -142,6 +142,12 @@ private Q_SLOTS:
     void reposicaoTerminaOPrograma();
     void reposicaoFalhadaContinua();
 
+    void novaSerie_data();
+    void novaSerie();
+    void novaSerieSemServidorConfigurado();
+    void novaSerieRevisaoNaoGravada();
+    void novaSerieBotaoPresoDuranteOPedido();
+
     void resetLoja();
     void resetSemServidorConfigurado();
     void resetComTrabalhoEmCurso();
@@ -267,7 +273,7 @@ void TstGestaoUtilitarios::acoesRecusadasSemSuperUser()
     QVERIFY(t.sql(QStringLiteral("UPDATE utilizadores SET super_user = 0 WHERE id = 1")));
     RoteiroModal roteiro({ RoteiroModal::ok() });
     w.findChild<QPushButton *>(botao)->click();
-    QCOMPARE(roteiro.mensagens, QStringList{ caixa(tx("comum.erro"), tx("gestao.config_util_super_admin_aviso")) });
+    QCOMPARE(roteiro.mensagens, QStringList { caixa(tx("comum.erro"), tx("gestao.config_util_super_admin_aviso")) });
     QCOMPARE(ligado.servidor.pedidos().size(), 0);
 }
 
@@ -276,9 +282,12 @@ void TstGestaoUtilitarios::backupManual_data()
     QTest::addColumn<bool>("aceite");
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("ficheiro");
-    QTest::newRow("cancelado") << false << "qualquer" << "";
-    QTest::newRow("vazio") << true << "" << "backup_20240506_070809.sqlite";
-    QTest::newRow("limpo") << true << " caixa 1/3 " << "caixa_13_20240506_070809.sqlite";
+    QTest::newRow("cancelado") << false << "qualquer"
+                               << "";
+    QTest::newRow("vazio") << true << ""
+                           << "backup_20240506_070809.sqlite";
+    QTest::newRow("limpo") << true << " caixa 1/3 "
+                           << "caixa_13_20240506_070809.sqlite";
 }
 
 void TstGestaoUtilitarios::backupManual()
@@ -310,14 +319,14 @@ void TstGestaoUtilitarios::backupManual()
 
     const QString pasta = t.pasta() + QStringLiteral("/backups");
     if (!aceite) {
-        QCOMPARE(roteiro.classes, QStringList{ QStringLiteral("QInputDialog") });
+        QCOMPARE(roteiro.classes, QStringList { QStringLiteral("QInputDialog") });
         QVERIFY(!QDir(pasta).exists() || QDir(pasta).isEmpty());
         return;
     }
     const QString caminho = pasta + QLatin1Char('/') + ficheiro;
     QVERIFY(QFile::exists(caminho));
     QCOMPARE(roteiro.mensagens,
-        QStringList{ caixa(tx("gestao.config_util_backup"),
+        QStringList { caixa(tx("gestao.config_util_backup"),
             tx("gestao.config_util_backup_ok", { { QStringLiteral("caminho"), caminho } })) });
 }
 
@@ -327,8 +336,8 @@ void TstGestaoUtilitarios::backupRepetidoNoMesmoSegundo()
     t.db()->definirRelogio(momentoFixo);
     GestaoWidget w(t.db());
     w.definirOperador(1);
-    RoteiroModal roteiro(
-        { escrever(QStringLiteral("fecho")), RoteiroModal::ok(), escrever(QStringLiteral("fecho")), RoteiroModal::ok() });
+    RoteiroModal roteiro({ escrever(QStringLiteral("fecho")), RoteiroModal::ok(), escrever(QStringLiteral("fecho")),
+        RoteiroModal::ok() });
     filho<QPushButton>(&w, "botaoBackupManual")->click();
     filho<QPushButton>(&w, "botaoBackupManual")->click();
     QCOMPARE(roteiro.mensagens.size(), 2);
@@ -442,6 +451,109 @@ void TstGestaoUtilitarios::reposicaoFalhadaContinua()
         QStringLiteral("viva"));
 }
 
+void TstGestaoUtilitarios::novaSerie_data()
+{
+    QTest::addColumn<QByteArray>("resposta");
+    QTest::addColumn<QString>("revisaoDepois");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("revisao 1") << QByteArray(R"({"ok": true, "serie_revisao": 1})") << "1"
+                               << caixa(tx("gestao.sync_nova_serie_titulo"),
+                                      tx("gestao.sync_nova_serie_sucesso",
+                                          { { QStringLiteral("letra"), QStringLiteral("B") } }));
+    QTest::newRow("revisao 26") << QByteArray(R"({"ok": true, "serie_revisao": 26})") << "26"
+                                << caixa(tx("gestao.sync_nova_serie_titulo"),
+                                       tx("gestao.sync_nova_serie_sucesso",
+                                           { { QStringLiteral("letra"), QStringLiteral("AA") } }));
+    QTest::newRow("recusada") << QByteArray(R"({"ok": false, "erro": "serie em uso"})") << "3"
+                              << caixa(tx("gestao.sync_nova_serie_titulo"), QStringLiteral("serie em uso"));
+}
+
+void TstGestaoUtilitarios::novaSerie()
+{
+    QFETCH(QByteArray, resposta);
+    QFETCH(QString, revisaoDepois);
+    QFETCH(QString, mensagem);
+    BdTeste t;
+    QVERIFY(t.db()->configSet(QStringLiteral("serie_revisao"), QStringLiteral("3")));
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    ligado.servidor.responder(ServidorSyncFalso::NOVA_SERIE, RespostaSync::bruta(resposta, 200, "application/json"));
+    GestaoWidget w(t.db());
+    w.definirWebSync(&ligado.cliente);
+    w.definirOperador(1);
+    RoteiroModal roteiro({ responder(true), responder(true), RoteiroModal::ok() });
+    filho<QPushButton>(&w, "botaoNovaSerie")->click();
+
+    QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::NOVA_SERIE), 1);
+    QCOMPARE(roteiro.mensagens.value(2), mensagem);
+    QCOMPARE(t.db()->configStr(QStringLiteral("serie_revisao")), revisaoDepois);
+    QVERIFY(filho<QPushButton>(&w, "botaoNovaSerie")->isEnabled());
+}
+
+void TstGestaoUtilitarios::novaSerieSemServidorConfigurado()
+{
+    BdTeste t;
+    WebSyncClient cliente(t.db());
+    GestaoWidget w(t.db());
+    for (WebSyncClient *c : { static_cast<WebSyncClient *>(nullptr), &cliente }) {
+        w.definirWebSync(c);
+        w.definirOperador(1);
+        RoteiroModal roteiro({ RoteiroModal::ok() });
+        filho<QPushButton>(&w, "botaoNovaSerie")->click();
+        QCOMPARE(roteiro.mensagens,
+            QStringList { caixa(tx("gestao.sync_titulo_msg"), tx("gestao.sync_nao_configurado_msg")) });
+    }
+}
+
+void TstGestaoUtilitarios::novaSerieRevisaoNaoGravada()
+{
+    BdTeste t;
+    QVERIFY(t.sql(QStringLiteral("CREATE TRIGGER revisao_presa BEFORE INSERT ON config WHEN NEW.chave = "
+                                 "'serie_revisao' BEGIN SELECT RAISE(ABORT, 'config so de leitura'); END")));
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    ligado.servidor.responder(
+        ServidorSyncFalso::NOVA_SERIE, RespostaSync::ok({ { QStringLiteral("serie_revisao"), 4 } }));
+    GestaoWidget w(t.db());
+    w.definirWebSync(&ligado.cliente);
+    w.definirOperador(1);
+    RoteiroModal roteiro({ responder(true), responder(true), RoteiroModal::ok() });
+    filho<QPushButton>(&w, "botaoNovaSerie")->click();
+
+    // Said as what it is: the server started revision 4, this till did not keep it.
+    const QString mensagem = roteiro.mensagens.value(2);
+    QVERIFY2(mensagem.startsWith(tx("gestao.sync_nova_serie_titulo") + QLatin1Char('|')), qPrintable(mensagem));
+    QVERIFY2(mensagem.contains(QStringLiteral("config so de leitura")), qPrintable(mensagem));
+    QVERIFY(mensagem.contains(tx("gestao.sync_nova_serie_erro_gravar",
+        { { QStringLiteral("revisao"), QStringLiteral("4") }, { QStringLiteral("erro"), QString() } })));
+    QVERIFY(!t.valor(QStringLiteral("SELECT valor FROM config WHERE chave = 'serie_revisao'")).isValid());
+}
+
+void TstGestaoUtilitarios::novaSerieBotaoPresoDuranteOPedido()
+{
+    BdTeste t;
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    GestaoWidget w(t.db());
+    w.definirWebSync(&ligado.cliente);
+    w.definirOperador(1);
+    auto *botao = filho<QPushButton>(&w, "botaoNovaSerie");
+    bool ativoDuranteEspera = true;
+    // While the client waits for the server, a refresh of the console (the end of a sync
+    // run, say) and a second press change nothing.
+    ligado.servidor.aoReceber(ServidorSyncFalso::NOVA_SERIE, [&](const PedidoSync &) {
+        w.definirOperador(1);
+        ativoDuranteEspera = botao->isEnabled();
+        botao->click();
+    });
+    RoteiroModal roteiro({ responder(true), responder(true), RoteiroModal::ok() });
+    botao->click();
+    QVERIFY(!ativoDuranteEspera);
+    QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::NOVA_SERIE), 1);
+    QCOMPARE(roteiro.inesperados, 0);
+    QVERIFY(botao->isEnabled());
+}
+
 void TstGestaoUtilitarios::resetLoja()
 {
     BdTeste t;
@@ -482,7 +594,7 @@ void TstGestaoUtilitarios::resetSemServidorConfigurado()
         RoteiroModal roteiro({ RoteiroModal::ok() });
         filho<QPushButton>(&w, "botaoResetLoja")->click();
         QCOMPARE(roteiro.mensagens,
-            QStringList{ caixa(tx("gestao.sync_titulo_msg"), tx("gestao.sync_nao_configurado_msg")) });
+            QStringList { caixa(tx("gestao.sync_titulo_msg"), tx("gestao.sync_nao_configurado_msg")) });
     }
     QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM docs")).toInt(), 1);
 }
@@ -501,8 +613,8 @@ void TstGestaoUtilitarios::resetComTrabalhoEmCurso()
     QVERIFY(outro.obtido());
     RoteiroModal roteiro({ responder(true), responder(true), RoteiroModal::ok() });
     filho<QPushButton>(&w, "botaoResetLoja")->click();
-    QCOMPARE(roteiro.mensagens.value(2),
-        caixa(tx("gestao.reset_loja_titulo"), DatabaseManager::mensagemTrabalhoEmCurso()));
+    QCOMPARE(
+        roteiro.mensagens.value(2), caixa(tx("gestao.reset_loja_titulo"), DatabaseManager::mensagemTrabalhoEmCurso()));
     QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM docs")).toInt(), 1);
     QVERIFY(!QFile::exists(t.caminho() + QStringLiteral(".bak_20240506_070809")));
 }
@@ -564,7 +676,8 @@ void TstGestaoUtilitarios::dialogoSeriesGuarda()
     QCOMPARE(cabecalhos,
         QStringList({ tx("fis.at_col_doctype"), tx("fis.at_col_serie"), tx("fis.at_col_posto"), tx("fis.at_col_ano"),
             tx("fis.at_col_cod_validacao"), tx("fis.ativa"), tx("fis.at_ws_col_acao") }));
-    QCOMPARE(roteiro.mensagens, QStringList{ caixa(tx("gestao.config_util_series_at"), tx("msg.at_series_guardadas")) });
+    QCOMPARE(
+        roteiro.mensagens, QStringList { caixa(tx("gestao.config_util_series_at"), tx("msg.at_series_guardadas")) });
     QCOMPARE(t.linhasTexto(QStringLiteral("SELECT id, cod_validacao, ativa FROM series_at ORDER BY id")),
         QStringList({ QStringLiteral("1|ABCD1234|1"), QStringLiteral("2|FA12FA1|0") }));
 }
@@ -638,7 +751,7 @@ void TstGestaoUtilitarios::certificadoProtegido()
     filho<QPushButton>(&w, "botaoSeriesAt")->click();
 
     QVERIFY(ocultas);
-    QCOMPARE(roteiro.mensagens, QStringList{ caixa(tx("fis.at_ws_config_titulo"), tx("fis.at_ws_config_ok")) });
+    QCOMPARE(roteiro.mensagens, QStringList { caixa(tx("fis.at_ws_config_titulo"), tx("fis.at_ws_config_ok")) });
     QCOMPARE(t.db()->configStr(QStringLiteral("at_ws_cert_pfx_path")), pfx);
     QCOMPARE(t.db()->configStr(QStringLiteral("at_ws_pubkey_path")), chave);
     const QString guardada = t.db()->configStr(QStringLiteral("at_ws_cert_pfx_pass"));
@@ -679,11 +792,22 @@ void TstGestaoUtilitarios::registarSemFicheiros_data()
     QTest::addColumn<QString>("chavePublica");
     QTest::addColumn<QString>("passwordAt");
     QTest::addColumn<QString>("aviso");
-    QTest::newRow("sem chave publica") << "/c/cliente.pfx" << "" << "" << "fis.at_ws_erro_sem_certificado";
-    QTest::newRow("sem certificado") << "" << "/c/at.pem" << "" << "fis.at_ws_erro_sem_certificado";
-    QTest::newRow("sem credenciais") << "/c/cliente.pfx" << "/c/at.pem" << "" << "fis.at_ws_erro_sem_credenciais";
+    QTest::newRow("sem chave publica") << "/c/cliente.pfx"
+                                       << ""
+                                       << ""
+                                       << "fis.at_ws_erro_sem_certificado";
+    QTest::newRow("sem certificado") << ""
+                                     << "/c/at.pem"
+                                     << ""
+                                     << "fis.at_ws_erro_sem_certificado";
+    QTest::newRow("sem credenciais") << "/c/cliente.pfx"
+                                     << "/c/at.pem"
+                                     << ""
+                                     << "fis.at_ws_erro_sem_credenciais";
     // This build cannot decipher the web-service password, so there is never one to send.
-    QTest::newRow("password indecifravel") << "/c/cliente.pfx" << "/c/at.pem" << "cifrada=="
+    QTest::newRow("password indecifravel") << "/c/cliente.pfx"
+                                           << "/c/at.pem"
+                                           << "cifrada=="
                                            << "fis.at_ws_erro_sem_credenciais";
 }
 
@@ -701,19 +825,18 @@ void TstGestaoUtilitarios::registarSemFicheiros()
     QVERIFY(t.db()->configDefinirCredencial(QStringLiteral("at_password_enc"), passwordAt));
     GestaoWidget w(t.db());
     QString codigoDepois;
-    RoteiroModal roteiro({ [&](QDialog *d) {
-                              auto *tabela = d->findChild<QTableWidget *>(QStringLiteral("tabelaSeriesAt"));
-                              if (!tabela)
-                                  return int(QDialog::Rejected);
-                              tabela->cellWidget(0, 6)
-                                  ->findChild<QPushButton *>(QStringLiteral("botaoRegistarSerie"))
-                                  ->click();
-                              codigoDepois = tabela->item(0, 4)->text();
-                              return int(QDialog::Rejected);
-                          },
-        RoteiroModal::ok() });
+    RoteiroModal roteiro(
+        { [&](QDialog *d) {
+             auto *tabela = d->findChild<QTableWidget *>(QStringLiteral("tabelaSeriesAt"));
+             if (!tabela)
+                 return int(QDialog::Rejected);
+             tabela->cellWidget(0, 6)->findChild<QPushButton *>(QStringLiteral("botaoRegistarSerie"))->click();
+             codigoDepois = tabela->item(0, 4)->text();
+             return int(QDialog::Rejected);
+         },
+            RoteiroModal::ok() });
     filho<QPushButton>(&w, "botaoSeriesAt")->click();
-    QCOMPARE(roteiro.mensagens, QStringList{ caixa(tx("gestao.config_util_series_at"), tx(qPrintable(aviso))) });
+    QCOMPARE(roteiro.mensagens, QStringList { caixa(tx("gestao.config_util_series_at"), tx(qPrintable(aviso))) });
     QCOMPARE(codigoDepois, QStringLiteral("AAAA1111"));
 }
 
@@ -722,12 +845,14 @@ void TstGestaoUtilitarios::linhaCredenciais_data()
     QTest::addColumn<QString>("utilizador");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("por configurar") << "123456789/1" << ""
-                                    << tx("gestao.config_util_at_credenciais_falta");
-    QTest::newRow("configuradas") << "123456789/1" << "cifrada=="
+    QTest::newRow("por configurar") << "123456789/1"
+                                    << "" << tx("gestao.config_util_at_credenciais_falta");
+    QTest::newRow("configuradas") << "123456789/1"
+                                  << "cifrada=="
                                   << tx("gestao.config_util_at_credenciais_ok",
                                          { { QStringLiteral("utilizador"), QStringLiteral("123456789/1") } });
-    QTest::newRow("sem utilizador") << "" << "cifrada=="
+    QTest::newRow("sem utilizador") << ""
+                                    << "cifrada=="
                                     << tx("gestao.config_util_at_credenciais_ok",
                                            { { QStringLiteral("utilizador"), QString() } });
 }

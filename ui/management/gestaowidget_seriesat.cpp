@@ -62,8 +62,7 @@ bool protegerPasswordCertificado(const QString &claro, QString *guardado, QStrin
 // by other means) is handed over as it is.
 QString recuperarPasswordCertificado(const QString &guardado)
 {
-    const auto bytes
-        = QByteArray::fromBase64Encoding(guardado.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto bytes = QByteArray::fromBase64Encoding(guardado.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     QByteArray claro;
     if (guardado.isEmpty() || !bytes || !ProtecaoCredenciais::desprotegerBytes(*bytes, &claro))
         return guardado;
@@ -254,9 +253,8 @@ void GestaoWidget::registarSerieAt(const SerieAt &serie, QTableWidgetItem *celul
     }
 
     const ResultadoRegistoSerie resultado = cliente.registarSerie(ATSeriesWebService::Ambiente::Teste, utilizador,
-        password, certificado, passwordCertificado, chavePublica, serie.doc_serie, QStringLiteral("N"),
-        serie.doc_type, serie.doc_type, 1, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), 0,
-        QStringLiteral("PI"));
+        password, certificado, passwordCertificado, chavePublica, serie.doc_serie, QStringLiteral("N"), serie.doc_type,
+        serie.doc_type, 1, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), 0, QStringLiteral("PI"));
     if (!resultado.ok) {
         gestao::mostrarMensagem(this, QMessageBox::Warning, titulo, resultado.erro, "erroRegistoSerieAt");
         return;
@@ -271,8 +269,7 @@ void GestaoWidget::atualizarEstadoCredenciaisAt()
 {
     if (!rotuloCredenciaisAt || !db)
         return;
-    rotuloCredenciaisAt->setText(db->atCredenciaisConfiguradas()
-            ? t("gestao.config_util_at_credenciais_ok",
-                  { { QStringLiteral("utilizador"), db->atUtilizadorConfigurado() } })
-            : t("gestao.config_util_at_credenciais_falta"));
+    rotuloCredenciaisAt->setText(db->atCredenciaisConfiguradas() ? t("gestao.config_util_at_credenciais_ok",
+                                     { { QStringLiteral("utilizador"), db->atUtilizadorConfigurado() } })
+                                                                 : t("gestao.config_util_at_credenciais_falta"));
 }

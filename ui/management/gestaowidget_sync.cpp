@@ -57,10 +57,6 @@ void GestaoWidget::onSyncConcluida(bool, const QString &)
 
 // The first-sync history check and the console's sync run belong to the sync page, which
 // is not built in this version: the store reset calls them, and they do nothing yet.
-void GestaoWidget::verificarHistoricoSync()
-{
-}
+void GestaoWidget::verificarHistoricoSync() { }
 
-void GestaoWidget::executarSincronizacao()
-{
-}
+void GestaoWidget::executarSincronizacao() { }

@@ -189,8 +189,8 @@ void GestaoWidget::onReporBackup()
     if (!db)
         return;
     if (!db->operadorEhSuperUser(operadorId)) {
-        gestao::mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), t("gestao.config_util_super_admin_aviso"),
-            "avisoSoSuperUser");
+        gestao::mostrarMensagem(
+            this, QMessageBox::Warning, t("comum.erro"), t("gestao.config_util_super_admin_aviso"), "avisoSoSuperUser");
         return;
     }
     const QString titulo = t("gestao.config_util_repor");
@@ -203,7 +203,8 @@ void GestaoWidget::onReporBackup()
     if (ficheiro.isEmpty())
         return;
     if (!I18n::perguntarSimNao(this, titulo,
-            t("gestao.config_util_repor_confirmar2", { { QStringLiteral("ficheiro"), QFileInfo(ficheiro).fileName() } }),
+            t("gestao.config_util_repor_confirmar2",
+                { { QStringLiteral("ficheiro"), QFileInfo(ficheiro).fileName() } }),
             false))
         return;
 
@@ -219,13 +220,57 @@ void GestaoWidget::onReporBackup()
     }
     // The screens still show the replaced data: the program ends once the manager has
     // read the message, and starts again on the restored database.
-    gestao::mostrarMensagem(
-        this, QMessageBox::Information, titulo, t("gestao.config_util_repor_ok"), "backupReposto");
+    gestao::mostrarMensagem(this, QMessageBox::Information, titulo, t("gestao.config_util_repor_ok"), "backupReposto");
     terminarAplicacao();
 }
 
 void GestaoWidget::onNovaSerie()
 {
+    if (!db || novaSerieEmCurso)
+        return;
+    if (!db->operadorEhSuperUser(operadorId)) {
+        gestao::mostrarMensagem(
+            this, QMessageBox::Warning, t("comum.erro"), t("gestao.config_util_super_admin_aviso"), "avisoSoSuperUser");
+        return;
+    }
+    if (!webSync || !webSync->configurado()) {
+        gestao::mostrarMensagem(this, QMessageBox::Information, t("gestao.sync_titulo_msg"),
+            t("gestao.sync_nao_configurado_msg"), "avisoSyncNaoConfigurado");
+        return;
+    }
+    const QString titulo = t("gestao.sync_nova_serie_titulo");
+    if (!I18n::perguntarSimNao(this, titulo, t("gestao.sync_nova_serie_confirmar1"), false)
+        || !I18n::perguntarSimNao(this, titulo, t("gestao.sync_nova_serie_confirmar2"), false))
+        return;
+
+    // The request waits in a nested event loop: the button stays disabled until it ends,
+    // whatever refreshes the console meanwhile.
+    novaSerieEmCurso = true;
+    botaoNovaSerie->setEnabled(false);
+    QString erro;
+    int revisao = 0;
+    const bool iniciada = webSync->iniciarNovaSerie(&erro, &revisao);
+    novaSerieEmCurso = false;
+
+    if (!iniciada) {
+        gestao::mostrarMensagem(this, QMessageBox::Warning, titulo, erro, "erroNovaSerie");
+        definirOperador(operadorId);
+        return;
+    }
+    // The server has moved on to the new series: a revision this till failed to keep must
+    // be said as such, never as a success nor as a refusal.
+    const QString texto = QString::number(revisao);
+    if (!db->configGravarVarios({ { QStringLiteral("serie_revisao"), texto } }, &erro))
+        gestao::mostrarMensagem(this, QMessageBox::Warning, titulo,
+            t("gestao.sync_nova_serie_erro_gravar",
+                { { QStringLiteral("revisao"), texto }, { QStringLiteral("erro"), erro } }),
+            "erroGravarNovaSerie");
+    else
+        gestao::mostrarMensagem(this, QMessageBox::Information, titulo,
+            t("gestao.sync_nova_serie_sucesso", { { QStringLiteral("letra"), db->serieLetraAtual() } }),
+            "novaSerieIniciada");
+    definirOperador(operadorId);
+    atualizarSincronismo();
 }
 
 void GestaoWidget::onResetLoja()
@@ -233,8 +278,8 @@ void GestaoWidget::onResetLoja()
     if (!db)
         return;
     if (!db->operadorEhSuperUser(operadorId)) {
-        gestao::mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), t("gestao.config_util_super_admin_aviso"),
-            "avisoSoSuperUser");
+        gestao::mostrarMensagem(
+            this, QMessageBox::Warning, t("comum.erro"), t("gestao.config_util_super_admin_aviso"), "avisoSoSuperUser");
         return;
     }
     if (!webSync || !webSync->configurado()) {
@@ -248,8 +293,8 @@ void GestaoWidget::onResetLoja()
         return;
     // A sync run or another copy, wipe or restore is at work: nothing is touched.
     if (db->trabalhoExclusivoEmCurso()) {
-        gestao::mostrarMensagem(this, QMessageBox::Warning, titulo, DatabaseManager::mensagemTrabalhoEmCurso(),
-            "avisoTrabalhoEmCurso");
+        gestao::mostrarMensagem(
+            this, QMessageBox::Warning, titulo, DatabaseManager::mensagemTrabalhoEmCurso(), "avisoTrabalhoEmCurso");
         return;
     }
 
