@@ -1,12 +1,15 @@
-// The catalogue screen: its frame (tabs, operator rights, permission gate, refresh and
-// re-translation) and the articles tab (search, family filter, editor, picture picker and
-// thumbnail).
+// The catalogue screen: its frame (tabs, operator rights, permission gate, refresh,
+// re-translation, the selection asked for by every tab's edit and delete), the articles tab
+// (search, family filter, editor, thumbnail) and the picture picker of the article and
+// family editors.
 
 #include "app/appfiscal.h"
 #include "app/arranque.h"
 #include "app/i18n.h"
 #include "support/bdteste.h"
 #include "support/roteiromodal.h"
+#include "support/servidorsyncfalso.h"
+#include "support/tabelasteste.h"
 #include "sync/websyncclient.h"
 #include "ui/management/tabelaswidget.h"
 
@@ -24,10 +27,13 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTcpSocket>
 #include <QTableWidget>
 #include <QTest>
 
 #include <memory>
+
+using namespace tabelasteste;
 
 namespace {
 
@@ -36,77 +42,12 @@ QString t(const char *chave)
     return I18n::t(QString::fromLatin1(chave));
 }
 
-// Users beside the seeded super user "Gerente" (1): a waiter whose role forbids editing
-// articles (2), a manager who may manage users (3) and a cashier whose role has no rows (4).
-void criarUtilizadores(BdTeste &b)
-{
-    QVERIFY(b.sql(QStringLiteral(
-        "INSERT INTO utilizadores (id, nome, pin_code, gestor_pos, super_user, papel) VALUES "
-        "(2, 'Empregado', '1111', 0, 0, 'empregado'), (3, 'Chefe', '2222', 1, 0, 'chefe'),"
-        "(4, 'Caixa', '3333', 0, 0, 'caixa')")));
-    QVERIFY(b.sql(QStringLiteral("INSERT INTO papel_permissoes (papel, grupo, permitido) VALUES "
-                                 "('empregado', 'misc_editar_artigos', 0), ('chefe', 'misc_editar_artigos', 1)")));
-}
-
-// Families 1 "Bebidas", 2 and 3 both "Doces", 4 "Vazia" without articles; articles in
-// the order the list gives them (by family name, then designation).
-void criarCatalogo(BdTeste &b)
-{
-    QVERIFY(b.sql(QStringLiteral("INSERT INTO familias (id, nome, cor_hex) VALUES "
-                                 "(1, 'Bebidas', '#2980b9'), (2, 'Doces', '#c0392b'), (3, 'Doces', '#8e44ad'), (4, 'Vazia', NULL)")));
-    QVERIFY(b.sql(QStringLiteral(
-        "INSERT INTO artigos (id, codigo, designacao, preco1, iva, familia, desactivo, iva_codigo) VALUES "
-        "(1, '12', 'Café', 0.8, 23, 1, 0, 'normal'),"
-        "(2, '30', 'café', 1234.5, 23, 1, 1, 'normal'),"
-        "(3, '5', 'Bolo', 2.2, 13, 2, 0, 'intermedia'),"
-        "(4, '6', 'Pudim', 3, 6, 3, 0, 'reduzida'),"
-        "(5, 'X', 'Sem família', 1, 23, NULL, 0, 'normal')")));
-}
-
 QStringList designacoesVisiveis(QTableWidget *tabela)
 {
     QStringList nomes;
     for (int r = 0; r < tabela->rowCount(); ++r)
         nomes << tabela->item(r, 1)->text();
     return nomes;
-}
-
-template <class T>
-T *filho(QWidget *dono, const char *nome)
-{
-    T *w = dono->findChild<T *>(QString::fromLatin1(nome));
-    if (!w)
-        qWarning() << "sem o widget" << nome;
-    return w;
-}
-
-// A small picture file to pick.
-QString criarImagem(const QTemporaryDir &pasta, const QString &nome)
-{
-    QImage imagem(40, 20, QImage::Format_RGB32);
-    imagem.fill(Qt::red);
-    const QString caminho = pasta.path() + QLatin1Char('/') + nome;
-    return imagem.save(caminho, "PNG") ? caminho : QString();
-}
-
-RoteiroModal::Passo escolherFicheiro(const QString &caminho)
-{
-    return [caminho](QDialog *d) {
-        auto *dialogo = qobject_cast<QFileDialog *>(d);
-        if (!dialogo)
-            return int(QDialog::Rejected);
-        dialogo->selectFile(caminho);
-        return int(QDialog::Accepted);
-    };
-}
-
-RoteiroModal::Passo clicar(const char *nome)
-{
-    return [nome](QDialog *d) {
-        if (auto *b = d->findChild<QAbstractButton *>(QString::fromLatin1(nome)))
-            b->click();
-        return d->result();
-    };
 }
 
 } // namespace
@@ -140,6 +81,8 @@ private Q_SLOTS:
     void escolherImagemSemClienteSync();
     void escolherImagemGuardaCopiaLocal();
     void escolherImagemECancelar();
+    void imagemEnviadaOuLocal_data();
+    void imagemEnviadaOuLocal();
     void miniatura_data();
     void miniatura();
     void reTraducao();
@@ -446,22 +389,37 @@ void TstTabelasWidget::cancelarNaoGrava()
 
 void TstTabelasWidget::semLinhaPedeSelecao_data()
 {
+    QTest::addColumn<QString>("tabela");
     QTest::addColumn<QString>("botao");
-    QTest::addColumn<QString>("titulo");
-    QTest::newRow("editar") << "btnEditarArtigo" << t("gestao.editar");
-    QTest::newRow("eliminar") << "btnEliminarArtigo" << t("gestao.eliminar_titulo");
+    QTest::addColumn<QString>("mensagem");
+    const auto linha = [](const char *nome, const char *tabela, const char *botao, const char *titulo, const char *texto) {
+        QTest::newRow(nome) << QString::fromLatin1(tabela) << QString::fromLatin1(botao) << caixa(titulo, t(texto));
+    };
+    linha("editar artigo", "tabelaArtigos", "btnEditarArtigo", "gestao.editar", "gestao.selecionar_artigo");
+    linha("eliminar artigo", "tabelaArtigos", "btnEliminarArtigo", "gestao.eliminar_titulo", "gestao.selecionar_artigo");
+    linha("editar família", "tabelaFamilias", "btnEditarFamilia", "gestao.editar", "gestao.selecionar_familia");
+    linha("eliminar família", "tabelaFamilias", "btnEliminarFamilia", "gestao.eliminar_titulo", "gestao.selecionar_familia");
+    linha("editar comentário", "tabelaComentarios", "btnEditarComentario", "gestao.editar", "gestao.selecionar_comentario");
+    linha("eliminar comentário", "tabelaComentarios", "btnEliminarComentario", "gestao.eliminar_titulo",
+          "gestao.selecionar_comentario");
+    linha("editar utilizador", "tabelaUtilizadores", "btnEditarUtilizador", "gestao.editar", "gestao.selecionar_utilizador");
+    linha("eliminar utilizador", "tabelaUtilizadores", "btnEliminarUtilizador", "gestao.eliminar_utilizador_titulo",
+          "gestao.selecionar_utilizador");
 }
 
 void TstTabelasWidget::semLinhaPedeSelecao()
 {
+    QFETCH(QString, tabela);
     QFETCH(QString, botao);
-    QFETCH(QString, titulo);
+    QFETCH(QString, mensagem);
+    QVERIFY(bd->sql(QStringLiteral("INSERT INTO comentarios (descricao) VALUES ('Bem passado')")));
     ecra->show();
     ecra->definirOperador(1);
-    filho<QTableWidget>(ecra.get(), "tabelaArtigos")->setCurrentCell(-1, -1);
+    ecra->findChild<QTableWidget *>(tabela)->setCurrentCell(-1, -1);
     RoteiroModal roteiro({RoteiroModal::ok()});
     ecra->findChild<QPushButton *>(botao)->click();
-    QCOMPARE(roteiro.mensagens, QStringList{titulo + QLatin1Char('|') + t("gestao.selecionar_artigo")});
+    QCOMPARE(roteiro.mensagens, QStringList{mensagem});
+    QCOMPARE(roteiro.inesperados, 0);
 }
 
 void TstTabelasWidget::eliminarArtigo()
@@ -561,6 +519,72 @@ void TstTabelasWidget::escolherImagemECancelar()
     }
     QVERIFY(nomeCopia.endsWith(QLatin1String(".jpg")));
     QFile::remove(caminhoPastaDados() + QStringLiteral("/images/") + nomeCopia);
+}
+
+void TstTabelasWidget::imagemEnviadaOuLocal_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<bool>("servidorLigado");
+    QTest::newRow("artigo, enviada") << "artigo" << true;
+    QTest::newRow("artigo, servidor em baixo") << "artigo" << false;
+    QTest::newRow("família, enviada") << "familia" << true;
+    QTest::newRow("família, servidor em baixo") << "familia" << false;
+}
+
+void TstTabelasWidget::imagemEnviadaOuLocal()
+{
+    QFETCH(QString, editor);
+    QFETCH(bool, servidorLigado);
+    const QString nomeServidor = QStringLiteral("srv_tabelas_%1.png").arg(editor);
+    ServidorSyncFalso servidor;
+    QVERIFY(servidor.iniciar());
+    servidor.responder(ServidorSyncFalso::UPLOAD_IMAGEM, RespostaSync::ok({{QStringLiteral("ficheiro"), nomeServidor}}));
+    // A server that is down: a port that this test holds without listening on it, so the
+    // connection is refused and no other test's server can take the port meanwhile.
+    QTcpSocket portaSemServidor;
+    QVERIFY(portaSemServidor.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress));
+    sync = std::make_unique<WebSyncClient>(bd->db());
+    sync->configurar(servidorLigado ? servidor.url() : QStringLiteral("http://127.0.0.1:%1").arg(portaSemServidor.localPort()),
+                     QStringLiteral("chave"), 1);
+    ecra->definirWebSync(sync.get());
+    ecra->show();
+    ecra->definirOperador(1);
+
+    const bool artigo = editor == QLatin1String("artigo");
+    if (!artigo) {
+        auto *familias = filho<QTableWidget>(ecra.get(), "tabelaFamilias");
+        familias->setCurrentCell(linhaCom(familias, QStringLiteral("Vazia")), 0);
+    }
+    const QString origem = criarImagem(ficheiros, QStringLiteral("escolhida.png"));
+    bool temImagem = false;
+    RoteiroModal roteiro({[&](QDialog *d) {
+                              if (artigo)
+                                  d->findChild<QLineEdit *>(QStringLiteral("campoDesignacao"))->setText(QStringLiteral("Com foto"));
+                              d->findChild<QPushButton *>(QStringLiteral("botaoEscolherImagem"))->click();
+                              temImagem = !d->findChild<QLabel *>(QStringLiteral("miniaturaImagem"))->pixmap().isNull();
+                              return int(QDialog::Accepted);
+                          },
+                          escolherFicheiro(origem), RoteiroModal::ok()});
+    filho<QPushButton>(ecra.get(), artigo ? "btnNovoArtigo" : "btnEditarFamilia")->click();
+
+    const QString img = bd->valor(artigo ? QStringLiteral("SELECT img FROM artigos WHERE designacao = 'Com foto'")
+                                         : QStringLiteral("SELECT img FROM familias WHERE id = 4"))
+                            .toString();
+    QVERIFY(temImagem);
+    if (servidorLigado) {
+        QCOMPARE(img, nomeServidor);
+        QCOMPARE(roteiro.mensagens, QStringList{});
+        const QList<PedidoSync> pedidos = servidor.pedidos(ServidorSyncFalso::UPLOAD_IMAGEM);
+        QCOMPARE(pedidos.size(), 1);
+        QCOMPARE(pedidos.first().partes.value(0).nome, QStringLiteral("imagem"));
+        QCOMPARE(pedidos.first().partes.value(0).nomeFicheiro, QStringLiteral("escolhida.png"));
+    } else {
+        QVERIFY2(QRegularExpression(QStringLiteral("^local_[0-9a-f]{32}\\.png$")).match(img).hasMatch(), qPrintable(img));
+        QCOMPARE(roteiro.mensagens, QStringList{caixa("gestao.escolher_imagem", t("gestao.imagem_guardada_local"))});
+        QCOMPARE(servidor.contar(ServidorSyncFalso::UPLOAD_IMAGEM), 0);
+    }
+    // Either way the picture is in the images folder under the stored name.
+    QVERIFY(QFile::remove(caminhoPastaDados() + QStringLiteral("/images/") + img));
 }
 
 void TstTabelasWidget::miniatura_data()

@@ -8,12 +8,16 @@
 #include "ui/management/gestaowidget.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -31,6 +35,22 @@ void traduzirTexto(QPushButton *botao, const char *chave)
     if (botao)
         botao->setText(t(chave));
 }
+
+// The editors' style sheet, shared by the four editor dialogs.
+const char *const ESTILO_EDITOR =
+    "QDialog { background: #111827; }"
+    "QLabel { color: #d1d5db; background: transparent; }"
+    "QLineEdit, QSpinBox, QDoubleSpinBox, QComboBox { background: #1f2937; border: 1px solid #374151;"
+    " border-radius: 6px; color: #f3f4f6; padding: 7px; font-size: 14px; }"
+    "QLineEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus, QComboBox:focus { border-color: #f59e0b; }"
+    "QCheckBox { color: #d1d5db; spacing: 8px; }"
+    // Without a border of its own an unticked box does not show on the dark dialog.
+    "QCheckBox::indicator { width: 16px; height: 16px; border: 1px solid #6b7280; border-radius: 3px;"
+    " background: #1f2937; }"
+    "QCheckBox::indicator:checked { background: #f59e0b; border-color: #f59e0b; }"
+    "QCheckBox::indicator:disabled { border-color: #374151; background: #111827; }"
+    "QCheckBox::indicator:checked:disabled { background: #78350f; border-color: #78350f; }"
+    "QCheckBox:disabled { color: #6b7280; }";
 
 } // namespace
 
@@ -116,6 +136,92 @@ void TabelasWidget::traduzirCabecalhos(QTableWidget *tabela, const QStringList &
     for (const QString &chave : chaves)
         textos << I18n::t(chave);
     tabela->setHorizontalHeaderLabels(textos);
+}
+
+QVBoxLayout *TabelasWidget::layoutDePagina(QWidget *pagina)
+{
+    auto *layout = new QVBoxLayout(pagina);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(12);
+    return layout;
+}
+
+QPushButton *TabelasWidget::criarBotao(QWidget *pai, const char *nome, const char *chave, const QString &estilo)
+{
+    auto *botao = new QPushButton(t(chave), pai);
+    botao->setObjectName(QLatin1String(nome));
+    botao->setStyleSheet(estilo);
+    return botao;
+}
+
+QTableWidget *TabelasWidget::criarTabela(QWidget *pai, const char *nome, const QStringList &colunas, int colunaEsticada)
+{
+    auto *tabela = new QTableWidget(0, colunas.size(), pai);
+    tabela->setObjectName(QLatin1String(nome));
+    traduzirCabecalhos(tabela, colunas);
+    tabela->setStyleSheet(estiloTabela());
+    tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabela->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tabela->setSelectionMode(QAbstractItemView::SingleSelection);
+    tabela->verticalHeader()->setVisible(false);
+    tabela->horizontalHeader()->setSectionResizeMode(colunaEsticada, QHeaderView::Stretch);
+    return tabela;
+}
+
+void TabelasWidget::ajustarColunas(QTableWidget *tabela, int colunaEsticada)
+{
+    for (int c = 0; c < tabela->columnCount(); ++c) {
+        if (c != colunaEsticada)
+            tabela->resizeColumnToContents(c);
+    }
+}
+
+void TabelasWidget::juntarBarra(QVBoxLayout *layout, QPushButton *novo, QPushButton *editar, QPushButton *eliminar)
+{
+    auto *barra = new QHBoxLayout;
+    barra->addWidget(novo);
+    barra->addStretch(1);
+    barra->addWidget(editar);
+    barra->addWidget(eliminar);
+    layout->addLayout(barra);
+}
+
+int TabelasWidget::idDaLinha(const QTableWidget *tabela, int linha)
+{
+    const QTableWidgetItem *item = tabela->item(linha, 0);
+    return item ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+QFormLayout *TabelasWidget::montarEditor(QDialog &dialogo, const char *nome, const QString &titulo, int larguraMinima)
+{
+    dialogo.setObjectName(QLatin1String(nome));
+    dialogo.setWindowTitle(titulo);
+    dialogo.setMinimumWidth(larguraMinima);
+    dialogo.setStyleSheet(QLatin1String(ESTILO_EDITOR));
+
+    auto *exterior = new QVBoxLayout(&dialogo);
+    exterior->setContentsMargins(0, 0, 0, 0);
+    exterior->setSpacing(0);
+    auto *scroll = new QScrollArea(&dialogo);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *conteudo = new QWidget;
+    auto *form = new QFormLayout(conteudo);
+    form->setSpacing(12);
+    form->setContentsMargins(20, 20, 20, 16);
+    scroll->setWidget(conteudo);
+    exterior->addWidget(scroll, 1);
+
+    auto *botoes = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, &dialogo);
+    botoes->setObjectName(QStringLiteral("botoesDialogo"));
+    botoes->button(QDialogButtonBox::Save)->setText(t("comum.guardar"));
+    botoes->button(QDialogButtonBox::Cancel)->setText(t("comum.cancelar"));
+    botoes->setStyleSheet(estiloBotao());
+    botoes->setContentsMargins(20, 8, 20, 16);
+    connect(botoes, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    exterior->addWidget(botoes);
+    return form;
 }
 
 void TabelasWidget::construirUi()

@@ -5,19 +5,19 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
-
 #include "app/registos.h"
 
 class DatabaseManager;
 class QComboBox;
 class QDialog;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QShowEvent;
 class QTabWidget;
 class QTableWidget;
+class QVBoxLayout;
 class WebSyncClient;
 
 // The catalogue screen: articles, families, kitchen comments and users in four tabs under
@@ -74,6 +74,36 @@ private:
     // table) an information box titled `titulo` asks for a selection and the result is -1.
     int linhaSelecionada(QTableWidget *tabela, const QString &titulo, const QString &texto);
 
+    // Pieces every tab and editor is built from: a tab's page layout, a toolbar button, a
+    // read-only list of whole rows with `colunaEsticada` taking the free width, and an
+    // editor dialog (name, title, minimum width, the editors' style sheet, a scroll area
+    // holding the returned form, the Save/Cancel box under it).
+    static QVBoxLayout *layoutDePagina(QWidget *pagina);
+    static QPushButton *criarBotao(QWidget *pai, const char *nome, const char *chave, const QString &estilo);
+    static QTableWidget *criarTabela(QWidget *pai, const char *nome, const QStringList &colunas, int colunaEsticada);
+    // Sizes every column but the stretched one to its header and cells, so that no text
+    // (a long e-mail, a header in another language) is cut. Done once per refresh, not by
+    // the header's own mode, which would measure every row again at each change.
+    static void ajustarColunas(QTableWidget *tabela, int colunaEsticada);
+    // Adds a tab's toolbar to its page: `novo` on the left, `editar` and `eliminar` on the
+    // right.
+    static void juntarBarra(QVBoxLayout *layout, QPushButton *novo, QPushButton *editar, QPushButton *eliminar);
+    // The record id that a row keeps in its first cell (0 without one).
+    static int idDaLinha(const QTableWidget *tabela, int linha);
+    // Copies the record of `lista` whose id is `id` into *registo; false when none has it.
+    template <class Registo>
+    static bool encontrarPorId(const QList<Registo> &lista, int id, Registo *registo)
+    {
+        for (const Registo &r : lista) {
+            if (r.id == id) {
+                *registo = r;
+                return true;
+            }
+        }
+        return false;
+    }
+    QFormLayout *montarEditor(QDialog &dialogo, const char *nome, const QString &titulo, int larguraMinima);
+
     // Articles tab (tabelaswidget_artigos.cpp).
     QWidget *criarTabArtigos();
     void atualizarArtigos();
@@ -85,22 +115,57 @@ private:
     bool editarArtigo(ArtigoGestao &artigo);
     void escolherImagemArtigo(QDialog *dialogo, QString &img, QLabel *miniatura, QPushButton *botao);
 
+    // The picker an editor's image button runs on the dialog's working image name.
+    using EscolherImagem = void (TabelasWidget::*)(QDialog *dialogo, QString &img, QLabel *miniatura,
+                                                   QPushButton *botao);
+    // An editor's image row: the thumbnail of the working name `img` and the button that
+    // runs `escolher`; both live as long as the dialog, and so must `img`.
+    QWidget *criarLinhaImagem(QDialog *dialogo, QString &img, EscolherImagem escolher);
+
     // Shared by the article and family editors: the 60 x 60 thumbnail of a stored image
     // (or the "no image" text), and the picker run by an editor's image button. The
-    // picker hands the chosen file to `guardar`, which stores it (upload, or a local
-    // copy) and gives back the name to keep, whether it was uploaded and a warning text.
-    using GuardarImagem = std::function<bool(const QString &caminho, QString *nome, bool *enviada, QString *aviso)>;
+    // picker hands the chosen file to the sync client's `enviar` (the article's or the
+    // family's upload, with a local copy as its fallback), which gives back the name to
+    // keep, whether it was uploaded and a warning text.
+    using EnviarImagem = bool (WebSyncClient::*)(const QString &caminho, QString *nome, bool *enviada, QString *aviso);
     void mostrarMiniatura(QLabel *label, const QString &img);
-    void escolherImagem(QDialog *dialogo, QString &img, QLabel *miniatura, QPushButton *botao,
-                        const GuardarImagem &guardar);
+    void escolherImagem(QDialog *dialogo, QString &img, QLabel *miniatura, QPushButton *botao, EnviarImagem enviar);
 
-    // Families, comments and users tabs.
+    // Families tab (tabelaswidget_familias.cpp).
     QWidget *criarTabFamilias();
     void atualizarFamilias();
+    void onNovaFamilia();
+    void onEditarFamilia();
+    void onEliminarFamilia();
+    bool editarFamilia(FamiliaGestao &familia);
+    // Paints a colour swatch with `cor`, or with the default family colour when `cor` is
+    // no colour.
+    static void aplicarCorBotao(QPushButton *botao, const QString &cor);
+    void escolherCor(QDialog *dialogo, QLineEdit *campoCor);
+    void escolherImagemFamilia(QDialog *dialogo, QString &img, QLabel *miniatura, QPushButton *botao);
+
+    // Comments tab (tabelaswidget_comentarios.cpp).
     QWidget *criarTabComentarios();
     void atualizarComentarios();
+    void onNovoComentario();
+    void onEditarComentario();
+    void onEliminarComentario();
+    bool editarComentario(Comentario &comentario);
+    // The comment id of the table's current row for an edit or delete: -1 after the
+    // selection box when no row is current, 0 on the placeholder row.
+    int comentarioSelecionado(const QString &titulo);
+
+    // Users tab (tabelaswidget_utilizadores.cpp).
     QWidget *criarTabUtilizadores();
     void atualizarUtilizadores();
+    void onNovoUtilizador();
+    void onEditarUtilizador();
+    void onEliminarUtilizador();
+    bool editarUtilizador(Utilizador &u);
+    static const QStringList &papeisConhecidos();
+    // Only a super user may save or delete a user who is one; anyone else gets the
+    // refusal box and false.
+    bool podeAlterarUtilizador(int id);
 
     DatabaseManager *db = nullptr;
     WebSyncClient *webSync = nullptr;

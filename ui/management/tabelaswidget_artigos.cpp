@@ -14,10 +14,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -25,7 +23,6 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -44,17 +41,6 @@ const char *const ESTILO_CAMPO_BARRA =
 const char *const ESTILO_FILTRO_BARRA =
     "QComboBox { background: #1f2937; border: 1px solid #374151; border-radius: 6px; color: #f3f4f6;"
     " padding: 6px 10px; font-size: 13px; }";
-const char *const ESTILO_EDITOR =
-    "QDialog { background: #111827; }"
-    "QLabel { color: #d1d5db; background: transparent; }"
-    "QLineEdit, QSpinBox, QDoubleSpinBox, QComboBox { background: #1f2937; border: 1px solid #374151;"
-    " border-radius: 6px; color: #f3f4f6; padding: 7px; font-size: 14px; }"
-    "QLineEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus, QComboBox:focus { border-color: #f59e0b; }"
-    "QCheckBox { color: #d1d5db; spacing: 8px; }"
-    // Without a border of its own an unticked box does not show on the dark dialog.
-    "QCheckBox::indicator { width: 16px; height: 16px; border: 1px solid #6b7280; border-radius: 3px;"
-    " background: #1f2937; }"
-    "QCheckBox::indicator:checked { background: #f59e0b; border-color: #f59e0b; }";
 const char *const ESTILO_MINIATURA =
     "background:#1f2937; border:1px solid #374151; border-radius:6px; color:#6b7280; font-size:10px;";
 
@@ -119,9 +105,7 @@ QWidget *TabelasWidget::criarTabArtigos()
 {
     auto *pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("paginaArtigos"));
-    auto *layout = new QVBoxLayout(pagina);
-    layout->setContentsMargins(20, 16, 20, 16);
-    layout->setSpacing(12);
+    auto *layout = layoutDePagina(pagina);
 
     auto *barra = new QHBoxLayout;
     pesquisaArtigo = new QLineEdit(pagina);
@@ -137,15 +121,9 @@ QWidget *TabelasWidget::criarTabArtigos()
     filtroFamilia->setFixedWidth(180);
     filtroFamilia->setStyleSheet(QLatin1String(ESTILO_FILTRO_BARRA));
 
-    btnNovoArtigo = new QPushButton(t("gestao.novo_artigo"), pagina);
-    btnNovoArtigo->setObjectName(QStringLiteral("btnNovoArtigo"));
-    btnNovoArtigo->setStyleSheet(estiloBotaoPrimario());
-    btnEditarArtigo = new QPushButton(t("gestao.editar"), pagina);
-    btnEditarArtigo->setObjectName(QStringLiteral("btnEditarArtigo"));
-    btnEditarArtigo->setStyleSheet(estiloBotao());
-    btnEliminarArtigo = new QPushButton(t("gestao.eliminar"), pagina);
-    btnEliminarArtigo->setObjectName(QStringLiteral("btnEliminarArtigo"));
-    btnEliminarArtigo->setStyleSheet(estiloBotao());
+    btnNovoArtigo = criarBotao(pagina, "btnNovoArtigo", "gestao.novo_artigo", estiloBotaoPrimario());
+    btnEditarArtigo = criarBotao(pagina, "btnEditarArtigo", "gestao.editar", estiloBotao());
+    btnEliminarArtigo = criarBotao(pagina, "btnEliminarArtigo", "gestao.eliminar", estiloBotao());
 
     barra->addWidget(pesquisaArtigo);
     barra->addWidget(filtroFamilia);
@@ -155,17 +133,8 @@ QWidget *TabelasWidget::criarTabArtigos()
     barra->addWidget(btnEliminarArtigo);
     layout->addLayout(barra);
 
-    tabelaArtigos = new QTableWidget(0, colunasArtigos().size(), pagina);
-    tabelaArtigos->setObjectName(QStringLiteral("tabelaArtigos"));
-    traduzirCabecalhos(tabelaArtigos, colunasArtigos());
-    tabelaArtigos->setStyleSheet(estiloTabela());
-    tabelaArtigos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tabelaArtigos->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tabelaArtigos->setSelectionMode(QAbstractItemView::SingleSelection);
-    tabelaArtigos->verticalHeader()->setVisible(false);
-    // Column 1 stretches; the others are sized to their contents at every refresh (not by
-    // the header's own mode, which would measure a thousand rows again at each keystroke).
-    tabelaArtigos->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // Column 1 stretches; the others are sized to their contents at every refresh.
+    tabelaArtigos = criarTabela(pagina, "tabelaArtigos", colunasArtigos(), 1);
     layout->addWidget(tabelaArtigos, 1);
 
     connect(pesquisaArtigo, &QLineEdit::textChanged, this, &TabelasWidget::filtrarArtigos);
@@ -203,10 +172,7 @@ void TabelasWidget::atualizarArtigos()
         filtroFamilia->setCurrentIndex(qMax(0, filtroFamilia->findData(familiaAntes)));
     }
     filtrarArtigos();
-    for (int c = 0; c < tabelaArtigos->columnCount(); ++c) {
-        if (c != 1)
-            tabelaArtigos->resizeColumnToContents(c);
-    }
+    ajustarColunas(tabelaArtigos, 1);
 }
 
 void TabelasWidget::filtrarArtigos()
@@ -280,18 +246,10 @@ void TabelasWidget::onEditarArtigo()
     const int linha = linhaSelecionada(tabelaArtigos, t("gestao.editar"), t("gestao.selecionar_artigo"));
     if (linha < 0 || !verificarPermissao(QStringLiteral("misc_editar_artigos")))
         return;
-    const QTableWidgetItem *item = tabelaArtigos->item(linha, 0);
-    const int id = item ? item->data(Qt::UserRole).toInt() : 0;
     // The stored record, not the cached one: another till or a sync may have changed it.
-    const QList<ArtigoGestao> artigos = db->gestaoArtigos();
-    for (const ArtigoGestao &a : artigos) {
-        if (a.id != id)
-            continue;
-        ArtigoGestao copia = a;
-        if (editarArtigo(copia))
-            atualizarTudo();
-        return;
-    }
+    ArtigoGestao artigo;
+    if (encontrarPorId(db->gestaoArtigos(), idDaLinha(tabelaArtigos, linha), &artigo) && editarArtigo(artigo))
+        atualizarTudo();
 }
 
 void TabelasWidget::onEliminarArtigo()
@@ -299,9 +257,8 @@ void TabelasWidget::onEliminarArtigo()
     const int linha = linhaSelecionada(tabelaArtigos, t("gestao.eliminar_titulo"), t("gestao.selecionar_artigo"));
     if (linha < 0 || !verificarPermissao(QStringLiteral("misc_editar_artigos")))
         return;
-    const QTableWidgetItem *itemId = tabelaArtigos->item(linha, 0);
     const QTableWidgetItem *itemNome = tabelaArtigos->item(linha, 1);
-    const int id = itemId ? itemId->data(Qt::UserRole).toInt() : 0;
+    const int id = idDaLinha(tabelaArtigos, linha);
     const QString nome = itemNome ? itemNome->text() : QString();
     if (!I18n::perguntarSimNao(this, t("gestao.eliminar_artigo_titulo"),
                                I18n::t(QStringLiteral("gestao.eliminar_artigo_msg"), {{QStringLiteral("nome"), nome}})))
@@ -316,24 +273,8 @@ void TabelasWidget::onEliminarArtigo()
 bool TabelasWidget::editarArtigo(ArtigoGestao &artigo)
 {
     QDialog dialogo(this);
-    dialogo.setObjectName(QStringLiteral("dialogoArtigo"));
-    dialogo.setWindowTitle(artigo.id != 0 ? t("gestao.editar_artigo_titulo") : t("gestao.novo_artigo_titulo"));
-    dialogo.setMinimumWidth(620);
-    dialogo.setStyleSheet(QLatin1String(ESTILO_EDITOR));
-
-    auto *exterior = new QVBoxLayout(&dialogo);
-    exterior->setContentsMargins(0, 0, 0, 0);
-    exterior->setSpacing(0);
-    auto *scroll = new QScrollArea(&dialogo);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *conteudo = new QWidget;
-    auto *form = new QFormLayout(conteudo);
-    form->setSpacing(12);
-    form->setContentsMargins(20, 20, 20, 16);
-    scroll->setWidget(conteudo);
-    exterior->addWidget(scroll, 1);
-
+    QFormLayout *form = montarEditor(dialogo, "dialogoArtigo",
+                                     artigo.id != 0 ? t("gestao.editar_artigo_titulo") : t("gestao.novo_artigo_titulo"), 620);
     const auto linha = [form](const char *chave, QWidget *campo) { form->addRow(t(chave), campo); };
 
     auto *codigo = campoTexto(QStringLiteral("campoCodigo"), artigo.codigo);
@@ -426,36 +367,7 @@ bool TabelasWidget::editarArtigo(ArtigoGestao &artigo)
     }
 
     QString imgTrabalho = artigo.img;
-    auto *imagem = new QWidget;
-    auto *linhaImagem = new QHBoxLayout(imagem);
-    linhaImagem->setContentsMargins(0, 0, 0, 0);
-    auto *miniatura = new QLabel;
-    miniatura->setObjectName(QStringLiteral("miniaturaImagem"));
-    miniatura->setFixedSize(64, 64);
-    miniatura->setAlignment(Qt::AlignCenter);
-    miniatura->setWordWrap(true);
-    miniatura->setStyleSheet(QLatin1String(ESTILO_MINIATURA));
-    mostrarMiniatura(miniatura, imgTrabalho);
-    auto *botaoImagem = new QPushButton(t("gestao.escolher_imagem"));
-    botaoImagem->setObjectName(QStringLiteral("botaoEscolherImagem"));
-    botaoImagem->setStyleSheet(estiloBotao());
-    connect(botaoImagem, &QPushButton::clicked, &dialogo, [&] {
-        escolherImagemArtigo(&dialogo, imgTrabalho, miniatura, botaoImagem);
-    });
-    linhaImagem->addWidget(miniatura);
-    linhaImagem->addWidget(botaoImagem);
-    linhaImagem->addStretch(1);
-    linha("gestao.campo_imagem", imagem);
-
-    auto *botoes = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, &dialogo);
-    botoes->setObjectName(QStringLiteral("botoesDialogo"));
-    botoes->button(QDialogButtonBox::Save)->setText(t("comum.guardar"));
-    botoes->button(QDialogButtonBox::Cancel)->setText(t("comum.cancelar"));
-    botoes->setStyleSheet(estiloBotao());
-    botoes->setContentsMargins(20, 8, 20, 16);
-    connect(botoes, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
-    connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
-    exterior->addWidget(botoes);
+    linha("gestao.campo_imagem", criarLinhaImagem(&dialogo, imgTrabalho, &TabelasWidget::escolherImagemArtigo));
 
     if (executarModal(&dialogo) != QDialog::Accepted)
         return false;
@@ -486,18 +398,39 @@ bool TabelasWidget::editarArtigo(ArtigoGestao &artigo)
     return ok;
 }
 
+QWidget *TabelasWidget::criarLinhaImagem(QDialog *dialogo, QString &img, EscolherImagem escolher)
+{
+    auto *imagem = new QWidget;
+    auto *linha = new QHBoxLayout(imagem);
+    linha->setContentsMargins(0, 0, 0, 0);
+    auto *miniatura = new QLabel;
+    miniatura->setObjectName(QStringLiteral("miniaturaImagem"));
+    miniatura->setFixedSize(64, 64);
+    miniatura->setAlignment(Qt::AlignCenter);
+    miniatura->setWordWrap(true);
+    miniatura->setStyleSheet(QLatin1String(ESTILO_MINIATURA));
+    mostrarMiniatura(miniatura, img);
+    auto *botao = new QPushButton(t("gestao.escolher_imagem"));
+    botao->setObjectName(QStringLiteral("botaoEscolherImagem"));
+    botao->setStyleSheet(estiloBotao());
+    connect(botao, &QPushButton::clicked, dialogo, [this, dialogo, &img, miniatura, botao, escolher] {
+        (this->*escolher)(dialogo, img, miniatura, botao);
+    });
+    linha->addWidget(miniatura);
+    linha->addWidget(botao);
+    linha->addStretch(1);
+    return imagem;
+}
+
 void TabelasWidget::escolherImagemArtigo(QDialog *dialogo, QString &img, QLabel *miniatura, QPushButton *botao)
 {
     // Uploaded to the central server, or kept at the till under a local name that the
     // sync run uploads later.
-    escolherImagem(dialogo, img, miniatura, botao,
-                   [this](const QString &caminho, QString *nome, bool *enviada, QString *aviso) {
-                       return webSync->enviarImagemArtigo(caminho, nome, enviada, aviso);
-                   });
+    escolherImagem(dialogo, img, miniatura, botao, &WebSyncClient::enviarImagemArtigo);
 }
 
 void TabelasWidget::escolherImagem(QDialog *dialogo, QString &img, QLabel *miniatura, QPushButton *botao,
-                                   const GuardarImagem &guardar)
+                                   EnviarImagem enviar)
 {
     const QString caminho =
         escolherFicheiroAbrir(dialogo, t("gestao.escolher_imagem"), QString(), t("gestao.filtro_imagens"));
@@ -518,7 +451,7 @@ void TabelasWidget::escolherImagem(QDialog *dialogo, QString &img, QLabel *minia
     QString nome;
     QString aviso;
     bool enviada = false;
-    const bool guardada = guardar(caminho, &nome, &enviada, &aviso);
+    const bool guardada = (webSync->*enviar)(caminho, &nome, &enviada, &aviso);
 
     botao->setEnabled(true);
     botao->setText(textoBotao);
