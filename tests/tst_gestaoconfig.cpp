@@ -224,7 +224,9 @@ void TstGestaoConfig::abasDaPagina()
     QCOMPARE(filho<QLineEdit>(&w, "campoTesteDestino")->placeholderText(), tx("gestao.config_testar_placeholder"));
     QCOMPARE(filho<QTableWidget>(&w, "tabelaPortasCom")->horizontalHeaderItem(2)->text(),
         tx("gestao.config_col_velocidade"));
-    const auto rotulos = w.findChildren<QLabel *>();
+    // The general and devices tabs' own labels (the other tabs register theirs too).
+    const auto rotulos = filho<QWidget>(&w, "tabConfigGeral")->findChildren<QLabel *>()
+        + filho<QWidget>(&w, "tabDispositivos")->findChildren<QLabel *>();
     int comChave = 0;
     for (QLabel *l : rotulos) {
         const QString chave = l->property("i18nKey").toString();
