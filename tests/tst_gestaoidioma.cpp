@@ -7,6 +7,7 @@
 #include "app/i18n.h"
 #include "support/bdteste.h"
 #include "support/documentosteste.h"
+#include "support/tabelasteste.h"
 #include "support/textoscortados.h"
 #include "ui/management/gestaowidget.h"
 
@@ -27,13 +28,7 @@ QString tx(const char *chave)
     return I18n::t(QString::fromLatin1(chave));
 }
 
-template <class T> T *filho(QWidget *w, const char *nome)
-{
-    T *f = w->findChild<T *>(QString::fromLatin1(nome));
-    if (!f)
-        qWarning("sem o elemento %s", nome);
-    return f;
-}
+using tabelasteste::filho;
 
 // Every text the console shows outside the rows of its lists: labels, buttons and their
 // tooltips, placeholders, tab titles and column titles, one line each, in the order of

@@ -12,6 +12,7 @@
 #include "support/documentosteste.h"
 #include "support/roteiromodal.h"
 #include "support/servidorsyncfalso.h"
+#include "support/tabelasteste.h"
 #include "ui/management/gestaowidget.h"
 
 #include <QApplication>
@@ -41,35 +42,14 @@ QString caixa(const QString &titulo, const QString &texto)
     return titulo + QLatin1Char('|') + texto;
 }
 
-template <class T> T *filho(QWidget *w, const char *nome)
-{
-    T *f = w->findChild<T *>(QString::fromLatin1(nome));
-    if (!f)
-        qWarning("sem o elemento %s", nome);
-    return f;
-}
+using tabelasteste::filho;
+
+using tabelasteste::escolherFicheiro;
 
 // A question box answered by its "sim" or "nao" button.
 RoteiroModal::Passo responder(bool sim)
 {
-    return [sim](QDialog *d) {
-        auto *botao = d->findChild<QPushButton *>(sim ? QStringLiteral("botaoSim") : QStringLiteral("botaoNao"));
-        if (!botao)
-            return int(QDialog::Rejected);
-        botao->click();
-        return int(QDialog::Accepted);
-    };
-}
-
-RoteiroModal::Passo escolherFicheiro(const QString &caminho)
-{
-    return [caminho](QDialog *d) {
-        auto *dialogo = qobject_cast<QFileDialog *>(d);
-        if (!dialogo)
-            return int(QDialog::Rejected);
-        dialogo->selectFile(caminho);
-        return int(QDialog::Accepted);
-    };
+    return tabelasteste::clicar(sim ? "botaoSim" : "botaoNao");
 }
 
 RoteiroModal::Passo escrever(const QString &texto)
@@ -118,6 +98,39 @@ bool criarSeries(BdTeste &t)
         "(1, 1, 'FS', '260101A', 1, 'AAAA1111', 2026, 1), (2, 2, 'FR', '260101A', 1, 'BBBB2222', 2026, 1)"));
 }
 
+// A store with a document and a sync blocked for its numbering, and a console linked to
+// the test double with the super user logged in: what the store reset starts from.
+struct LojaParaReset {
+    BdTeste t;
+    LigacaoSyncTeste ligado { t.db() };
+    GestaoWidget w { t.db() };
+    const QString copia = t.caminho() + QStringLiteral(".bak_20240506_070809");
+
+    bool pronta()
+    {
+        t.db()->definirRelogio(momentoFixo);
+        w.definirWebSync(&ligado.cliente);
+        w.definirOperador(1);
+        return ligado.ok() && inserirDocTeste(t, DocTeste())
+            && t.sql(QStringLiteral("INSERT INTO config (chave, valor) VALUES ('sync_bloqueado', '1'), "
+                                    "('sync_bloqueado_motivo', 'numeracao')"));
+    }
+    // Both questions answered "sim"; the messages shown.
+    QStringList repor()
+    {
+        RoteiroModal roteiro({ responder(true), responder(true), RoteiroModal::ok() });
+        w.findChild<QPushButton *>(QStringLiteral("botaoResetLoja"))->click();
+        return roteiro.mensagens;
+    }
+    // The document and the blocked state are still there.
+    bool intacta()
+    {
+        return t.valor(QStringLiteral("SELECT COUNT(*) FROM docs")).toInt() == 1
+            && t.db()->configStr(QStringLiteral("sync_bloqueado")) == QLatin1String("1")
+            && t.db()->configStr(QStringLiteral("sync_bloqueado_motivo")) == QLatin1String("numeracao");
+    }
+};
+
 } // namespace
 
 class TstGestaoUtilitarios : public QObject
@@ -139,17 +152,17 @@ private Q_SLOTS:
 
     void reposicaoCancelada_data();
     void reposicaoCancelada();
-    void reposicaoTerminaOPrograma();
-    void reposicaoFalhadaContinua();
+    void reposicaoEscolhida_data();
+    void reposicaoEscolhida();
 
     void novaSerie_data();
     void novaSerie();
-    void novaSerieSemServidorConfigurado();
+    void semServidorConfigurado_data();
+    void semServidorConfigurado();
     void novaSerieRevisaoNaoGravada();
     void novaSerieBotaoPresoDuranteOPedido();
 
     void resetLoja();
-    void resetSemServidorConfigurado();
     void resetComTrabalhoEmCurso();
     void resetComLimpezaFalhada();
 
@@ -404,51 +417,51 @@ void TstGestaoUtilitarios::reposicaoCancelada()
     QVERIFY(!t.db()->configBool(QStringLiteral("sync_bloqueado")));
 }
 
-void TstGestaoUtilitarios::reposicaoTerminaOPrograma()
+void TstGestaoUtilitarios::reposicaoEscolhida_data()
 {
+    QTest::addColumn<bool>("valida");
+    QTest::newRow("copia valida") << true;
+    QTest::newRow("ficheiro estragado") << false;
+}
+
+void TstGestaoUtilitarios::reposicaoEscolhida()
+{
+    QFETCH(bool, valida);
     BdTeste t;
-    QString copia;
+    QString escolhido = t.pasta() + QStringLiteral("/estragado.sqlite");
     QString erro;
-    QVERIFY(t.db()->fazerBackupManual(QStringLiteral("antes"), &copia, &erro));
+    if (valida) {
+        QVERIFY(t.db()->fazerBackupManual(QStringLiteral("antes"), &escolhido, &erro));
+    } else {
+        QFile f(escolhido);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("isto nao e uma base de dados");
+    }
     QVERIFY(t.sql(QStringLiteral("INSERT INTO config (chave, valor) VALUES ('marca_teste', 'depois')")));
 
     GestaoWidget w(t.db());
     w.definirOperador(1);
-    RoteiroModal roteiro({ responder(true), escolherFicheiro(copia), responder(true), RoteiroModal::ok() });
+    RoteiroModal roteiro({ responder(true), escolherFicheiro(escolhido), responder(true), RoteiroModal::ok() });
     SaidaGravada saida(roteiro);
     filho<QPushButton>(&w, "botaoReporBackup")->click();
-
     QCOMPARE(roteiro.inesperados, 0);
-    // The program ends once, right after the success message.
+    QCOMPARE(roteiro.mensagens.size(), 3);
+    const QVariant marca = t.valor(QStringLiteral("SELECT valor FROM config WHERE chave = 'marca_teste'"));
+
+    if (!valida) {
+        // The program goes on, on its own data.
+        QCOMPARE(saida.vezes, 0);
+        QVERIFY(roteiro.mensagens.at(2).startsWith(tx("comum.erro") + QLatin1Char('|')));
+        QCOMPARE(marca.toString(), QStringLiteral("depois"));
+        return;
+    }
+    // The program ends once, right after the success message, on the restored data with
+    // its sync blocked.
     QCOMPARE(saida.vezes, 1);
     QCOMPARE(saida.ultimaMensagem, caixa(tx("gestao.config_util_repor"), tx("gestao.config_util_repor_ok")));
-    QVERIFY(!t.valor(QStringLiteral("SELECT valor FROM config WHERE chave = 'marca_teste'")).isValid());
+    QVERIFY(!marca.isValid());
     QVERIFY(t.db()->configBool(QStringLiteral("sync_bloqueado")));
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_bloqueado_motivo")), QStringLiteral("backup"));
-}
-
-void TstGestaoUtilitarios::reposicaoFalhadaContinua()
-{
-    BdTeste t;
-    QTemporaryDir outra;
-    const QString falso = outra.path() + QStringLiteral("/estragado.sqlite");
-    {
-        QFile f(falso);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("isto nao e uma base de dados");
-    }
-    QVERIFY(t.sql(QStringLiteral("INSERT INTO config (chave, valor) VALUES ('marca_teste', 'viva')")));
-    GestaoWidget w(t.db());
-    w.definirOperador(1);
-    RoteiroModal roteiro({ responder(true), escolherFicheiro(falso), responder(true), RoteiroModal::ok() });
-    SaidaGravada saida(roteiro);
-    filho<QPushButton>(&w, "botaoReporBackup")->click();
-
-    QCOMPARE(saida.vezes, 0);
-    QCOMPARE(roteiro.mensagens.size(), 3);
-    QVERIFY(roteiro.mensagens.at(2).startsWith(tx("comum.erro") + QLatin1Char('|')));
-    QCOMPARE(t.valor(QStringLiteral("SELECT valor FROM config WHERE chave = 'marca_teste'")).toString(),
-        QStringLiteral("viva"));
 }
 
 void TstGestaoUtilitarios::novaSerie_data()
@@ -490,19 +503,30 @@ void TstGestaoUtilitarios::novaSerie()
     QVERIFY(filho<QPushButton>(&w, "botaoNovaSerie")->isEnabled());
 }
 
-void TstGestaoUtilitarios::novaSerieSemServidorConfigurado()
+void TstGestaoUtilitarios::semServidorConfigurado_data()
 {
+    QTest::addColumn<QString>("botao");
+    QTest::newRow("nova serie") << "botaoNovaSerie";
+    QTest::newRow("reset") << "botaoResetLoja";
+}
+
+void TstGestaoUtilitarios::semServidorConfigurado()
+{
+    // Without a client, or with one that has no server: the notice alone.
+    QFETCH(QString, botao);
     BdTeste t;
+    QVERIFY(inserirDocTeste(t, DocTeste()));
     WebSyncClient cliente(t.db());
     GestaoWidget w(t.db());
     for (WebSyncClient *c : { static_cast<WebSyncClient *>(nullptr), &cliente }) {
         w.definirWebSync(c);
         w.definirOperador(1);
         RoteiroModal roteiro({ RoteiroModal::ok() });
-        filho<QPushButton>(&w, "botaoNovaSerie")->click();
+        w.findChild<QPushButton *>(botao)->click();
         QCOMPARE(roteiro.mensagens,
             QStringList { caixa(tx("gestao.sync_titulo_msg"), tx("gestao.sync_nao_configurado_msg")) });
     }
+    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM docs")).toInt(), 1);
 }
 
 void TstGestaoUtilitarios::novaSerieRevisaoNaoGravada()
@@ -556,95 +580,50 @@ void TstGestaoUtilitarios::novaSerieBotaoPresoDuranteOPedido()
 
 void TstGestaoUtilitarios::resetLoja()
 {
-    BdTeste t;
-    t.db()->definirRelogio(momentoFixo);
-    QVERIFY(inserirDocTeste(t, DocTeste()));
-    QVERIFY(t.sql(QStringLiteral("INSERT INTO config (chave, valor) VALUES ('sync_bloqueado', '1'), "
-                                 "('sync_bloqueado_motivo', 'numeracao'), ('sync_historico_verificado', '1')")));
-    LigacaoSyncTeste ligado(t.db());
-    QVERIFY(ligado.ok());
-    GestaoWidget w(t.db());
-    w.definirWebSync(&ligado.cliente);
-    w.definirOperador(1);
-    RoteiroModal roteiro({ responder(true), responder(true), RoteiroModal::ok() });
-    filho<QPushButton>(&w, "botaoResetLoja")->click();
+    LojaParaReset loja;
+    QVERIFY(loja.pronta());
+    BdTeste &t = loja.t;
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO config (chave, valor) VALUES ('sync_historico_verificado', '1')")));
+    const QStringList mensagens = loja.repor();
 
-    const QString copia = t.caminho() + QStringLiteral(".bak_20240506_070809");
-    QCOMPARE(roteiro.mensagens.value(2),
-        caixa(tx("gestao.reset_loja_titulo"), tx("gestao.reset_loja_ok", { { QStringLiteral("backup"), copia } })));
-    QVERIFY(QFile::exists(copia));
+    QCOMPARE(mensagens.value(2),
+        caixa(
+            tx("gestao.reset_loja_titulo"), tx("gestao.reset_loja_ok", { { QStringLiteral("backup"), loja.copia } })));
+    QVERIFY(QFile::exists(loja.copia));
     for (const char *tabela : { "docs", "artigos", "familias", "utilizadores", "zonas", "mesas", "series_at" })
         QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt(), 0);
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_bloqueado")), QStringLiteral("0"));
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("x")), QString());
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_historico_verificado")), QStringLiteral("0"));
     // The operator's row went with the users: the super-user buttons are locked again.
-    QVERIFY(!filho<QPushButton>(&w, "botaoResetLoja")->isEnabled());
-}
-
-void TstGestaoUtilitarios::resetSemServidorConfigurado()
-{
-    BdTeste t;
-    QVERIFY(inserirDocTeste(t, DocTeste()));
-    WebSyncClient cliente(t.db());
-    GestaoWidget w(t.db());
-    for (WebSyncClient *c : { static_cast<WebSyncClient *>(nullptr), &cliente }) {
-        w.definirWebSync(c);
-        w.definirOperador(1);
-        RoteiroModal roteiro({ RoteiroModal::ok() });
-        filho<QPushButton>(&w, "botaoResetLoja")->click();
-        QCOMPARE(roteiro.mensagens,
-            QStringList { caixa(tx("gestao.sync_titulo_msg"), tx("gestao.sync_nao_configurado_msg")) });
-    }
-    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM docs")).toInt(), 1);
+    QVERIFY(!filho<QPushButton>(&loja.w, "botaoResetLoja")->isEnabled());
 }
 
 void TstGestaoUtilitarios::resetComTrabalhoEmCurso()
 {
-    BdTeste t;
-    t.db()->definirRelogio(momentoFixo);
-    QVERIFY(inserirDocTeste(t, DocTeste()));
-    LigacaoSyncTeste ligado(t.db());
-    QVERIFY(ligado.ok());
-    GestaoWidget w(t.db());
-    w.definirWebSync(&ligado.cliente);
-    w.definirOperador(1);
-    TrabalhoExclusivo outro(t.db());
+    LojaParaReset loja;
+    QVERIFY(loja.pronta());
+    TrabalhoExclusivo outro(loja.t.db());
     QVERIFY(outro.obtido());
-    RoteiroModal roteiro({ responder(true), responder(true), RoteiroModal::ok() });
-    filho<QPushButton>(&w, "botaoResetLoja")->click();
-    QCOMPARE(
-        roteiro.mensagens.value(2), caixa(tx("gestao.reset_loja_titulo"), DatabaseManager::mensagemTrabalhoEmCurso()));
-    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM docs")).toInt(), 1);
-    QVERIFY(!QFile::exists(t.caminho() + QStringLiteral(".bak_20240506_070809")));
+    QCOMPARE(loja.repor().value(2), caixa(tx("gestao.reset_loja_titulo"), DatabaseManager::mensagemTrabalhoEmCurso()));
+    QVERIFY(loja.intacta());
+    QVERIFY(!QFile::exists(loja.copia));
 }
 
 void TstGestaoUtilitarios::resetComLimpezaFalhada()
 {
-    BdTeste t;
-    t.db()->definirRelogio(momentoFixo);
-    QVERIFY(inserirDocTeste(t, DocTeste()));
-    QVERIFY(t.sql(QStringLiteral("INSERT INTO config (chave, valor) VALUES ('sync_bloqueado', '1'), "
-                                 "('sync_bloqueado_motivo', 'numeracao')")));
-    QVERIFY(t.sql(QStringLiteral(
+    LojaParaReset loja;
+    QVERIFY(loja.pronta());
+    QVERIFY(loja.t.sql(QStringLiteral(
         "CREATE TRIGGER nao_apagar_zonas BEFORE DELETE ON zonas BEGIN SELECT RAISE(ABORT, 'zonas presas'); END")));
-    QVERIFY(t.sql(QStringLiteral("INSERT INTO zonas (nome) VALUES ('Sala')")));
-    LigacaoSyncTeste ligado(t.db());
-    QVERIFY(ligado.ok());
-    GestaoWidget w(t.db());
-    w.definirWebSync(&ligado.cliente);
-    w.definirOperador(1);
-    RoteiroModal roteiro({ responder(true), responder(true), RoteiroModal::ok() });
-    filho<QPushButton>(&w, "botaoResetLoja")->click();
+    QVERIFY(loja.t.sql(QStringLiteral("INSERT INTO zonas (nome) VALUES ('Sala')")));
+    const QStringList mensagens = loja.repor();
 
-    const QString copia = t.caminho() + QStringLiteral(".bak_20240506_070809");
-    QCOMPARE(roteiro.classes.size(), 3);
-    const QString mensagem = roteiro.mensagens.value(2);
-    QVERIFY2(mensagem.contains(QStringLiteral("zonas presas")) && mensagem.contains(copia), qPrintable(mensagem));
-    QVERIFY(QFile::exists(copia));
-    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM docs")).toInt(), 1);
-    QCOMPARE(t.db()->configStr(QStringLiteral("sync_bloqueado")), QStringLiteral("1"));
-    QCOMPARE(t.db()->configStr(QStringLiteral("sync_bloqueado_motivo")), QStringLiteral("numeracao"));
+    QCOMPARE(mensagens.size(), 3);
+    const QString mensagem = mensagens.value(2);
+    QVERIFY2(mensagem.contains(QStringLiteral("zonas presas")) && mensagem.contains(loja.copia), qPrintable(mensagem));
+    QVERIFY(QFile::exists(loja.copia));
+    QVERIFY(loja.intacta());
 }
 
 void TstGestaoUtilitarios::dialogoSeriesGuarda()

@@ -11,6 +11,7 @@
 class QDate;
 class QDateEdit;
 class QFrame;
+class QVBoxLayout;
 class QWidget;
 
 namespace gestao {
@@ -29,5 +30,9 @@ QDateEdit *criarCampoData(const QDate &data, const char *nomeObjeto, QWidget *pa
 
 // A line of fixed height 1 styled `estilo`.
 QFrame *criarSeparador(const char *estilo, QWidget *pai);
+
+// Fills `pagina` with a frameless, transparent scroll area (named `nomeObjeto`) whose
+// content is laid out top-down with margins 20 and `espacamento`; returns that layout.
+QVBoxLayout *criarConteudoRolante(QWidget *pagina, const char *nomeObjeto, int espacamento);
 
 } // namespace gestao

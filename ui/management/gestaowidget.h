@@ -218,6 +218,11 @@ private:
     QVBoxLayout *criarCartaoUtilitario(
         QVBoxLayout *destino, const QString &chaveTitulo, const QString &chaveDescricao, QPushButton *botao);
     void criarCartaoEmBreve(QVBoxLayout *destino, const QString &chaveTitulo, const QString &chaveDescricao);
+    // The super-user right, checked again when an action runs; refused with a message.
+    bool verificarSuperUser();
+    // The way into the new series and the reset: a super user, a configured sync client
+    // and both questions answered "sim".
+    bool confirmarAcaoNoServidor(const QString &titulo, const char *pergunta1, const char *pergunta2);
     void onBackupManual();
     void onReporBackup();
     void onNovaSerie();

@@ -20,7 +20,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,30 +46,13 @@ QWidget *GestaoWidget::criarTabUtilitarios()
 {
     auto *pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("tabUtilitarios"));
-    auto *layoutPagina = new QVBoxLayout(pagina);
-    layoutPagina->setContentsMargins(0, 0, 0, 0);
-    layoutPagina->setSpacing(0);
-
     // The seven cards are taller than what a 768-pixel screen leaves below the headers
     // and above the bottom bar: they scroll, and the bottom bar stays on screen.
-    auto *rolagem = new QScrollArea(pagina);
-    rolagem->setObjectName(QStringLiteral("rolagemUtilitarios"));
-    rolagem->setWidgetResizable(true);
-    rolagem->setFrameShape(QFrame::NoFrame);
-    rolagem->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
-    layoutPagina->addWidget(rolagem, 1);
-
-    auto *conteudo = new QWidget;
-    conteudo->setStyleSheet(QStringLiteral("background: transparent;"));
-    auto *layout = new QVBoxLayout(conteudo);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(14);
-    layout->setAlignment(Qt::AlignTop);
-    rolagem->setWidget(conteudo);
+    QVBoxLayout *layout = gestao::criarConteudoRolante(pagina, "rolagemUtilitarios", 14);
 
     layout->addWidget(
         criarRotuloI18n(QStringLiteral("gestao.config_util_titulo"), QString::fromLatin1(gestao::estiloTituloSeccao)));
-    layout->addWidget(gestao::criarSeparador("background: #374151; border: none;", conteudo));
+    layout->addWidget(gestao::criarSeparador("background: #374151; border: none;", layout->parentWidget()));
 
     QPushButton *botaoBackup = criarBotaoI18n(QStringLiteral("gestao.config_util_backup_botao"), estiloBotaoPrimario);
     botaoBackup->setObjectName(QStringLiteral("botaoBackupManual"));
@@ -159,6 +141,28 @@ void GestaoWidget::criarCartaoEmBreve(QVBoxLayout *destino, const QString &chave
     criarCartaoUtilitario(destino, chaveTitulo, chaveDescricao, botao);
 }
 
+bool GestaoWidget::verificarSuperUser()
+{
+    if (db && db->operadorEhSuperUser(operadorId))
+        return true;
+    gestao::mostrarMensagem(
+        this, QMessageBox::Warning, t("comum.erro"), t("gestao.config_util_super_admin_aviso"), "avisoSoSuperUser");
+    return false;
+}
+
+bool GestaoWidget::confirmarAcaoNoServidor(const QString &titulo, const char *pergunta1, const char *pergunta2)
+{
+    if (!verificarSuperUser())
+        return false;
+    if (!webSync || !webSync->configurado()) {
+        gestao::mostrarMensagem(this, QMessageBox::Information, t("gestao.sync_titulo_msg"),
+            t("gestao.sync_nao_configurado_msg"), "avisoSyncNaoConfigurado");
+        return false;
+    }
+    return I18n::perguntarSimNao(this, titulo, t(pergunta1), false)
+        && I18n::perguntarSimNao(this, titulo, t(pergunta2), false);
+}
+
 void GestaoWidget::onBackupManual()
 {
     if (!db)
@@ -186,13 +190,8 @@ void GestaoWidget::onBackupManual()
 
 void GestaoWidget::onReporBackup()
 {
-    if (!db)
+    if (!db || !verificarSuperUser())
         return;
-    if (!db->operadorEhSuperUser(operadorId)) {
-        gestao::mostrarMensagem(
-            this, QMessageBox::Warning, t("comum.erro"), t("gestao.config_util_super_admin_aviso"), "avisoSoSuperUser");
-        return;
-    }
     const QString titulo = t("gestao.config_util_repor");
     if (!I18n::perguntarSimNao(this, titulo, t("gestao.config_util_repor_confirmar1"), false))
         return;
@@ -226,21 +225,9 @@ void GestaoWidget::onReporBackup()
 
 void GestaoWidget::onNovaSerie()
 {
-    if (!db || novaSerieEmCurso)
-        return;
-    if (!db->operadorEhSuperUser(operadorId)) {
-        gestao::mostrarMensagem(
-            this, QMessageBox::Warning, t("comum.erro"), t("gestao.config_util_super_admin_aviso"), "avisoSoSuperUser");
-        return;
-    }
-    if (!webSync || !webSync->configurado()) {
-        gestao::mostrarMensagem(this, QMessageBox::Information, t("gestao.sync_titulo_msg"),
-            t("gestao.sync_nao_configurado_msg"), "avisoSyncNaoConfigurado");
-        return;
-    }
     const QString titulo = t("gestao.sync_nova_serie_titulo");
-    if (!I18n::perguntarSimNao(this, titulo, t("gestao.sync_nova_serie_confirmar1"), false)
-        || !I18n::perguntarSimNao(this, titulo, t("gestao.sync_nova_serie_confirmar2"), false))
+    if (!db || novaSerieEmCurso
+        || !confirmarAcaoNoServidor(titulo, "gestao.sync_nova_serie_confirmar1", "gestao.sync_nova_serie_confirmar2"))
         return;
 
     // The request waits in a nested event loop: the button stays disabled until it ends,
@@ -275,21 +262,8 @@ void GestaoWidget::onNovaSerie()
 
 void GestaoWidget::onResetLoja()
 {
-    if (!db)
-        return;
-    if (!db->operadorEhSuperUser(operadorId)) {
-        gestao::mostrarMensagem(
-            this, QMessageBox::Warning, t("comum.erro"), t("gestao.config_util_super_admin_aviso"), "avisoSoSuperUser");
-        return;
-    }
-    if (!webSync || !webSync->configurado()) {
-        gestao::mostrarMensagem(this, QMessageBox::Information, t("gestao.sync_titulo_msg"),
-            t("gestao.sync_nao_configurado_msg"), "avisoSyncNaoConfigurado");
-        return;
-    }
     const QString titulo = t("gestao.reset_loja_titulo");
-    if (!I18n::perguntarSimNao(this, titulo, t("gestao.reset_loja_confirmar1"), false)
-        || !I18n::perguntarSimNao(this, titulo, t("gestao.reset_loja_confirmar2"), false))
+    if (!db || !confirmarAcaoNoServidor(titulo, "gestao.reset_loja_confirmar1", "gestao.reset_loja_confirmar2"))
         return;
     // A sync run or another copy, wipe or restore is at work: nothing is touched.
     if (db->trabalhoExclusivoEmCurso()) {
