@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <QVariantMap>
 
 #include <limits>
+#include <memory>
 
 #include "app/registos.h"
 
@@ -556,12 +558,32 @@ public:
     QDateTime agoraLocal() const;
     // MANUTENCAO-FIM
 
+    // ---- Statements prepared once per connection ------------------------------------
+    // PREPARADAS-INICIO
+    // The statement `sql` prepared on the open connection the first time it is asked for
+    // and kept while the connection lives: closing or opening the connection again (a
+    // restore) drops them all, and they are prepared afresh on the new one. Null with the
+    // driver's error in *erro when it cannot be prepared (the last error is left to the
+    // caller); nothing is kept then. Use it through InstrucaoPreparada
+    // (db/instrucaopreparada.h), which resets it after use so that it never holds the
+    // database open for reading.
+    QSqlQuery *instrucaoPreparada(const QString &sql, QString *erro = nullptr);
+    // PREPARADAS-FIM
+
+Q_SIGNALS:
+    // The catalogue changed. Whoever changes articles, families, sections or printers
+    // (catalogue editors, the pull from the central server, a restore, a wipe) emits it,
+    // so the order screen reads its catalogue and production routes again.
+    void catalogoAlterado();
+
 private:
     void removerLigacao();
+    void largarInstrucoesPreparadas();
 
     QSqlDatabase bd;
     QString erroTexto;
     QString caminhoBd;
     bool trabalhoExclusivo = false;
     std::function<QDateTime()> relogio; // empty: the system clock
+    QHash<QString, std::shared_ptr<QSqlQuery>> preparadas;
 };

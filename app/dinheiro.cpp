@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 qint64 emCentimos(double valor)
 {
@@ -12,8 +13,16 @@ qint64 emCentimos(double valor)
     // neighbour (1.00499999...): 15 significant digits recover that decimal text.
     char texto[64];
     std::snprintf(texto, sizeof texto, "%.15g", std::fabs(valor));
-    if (std::strchr(texto, 'e'))
-        return std::llround(valor * 100.0);
+    if (std::strchr(texto, 'e')) {
+        // Beyond what 64 bits of cents hold the count saturates (llround would overflow).
+        const double centimos = valor * 100.0;
+        constexpr double limite = 9.2e18;
+        if (centimos >= limite)
+            return std::numeric_limits<qint64>::max();
+        if (centimos <= -limite)
+            return -std::numeric_limits<qint64>::max();
+        return std::llround(centimos);
+    }
 
     qint64 inteiro = 0;
     const char *p = texto;
@@ -33,7 +42,9 @@ qint64 emCentimos(double valor)
 
 double arredondarCentimos(double valor)
 {
-    if (!std::isfinite(valor))
+    // A value this large has no cents left to round in a double (and its cents would not
+    // fit the count above): it stays as it is.
+    if (!std::isfinite(valor) || std::fabs(valor) >= 1e15)
         return valor;
     return static_cast<double>(emCentimos(valor)) / 100.0;
 }

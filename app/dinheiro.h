@@ -5,10 +5,12 @@
 #include <QtGlobal>
 
 // Cents of an amount, rounded as a decimal amount with halves away from zero:
-// 1.005 gives 101 and 2.675 gives 268, although neither is exact in binary.
+// 1.005 gives 101 and 2.675 gives 268, although neither is exact in binary. Not a number
+// gives 0; beyond the 64-bit range the count saturates at its largest magnitude.
 qint64 emCentimos(double valor);
 
-// The amount rounded to cents (halves away from zero, as above).
+// The amount rounded to cents (halves away from zero, as above); a value of 1e15 or more
+// in magnitude, infinity and not-a-number come back unchanged.
 double arredondarCentimos(double valor);
 
 // Two amounts are equal when their cents are.

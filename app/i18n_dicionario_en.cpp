@@ -160,6 +160,7 @@ const QHash<QString, QString> &I18n::dicionarioEn()
 
         // fis.
         {QStringLiteral("fis.at_col_ano"), QStringLiteral("Year")},
+        {QStringLiteral("fis.at_cod_validacao_invalido"), QStringLiteral("The validation code \":codigo\" may only hold letters (A-Z) and digits, as the tax authority issues it.")},
         {QStringLiteral("fis.at_col_cod_validacao"), QStringLiteral("Validation code")},
         {QStringLiteral("fis.at_col_doctype"), QStringLiteral("Doc. type")},
         {QStringLiteral("fis.at_col_posto"), QStringLiteral("Till")},
@@ -658,6 +659,7 @@ const QHash<QString, QString> &I18n::dicionarioEn()
         {QStringLiteral("pagamento.metodo_outro_desconhecido"), QStringLiteral("Other method")},
         {QStringLiteral("pagamento.metodo_outros"), QStringLiteral("Other")},
         {QStringLiteral("pagamento.metodo_titulo"), QStringLiteral("Payment method")},
+        {QStringLiteral("pagamento.nif_invalido"), QStringLiteral("The tax number :nif is not valid: its check digit does not match. Correct it or leave the field empty.")},
         {QStringLiteral("pagamento.nif_placeholder"), QStringLiteral("Optional")},
         {QStringLiteral("pagamento.recebido_label"), QStringLiteral("Received (:moeda)")},
         {QStringLiteral("pagamento.remover_parcela_tooltip"), QStringLiteral("Remove")},
@@ -696,6 +698,7 @@ const QHash<QString, QString> &I18n::dicionarioEn()
         {QStringLiteral("receipt.base_label"), QStringLiteral("Net: :valor")},
         {QStringLiteral("receipt.cliente_morada_label"), QStringLiteral("Address:")},
         {QStringLiteral("receipt.cliente_nome_label"), QStringLiteral("Name:")},
+        {QStringLiteral("receipt.consulta_nao_fatura"), QStringLiteral("This document is not an invoice")},
         {QStringLiteral("receipt.imprimir"), QStringLiteral("🖨  Print")},
         {QStringLiteral("receipt.iva_taxa_label"), QStringLiteral("VAT :taxa%")},
         {QStringLiteral("receipt.iva_valor_label"), QStringLiteral("VAT: :valor")},

@@ -160,6 +160,7 @@ const QHash<QString, QString> &I18n::dicionarioNl()
 
         // fis.
         {QStringLiteral("fis.at_col_ano"), QStringLiteral("Jaar")},
+        {QStringLiteral("fis.at_cod_validacao_invalido"), QStringLiteral("De validatiecode \":codigo\" mag alleen letters (A-Z) en cijfers bevatten, zoals de belastingdienst hem toekent.")},
         {QStringLiteral("fis.at_col_cod_validacao"), QStringLiteral("Validatiecode")},
         {QStringLiteral("fis.at_col_doctype"), QStringLiteral("Documenttype")},
         {QStringLiteral("fis.at_col_posto"), QStringLiteral("Kassa")},
@@ -658,6 +659,7 @@ const QHash<QString, QString> &I18n::dicionarioNl()
         {QStringLiteral("pagamento.metodo_outro_desconhecido"), QStringLiteral("Andere methode")},
         {QStringLiteral("pagamento.metodo_outros"), QStringLiteral("Overige")},
         {QStringLiteral("pagamento.metodo_titulo"), QStringLiteral("Betaalmethode")},
+        {QStringLiteral("pagamento.nif_invalido"), QStringLiteral("Het fiscaal nummer :nif is niet geldig: het controlecijfer klopt niet. Verbeter het of laat het veld leeg.")},
         {QStringLiteral("pagamento.nif_placeholder"), QStringLiteral("Optioneel")},
         {QStringLiteral("pagamento.recebido_label"), QStringLiteral("Ontvangen (:moeda)")},
         {QStringLiteral("pagamento.remover_parcela_tooltip"), QStringLiteral("Verwijderen")},
@@ -696,6 +698,7 @@ const QHash<QString, QString> &I18n::dicionarioNl()
         {QStringLiteral("receipt.base_label"), QStringLiteral("Grondslag: :valor")},
         {QStringLiteral("receipt.cliente_morada_label"), QStringLiteral("Adres:")},
         {QStringLiteral("receipt.cliente_nome_label"), QStringLiteral("Naam:")},
+        {QStringLiteral("receipt.consulta_nao_fatura"), QStringLiteral("Dit document is geen factuur")},
         {QStringLiteral("receipt.imprimir"), QStringLiteral("🖨  Afdrukken")},
         {QStringLiteral("receipt.iva_taxa_label"), QStringLiteral("Btw :taxa%")},
         {QStringLiteral("receipt.iva_valor_label"), QStringLiteral("Btw: :valor")},

@@ -160,6 +160,7 @@ const QHash<QString, QString> &I18n::dicionarioPt()
 
         // fis.
         {QStringLiteral("fis.at_col_ano"), QStringLiteral("Ano")},
+        {QStringLiteral("fis.at_cod_validacao_invalido"), QStringLiteral("O código de validação \":codigo\" só pode ter letras (A-Z) e algarismos, como a AT o atribui.")},
         {QStringLiteral("fis.at_col_cod_validacao"), QStringLiteral("Código de validação")},
         {QStringLiteral("fis.at_col_doctype"), QStringLiteral("Tipo doc.")},
         {QStringLiteral("fis.at_col_posto"), QStringLiteral("Posto")},
@@ -658,6 +659,7 @@ const QHash<QString, QString> &I18n::dicionarioPt()
         {QStringLiteral("pagamento.metodo_outro_desconhecido"), QStringLiteral("Outro método")},
         {QStringLiteral("pagamento.metodo_outros"), QStringLiteral("Outros")},
         {QStringLiteral("pagamento.metodo_titulo"), QStringLiteral("Método de pagamento")},
+        {QStringLiteral("pagamento.nif_invalido"), QStringLiteral("O NIF :nif não é válido: o dígito de controlo não confere. Corrige-o ou deixa o campo vazio.")},
         {QStringLiteral("pagamento.nif_placeholder"), QStringLiteral("Opcional")},
         {QStringLiteral("pagamento.recebido_label"), QStringLiteral("Recebido (:moeda)")},
         {QStringLiteral("pagamento.remover_parcela_tooltip"), QStringLiteral("Remover")},
@@ -696,6 +698,7 @@ const QHash<QString, QString> &I18n::dicionarioPt()
         {QStringLiteral("receipt.base_label"), QStringLiteral("Base: :valor")},
         {QStringLiteral("receipt.cliente_morada_label"), QStringLiteral("Morada:")},
         {QStringLiteral("receipt.cliente_nome_label"), QStringLiteral("Nome:")},
+        {QStringLiteral("receipt.consulta_nao_fatura"), QStringLiteral("Este documento não serve de fatura")},
         {QStringLiteral("receipt.imprimir"), QStringLiteral("🖨  Imprimir")},
         {QStringLiteral("receipt.iva_taxa_label"), QStringLiteral("IVA :taxa%")},
         {QStringLiteral("receipt.iva_valor_label"), QStringLiteral("IVA: :valor")},

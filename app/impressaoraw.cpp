@@ -38,6 +38,15 @@ const QRegularExpression &padraoSerie()
     return re;
 }
 
+// A serial port name and a colon: whatever follows is meant as the port's settings.
+const QRegularExpression &padraoPortaSerieComDefinicoes()
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(COM\\d{1,3}|(?:/dev/)?tty(?:USB|ACM|S)\\d{1,3}):(.*)$"),
+                                       QRegularExpression::CaseInsensitiveOption
+                                           | QRegularExpression::DotMatchesEverythingOption);
+    return re;
+}
+
 QString nomePortaSerie(const QString &grupo)
 {
     if (grupo.startsWith(QStringLiteral("COM"), Qt::CaseInsensitive))
@@ -169,6 +178,15 @@ QByteArray montarTalaoEscPos(const QString &texto)
     for (const uint cp : pontos) {
         if (QChar::category(char32_t(cp)) == QChar::Mark_NonSpacing)
             continue;
+        // Control characters in an article's name or a comment would reach the printer as
+        // commands (ESC p opens the drawer, GS V cuts): only the line feed stays, and a tab
+        // becomes a space. The framing bytes around the text are added below.
+        if (cp == '\t') {
+            bytes.append(' ');
+            continue;
+        }
+        if ((cp < 0x20 && cp != '\n') || (cp >= 0x7F && cp <= 0x9F))
+            continue;
         // One "?" per character, also for those outside the basic plane (emoji).
         bytes.append(cp <= 0xFF ? char(cp) : '?');
     }
@@ -217,6 +235,14 @@ DestinoImpressora analisarDestino(const QString &destino)
         return d;
     }
 
+    m = padraoPortaSerieComDefinicoes().match(destino);
+    if (m.hasMatch()) {
+        d.tipo = DestinoImpressora::Tipo::SerieInvalida;
+        d.portaSerie = nomePortaSerie(m.captured(1));
+        d.definicoesSerie = m.captured(2);
+        return d;
+    }
+
     d.tipo = DestinoImpressora::Tipo::Spooler;
     d.impressora = destino;
     return d;
@@ -239,6 +265,11 @@ bool enviarParaDestino(const DestinoImpressora &destino, const QByteArray &dados
         return false;
     case DestinoImpressora::Tipo::Serie:
         return enviarSerie(destino, dados, erro);
+    case DestinoImpressora::Tipo::SerieInvalida:
+        *erro = I18n::t(QStringLiteral("printer.erro_abrir_com"),
+                        {{QStringLiteral("porta"), destino.portaSerie},
+                         {QStringLiteral("detalhe"), QStringLiteral("invalid serial settings '%1'").arg(destino.definicoesSerie.trimmed())}});
+        return false;
     case DestinoImpressora::Tipo::Spooler:
         return Spooler::imprimirRaw(destino.impressora, dados, erro);
     }

@@ -20,7 +20,9 @@ bool imprimirTexto(const QString &destino, const QString &texto, QString *erro);
 
 // What a destination text names. The first form that fits decides.
 struct DestinoImpressora {
-    enum class Tipo { Vazio, Rede, Bluetooth, Usb, Serie, Spooler };
+    // SerieInvalida: a serial port name followed by settings that do not read (COM1:abc);
+    // refused rather than handed to the spooler as a printer's name.
+    enum class Tipo { Vazio, Rede, Bluetooth, Usb, Serie, SerieInvalida, Spooler };
 
     Tipo tipo = Tipo::Vazio;
     // Network: the dotted address as typed and the port (9100 when absent). The port is
@@ -29,8 +31,10 @@ struct DestinoImpressora {
     int porta = 9100;
     // Bluetooth: the six hexadecimal pairs as typed.
     QString enderecoBluetooth;
-    // Serial port settings.
+    // Serial port settings (for SerieInvalida: the port and, in definicoesSerie, the
+    // settings as typed).
     QString portaSerie;
+    QString definicoesSerie;
     qint32 baud = 9600;
     QSerialPort::Parity paridade = QSerialPort::NoParity;
     QSerialPort::StopBits bitsParagem = QSerialPort::OneStop;

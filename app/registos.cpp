@@ -2,6 +2,24 @@
 
 #include <QVariantList>
 
+namespace {
+
+// An amount of a map: the default when the key is missing; a value that does not read
+// as a number gives 0 and clears *legivel.
+double numeroDoMapa(const QVariantMap &mapa, const QString &chave, double porOmissao, bool *legivel)
+{
+    const auto it = mapa.constFind(chave);
+    if (it == mapa.constEnd())
+        return porOmissao;
+    bool ok = false;
+    const double valor = it->toDouble(&ok);
+    if (!ok && legivel)
+        *legivel = false;
+    return ok ? valor : 0.0;
+}
+
+} // namespace
+
 void registarTiposMeta()
 {
     // Queued connections and QVariant look these types up by name.
@@ -22,15 +40,15 @@ QVariantMap itemParaMapa(const ItemComanda &item)
     return m;
 }
 
-ItemComanda itemDeMapa(const QVariantMap &mapa)
+ItemComanda itemDeMapa(const QVariantMap &mapa, bool *legivel)
 {
     ItemComanda item;
     item.artigo_id = mapa.value(QStringLiteral("artigo_id"), item.artigo_id).toInt();
     item.codigo = mapa.value(QStringLiteral("codigo")).toString();
     item.designacao = mapa.value(QStringLiteral("designacao")).toString();
-    item.preco_unit = mapa.value(QStringLiteral("preco_unit"), item.preco_unit).toDouble();
-    item.iva = mapa.value(QStringLiteral("iva"), item.iva).toDouble();
-    item.quantidade = mapa.value(QStringLiteral("quantidade"), item.quantidade).toDouble();
+    item.preco_unit = numeroDoMapa(mapa, QStringLiteral("preco_unit"), item.preco_unit, legivel);
+    item.iva = numeroDoMapa(mapa, QStringLiteral("iva"), item.iva, legivel);
+    item.quantidade = numeroDoMapa(mapa, QStringLiteral("quantidade"), item.quantidade, legivel);
     item.comentarios = mapa.value(QStringLiteral("comentarios")).toStringList();
     return item;
 }
@@ -44,13 +62,13 @@ QVariantMap parcelaParaMapa(const ParcelaPagamento &parcela)
     return m;
 }
 
-ParcelaPagamento parcelaDeMapa(const QVariantMap &mapa)
+ParcelaPagamento parcelaDeMapa(const QVariantMap &mapa, bool *legivel)
 {
     ParcelaPagamento p;
     p.metodo = mapa.value(QStringLiteral("metodo")).toString();
-    p.valor = mapa.value(QStringLiteral("valor"), 0.0).toDouble();
+    p.valor = numeroDoMapa(mapa, QStringLiteral("valor"), 0.0, legivel);
     // A method other than cash hands over exactly what it settles.
-    p.recebido = mapa.value(QStringLiteral("recebido"), p.valor).toDouble();
+    p.recebido = numeroDoMapa(mapa, QStringLiteral("recebido"), p.valor, legivel);
     return p;
 }
 

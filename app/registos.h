@@ -404,11 +404,13 @@ void registarTiposMeta();
 
 // Conversions used by the invokable members: the map keys are the field names.
 // Reading a map, a missing key keeps the field's default (a missing "recebido" takes
-// "valor"); a present value is converted as QVariant converts it.
+// "valor"); a present value is converted as QVariant converts it. When `legivel` is
+// given, an amount (price, VAT rate, quantity, value, tendered) that is present but does
+// not read as a number ("1,5", "abc") sets it to false; it is never set to true.
 QVariantMap itemParaMapa(const ItemComanda &item);
-ItemComanda itemDeMapa(const QVariantMap &mapa);
+ItemComanda itemDeMapa(const QVariantMap &mapa, bool *legivel = nullptr);
 QVariantMap parcelaParaMapa(const ParcelaPagamento &parcela);
-ParcelaPagamento parcelaDeMapa(const QVariantMap &mapa);
+ParcelaPagamento parcelaDeMapa(const QVariantMap &mapa, bool *legivel = nullptr);
 // Which keys a document's map carries. `Completo`: every field, "pagamentos" as a list
 // of parcel maps. The scripted sale's result (`Venda`) leaves the payments out; the
 // scripted consultation's (`Consulta`) also leaves out the four buyer texts

@@ -1,10 +1,12 @@
-// Timings of the order page: opening a table (bill read, catalogue and routes read, the
-// families grid rebuilt, the bill list drawn and saved, then laid out and painted), a
-// family's articles grid, and one added article on the open bill. Each at the reference
-// store size and at half and twice that size. Prints medians in milliseconds.
+// Timings of the order page: opening a table after another one, with the catalogue already
+// read (the bill read, drawn and saved, then laid out and painted); opening one after the
+// catalogue was announced changed (catalogue and routes read again, the families grid
+// rebuilt); a family's articles grid; one added article on the open bill, merged into a
+// line or as a new line. Each at 5,000, 10,000 and 20,000 articles; then a new line added
+// to bills of 10 to 160 lines, which should cost the same. Prints medians in milliseconds.
 //
-// Reference store: 5,000 articles in 200 families, every article routed to a section;
-// the table's bill holds 40 lines (a few with comments).
+// Store: articles in families of 25, every article routed to a section; tables 1 and 2
+// each hold a bill of 40 lines (a few with comments).
 
 #include "app/databasemanager.h"
 #include "app/registos.h"
@@ -29,7 +31,7 @@ namespace {
 constexpr int REPETICOES = 21;
 
 // Families (every other one without a colour of its own), articles spread over them and
-// the three seeded sections, an open till and a bill of `linhas` lines on table 1.
+// the three seeded sections, an open till and bills of `linhas` lines on tables 1 and 2.
 bool povoar(DatabaseManager &db, int familias, int artigos, int linhas)
 {
     QSqlDatabase &bd = db.baseDados();
@@ -60,25 +62,29 @@ bool povoar(DatabaseManager &db, int familias, int artigos, int linhas)
             return false;
     }
 
-    QJsonArray itens;
-    for (int i = 0; i < linhas; ++i) {
-        const int artigo = 1 + (i * 97) % artigos;
-        QJsonObject o;
-        o.insert(QStringLiteral("artigo_id"), artigo);
-        o.insert(QStringLiteral("codigo"), QString::number(artigo));
-        o.insert(QStringLiteral("designacao"), QStringLiteral("Artigo %1").arg(artigo));
-        o.insert(QStringLiteral("preco_unit"), 1.0 + artigo % 50);
-        o.insert(QStringLiteral("iva"), 23);
-        o.insert(QStringLiteral("quantidade"), 1 + i % 3);
-        if (i % 5 == 0)
-            o.insert(QStringLiteral("comentarios"), QJsonArray{QStringLiteral("Sem sal"), QStringLiteral("Bem passado")});
-        itens.append(o);
+    // Table 2's bill holds other articles than table 1's.
+    for (int mesa = 1; mesa <= 2; ++mesa) {
+        QJsonArray itens;
+        for (int i = 0; i < linhas; ++i) {
+            const int artigo = 1 + (i * 97 + (mesa - 1) * 31) % artigos;
+            QJsonObject o;
+            o.insert(QStringLiteral("artigo_id"), artigo);
+            o.insert(QStringLiteral("codigo"), QString::number(artigo));
+            o.insert(QStringLiteral("designacao"), QStringLiteral("Artigo %1").arg(artigo));
+            o.insert(QStringLiteral("preco_unit"), 1.0 + artigo % 50);
+            o.insert(QStringLiteral("iva"), 23);
+            o.insert(QStringLiteral("quantidade"), 1 + i % 3);
+            if (i % 5 == 0)
+                o.insert(QStringLiteral("comentarios"), QJsonArray{QStringLiteral("Sem sal"), QStringLiteral("Bem passado")});
+            itens.append(o);
+        }
+        q.prepare(QStringLiteral("INSERT INTO contas_abertas (mesa_id, operador_id, itens, total, atualizado_em) "
+                                 "VALUES (?, 1, ?, 0, datetime('now','localtime'))"));
+        q.addBindValue(mesa);
+        q.addBindValue(QString::fromUtf8(QJsonDocument(itens).toJson(QJsonDocument::Compact)));
+        if (!correr(q))
+            return false;
     }
-    q.prepare(QStringLiteral("INSERT INTO contas_abertas (mesa_id, operador_id, itens, total, atualizado_em) "
-                             "VALUES (1, 1, ?, 0, datetime('now','localtime'))"));
-    q.addBindValue(QString::fromUtf8(QJsonDocument(itens).toJson(QJsonDocument::Compact)));
-    if (!correr(q))
-        return false;
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM caixa_sessao WHERE estado = 'aberta'")) || !q.next())
         return false;
     if (q.value(0).toInt() == 0) {
@@ -88,6 +94,17 @@ bool povoar(DatabaseManager &db, int familias, int artigos, int linhas)
             return false;
     }
     return bd.commit();
+}
+
+// An article as the tiles hand it over.
+Artigo artigoDe(int id)
+{
+    Artigo a;
+    a.id = id;
+    a.codigo = QString::number(id);
+    a.designacao = QStringLiteral("Artigo %1").arg(id);
+    a.preco = 1.0 + id % 50;
+    return a;
 }
 
 } // namespace
@@ -102,8 +119,9 @@ int main(int argc, char **argv)
 
     // Each column: the median of the whole step and, in brackets, of the page's call alone
     // (the rest is layout, painting and deleting the rows and tiles that were replaced).
-    out << "escala  familias  artigos  linhas  abrir mesa ms       grelha artigos ms   adicionar artigo ms\n";
-    for (const double escala : {0.5, 1.0, 2.0}) {
+    out << "artigos  familias  linhas  abrir mesa ms      abrir, catálogo mudado  grelha artigos ms  "
+           "somar à linha ms   linha nova ms\n";
+    for (const double escala : {1.0, 2.0, 4.0}) {
         QTemporaryDir pasta;
         DatabaseManager db;
         if (!ligarLojaComContexto(db, pasta))
@@ -119,25 +137,59 @@ int main(int argc, char **argv)
         pagina.show();
         assentar();
 
-        const Tempos tAbrir = medianasDoEcra(
+        // Tables 1 and 2 in turn, as a waiter goes from one table to another.
+        int mesa = 1;
+        auto abrir = [&] {
+            mesa = 3 - mesa;
+            pagina.carregarMesa(mesa, QStringLiteral("Mesa %1").arg(mesa), 1, QStringLiteral("Gerente"));
+            if (pagina.linhasComanda().size() != nLinhas)
+                qFatal("a conta da mesa não foi lida");
+        };
+        const Tempos tAbrir = medianasDoEcra(abrir, assentar, REPETICOES);
+        const Tempos tAbrirMudado = medianasDoEcra(
             [&] {
-                pagina.carregarMesa(1, QStringLiteral("Mesa 1"), 1, QStringLiteral("Gerente"));
-                if (pagina.linhasComanda().size() != nLinhas)
-                    qFatal("a conta da mesa não foi lida");
+                emit db.catalogoAlterado();
+                abrir();
             },
             assentar, REPETICOES);
         const Tempos tGrelha =
             medianasDoEcra([&] { pagina.mostrarArtigos(1, QStringLiteral("Família 1")); }, assentar, REPETICOES);
 
-        Artigo artigo;
-        artigo.id = 1;
-        artigo.designacao = QStringLiteral("Artigo 1");
-        artigo.preco = 2;
-        const Tempos tAdicionar = medianasDoEcra([&] { pagina.adicionarArtigo(artigo); }, assentar, REPETICOES);
+        abrir();
+        assentar();
+        const Tempos tSomar = medianasDoEcra([&] { pagina.adicionarArtigo(artigoDe(1)); }, assentar, REPETICOES);
+        int proximo = nArtigos;
+        const Tempos tNova =
+            medianasDoEcra([&] { pagina.adicionarArtigo(artigoDe(proximo--)); }, assentar, REPETICOES);
 
-        out << QString::asprintf("%6.1f  %8d  %7d  %6d  %8.2f (%6.2f)  %10.2f (%6.2f)  %10.2f (%6.2f)\n", escala,
-                                 nFamilias, nArtigos, nLinhas, tAbrir.total, tAbrir.chamada, tGrelha.total,
-                                 tGrelha.chamada, tAdicionar.total, tAdicionar.chamada);
+        out << QString::asprintf("%7d  %8d  %6d  %7.2f (%6.2f)  %9.2f (%6.2f)    %7.2f (%5.2f)  %7.2f (%5.2f)  "
+                                 "%6.2f (%5.2f)\n",
+                                 nArtigos, nFamilias, nLinhas, tAbrir.total, tAbrir.chamada, tAbrirMudado.total,
+                                 tAbrirMudado.chamada, tGrelha.total, tGrelha.chamada, tSomar.total, tSomar.chamada,
+                                 tNova.total, tNova.chamada);
+        out.flush();
+        db.fechar();
+    }
+
+    // A new line on bills of different lengths, 5,000 articles.
+    out << "\nlinhas na conta  linha nova ms\n";
+    for (const int nLinhas : {10, 40, 160}) {
+        QTemporaryDir pasta;
+        DatabaseManager db;
+        if (!ligarLojaComContexto(db, pasta))
+            return 1;
+        const int nArtigos = 5000;
+        if (!povoar(db, 200, nArtigos, nLinhas))
+            return 1;
+        ComandaWidget pagina(&db);
+        pagina.resize(1280, 800);
+        pagina.show();
+        pagina.carregarMesa(1, QStringLiteral("Mesa 1"), 1, QStringLiteral("Gerente"));
+        assentar();
+        int proximo = nArtigos;
+        const Tempos tNova =
+            medianasDoEcra([&] { pagina.adicionarArtigo(artigoDe(proximo--)); }, assentar, REPETICOES);
+        out << QString::asprintf("%15d  %6.2f (%5.2f)\n", nLinhas, tNova.total, tNova.chamada);
         out.flush();
         db.fechar();
     }

@@ -1,29 +1,38 @@
-// Time per recorded sale, one after another, into a store that is empty and into one
-// that already holds 100,000 documents of the current series (with their lines and
-// payments). Each sale: 4 lines of articles that control stock, one of them by recipe,
-// paid in cash; every tenth is a table sale that consolidates a printed consultation.
-// Prints the median and the 99th percentile in milliseconds; the two stores should
-// show the same figures.
+// Time per recorded sale against the bare transaction that writes the same rows, in a
+// small store (1,000 earlier documents) and a large one (100,000), measured interleaved in
+// one run so both see the same machine. Each sale: 4 lines of articles that control stock,
+// one of them by a recipe of two components (5 stock movements), paid in cash at the
+// counter. The bare transaction writes the same rows with statements prepared once: the
+// document, its 4 lines, its payment, and for each of the 5 movements the article's stock,
+// the warehouse row and the movement row. Prints the medians, the 99th percentiles and the
+// ratios: sale / bare in each store, and large / small (the growth with the store's size).
+// In each round the sales and then the bare transactions of one store run in a row, as a
+// till writes alone; the rounds alternate the two stores.
 
 #include "app/databasemanager.h"
 #include "bench/medicao.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QUuid>
 
+#include <ctime>
 #include <vector>
 
 using namespace medicao;
 
 namespace {
 
-constexpr int DOCUMENTOS = 100000;
-constexpr int VENDAS = 500;
 constexpr int ARTIGOS = 60;
+constexpr int RONDAS = 10;
+constexpr int VENDAS_POR_RONDA = 40;
+constexpr int DOCUMENTOS_PEQUENA = 1000;
+constexpr int DOCUMENTOS_GRANDE = 100000;
 
 QTextStream &saida()
 {
@@ -38,13 +47,12 @@ bool executar(QSqlDatabase &bd, const QString &sql)
     return correr(q);
 }
 
-// Articles that control stock, and a recipe for the last one.
-bool catalogo(DatabaseManager &db)
+// Articles that control stock, and a recipe of two components for the last one.
+bool catalogo(QSqlDatabase &bd)
 {
-    QSqlDatabase &bd = db.baseDados();
     QSqlQuery a(bd);
     a.prepare(QStringLiteral("INSERT INTO artigos (id, codigo, designacao, preco1, iva, baixa_stock, stock) "
-                             "VALUES (?, ?, ?, ?, ?, 1, 100000)"));
+                             "VALUES (?, ?, ?, ?, ?, 1, 1000000)"));
     for (int i = 1; i <= ARTIGOS; ++i) {
         a.addBindValue(i);
         a.addBindValue(QStringLiteral("A%1").arg(i));
@@ -62,9 +70,9 @@ bool catalogo(DatabaseManager &db)
                             .arg(ARTIGOS));
 }
 
-// 100,000 earlier documents of the current series, 4 lines and one payment each, and the
-// consultations of their tables.
-bool historico(DatabaseManager &db)
+// Earlier documents of the current series, 4 lines, one payment and 4 stock movements
+// each, and a consultation for every tenth.
+bool historico(DatabaseManager &db, int documentos)
 {
     QSqlDatabase &bd = db.baseDados();
     const QString serie = db.serieAtual(1);
@@ -80,14 +88,18 @@ bool historico(DatabaseManager &db)
                              "quantidade, preco_unit, iva, valor) VALUES (?, 1, 1, ?, ?, 'A1', 'Artigo 1', 1, 2.5, 23, 2.5)"));
     QSqlQuery p(bd);
     p.prepare(QStringLiteral("INSERT INTO doc_pagamentos (doc_id, metodo_cod, metodo_label, valor) VALUES (?, 2, 'CASH', 10)"));
+    QSqlQuery m(bd);
+    m.prepare(QStringLiteral("INSERT INTO stock_movimentos (artigo_id, armazem_id, codigo, designacao, tipo, qtd, "
+                             "stock_antes, stock_depois, doc_id, doc_type, doc_serie, numero, num_operador, uid) "
+                             "VALUES (?, 1, 'A', 'Artigo', 'venda', -1, 100, 99, ?, 'FS', ?, ?, 1, ?)"));
     QSqlQuery c(bd);
     c.prepare(QStringLiteral("INSERT INTO consultas (tipo_doc, doc_type, doc_serie, numero, posto, mesa_id, "
                              "conta_aberta_id, tot_valor, key_bin, consolidada, doc_id_final, uid) "
                              "VALUES (10, 'CM', ?, ?, 1, 1, ?, 10, ?, 1, ?, ?)"));
     const QDate inicio = QDate::currentDate().addDays(-300);
     const QByteArray chave(20, 'k');
-    for (int id = 1; id <= DOCUMENTOS; ++id) {
-        const QString dia = inicio.addDays(id * 300 / DOCUMENTOS).toString(QStringLiteral("yyyy-MM-dd"));
+    for (int id = 1; id <= documentos; ++id) {
+        const QString dia = inicio.addDays(qint64(id) * 300 / documentos).toString(QStringLiteral("yyyy-MM-dd"));
         for (const QVariant &v : {QVariant(id), QVariant(id), QVariant(dia), QVariant(dia), QVariant(chave),
                                   QVariant(serie), QVariant(QStringLiteral("FA12FA1-%1").arg(id)),
                                   QVariant(QStringLiteral("hist-%1").arg(id))})
@@ -99,6 +111,11 @@ bool historico(DatabaseManager &db)
             l.addBindValue(id);
             l.addBindValue(n * 5);
             if (!correr(l))
+                return false;
+            for (const QVariant &v : {QVariant(1 + (id + n) % ARTIGOS), QVariant(id), QVariant(serie), QVariant(id),
+                                      QVariant(QStringLiteral("mov-%1-%2").arg(id).arg(n))})
+                m.addBindValue(v);
+            if (!correr(m))
                 return false;
         }
         p.addBindValue(id);
@@ -115,75 +132,232 @@ bool historico(DatabaseManager &db)
     return bd.commit() && executar(bd, QStringLiteral("ANALYZE"));
 }
 
-struct Tempos {
-    double mediana = 0;
-    double p99 = 0;
+// The lines of the n-th sale: three articles sold directly and the recipe article.
+QList<ItemComanda> linhasDaVenda(int n)
+{
+    QList<ItemComanda> itens;
+    for (int k = 0; k < 4; ++k) {
+        ItemComanda item;
+        item.artigo_id = k == 3 ? ARTIGOS : 3 + (n * 7 + k * 13) % (ARTIGOS - 3);
+        item.codigo = QStringLiteral("A%1").arg(item.artigo_id);
+        item.designacao = QStringLiteral("Artigo %1").arg(item.artigo_id);
+        item.preco_unit = 0.5 + (item.artigo_id % 20) * 0.35;
+        item.iva = item.artigo_id % 3 == 0 ? 13 : 23;
+        item.quantidade = 1 + (n + k) % 3;
+        itens.append(item);
+    }
+    return itens;
+}
+
+double totalDe(const QList<ItemComanda> &itens)
+{
+    double total = 0;
+    for (const ItemComanda &i : itens)
+        total += qRound64(i.preco_unit * i.quantidade * 100) / 100.0;
+    return total;
+}
+
+// The bare transaction: the rows of one sale written by statements prepared once on a
+// connection of its own, in a series of its own, without any of the sale's reading.
+class TransacaoNua
+{
+public:
+    bool abrir(const QString &caminho, const QString &nome)
+    {
+        bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        bd.setDatabaseName(caminho);
+        if (!bd.open())
+            return false;
+        QSqlQuery p(bd);
+        p.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+        p.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+        doc = QSqlQuery(bd);
+        linha = QSqlQuery(bd);
+        pagamento = QSqlQuery(bd);
+        stock = QSqlQuery(bd);
+        armazem = QSqlQuery(bd);
+        movimento = QSqlQuery(bd);
+        QStringList marcas;
+        for (int i = 0; i < 48; ++i)
+            marcas << QStringLiteral("?");
+        return doc.prepare(QStringLiteral(
+                   "INSERT INTO docs (tipo_doc, posto, numero, emitido, d_doc, h_doc, d_venc, d_sys, num_operador, "
+                   "num_cf, nome_cf, contribuinte, cliente_morada, cliente_cp, cliente_localidade, num_form_pag, "
+                   "des_form_pag, nr_parcelas, n_dec, tot_material, tot_desconto, tot_liquido, tot_iva, tot_valor, "
+                   "suj_taxa1, suj_valor1, suj_iva1, suj_taxa2, suj_valor2, suj_iva2, suj_taxa3, suj_valor3, "
+                   "suj_iva3, suj_taxa4, suj_valor4, suj_iva4, recebido, pago, pendente, key_bin, key_chrs, "
+                   "key_version, nr_cert, doc_serie, doc_type, atcud, obs, uid) VALUES (%1)")
+                                  .arg(marcas.join(QStringLiteral(", "))))
+            && linha.prepare(QStringLiteral("INSERT INTO doc_linhas (doc_id, tipo_doc, posto, numero, linha_f, codigo, "
+                                            "designacao, unidade, quantidade, com_iva, preco_unit, iva, valor, opr) "
+                                            "VALUES (?, 1, 1, ?, ?, ?, ?, 'un', ?, 1, ?, ?, ?, 1)"))
+            && pagamento.prepare(QStringLiteral("INSERT INTO doc_pagamentos (doc_id, metodo_cod, metodo_label, valor, "
+                                                "criado_em) VALUES (?, 2, 'CASH', ?, ?)"))
+            && stock.prepare(QStringLiteral("UPDATE artigos SET stock = ROUND(stock + ?, 3) WHERE id = ?"))
+            && armazem.prepare(QStringLiteral("INSERT INTO stock_armazem (artigo_id, armazem_id, stock) "
+                                              "VALUES (?, 1, ROUND(?, 3)) ON CONFLICT (artigo_id, armazem_id) "
+                                              "DO UPDATE SET stock = ROUND(stock + ?, 3)"))
+            && movimento.prepare(QStringLiteral("INSERT INTO stock_movimentos (artigo_id, armazem_id, codigo, designacao, "
+                                                "tipo, qtd, stock_antes, stock_depois, doc_id, doc_type, doc_serie, "
+                                                "numero, num_operador, obs, uid) "
+                                                "VALUES (?, 1, ?, ?, 'venda', ?, 0, 0, ?, 'FS', 'NUA', ?, 1, ?, ?)"));
+    }
+
+    void fechar()
+    {
+        for (QSqlQuery *q : {&doc, &linha, &pagamento, &stock, &armazem, &movimento})
+            *q = QSqlQuery();
+        const QString nome = bd.connectionName();
+        bd.close();
+        bd = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nome);
+    }
+
+    bool escrever(const QList<ItemComanda> &itens)
+    {
+        const QDateTime agora = QDateTime::currentDateTime();
+        const QString d = agora.toString(QStringLiteral("yyyy-MM-dd"));
+        const QString h = agora.toString(QStringLiteral("HH:mm:ss"));
+        const double total = totalDe(itens);
+        ++numero;
+        QSqlQuery inicio(bd);
+        if (!inicio.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return false;
+        const QVariantList valores = {1, 1, numero, 1, d, h, d, d, 1, 0, QStringLiteral("Consumidor Final"),
+                                      QStringLiteral("999999990"), QString(), QString(), QString(), 2,
+                                      QStringLiteral("M:|CASH"), 1, 2, total, 0.0, total, 0.0, total, 23.0, total,
+                                      0.0, 13.0, 0.0, 0.0, 6.0, 0.0, 0.0, 0.0, 0.0, 0.0, 100.0, 100.0, 0.0,
+                                      QByteArray(20, 'n'), QStringLiteral("nua0"), 1, 0, QStringLiteral("NUA"),
+                                      QStringLiteral("FS"), QStringLiteral("NUA-%1").arg(numero), QVariant(),
+                                      QUuid::createUuid().toString(QUuid::WithoutBraces)};
+        for (const QVariant &v : valores)
+            doc.addBindValue(v);
+        bool ok = doc.exec();
+        const qint64 docId = doc.lastInsertId().toLongLong();
+        int linhaF = 5;
+        for (const ItemComanda &i : itens) {
+            for (const QVariant &v : {QVariant(docId), QVariant(numero), QVariant(linhaF), QVariant(i.codigo),
+                                      QVariant(i.designacao), QVariant(i.quantidade), QVariant(i.preco_unit),
+                                      QVariant(i.iva), QVariant(i.preco_unit * i.quantidade)})
+                linha.addBindValue(v);
+            ok = ok && linha.exec();
+            linhaF += 5;
+        }
+        pagamento.addBindValue(docId);
+        pagamento.addBindValue(total);
+        pagamento.addBindValue(d + QLatin1Char(' ') + h);
+        ok = ok && pagamento.exec();
+        // The same movements as the sale: three articles, and the recipe's two components.
+        for (int k = 0; k < 3; ++k)
+            ok = ok && mover(itens.at(k).artigo_id, -itens.at(k).quantidade, docId, QString());
+        ok = ok && mover(1, -0.25 * itens.at(3).quantidade, docId, QStringLiteral("Ficha: ") + itens.at(3).designacao);
+        ok = ok && mover(2, -0.125 * itens.at(3).quantidade, docId, QStringLiteral("Ficha: ") + itens.at(3).designacao);
+        QSqlQuery fim(bd);
+        if (!ok) {
+            fim.exec(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+        return fim.exec(QStringLiteral("COMMIT"));
+    }
+
+private:
+    bool mover(int artigo, double qtd, qint64 docId, const QString &obs)
+    {
+        stock.addBindValue(qtd);
+        stock.addBindValue(artigo);
+        armazem.addBindValue(artigo);
+        armazem.addBindValue(qtd);
+        armazem.addBindValue(qtd);
+        for (const QVariant &v : {QVariant(artigo), QVariant(QStringLiteral("A%1").arg(artigo)),
+                                  QVariant(QStringLiteral("Artigo %1").arg(artigo)), QVariant(qtd), QVariant(docId),
+                                  QVariant(numero), obs.isEmpty() ? QVariant() : QVariant(obs),
+                                  QVariant(QUuid::createUuid().toString(QUuid::WithoutBraces))})
+            movimento.addBindValue(v);
+        return stock.exec() && armazem.exec() && movimento.exec();
+    }
+
+    QSqlDatabase bd;
+    QSqlQuery doc, linha, pagamento, stock, armazem, movimento;
+    int numero = 0;
+};
+
+struct Loja {
+    Loja(const char *nome, int documentos)
+        : nome(nome)
+        , documentos(documentos)
+    {
+    }
+    const char *nome;
+    int documentos;
+    QTemporaryDir pasta;
+    QString caminho() const { return pasta.path() + QStringLiteral("/loja.sqlite"); }
+    TransacaoNua nua;
+    // Elapsed time, and processor time (which a loaded machine's waits leave out).
+    std::vector<double> venda, transacao, vendaCpu, transacaoCpu;
     int falhas = 0;
 };
 
-// Records VENDAS sales and returns the time of each registarVendaReal call.
-Tempos vender(DatabaseManager &db)
+bool preparar(DatabaseManager &db, Loja &loja)
 {
-    std::vector<double> tempos;
-    tempos.reserve(VENDAS);
-    Tempos r;
-    for (int n = 0; n < VENDAS; ++n) {
-        QList<ItemComanda> itens;
-        for (int k = 0; k < 4; ++k) {
-            ItemComanda item;
-            item.artigo_id = k == 3 ? ARTIGOS : 1 + (n * 7 + k * 13) % (ARTIGOS - 1);
-            item.codigo = QStringLiteral("A%1").arg(item.artigo_id);
-            item.designacao = QStringLiteral("Artigo %1").arg(item.artigo_id);
-            item.preco_unit = 0.5 + (item.artigo_id % 20) * 0.35;
-            item.iva = item.artigo_id % 3 == 0 ? 13 : 23;
-            item.quantidade = 1 + (n + k) % 3;
-            itens.append(item);
-        }
-        double total = 0;
-        for (const ItemComanda &i : itens)
-            total += qRound64(i.preco_unit * i.quantidade * 100) / 100.0;
+    QString erro;
+    if (!db.ligarSqlite(loja.caminho()) || !catalogo(db.baseDados()) || !historico(db, loja.documentos)
+        || !db.caixaAbrir(1, 100, &erro, 1))
+        return false;
+    return loja.nua.abrir(loja.caminho(), QStringLiteral("nua_%1").arg(QLatin1String(loja.nome)));
+}
 
-        int conta = 0;
-        if (n % 10 == 0) {
-            conta = db.abrirConta(1, 1, QString());
-            db.atualizarConta(conta, itens, total);
-            db.registarConsulta(itens, 1, QStringLiteral("Mesa 1"), 1, conta);
-        }
-        ParcelaPagamento p;
-        p.metodo = QStringLiteral("cash");
-        p.valor = total;
-        p.recebido = 100;
-
+// One round in a store: the manager reopens it (as a restore would) and records the
+// round's sales, then the bare connection writes the same rows. Each side starts with one
+// untimed run, which warms its statements and its page cache: the two connections write
+// the same file, and each one's commits empty the other's cache.
+bool ronda(DatabaseManager &db, Loja &loja, int &n)
+{
+    if (!db.ligarSqlite(loja.caminho()))
+        return false;
+    ParcelaPagamento p;
+    p.metodo = QStringLiteral("cash");
+    p.recebido = 100;
+    const int primeira = n;
+    for (int k = -1; k < VENDAS_POR_RONDA; ++k) {
+        const QList<ItemComanda> itens = linhasDaVenda(primeira + k);
+        p.valor = totalDe(itens);
+        const std::clock_t cpu = std::clock();
         QElapsedTimer t;
         t.start();
         const DocumentoEmitido doc =
-            db.registarVendaReal(conta, itens, {p}, 1, {}, QString(), QString(), QString(), QString(), QString());
-        tempos.push_back(t.nsecsElapsed() / 1e6);
+            db.registarVendaReal(0, itens, {p}, 1, {}, QString(), QString(), QString(), QString(), QString());
+        const double decorrido = t.nsecsElapsed() / 1e6;
+        const double cpuMs = 1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC;
         if (!doc.ok) {
-            ++r.falhas;
+            ++loja.falhas;
             QTextStream(stderr) << "venda falhou: " << doc.erro << '\n';
         }
+        if (k >= 0) {
+            loja.venda.push_back(decorrido);
+            loja.vendaCpu.push_back(cpuMs);
+        }
     }
-    r.mediana = percentil(tempos, 0.5);
-    r.p99 = percentil(tempos, 0.99);
-    return r;
+    for (int k = -1; k < VENDAS_POR_RONDA; ++k) {
+        const QList<ItemComanda> itens = linhasDaVenda(primeira + k);
+        const std::clock_t cpu = std::clock();
+        QElapsedTimer t;
+        t.start();
+        if (!loja.nua.escrever(itens)) {
+            QTextStream(stderr) << "transação nua falhou\n";
+            return false;
+        }
+        if (k >= 0) {
+            loja.transacao.push_back(t.nsecsElapsed() / 1e6);
+            loja.transacaoCpu.push_back(1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC);
+        }
+    }
+    n += VENDAS_POR_RONDA;
+    return true;
 }
 
-void mostrar(const char *nome, const Tempos &t)
+QString ms(double v)
 {
-    saida() << qSetFieldWidth(34) << Qt::left << nome << qSetFieldWidth(0) << "mediana " << QString::number(t.mediana, 'f', 2)
-            << " ms   p99 " << QString::number(t.p99, 'f', 2) << " ms" << (t.falhas ? "   FALHAS: " : "")
-            << (t.falhas ? QString::number(t.falhas) : QString()) << Qt::endl;
-}
-
-bool preparar(DatabaseManager &db, const QString &pasta, bool comHistorico)
-{
-    QString erro;
-    if (!db.ligarSqlite(pasta + QStringLiteral("/loja.sqlite")) || !catalogo(db))
-        return false;
-    if (comHistorico && !historico(db))
-        return false;
-    return db.caixaAbrir(1, 100, &erro, 1);
+    return QString::number(v, 'f', 2);
 }
 
 } // namespace
@@ -194,27 +368,57 @@ int main(int argc, char **argv)
     // The signer's fallback warning and the stock lines would swamp the timings.
     qSetMessagePattern(QStringLiteral("%{if-critical}%{message}%{endif}"));
 
-    saida() << VENDAS << " vendas seguidas, 4 linhas cada, uma por ficha técnica; 1 em 10 de mesa com consulta"
-            << Qt::endl;
-
-    QTemporaryDir vazia;
-    DatabaseManager dbVazia;
-    if (!preparar(dbVazia, vazia.path(), false)) {
-        QTextStream(stderr) << "não foi possível preparar a loja vazia\n";
-        return 1;
-    }
-    mostrar("loja sem documentos:", vender(dbVazia));
-
-    QTemporaryDir cheia;
-    DatabaseManager dbCheia;
+    Loja pequena("pequena", DOCUMENTOS_PEQUENA);
+    Loja grande("grande", DOCUMENTOS_GRANDE);
+    DatabaseManager db;
     QElapsedTimer povoar;
     povoar.start();
-    if (!preparar(dbCheia, cheia.path(), true)) {
-        QTextStream(stderr) << "não foi possível preparar a loja com histórico\n";
-        return 1;
+    for (Loja *loja : {&pequena, &grande}) {
+        if (!preparar(db, *loja)) {
+            QTextStream(stderr) << "não foi possível preparar a loja " << loja->nome << ": " << db.ultimoErro() << '\n';
+            return 1;
+        }
     }
-    saida() << "(histórico de " << DOCUMENTOS << " documentos criado em " << povoar.elapsed() / 1000.0 << " s)"
+    saida() << "lojas com " << DOCUMENTOS_PEQUENA << " e " << DOCUMENTOS_GRANDE << " documentos criadas em "
+            << povoar.elapsed() / 1000.0 << " s" << Qt::endl;
+    saida() << RONDAS << " rondas de " << VENDAS_POR_RONDA
+            << " vendas por loja, alternadas; cada venda: 4 linhas com stock, uma por ficha técnica (5 movimentos)"
             << Qt::endl;
-    mostrar("loja com 100 000 documentos:", vender(dbCheia));
+
+    int n = 0;
+    for (int r = 0; r < RONDAS; ++r) {
+        for (Loja *loja : {&pequena, &grande}) {
+            if (!ronda(db, *loja, n))
+                return 1;
+        }
+    }
+    db.fechar();
+
+    // Medians (and 99th percentiles) of elapsed time; processor-time medians beside them.
+    struct Linha {
+        Loja *loja;
+        double venda, nua, venda99, nua99, vendaCpu, nuaCpu;
+    };
+    std::vector<Linha> linhas;
+    for (Loja *loja : {&pequena, &grande}) {
+        std::vector<double> v = loja->venda, t = loja->transacao, vc = loja->vendaCpu, tc = loja->transacaoCpu;
+        linhas.push_back({loja, percentil(v, 0.5), percentil(t, 0.5), percentil(v, 0.99), percentil(t, 0.99),
+                          percentil(vc, 0.5), percentil(tc, 0.5)});
+    }
+    saida() << "loja      documentos  venda ms: mediana (p99) cpu   nua ms: mediana (p99) cpu   venda/nua  cpu venda/nua"
+            << Qt::endl;
+    for (const Linha &l : linhas) {
+        saida() << QString::asprintf("%-8s  %10d  %8s (%7s) %5s   %8s (%7s) %5s   %9.2f  %13.2f", l.loja->nome,
+                                     l.loja->documentos, qPrintable(ms(l.venda)), qPrintable(ms(l.venda99)),
+                                     qPrintable(ms(l.vendaCpu)), qPrintable(ms(l.nua)), qPrintable(ms(l.nua99)),
+                                     qPrintable(ms(l.nuaCpu)), l.venda / l.nua, l.vendaCpu / l.nuaCpu)
+                << (l.loja->falhas ? QStringLiteral("   FALHAS: %1").arg(l.loja->falhas) : QString()) << Qt::endl;
+    }
+    saida() << QString::asprintf("crescimento grande/pequena: venda %.2f (cpu %.2f), transação nua %.2f (cpu %.2f)",
+                                 linhas[1].venda / linhas[0].venda, linhas[1].vendaCpu / linhas[0].vendaCpu,
+                                 linhas[1].nua / linhas[0].nua, linhas[1].nuaCpu / linhas[0].nuaCpu)
+            << Qt::endl;
+    pequena.nua.fechar();
+    grande.nua.fechar();
     return 0;
 }

@@ -147,6 +147,8 @@ bool DatabaseManager::gestaoSalvarArtigo(const ArtigoGestao &artigo, QString &er
     }
     if (!ok)
         erroTexto = erro;
+    else
+        emit catalogoAlterado();
     return ok;
 }
 
@@ -154,8 +156,10 @@ bool DatabaseManager::gestaoEliminarArtigo(int id)
 {
     QSqlQuery q(bd);
     QString erro;
-    if (db_executarComValores(q, QStringLiteral("UPDATE artigos SET apagado = 1 WHERE id = ?"), {id}, &erro))
+    if (db_executarComValores(q, QStringLiteral("UPDATE artigos SET apagado = 1 WHERE id = ?"), {id}, &erro)) {
+        emit catalogoAlterado();
         return true;
+    }
     erroTexto = erro;
     return false;
 }

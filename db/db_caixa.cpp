@@ -6,11 +6,14 @@
 #include "app/dinheiro.h"
 #include "app/i18n.h"
 #include "db/db_caixa.h"
+#include "db/instrucaopreparada.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <cmath>
 
 namespace {
 
@@ -34,6 +37,13 @@ bool correr(QSqlQuery &q, const QString &sql, const QVariantList &valores)
     for (const QVariant &v : valores)
         q.addBindValue(v);
     return q.exec();
+}
+
+// An amount the till can count: finite and below 1e12 either way (beyond that a double
+// no longer holds cents, and the stored figure would be nonsense).
+bool valorDeCaixaAceitavel(double valor)
+{
+    return std::isfinite(valor) && std::fabs(valor) < 1e12;
 }
 
 // Null for the database when the close did not count the drawer.
@@ -61,16 +71,11 @@ QString DatabaseManager::sqlDataHoraDoc(const QString &colData, const QString &c
 
 int DatabaseManager::sessaoCaixaAberta(int posto)
 {
-    QSqlQuery q(bd);
-    if (!q.prepare(QStringLiteral("SELECT id FROM caixa_sessao WHERE posto = ? AND estado = 'aberta' LIMIT 1"))) {
-        erroTexto = q.lastError().text();
-        avisar(QStringLiteral("sessão de caixa aberta"), q);
-        return -1;
-    }
-    q.addBindValue(posto);
-    if (!q.exec()) {
-        erroTexto = q.lastError().text();
-        avisar(QStringLiteral("sessão de caixa aberta"), q);
+    // Kept prepared: every sale asks it.
+    InstrucaoPreparada q(this, QStringLiteral("SELECT id FROM caixa_sessao WHERE posto = ? AND estado = 'aberta' LIMIT 1"));
+    if (!q.correr({posto})) {
+        erroTexto = q.erro();
+        qWarning().noquote() << "DB: sessão de caixa aberta falhou —" << erroTexto;
         return -1;
     }
     return q.next() ? q.value(0).toInt() : 0;
@@ -147,6 +152,10 @@ EstadoCaixa DatabaseManager::caixaEstado(int posto)
 
 bool DatabaseManager::caixaAbrir(int operador_id, double fundo, QString *erro, int posto)
 {
+    if (!valorDeCaixaAceitavel(fundo)) {
+        definirErro(erro, I18n::t(QStringLiteral("caixa.valor_msg")));
+        return false;
+    }
     const int aberta = sessaoCaixaAberta(posto);
     if (aberta > 0) {
         definirErro(erro, I18n::t(QStringLiteral("erro.caixa_ja_aberta")));
@@ -187,6 +196,10 @@ bool DatabaseManager::caixaAbrir(int operador_id, double fundo, QString *erro, i
 bool DatabaseManager::caixaFechar(int operador_id, double saldoContado, bool comContagem, double *esperado,
                                   double *diferenca, QString *erro, int posto)
 {
+    if (comContagem && !valorDeCaixaAceitavel(saldoContado)) {
+        definirErro(erro, I18n::t(QStringLiteral("caixa.valor_msg")));
+        return false;
+    }
     const EstadoCaixa estado = caixaEstado(posto);
     if (!estado.aberta) {
         definirErro(erro, I18n::t(QStringLiteral("erro.caixa_nao_aberta")));
@@ -228,6 +241,10 @@ bool DatabaseManager::caixaFechar(int operador_id, double saldoContado, bool com
 bool DatabaseManager::caixaMovimento(int operador_id, const QString &tipo, double valor, const QString &motivo,
                                      QString *erro, int posto)
 {
+    if (!valorDeCaixaAceitavel(valor)) {
+        definirErro(erro, I18n::t(QStringLiteral("caixa.valor_msg")));
+        return false;
+    }
     const EstadoCaixa estado = caixaEstado(posto);
     if (!estado.aberta) {
         definirErro(erro, I18n::t(QStringLiteral("erro.caixa_nao_aberta")));

@@ -4,21 +4,13 @@
 
 #include "app/appfiscal.h"
 #include "app/i18n.h"
+#include "db/instrucaopreparada.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 namespace {
-
-// Runs the key lookup; true with the query on its first row when the key has a row.
-bool lerChave(QSqlQuery &q, const QString &chave)
-{
-    if (!q.prepare(QStringLiteral("SELECT valor FROM config WHERE chave=?")))
-        return false;
-    q.addBindValue(chave);
-    return q.exec() && q.next();
-}
 
 // The upsert of one key; on failure `erro` receives the driver's text.
 bool gravarChave(QSqlDatabase &bd, const QString &chave, const QString &valor, QString *erro)
@@ -38,10 +30,13 @@ bool gravarChave(QSqlDatabase &bd, const QString &chave, const QString &valor, Q
 
 } // namespace
 
+// The key lookup, on a statement kept prepared: every sale reads several keys.
+static const QString SQL_LER_CHAVE = QStringLiteral("SELECT valor FROM config WHERE chave=?");
+
 QString DatabaseManager::configStr(const QString &chave, const QString &def)
 {
-    QSqlQuery q(bd);
-    if (!lerChave(q, chave))
+    InstrucaoPreparada q(this, SQL_LER_CHAVE);
+    if (!q.correr({chave}) || !q.next())
         return def;
     // Exactly as stored: no trimming, and NULL reads as the empty text.
     return q.value(0).toString();
@@ -49,8 +44,8 @@ QString DatabaseManager::configStr(const QString &chave, const QString &def)
 
 bool DatabaseManager::configBool(const QString &chave, bool def)
 {
-    QSqlQuery q(bd);
-    if (!lerChave(q, chave))
+    InstrucaoPreparada q(this, SQL_LER_CHAVE);
+    if (!q.correr({chave}) || !q.next())
         return def;
     return q.value(0).toString().trimmed() == QLatin1String("1");
 }

@@ -7,6 +7,7 @@
 #include "app/databasemanager.h"
 #include "app/dinheiro.h"
 #include "app/i18n.h"
+#include "db/instrucaopreparada.h"
 #include "sales/fiscalmanager.h"
 
 #include <QDateTime>
@@ -15,21 +16,14 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <cmath>
-
 namespace {
 
 const int TIPO_DOC_CONSULTA = 10;
 const char *const NIF_CONSUMIDOR_FINAL = "999999990";
 
-// The message for a price, quantity or amount that is not a usable number ("Valor
+// The message for a price, quantity, rate or amount that is not a usable number ("Valor
 // inválido"): the same text the payment screen shows for a bad amount.
 const char *const CHAVE_VALOR_INVALIDO = "pagamento.valor_insuficiente_titulo";
-
-bool numeroAceitavel(double v)
-{
-    return std::isfinite(v) && std::fabs(v) < 1e12;
-}
 
 double deCentimos(qint64 centimos)
 {
@@ -51,11 +45,8 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
 
     if (itens.isEmpty())
         return recusar(I18n::t(QStringLiteral("erro.conta_vazia")));
-    for (const ItemComanda &item : itens) {
-        if (!numeroAceitavel(item.preco_unit) || !numeroAceitavel(item.quantidade) || !numeroAceitavel(item.iva)
-            || !numeroAceitavel(item.preco_unit * item.quantidade))
-            return recusar(I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO)));
-    }
+    if (!FiscalManager::linhasAceitaveis(itens))
+        return recusar(I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO)));
 
     const QString docType = QStringLiteral("CM");
     const double total = FiscalManager::totalDocumento(itens);
@@ -79,10 +70,8 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
 
     // Without a transaction a failure half-way would leave a numbered consultation
     // without its lines: refuse instead.
-    if (!bd.transaction()) {
-        erroTexto = bd.lastError().text();
+    if (!iniciarTransacao())
         return recusar(QStringLiteral("Erro ao gravar: ") + erroTexto);
-    }
     auto abortar = [this, &doc](const QString &erro) {
         erroTexto = erro;
         bd.rollback();
@@ -100,12 +89,12 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
 
     qint64 consultaId = 0;
     {
-        QSqlQuery q(bd);
-        if (!db_executarComValores(q,
-                    QStringLiteral("INSERT INTO consultas (tipo_doc, doc_type, doc_serie, numero, posto, d_doc, h_doc, "
-                                   "d_sys, mesa_id, mesa_nome, conta_aberta_id, num_operador, tot_liquido, tot_iva, "
-                                   "tot_valor, key_bin, key_chrs, key_version, nr_cert, atcud, uid) "
-                                   "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        InstrucaoPreparada q(this, QStringLiteral("INSERT INTO consultas (tipo_doc, doc_type, doc_serie, numero, posto, "
+                                                  "d_doc, h_doc, d_sys, mesa_id, mesa_nome, conta_aberta_id, "
+                                                  "num_operador, tot_liquido, tot_iva, tot_valor, key_bin, key_chrs, "
+                                                  "key_version, nr_cert, atcud, uid) "
+                                                  "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        if (!q.executar(
                     {TIPO_DOC_CONSULTA, docType, serie, numero, dDoc, hDoc, dDoc,
                      mesa_id < 1 ? QVariant() : QVariant(mesa_id),
                      mesa_nome.isEmpty() ? QVariant() : QVariant(mesa_nome),
@@ -114,7 +103,7 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
                      assinatura.key_version, assinatura.nr_cert, atcud, db_novoUid()},
                     &erro))
             return abortar(erro);
-        consultaId = q.lastInsertId().toLongLong();
+        consultaId = q.consulta().lastInsertId().toLongLong();
     }
     if (consultaId < 1)
         consultaId = idPorNumero(QStringLiteral("consultas"), serie, TIPO_DOC_CONSULTA, numero);
@@ -122,25 +111,15 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
         return abortar(QStringLiteral("Falha a obter o ID da consulta."));
 
     {
-        QSqlQuery q(bd);
-        if (!q.prepare(QStringLiteral("INSERT INTO consulta_linhas (consulta_id, linha_f, codigo, designacao, unidade, "
-                                      "quantidade, preco_unit, iva, valor) VALUES (?, ?, ?, ?, 'UN', ?, ?, ?, ?)")))
-            return abortar(q.lastError().text());
+        InstrucaoPreparada q(this, QStringLiteral("INSERT INTO consulta_linhas (consulta_id, linha_f, codigo, designacao, "
+                                                  "unidade, quantidade, preco_unit, iva, valor) "
+                                                  "VALUES (?, ?, ?, ?, 'UN', ?, ?, ?, ?)"));
         int linhaF = 5;
         for (const ItemComanda &item : itens) {
-            q.addBindValue(consultaId);
-            q.addBindValue(linhaF);
-            q.addBindValue(item.codigo);
-            q.addBindValue(item.designacao);
-            q.addBindValue(item.quantidade);
-            q.addBindValue(item.preco_unit);
-            q.addBindValue(item.iva);
-            q.addBindValue(FiscalManager::valorLinha(item));
-            if (!q.exec()) {
-                const QString texto = q.lastError().text();
-                qWarning() << "DB Query erro:" << texto << "\nSQL:" << q.lastQuery();
-                return abortar(texto);
-            }
+            if (!q.executar({consultaId, linhaF, item.codigo, item.designacao, item.quantidade, item.preco_unit,
+                             item.iva, FiscalManager::valorLinha(item)},
+                            &erro))
+                return abortar(erro);
             linhaF += 5;
         }
     }
@@ -170,12 +149,19 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
 QVariantMap DatabaseManager::registarConsultaQml(int mesa_id, const QString &mesa_nome, int operador_id,
                                                  const QVariantList &itens, int conta_aberta_id)
 {
+    // An amount that does not read as a number ("1,5", "abc") is refused, never taken as 0.
+    bool legivel = true;
     QList<ItemComanda> linhas;
     linhas.reserve(itens.size());
     for (const QVariant &v : itens) {
-        ItemComanda item = itemDeMapa(v.toMap());
+        ItemComanda item = itemDeMapa(v.toMap(), &legivel);
         item.comentarios.clear();
         linhas.append(item);
+    }
+    if (!legivel) {
+        DocumentoEmitido recusado;
+        recusado.erro = I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO));
+        return documentoParaMapa(recusado, MapaDocumento::Consulta);
     }
     const DocumentoEmitido doc = registarConsulta(linhas, mesa_id, mesa_nome, operador_id, conta_aberta_id);
     return documentoParaMapa(doc, MapaDocumento::Consulta);

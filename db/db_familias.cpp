@@ -78,6 +78,8 @@ bool DatabaseManager::gestaoSalvarFamilia(int id, const QString &nome, const QSt
     }
     if (!ok)
         erroTexto = erro;
+    else
+        emit catalogoAlterado();
     return ok;
 }
 
@@ -85,8 +87,10 @@ bool DatabaseManager::gestaoEliminarFamilia(int id)
 {
     QSqlQuery q(bd);
     QString erro;
-    if (db_executarComValores(q, QStringLiteral("DELETE FROM familias WHERE id = ?"), {id}, &erro))
+    if (db_executarComValores(q, QStringLiteral("DELETE FROM familias WHERE id = ?"), {id}, &erro)) {
+        emit catalogoAlterado();
         return true;
+    }
     erroTexto = erro;
     return false;
 }

@@ -193,47 +193,74 @@ bool db_executarScriptSql(const QSqlDatabase &db, const QString &script, QString
 }
 
 // Schema and seed of a new database, in one transaction: a failure leaves no half-built
-// database, and the next open provisions again.
-static void db_provisionarSchemaSeVazio(QSqlDatabase &bd, const QString &caminho)
+// database, and the next open provisions again. False with the reason in *erro.
+static bool db_provisionarSchemaSeVazio(DatabaseManager &db, const QString &caminho, QString *erro)
 {
+    QSqlDatabase &bd = db.baseDados();
     qInfo().noquote() << "DB: loja.sqlite vazio em" << caminho
                       << "— a criar schema + dados de arranque automaticamente.";
     const QString schema = db_lerFicheiroTexto(QStringLiteral(":/sql/sqlite_schema.sql"));
     const QString seed = db_lerFicheiroTexto(QStringLiteral(":/sql/seed_inicial.sql"));
-    QString erro;
     if (schema.isEmpty()) {
         qWarning().noquote() << "DB: recurso :/sql/sqlite_schema.sql vazio ou em falta — verificar "
                                 "resources.qrc. BD ficará sem tabelas.";
-        return;
+        *erro = QStringLiteral("recurso :/sql/sqlite_schema.sql vazio ou em falta");
+        return false;
     }
-    if (!bd.transaction()) {
-        qWarning().noquote() << "DB: falha a criar schema inicial —" << bd.lastError().text();
-        return;
+    if (!db.iniciarTransacao()) {
+        *erro = db.ultimoErro();
+        qWarning().noquote() << "DB: falha a criar schema inicial —" << *erro;
+        return false;
     }
-    if (!db_executarScriptSql(bd, schema, &erro)) {
+    if (!db_executarScriptSql(bd, schema, erro)) {
         bd.rollback();
-        qWarning().noquote() << "DB: falha a criar schema inicial —" << erro;
-        return;
+        qWarning().noquote() << "DB: falha a criar schema inicial —" << *erro;
+        return false;
     }
-    if (!seed.isEmpty() && !db_executarScriptSql(bd, seed, &erro)) {
+    if (!seed.isEmpty() && !db_executarScriptSql(bd, seed, erro)) {
         bd.rollback();
-        qWarning().noquote() << "DB: schema criado, mas falhou o seed inicial —" << erro;
-        return;
+        qWarning().noquote() << "DB: schema criado, mas falhou o seed inicial —" << *erro;
+        return false;
     }
     if (!bd.commit()) {
-        const QString e = bd.lastError().text();
+        *erro = bd.lastError().text();
         bd.rollback();
-        qWarning().noquote() << "DB: falha a criar schema inicial —" << e;
-        return;
+        qWarning().noquote() << "DB: falha a criar schema inicial —" << *erro;
+        return false;
     }
     qInfo().noquote() << "DB: schema + seed inicial criados com sucesso.";
+    return true;
+}
+
+// Whether this connection can write the file: the write lock and a change to the first
+// page (its own version number, rewritten unchanged), then rolled back, so the file stays
+// as it was. A read-only file or folder fails here, as does a lock that another program
+// keeps beyond the busy time-out. False with the database's reason in *erro.
+static bool db_escritaPossivel(QSqlDatabase &bd, QString *erro)
+{
+    QSqlQuery q(bd);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        *erro = q.lastError().text();
+        return false;
+    }
+    bool ok = q.exec(QStringLiteral("PRAGMA user_version")) && q.next();
+    const int versao = ok ? q.value(0).toInt() : 0;
+    q.finish();
+    ok = ok && q.exec(QStringLiteral("PRAGMA user_version = %1").arg(versao));
+    if (!ok)
+        *erro = q.lastError().text();
+    q.finish();
+    QSqlQuery fim(bd);
+    fim.exec(QStringLiteral("ROLLBACK"));
+    return ok;
 }
 
 // Applies the migrations not yet recorded, in order. A migration that fails, or whose
 // transaction cannot begin or commit, stops the run: the same entry is tried first at
 // the next open, so no entry is ever skipped past.
-static void db_autoMigrarSqlite(QSqlDatabase &bd)
+static void db_autoMigrarSqlite(DatabaseManager &db)
 {
+    QSqlDatabase &bd = db.baseDados();
     for (const Migracao &m : MIGRACOES) {
         const QString descricao = QString::fromUtf8(m.descricao);
         QSqlQuery existe(bd);
@@ -243,7 +270,7 @@ static void db_autoMigrarSqlite(QSqlDatabase &bd)
             continue;
         existe.finish();
 
-        if (!bd.transaction()) {
+        if (!db.iniciarTransacao()) {
             qWarning().noquote() << "DB: migration" << m.versao
                                  << "— não foi possível abrir transação, tenta no próximo arranque.";
             return;
@@ -295,31 +322,56 @@ bool DatabaseManager::ligarSqlite(const QString &caminho)
         qWarning() << "DB: Erro ao ligar (SQLite):" << erroTexto;
         return false;
     }
+    // A store that cannot be read or written is not opened: the till could not sell, and
+    // taking it for a new one would provision over it. The connection is closed again
+    // and the file left exactly as it was.
+    auto recusar = [this](const QString &motivo) {
+        erroTexto = motivo;
+        qWarning() << "DB: Erro ao ligar (SQLite):" << erroTexto;
+        bd.close();
+        return false;
+    };
+
+    {
+        // Set first, so the first read waits for another program's lock like any statement.
+        QSqlQuery p(bd);
+        p.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+    }
+
+    // The first read: an empty file answers with no row, a file that is no database (or a
+    // damaged, locked or unreachable one) with an error, which must never be taken for an
+    // empty store.
+    bool existia = false;
+    {
+        QSqlQuery q(bd);
+        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='config'")))
+            return recusar(q.lastError().text());
+        existia = q.next();
+    }
 
     {
         QSqlQuery p(bd);
         p.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-        p.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
         p.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
         // A committed sale must survive a power cut.
         p.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+        // Journals of statements and savepoints stay in memory: a sale's stock deduction
+        // would otherwise spill its copies of the pages it changes into a temporary file.
+        p.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
     }
 
-    bool existia = false;
-    {
-        QSqlQuery q(bd);
-        existia = q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='config'"))
-                  && q.next();
-    }
-    if (!existia)
-        db_provisionarSchemaSeVazio(bd, caminho);
+    QString erro;
+    if (!db_escritaPossivel(bd, &erro))
+        return recusar(erro);
+    if (!existia && !db_provisionarSchemaSeVazio(*this, caminho, &erro))
+        return recusar(erro);
 
     {
         QSqlQuery q(bd);
         q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_migrations (versao INTEGER PRIMARY KEY, "
                               "descricao TEXT, aplicada_em TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)"));
     }
-    db_autoMigrarSqlite(bd);
+    db_autoMigrarSqlite(*this);
 
     for (const char *indice : INDICES_DESEMPENHO) {
         QSqlQuery q(bd);
@@ -332,5 +384,7 @@ bool DatabaseManager::ligarSqlite(const QString &caminho)
         q.exec(QStringLiteral("INSERT OR IGNORE INTO config (chave, valor) VALUES ('setup_concluido', '1')"));
     }
     qDebug() << "DB: Ligado (SQLite) a" << caminho;
+    // A connection opened again (a restore) may hold another catalogue.
+    emit catalogoAlterado();
     return true;
 }

@@ -199,7 +199,10 @@ bool db_copiarEApagarDadosLoja(DatabaseManager *db, QString *caminhoBackup, QStr
         return false;
     if (copiaFeita)
         *copiaFeita = true;
-    return db_emTransacao(db, [&](QString *e) { return db_apagarDadosLoja(db, e) && (!depois || depois(e)); }, erro);
+    if (!db_emTransacao(db, [&](QString *e) { return db_apagarDadosLoja(db, e) && (!depois || depois(e)); }, erro))
+        return false;
+    emit db->catalogoAlterado();
+    return true;
 }
 
 bool db_gravarConfigVerificado(DatabaseManager *db, const QString &chave, const QString &valor, QString *erro)
@@ -237,7 +240,10 @@ bool DatabaseManager::limparDadosLoja(QString *erro)
         *erro = mensagemTrabalhoEmCurso();
         return false;
     }
-    return db_emTransacao(this, [this](QString *e) { return db_apagarDadosLoja(this, e); }, erro);
+    if (!db_emTransacao(this, [this](QString *e) { return db_apagarDadosLoja(this, e); }, erro))
+        return false;
+    emit catalogoAlterado();
+    return true;
 }
 
 bool DatabaseManager::copiarELimparDadosLoja(QString *caminhoBackup, QString *erro, bool *copiaFeita)

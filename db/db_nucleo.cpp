@@ -1,4 +1,5 @@
 #include "app/databasemanager.h"
+#include "db/instrucaopreparada.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -44,12 +45,14 @@ DatabaseManager::~DatabaseManager()
 
 void DatabaseManager::fechar()
 {
+    largarInstrucoesPreparadas();
     if (bd.isOpen())
         bd.close();
 }
 
 void DatabaseManager::removerLigacao()
 {
+    largarInstrucoesPreparadas();
     if (!bd.isValid())
         return;
     if (bd.isOpen())
@@ -81,6 +84,66 @@ bool DatabaseManager::iniciarTransacao()
     // IMMEDIATE takes the write lock at once, so a second program writing the same file
     // waits for it within the busy time-out instead of failing at its first write with
     // "database is locked" (a deferred transaction cannot wait once it holds a read lock).
-    QSqlQuery q(bd);
-    return executar(q, QStringLiteral("BEGIN IMMEDIATE"));
+    InstrucaoPreparada q(this, QStringLiteral("BEGIN IMMEDIATE"));
+    return q.executar({}, &erroTexto);
+}
+
+QSqlQuery *DatabaseManager::instrucaoPreparada(const QString &sql, QString *erro)
+{
+    const auto it = preparadas.constFind(sql);
+    if (it != preparadas.constEnd())
+        return it.value().get();
+    auto q = std::make_shared<QSqlQuery>(bd);
+    q->setForwardOnly(true);
+    if (!q->prepare(sql)) {
+        if (erro)
+            *erro = q->lastError().text();
+        return nullptr;
+    }
+    preparadas.insert(sql, q);
+    return q.get();
+}
+
+void DatabaseManager::largarInstrucoesPreparadas()
+{
+    // Every statement goes before its connection does.
+    preparadas.clear();
+}
+
+// ---- InstrucaoPreparada ---------------------------------------------------------------
+
+InstrucaoPreparada::InstrucaoPreparada(DatabaseManager *db, const QString &sql)
+    : sql(sql)
+{
+    q = db->instrucaoPreparada(sql, &ultimoErro);
+}
+
+InstrucaoPreparada::~InstrucaoPreparada()
+{
+    if (q)
+        q->finish();
+}
+
+bool InstrucaoPreparada::correr(const QVariantList &valores)
+{
+    if (!q)
+        return false;
+    for (int i = 0; i < valores.size(); ++i)
+        q->bindValue(i, valores.at(i));
+    if (q->exec())
+        return true;
+    ultimoErro = q->lastError().text();
+    if (ultimoErro.trimmed().isEmpty())
+        ultimoErro = QStringLiteral("erro desconhecido da base de dados");
+    return false;
+}
+
+bool InstrucaoPreparada::executar(const QVariantList &valores, QString *erro)
+{
+    if (correr(valores))
+        return true;
+    qWarning() << "DB Query erro:" << ultimoErro << "\nSQL:" << sql;
+    if (erro)
+        *erro = ultimoErro;
+    return false;
 }

@@ -80,10 +80,8 @@ bool DatabaseManager::comandaEnviadaGravar(int mesa_id, const QMap<int, double> 
 {
     // One transaction: a replace cut short must not leave the table with part of its
     // state, or the next send would order again what the kitchen already made.
-    if (!bd.transaction()) {
-        erroTexto = bd.lastError().text();
+    if (!iniciarTransacao())
         return false;
-    }
     auto falhar = [this](const QSqlQuery &q) {
         erroTexto = q.lastError().text();
         bd.rollback();
@@ -145,9 +143,9 @@ bool DatabaseManager::registarAnulacaoPedido(int mesa_id, const QString &mesa_no
         return false;
     };
 
-    if (!bd.transaction()) {
+    if (!iniciarTransacao()) {
         if (erro)
-            *erro = bd.lastError().text();
+            *erro = erroTexto;
         return false;
     }
 

@@ -38,6 +38,7 @@ DocumentoEmitido documentoDeVenda(const QVariantMap &venda, const QVariantList &
     doc.adq_morada = venda.value(QStringLiteral("adq_morada")).toString();
     doc.adq_cp = venda.value(QStringLiteral("adq_cp")).toString();
     doc.adq_localidade = venda.value(QStringLiteral("adq_localidade")).toString();
+    limparDadosClienteRecibo(doc);
     doc.segunda_via = venda.value(QStringLiteral("segunda_via"), false).toBool();
     doc.n_via = venda.value(QStringLiteral("n_via")).toInt();
     doc.d_doc = venda.value(QStringLiteral("d_doc")).toString();

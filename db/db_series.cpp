@@ -3,6 +3,8 @@
 // with their tax-authority validation codes (table series_at).
 
 #include "app/databasemanager.h"
+#include "app/i18n.h"
+#include "db/instrucaopreparada.h"
 #include "sales/fiscalmanager.h"
 
 #include <QDate>
@@ -33,6 +35,43 @@ const char *const SQL_CRIAR_SERIES_AT =
 bool tabelaNumerada(const QString &tabela)
 {
     return tabela == QLatin1String("docs") || tabela == QLatin1String("consultas");
+}
+
+// The statements of the numbering and of the chain, by table ("docs" or "consultas").
+QString sqlProximoNumero(const QString &tabela)
+{
+    // Cancelled rows keep their numbers and still count: a number is never reused.
+    return QStringLiteral("SELECT COALESCE(MAX(numero), 0) + 1 FROM %1 "
+                          "WHERE doc_serie = ? AND tipo_doc = ? AND posto = ?")
+        .arg(tabela);
+}
+
+QString sqlChaveAnterior(const QString &tabela)
+{
+    // A cancelled document keeps its place in the chain: its successor was signed over
+    // its digest, so skipping it would fork the chain.
+    return QStringLiteral("SELECT key_bin FROM %1 "
+                          "WHERE doc_type = ? AND doc_serie = ? AND tipo_doc = ? "
+                          "AND numero < ? ORDER BY numero DESC, id DESC LIMIT 1")
+        .arg(tabela);
+}
+
+// The next number from the numbering statement just run; -1 with the reason otherwise.
+int lerProximoNumero(QSqlQuery &q, const QString &serie, QString *erro)
+{
+    bool ok = false;
+    const int numero = q.next() ? q.value(0).toInt(&ok) : 0;
+    if (!ok || numero < 1) {
+        if (erro)
+            *erro = QStringLiteral("numeração ilegível na série %1").arg(serie);
+        return -1;
+    }
+    return numero;
+}
+
+QString semTabelaNumerada(const QString &tabela)
+{
+    return QStringLiteral("tabela sem numeração: %1").arg(tabela);
 }
 
 // A configuration value as a decimal integer; empty, not a number or out of range is 0.
@@ -115,24 +154,13 @@ int DatabaseManager::proximoNumeroDocumento(QSqlDatabase &db, const QString &tab
 {
     if (!tabelaNumerada(tabela)) {
         if (erro)
-            *erro = QStringLiteral("tabela sem numeração: %1").arg(tabela);
+            *erro = semTabelaNumerada(tabela);
         return -1;
     }
-    // Cancelled rows keep their numbers and still count: a number is never reused.
     QSqlQuery q(db);
-    const QString sql = QStringLiteral("SELECT COALESCE(MAX(numero), 0) + 1 FROM %1 "
-                                       "WHERE doc_serie = ? AND tipo_doc = ? AND posto = ?")
-                            .arg(tabela);
-    if (!db_executarComValores(q, sql, {serie, tipoDoc, posto}, erro))
+    if (!db_executarComValores(q, sqlProximoNumero(tabela), {serie, tipoDoc, posto}, erro))
         return -1;
-    bool ok = false;
-    const int numero = q.next() ? q.value(0).toInt(&ok) : 0;
-    if (!ok || numero < 1) {
-        if (erro)
-            *erro = QStringLiteral("numeração ilegível na série %1").arg(serie);
-        return -1;
-    }
-    return numero;
+    return lerProximoNumero(q, serie, erro);
 }
 
 bool DatabaseManager::chaveDocumentoAnterior(QSqlDatabase &db, const QString &tabela,
@@ -144,17 +172,11 @@ bool DatabaseManager::chaveDocumentoAnterior(QSqlDatabase &db, const QString &ta
         keyBin->clear();
     if (!tabelaNumerada(tabela)) {
         if (erro)
-            *erro = QStringLiteral("tabela sem numeração: %1").arg(tabela);
+            *erro = semTabelaNumerada(tabela);
         return false;
     }
-    // A cancelled document keeps its place in the chain: its successor was signed over
-    // its digest, so skipping it would fork the chain.
     QSqlQuery q(db);
-    const QString sql = QStringLiteral("SELECT key_bin FROM %1 "
-                                       "WHERE doc_type = ? AND doc_serie = ? AND tipo_doc = ? "
-                                       "AND numero < ? ORDER BY numero DESC, id DESC LIMIT 1")
-                            .arg(tabela);
-    if (!db_executarComValores(q, sql, {docType, serie, tipoDoc, numero}, erro))
+    if (!db_executarComValores(q, sqlChaveAnterior(tabela), {docType, serie, tipoDoc, numero}, erro))
         return false;
     if (q.next() && keyBin)
         *keyBin = q.value(0).toByteArray();
@@ -170,7 +192,20 @@ bool DatabaseManager::numerarEAssinar(const QString &tabela, const QString &docT
                                       int tipoDoc, const QString &dDoc, const QString &hDoc, double total,
                                       DocumentoNumerado *numerado, QString *erro)
 {
-    const int numero = proximoNumeroDocumento(bd, tabela, serie, tipoDoc, 1, erro);
+    // The same look-ups as proximoNumeroDocumento and chaveDocumentoAnterior, on statements
+    // kept prepared: they run for every document issued.
+    if (!tabelaNumerada(tabela)) {
+        if (erro)
+            *erro = semTabelaNumerada(tabela);
+        return false;
+    }
+    int numero = -1;
+    {
+        InstrucaoPreparada q(this, sqlProximoNumero(tabela));
+        if (!q.executar({serie, tipoDoc, 1}, erro))
+            return false;
+        numero = lerProximoNumero(q.consulta(), serie, erro);
+    }
     if (numero < 1)
         return false;
     QString erroCodigo;
@@ -181,8 +216,13 @@ bool DatabaseManager::numerarEAssinar(const QString &tabela, const QString &docT
         return false;
     }
     QByteArray anterior;
-    if (!chaveDocumentoAnterior(bd, tabela, docType, serie, tipoDoc, numero, &anterior, erro))
-        return false;
+    {
+        InstrucaoPreparada q(this, sqlChaveAnterior(tabela));
+        if (!q.executar({docType, serie, tipoDoc, numero}, erro))
+            return false;
+        if (q.next())
+            anterior = q.value(0).toByteArray();
+    }
     const AssinaturaDocumento assinatura =
         FiscalManager::assinarDocumento(anterior, dDoc, dDoc, hDoc, docType, serie, numero, total);
     numerado->numero = numero;
@@ -198,11 +238,10 @@ qint64 DatabaseManager::idPorNumero(const QString &tabela, const QString &serie,
 {
     if (!tabelaNumerada(tabela))
         return 0;
-    QSqlQuery q(bd);
-    const QString sql = QStringLiteral("SELECT id FROM %1 WHERE doc_serie = ? AND tipo_doc = ? AND posto = 1 "
-                                       "AND numero = ? ORDER BY id DESC LIMIT 1")
-                            .arg(tabela);
-    if (db_executarComValores(q, sql, {serie, tipoDoc, numero}) && q.next())
+    InstrucaoPreparada q(this, QStringLiteral("SELECT id FROM %1 WHERE doc_serie = ? AND tipo_doc = ? AND posto = 1 "
+                                              "AND numero = ? ORDER BY id DESC LIMIT 1")
+                                   .arg(tabela));
+    if (q.executar({serie, tipoDoc, numero}) && q.next())
         return q.value(0).toLongLong();
     return 0;
 }
@@ -211,12 +250,11 @@ qint64 DatabaseManager::idPorNumero(const QString &tabela, const QString &serie,
 
 void DatabaseManager::garantirTabelaSeriesAt()
 {
-    QSqlQuery q(bd);
-    if (db_executarComValores(q,
-               QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"),
-               {QStringLiteral("series_at")}, nullptr)
-        && q.next())
-        return;
+    {
+        InstrucaoPreparada q(this, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"));
+        if (q.executar({QStringLiteral("series_at")}) && q.next())
+            return;
+    }
     QSqlQuery criar(bd);
     executar(criar, QString::fromLatin1(SQL_CRIAR_SERIES_AT));
 }
@@ -225,29 +263,26 @@ QString DatabaseManager::codValidacaoSerie(int tipo_doc, const QString &doc_type
                                            const QString &doc_serie, int posto, QString *erro)
 {
     QString falha;
-    QSqlQuery q(bd);
-    if (!db_executarComValores(q,
-                QStringLiteral("SELECT cod_validacao FROM series_at "
-                               "WHERE tipo_doc = ? AND doc_serie = ? AND posto = ? LIMIT 1"),
-                {tipo_doc, doc_serie, posto}, &falha)) {
-        // The stored code may be a real one: never fall back on the placeholder.
-        erroTexto = falha;
-        if (erro)
-            *erro = falha;
-        return QString();
+    {
+        InstrucaoPreparada q(this, QStringLiteral("SELECT cod_validacao FROM series_at "
+                                                  "WHERE tipo_doc = ? AND doc_serie = ? AND posto = ? LIMIT 1"));
+        if (!q.executar({tipo_doc, doc_serie, posto}, &falha)) {
+            // The stored code may be a real one: never fall back on the placeholder.
+            erroTexto = falha;
+            if (erro)
+                *erro = falha;
+            return QString();
+        }
+        if (q.next())
+            return q.value(0).toString();
     }
-    if (q.next())
-        return q.value(0).toString();
 
     // First document of its type in this series at this till: register the series.
     const QString provisorio = QString::fromLatin1(COD_VALIDACAO_PROVISORIO);
-    QSqlQuery ins(bd);
-    if (!db_executarComValores(ins,
-                QStringLiteral("INSERT OR IGNORE INTO series_at "
-                               "(tipo_doc, doc_type, doc_serie, posto, cod_validacao, ano, ativa) "
-                               "VALUES (?, ?, ?, ?, ?, ?, 1)"),
-                {tipo_doc, doc_type, doc_serie, posto, provisorio, QDate::currentDate().year()},
-                &falha)) {
+    InstrucaoPreparada ins(this, QStringLiteral("INSERT OR IGNORE INTO series_at "
+                                                "(tipo_doc, doc_type, doc_serie, posto, cod_validacao, ano, ativa) "
+                                                "VALUES (?, ?, ?, ?, ?, ?, 1)"));
+    if (!ins.executar({tipo_doc, doc_type, doc_serie, posto, provisorio, QDate::currentDate().year()}, &falha)) {
         erroTexto = falha;
         if (erro)
             *erro = falha;
@@ -259,12 +294,9 @@ QString DatabaseManager::codValidacaoSerie(int tipo_doc, const QString &doc_type
 bool DatabaseManager::serieAtAtiva(int tipo_doc, const QString &doc_serie, int posto)
 {
     // A broken register must not stop the till from selling.
-    QSqlQuery q(bd);
-    if (!db_executarComValores(q,
-                QStringLiteral("SELECT ativa FROM series_at "
-                               "WHERE tipo_doc = ? AND doc_serie = ? AND posto = ? LIMIT 1"),
-                {tipo_doc, doc_serie, posto}, &erroTexto)
-        || !q.next())
+    InstrucaoPreparada q(this, QStringLiteral("SELECT ativa FROM series_at "
+                                              "WHERE tipo_doc = ? AND doc_serie = ? AND posto = ? LIMIT 1"));
+    if (!q.executar({tipo_doc, doc_serie, posto}, &erroTexto) || !q.next())
         return true;
     bool ok = false;
     const int ativa = q.value(0).toInt(&ok);
@@ -299,6 +331,13 @@ bool DatabaseManager::guardarSerieAt(int id, const QString &codValidacao, bool a
     QString codigo = codValidacao.trimmed();
     if (codigo.isEmpty())
         codigo = QString::fromLatin1(COD_VALIDACAO_PROVISORIO);
+    // The code becomes the ATCUD of every document of the series, printed and in the QR
+    // text, where a separator would add fields of its own.
+    if (!FiscalManager::codigoValidacaoAceitavel(codigo)) {
+        if (erro)
+            *erro = I18n::t(QStringLiteral("fis.at_cod_validacao_invalido"), {{QStringLiteral("codigo"), codigo}});
+        return false;
+    }
     QSqlQuery q(bd);
     QString falha;
     if (!db_executarComValores(q, QStringLiteral("UPDATE series_at SET cod_validacao = ?, ativa = ? WHERE id = ?"),

@@ -369,5 +369,6 @@ bool DatabaseManager::syncAplicarCatalogo(const QJsonObject &dados, QString *err
         return false;
     }
     AppFiscal::carregar(this);
+    emit catalogoAlterado();
     return true;
 }

@@ -64,12 +64,18 @@ QList<ItemSimples> DatabaseManager::familiasComImagemLocal()
 
 bool DatabaseManager::atualizarImagemArtigo(int id, const QString &img)
 {
-    return atualizarImagem(bd, QStringLiteral("UPDATE artigos SET img = ? WHERE id = ?"), id, img);
+    if (!atualizarImagem(bd, QStringLiteral("UPDATE artigos SET img = ? WHERE id = ?"), id, img))
+        return false;
+    emit catalogoAlterado();
+    return true;
 }
 
 bool DatabaseManager::atualizarImagemFamilia(int id, const QString &img)
 {
-    return atualizarImagem(bd, QStringLiteral("UPDATE familias SET img = ? WHERE id = ?"), id, img);
+    if (!atualizarImagem(bd, QStringLiteral("UPDATE familias SET img = ? WHERE id = ?"), id, img))
+        return false;
+    emit catalogoAlterado();
+    return true;
 }
 
 bool DatabaseManager::substituirImagemLocal(const QString &tabela, int id, const QString &nomeLocal,
@@ -88,5 +94,8 @@ bool DatabaseManager::substituirImagemLocal(const QString &tabela, int id, const
     q.addBindValue(nomeServidor);
     q.addBindValue(id);
     q.addBindValue(nomeLocal);
-    return q.exec() && q.numRowsAffected() > 0;
+    if (!q.exec() || q.numRowsAffected() < 1)
+        return false;
+    emit catalogoAlterado();
+    return true;
 }

@@ -9,6 +9,30 @@
 
 namespace {
 
+// The movement tables counted by cursor, each with the only filter it takes. A table and
+// filter are written into a statement only when they are one of these pairs.
+struct ContagemPorCursor {
+    const char *tabela;
+    const char *filtro;
+};
+const ContagemPorCursor CONTAGENS_POR_CURSOR[] = {
+    {"docs", ""},
+    {"consultas", ""},
+    {"stock_movimentos", ""},
+    {"caixa", ""},
+    {"caixa_sessao", "AND estado = 'fechada'"},
+    {"pedido_anulacoes", ""},
+};
+
+const ContagemPorCursor *contagemConhecida(const QString &tabela, const QString &filtro)
+{
+    for (const ContagemPorCursor &c : CONTAGENS_POR_CURSOR) {
+        if (tabela == QLatin1String(c.tabela) && filtro.trimmed() == QLatin1String(c.filtro))
+            return &c;
+    }
+    return nullptr;
+}
+
 // Table names and filters come only from the constant lists of this file.
 int contar(QSqlDatabase &bd, const QString &sql)
 {
@@ -53,9 +77,14 @@ qint64 db_lerCursorSync(DatabaseManager *db, const QString &chave)
 int DatabaseManager::syncContarPorCursor(const QString &tabela, const QString &chaveCursor,
                                          const QString &filtroExtra)
 {
+    // A table or filter from outside the list counts nothing: no caller's text becomes SQL.
+    const ContagemPorCursor *contagem = contagemConhecida(tabela, filtroExtra);
+    if (!contagem)
+        return 0;
     const qint64 cursor = db_lerCursorSync(this, chaveCursor);
     QSqlQuery q(bd);
-    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id > ? %2").arg(tabela, filtroExtra)))
+    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id > ? %2")
+                       .arg(QLatin1String(contagem->tabela), QLatin1String(contagem->filtro))))
         return 0;
     q.addBindValue(cursor);
     if (!q.exec() || !q.next())

@@ -9,6 +9,7 @@
 #include "app/databasemanager.h"
 #include "app/dinheiro.h"
 #include "app/i18n.h"
+#include "db/instrucaopreparada.h"
 #include "sales/fiscalmanager.h"
 
 #include <QDateTime>
@@ -19,7 +20,8 @@
 #include <QVariant>
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -94,6 +96,22 @@ const char *const COLUNAS_DOCS[] = {
     "key_bin", "key_chrs", "key_version", "nr_cert", "doc_serie", "doc_type", "atcud", "obs", "uid",
 };
 
+// The insertion of a document row, its text built once.
+const QString &sqlInserirDocumento()
+{
+    static const QString sql = [] {
+        QStringList colunas;
+        QStringList marcas;
+        for (const char *c : COLUNAS_DOCS) {
+            colunas << QLatin1String(c);
+            marcas << QStringLiteral("?");
+        }
+        return QStringLiteral("INSERT INTO docs (%1) VALUES (%2)")
+            .arg(colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+    }();
+    return sql;
+}
+
 // Cents as a machine text: 2 decimals, "." as separator.
 QString textoCentimos(qint64 centimos)
 {
@@ -105,15 +123,20 @@ double deCentimos(qint64 centimos)
     return static_cast<double>(centimos) / 100.0;
 }
 
-// The message for a price, quantity or amount that is not a usable number ("Valor
+// The message for a price, quantity, rate or amount that is not a usable number ("Valor
 // inválido"): the same text the payment screen shows for a bad amount.
 const char *const CHAVE_VALOR_INVALIDO = "pagamento.valor_insuficiente_titulo";
 
-// A price, quantity, rate or amount the till can work with: a finite number far from
-// the range where a double stops counting cents exactly.
-bool numeroAceitavel(double v)
+// The buyer's texts are kept within their columns (nome_cf 120, contribuinte 20,
+// cliente_morada 150, cliente_cp 20, cliente_localidade 80): the store does not enforce a
+// text's declared length, and the document must print what it stores.
+QString cortarAColuna(const QString &texto, int largura)
 {
-    return std::isfinite(v) && std::fabs(v) < 1e12;
+    if (texto.size() <= largura)
+        return texto;
+    // Never half of a character that takes two UTF-16 units.
+    const int n = texto.at(largura - 1).isHighSurrogate() ? largura - 1 : largura;
+    return texto.left(n);
 }
 
 // One consultation to consolidate into the new document.
@@ -145,13 +168,10 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
         return recusar(I18n::t(QStringLiteral("erro.conta_vazia")));
     if (pagamentos.isEmpty())
         return recusar(I18n::t(QStringLiteral("erro.forma_pagamento_falta")));
-    for (const ItemComanda &item : itens) {
-        if (!numeroAceitavel(item.preco_unit) || !numeroAceitavel(item.quantidade) || !numeroAceitavel(item.iva)
-            || !numeroAceitavel(item.preco_unit * item.quantidade))
-            return recusar(I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO)));
-    }
+    if (!FiscalManager::linhasAceitaveis(itens))
+        return recusar(I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO)));
     for (const ParcelaPagamento &p : pagamentos) {
-        if (!numeroAceitavel(p.valor) || !numeroAceitavel(p.recebido))
+        if (!FiscalManager::numeroAceitavel(p.valor) || !FiscalManager::numeroAceitavel(p.recebido))
             return recusar(I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO)));
     }
 
@@ -175,8 +195,8 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
 
     double limite = 100.0;
     {
-        QSqlQuery q(bd);
-        if (db_executarComValores(q, QStringLiteral("SELECT limite_maxim FROM tipos_docs WHERE numero = 1"), {}) && q.next()) {
+        InstrucaoPreparada q(this, QStringLiteral("SELECT limite_maxim FROM tipos_docs WHERE numero = 1"));
+        if (q.executar({}) && q.next()) {
             const double v = q.value(0).toDouble();
             if (v > 0)
                 limite = v;
@@ -254,11 +274,10 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
 
     // Tables of an older database that the later steps write into.
     {
-        QSqlQuery q(bd);
+        InstrucaoPreparada q(this, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                  "AND name IN ('doc_consultas', 'doc_pagamentos')"));
         QSet<QString> existentes;
-        if (db_executarComValores(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                     "AND name IN ('doc_consultas', 'doc_pagamentos')"),
-                   {})) {
+        if (q.executar({})) {
             while (q.next())
                 existentes.insert(q.value(0).toString());
             QSqlQuery c(bd);
@@ -275,10 +294,10 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
     }
 
     // ---- The transaction ----
-    if (!bd.transaction()) {
-        erroTexto = bd.lastError().text();
+    // It holds the write lock from its start: another program selling on the same store
+    // waits for it instead of failing half-way.
+    if (!iniciarTransacao())
         return recusar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erroTexto);
-    }
     auto abortar = [this, &doc](const QString &erro) {
         erroTexto = erro;
         bd.rollback();
@@ -307,11 +326,10 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
             condicoes << QStringLiteral("id IN (%1)").arg(marcas.join(QStringLiteral(", ")));
         }
         if (!condicoes.isEmpty()) {
-            QSqlQuery q(bd);
-            const QString sql = QStringLiteral("SELECT id, doc_type, doc_serie, numero FROM consultas "
-                                               "WHERE (%1) AND anulado = 0 AND consolidada = 0 ORDER BY numero, id")
-                                    .arg(condicoes.join(QStringLiteral(" OR ")));
-            if (!db_executarComValores(q, sql, valores, &erro))
+            InstrucaoPreparada q(this, QStringLiteral("SELECT id, doc_type, doc_serie, numero FROM consultas "
+                                                      "WHERE (%1) AND anulado = 0 AND consolidada = 0 ORDER BY numero, id")
+                                           .arg(condicoes.join(QStringLiteral(" OR "))));
+            if (!q.executar(valores, &erro))
                 return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
             while (q.next()) {
                 ConsultaConsolidar c;
@@ -329,7 +347,7 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
 
     DocumentoNumerado assinatura;
     if (!numerarEAssinar(QStringLiteral("docs"), docType, serie, tipoDoc, dDoc, hDoc, deCentimos(totalCent), &assinatura, &erro))
-        return abortar(erro);
+        return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
     const int numero = assinatura.numero;
     const QString atcud = assinatura.atcud;
 
@@ -345,12 +363,17 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
             faixas << TAXAS_SLOT_DEFEITO[i] << 0.0 << 0.0;
     }
 
-    const QString nomeDoc = nome_cf.trimmed().isEmpty() ? QStringLiteral("Consumidor Final") : nome_cf;
-    const QString nifDoc = contribuinte.trimmed().isEmpty() ? QString::fromLatin1(NIF_CONSUMIDOR_FINAL) : contribuinte;
+    const QString nome = cortarAColuna(nome_cf, 120);
+    const QString nif = cortarAColuna(contribuinte, 20);
+    const QString moradaDoc = cortarAColuna(morada, 150);
+    const QString codPostalDoc = cortarAColuna(cod_postal, 20);
+    const QString localidadeDoc = cortarAColuna(localidade, 80);
+    const QString nomeDoc = nome.trimmed().isEmpty() ? QStringLiteral("Consumidor Final") : nome;
+    const QString nifDoc = nif.trimmed().isEmpty() ? QString::fromLatin1(NIF_CONSUMIDOR_FINAL) : nif;
 
     QVariantList valores;
     valores << tipoDoc << 1 << numero << 1 << dDoc << hDoc << dDoc << dDoc << operador_id << 0 << nomeDoc << nifDoc
-            << morada << cod_postal << localidade << numFormPag << desFormPag << 1 << 2 << deCentimos(liquidoCent)
+            << moradaDoc << codPostalDoc << localidadeDoc << numFormPag << desFormPag << 1 << 2 << deCentimos(liquidoCent)
             << 0.0 << deCentimos(liquidoCent) << deCentimos(ivaCent) << deCentimos(totalCent);
     valores += faixas;
     valores << deCentimos(somaRecebido) << deCentimos(somaRecebido) << 0.0 << assinatura.key_bin
@@ -358,23 +381,14 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
             << (refs.isEmpty() ? QVariant() : QVariant(QStringLiteral("Orig: ") + refs.join(QStringLiteral(", "))))
             << db_novoUid();
 
-    QStringList colunas;
-    QStringList marcas;
-    for (const char *c : COLUNAS_DOCS) {
-        colunas << QLatin1String(c);
-        marcas << QStringLiteral("?");
-    }
-    Q_ASSERT(colunas.size() == valores.size());
+    Q_ASSERT(int(std::size(COLUNAS_DOCS)) == valores.size());
 
     qint64 docId = 0;
     {
-        QSqlQuery q(bd);
-        if (!db_executarComValores(q,
-                    QStringLiteral("INSERT INTO docs (%1) VALUES (%2)")
-                        .arg(colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-                    valores, &erro))
-            return abortar(erro);
-        docId = q.lastInsertId().toLongLong();
+        InstrucaoPreparada q(this, sqlInserirDocumento());
+        if (!q.executar(valores, &erro))
+            return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
+        docId = q.consulta().lastInsertId().toLongLong();
     }
     if (docId < 1)
         docId = idPorNumero(QStringLiteral("docs"), serie, tipoDoc, numero);
@@ -382,49 +396,28 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
         return abortar(QStringLiteral("Falha a obter o ID do documento."));
 
     {
-        QSqlQuery q(bd);
-        if (!q.prepare(QStringLiteral("INSERT INTO doc_linhas (doc_id, tipo_doc, posto, numero, linha_f, codigo, "
-                                      "designacao, unidade, quantidade, com_iva, preco_unit, iva, valor, opr) "
-                                      "VALUES (?, ?, 1, ?, ?, ?, ?, 'un', ?, 1, ?, ?, ?, 1)")))
-            return abortar(q.lastError().text());
+        InstrucaoPreparada q(this, QStringLiteral("INSERT INTO doc_linhas (doc_id, tipo_doc, posto, numero, linha_f, "
+                                                  "codigo, designacao, unidade, quantidade, com_iva, preco_unit, iva, "
+                                                  "valor, opr) VALUES (?, ?, 1, ?, ?, ?, ?, 'un', ?, 1, ?, ?, ?, 1)"));
         int linhaF = 5;
         for (const ItemComanda &item : itens) {
-            q.addBindValue(docId);
-            q.addBindValue(tipoDoc);
-            q.addBindValue(numero);
-            q.addBindValue(linhaF);
-            q.addBindValue(item.codigo);
-            q.addBindValue(item.designacao);
-            q.addBindValue(item.quantidade);
-            q.addBindValue(item.preco_unit);
-            q.addBindValue(item.iva);
-            q.addBindValue(FiscalManager::valorLinha(item));
-            if (!q.exec()) {
-                const QString texto = q.lastError().text();
-                qWarning() << "DB Query erro:" << texto << "\nSQL:" << q.lastQuery();
-                return abortar(texto);
-            }
+            if (!q.executar({docId, tipoDoc, numero, linhaF, item.codigo, item.designacao, item.quantidade,
+                             item.preco_unit, item.iva, FiscalManager::valorLinha(item)},
+                            &erro))
+                return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
             linhaF += 5;
         }
     }
 
     {
         const QString criadoEm = dDoc + QLatin1Char(' ') + hDoc;
-        QSqlQuery q(bd);
-        if (!q.prepare(QStringLiteral("INSERT INTO doc_pagamentos (doc_id, metodo_cod, metodo_label, valor, criado_em) "
-                                      "VALUES (?, ?, ?, ?, ?)")))
-            return abortar(q.lastError().text());
+        InstrucaoPreparada q(this, QStringLiteral("INSERT INTO doc_pagamentos (doc_id, metodo_cod, metodo_label, "
+                                                  "valor, criado_em) VALUES (?, ?, ?, ?, ?)"));
         for (const Parcela &p : aceites) {
-            q.addBindValue(docId);
-            q.addBindValue(p.metodo->numero);
-            q.addBindValue(QString::fromLatin1(p.metodo->rotulo));
-            q.addBindValue(deCentimos(p.valor));
-            q.addBindValue(criadoEm);
-            if (!q.exec()) {
-                const QString texto = q.lastError().text();
-                qWarning() << "DB Query erro:" << texto << "\nSQL:" << q.lastQuery();
-                return abortar(texto);
-            }
+            if (!q.executar({docId, p.metodo->numero, QString::fromLatin1(p.metodo->rotulo), deCentimos(p.valor),
+                             criadoEm},
+                            &erro))
+                return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
         }
     }
 
@@ -434,23 +427,19 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
         qWarning() << "Stock: erro na baixa (doc" << docId << "):" << m;
 
     for (const ConsultaConsolidar &c : consultas) {
-        QSqlQuery ins(bd);
-        if (!db_executarComValores(ins,
-                    QStringLiteral("INSERT OR IGNORE INTO doc_consultas (doc_id, consulta_id, cm_doc_type, cm_serie, "
-                                   "cm_numero) VALUES (?, ?, ?, ?, ?)"),
-                    {docId, c.id, c.doc_type, c.doc_serie, c.numero}, &erro))
+        InstrucaoPreparada ins(this, QStringLiteral("INSERT OR IGNORE INTO doc_consultas (doc_id, consulta_id, "
+                                                    "cm_doc_type, cm_serie, cm_numero) VALUES (?, ?, ?, ?, ?)"));
+        if (!ins.executar({docId, c.id, c.doc_type, c.doc_serie, c.numero}, &erro))
             return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
-        QSqlQuery upd(bd);
-        if (!db_executarComValores(upd,
-                    QStringLiteral("UPDATE consultas SET consolidada = 1, doc_id_final = ? "
-                                   "WHERE id = ? AND consolidada = 0"),
-                    {docId, c.id}, &erro))
+        InstrucaoPreparada upd(this, QStringLiteral("UPDATE consultas SET consolidada = 1, doc_id_final = ? "
+                                                    "WHERE id = ? AND consolidada = 0"));
+        if (!upd.executar({docId, c.id}, &erro))
             return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
     }
 
     if (conta_id >= 1) {
-        QSqlQuery q(bd);
-        if (!db_executarComValores(q, QStringLiteral("DELETE FROM contas_abertas WHERE id = ?"), {conta_id}, &erro))
+        InstrucaoPreparada q(this, QStringLiteral("DELETE FROM contas_abertas WHERE id = ?"));
+        if (!q.executar({conta_id}, &erro))
             return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
     }
 
@@ -480,10 +469,10 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
             ParcelaPagamento{QString::fromLatin1(p.metodo->codigo), deCentimos(p.valor), deCentimos(p.recebido)});
     doc.emit_nif = configStr(QStringLiteral("loja_nif")).trimmed();
     doc.adq_nif = nifDoc;
-    doc.adq_nome = nome_cf.trimmed();
-    doc.adq_morada = morada.trimmed();
-    doc.adq_cp = cod_postal.trimmed();
-    doc.adq_localidade = localidade.trimmed();
+    doc.adq_nome = nome.trimmed();
+    doc.adq_morada = moradaDoc.trimmed();
+    doc.adq_cp = codPostalDoc.trimmed();
+    doc.adq_localidade = localidadeDoc.trimmed();
     return doc;
 }
 
@@ -493,17 +482,24 @@ QVariantMap DatabaseManager::registarVendaRealQml(int conta_id, const QVariantLi
                                                   const QString &contribuinte, const QString &morada,
                                                   const QString &cod_postal, const QString &localidade)
 {
+    // An amount that does not read as a number ("1,5", "abc") is refused, never taken as 0.
+    bool legivel = true;
     QList<ItemComanda> linhas;
     linhas.reserve(itens.size());
     for (const QVariant &v : itens) {
-        ItemComanda item = itemDeMapa(v.toMap());
+        ItemComanda item = itemDeMapa(v.toMap(), &legivel);
         item.comentarios.clear();
         linhas.append(item);
     }
     QList<ParcelaPagamento> parcelas;
     parcelas.reserve(pagamentos.size());
     for (const QVariant &v : pagamentos)
-        parcelas.append(parcelaDeMapa(v.toMap()));
+        parcelas.append(parcelaDeMapa(v.toMap(), &legivel));
+    if (!legivel) {
+        DocumentoEmitido recusado;
+        recusado.erro = I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO));
+        return documentoParaMapa(recusado, MapaDocumento::Venda);
+    }
     QList<int> ids;
     ids.reserve(consulta_ids.size());
     for (const QVariant &v : consulta_ids)

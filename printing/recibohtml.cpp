@@ -89,6 +89,20 @@ QString blocoSegundaVia(const DocumentoEmitido &doc)
         + texto + QStringLiteral("</div>\n");
 }
 
+// The bidirectional formatting characters: embeddings, overrides, isolates and marks.
+bool controloDeDirecao(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F
+        || u == 0x061C;
+}
+
+QString semControlosDeDirecao(QString texto)
+{
+    texto.removeIf(controloDeDirecao);
+    return texto;
+}
+
 QString blocoCabecalho(const DadosRecibo &d)
 {
     const DocumentoEmitido &doc = d.doc;
@@ -118,6 +132,11 @@ QString blocoCabecalho(const DadosRecibo &d)
         + esc(doc.doc_type + QLatin1Char(' ') + doc.doc_serie + QLatin1Char('/')
               + QString::number(doc.numero))
         + QStringLiteral("</div>\n");
+    // A table consultation is not an invoice, and under the Portuguese rules its page
+    // says so.
+    if (doc.doc_type == QLatin1String("CM") && AppFiscal::modulo() == QLatin1String("PT"))
+        h += QStringLiteral("<div class=\"small bold\">") + esc(I18n::t(QStringLiteral("receipt.consulta_nao_fatura")))
+            + QStringLiteral("</div>\n");
     if (!doc.refs_cm.isEmpty())
         h += QStringLiteral("<div class=\"small\">Origem: ")
             + escapados(doc.refs_cm).join(QStringLiteral(", ")) + QStringLiteral("</div>\n");
@@ -285,6 +304,12 @@ QStringList partesWebLoja()
     return partes;
 }
 
+void limparDadosClienteRecibo(DocumentoEmitido &doc)
+{
+    for (QString *texto : {&doc.adq_nome, &doc.adq_nif, &doc.adq_morada, &doc.adq_cp, &doc.adq_localidade})
+        *texto = semControlosDeDirecao(*texto);
+}
+
 bool nifAdquirenteConta(const QString &nif)
 {
     return !nif.isEmpty() && nif != QLatin1String(NIF_CONSUMIDOR_FINAL);
@@ -313,8 +338,10 @@ QString formatarValorRecibo(double valor)
         + QStringLiteral("%1").arg(absoluto % 100, 2, 10, QLatin1Char('0'));
 }
 
-QString gerarHtmlRecibo(const DadosRecibo &dados)
+QString gerarHtmlRecibo(const DadosRecibo &dadosRecebidos)
 {
+    DadosRecibo dados = dadosRecebidos;
+    limparDadosClienteRecibo(dados.doc);
     QString html = cabecaHtml();
     if (dados.doc.segunda_via)
         html += blocoSegundaVia(dados.doc);

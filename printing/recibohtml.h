@@ -60,6 +60,11 @@ QString dataQrRecibo(const QString &dataImpressa);
 QStringList partesEnderecoLoja();
 QStringList partesWebLoja();
 
+// The buyer's texts as a receipt prints them: without the characters that reorder the
+// text around them (right-to-left override and its kin), which could make a printed
+// name or number read differently from what was stored.
+void limparDadosClienteRecibo(DocumentoEmitido &doc);
+
 // The buyer's tax number counts when present and not the final consumer's 999999990.
 bool nifAdquirenteConta(const QString &nif);
 // Whether the receipt has a customer block at all.

@@ -1,12 +1,16 @@
 #include "sales/dadosclientedialog.h"
 
+#include "app/appfiscal.h"
 #include "app/i18n.h"
+#include "app/modal.h"
+#include "sales/fiscalmanager.h"
 #include "ui/front/tecladoscampo.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -144,6 +148,25 @@ void DadosClienteDialog::construirUi()
     lay->addWidget(botoes);
 
     campoNome->setFocus();
+}
+
+void DadosClienteDialog::done(int resultado)
+{
+    if (resultado == QDialog::Accepted && AppFiscal::modulo() == QLatin1String("PT")) {
+        static const QRegularExpression noveDigitos(QStringLiteral("^[0-9]{9}$"));
+        const QString numero = nif();
+        if (noveDigitos.match(numero).hasMatch() && !FiscalManager::nifPortuguesValido(numero)) {
+            QMessageBox aviso(QMessageBox::Warning, t("pagamento.dados_fiscais_titulo"),
+                              I18n::t(QStringLiteral("pagamento.nif_invalido"), {{QStringLiteral("nif"), numero}}),
+                              QMessageBox::Ok, this);
+            aviso.setObjectName(QStringLiteral("caixaNifInvalido"));
+            executarModal(&aviso);
+            campoNif->setFocus();
+            campoNif->selectAll();
+            return;
+        }
+    }
+    QDialog::done(resultado);
 }
 
 QString DadosClienteDialog::limparNif(const QString &texto)

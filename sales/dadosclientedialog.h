@@ -30,6 +30,10 @@ public:
     static QString limparNif(const QString &texto);
     static QString limparCodPostal(const QString &texto);
 
+    // Finishing with a Portuguese tax number (nine digits, fiscal module "PT") whose check
+    // digit is wrong says so and keeps the dialog open; other shapes and modules pass.
+    void done(int resultado) override;
+
 private:
     void construirUi();
 

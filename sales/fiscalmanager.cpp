@@ -7,6 +7,8 @@
 #include <QMap>
 #include <QStringList>
 
+#include <cmath>
+
 namespace {
 
 // Tax number of the anonymous final consumer.
@@ -29,22 +31,58 @@ qint64 chaveTaxa(double iva)
     return static_cast<qint64>(centesimos >= 0 ? centesimos + 0.5 : centesimos - 0.5);
 }
 
-// The buyer's tax number may only add letters and digits to the QR text: a "*" or ":"
-// typed at the till would otherwise start a field of its own.
+bool letraOuDigitoAscii(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+}
+
+// A tax number (the store's or the buyer's) may only add letters and digits to the QR
+// text: a "*" or ":" typed in a setting or at the till would otherwise start a field of
+// its own.
 QString nifParaQr(const QString &nif)
 {
     QString limpo;
     for (const QChar c : nif) {
-        const ushort u = c.unicode();
-        if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'))
+        if (letraOuDigitoAscii(c))
             limpo.append(c);
     }
     return limpo.isEmpty() ? QString::fromLatin1(NIF_CONSUMIDOR_FINAL) : limpo;
 }
 
+// The ATCUD is a validation code, "-" and a number; nothing else of it reaches the QR
+// text (a code stored before codes were checked cannot add a field either).
+QString atcudParaQr(const QString &atcud)
+{
+    QString limpo;
+    for (const QChar c : atcud) {
+        if (letraOuDigitoAscii(c) || c == QLatin1Char('-'))
+            limpo.append(c);
+    }
+    return limpo;
+}
+
 } // namespace
 
 namespace FiscalManager {
+
+bool numeroAceitavel(double valor)
+{
+    return std::isfinite(valor) && std::fabs(valor) < 1e12;
+}
+
+bool linhasAceitaveis(const QList<ItemComanda> &itens)
+{
+    for (const ItemComanda &item : itens) {
+        if (!numeroAceitavel(item.preco_unit) || !numeroAceitavel(item.quantidade)
+            || !numeroAceitavel(item.preco_unit * item.quantidade))
+            return false;
+        // A rate of -100 % would store a base of 0 with the whole line as VAT.
+        if (!(item.iva >= 0 && item.iva < 100))
+            return false;
+    }
+    return true;
+}
 
 double valorLinha(const ItemComanda &item)
 {
@@ -146,8 +184,7 @@ QString conteudoQrCode(const DocumentoEmitido &doc, const QList<ResumoTaxaIva> &
     }
 
     QStringList campos;
-    campos << QStringLiteral("A:")
-            + (doc.emit_nif.isEmpty() ? QString::fromLatin1(NIF_CONSUMIDOR_FINAL) : doc.emit_nif);
+    campos << QStringLiteral("A:") + nifParaQr(doc.emit_nif);
     campos << QStringLiteral("B:") + nifParaQr(doc.adq_nif);
     campos << QStringLiteral("C:PT");
     campos << QStringLiteral("D:") + doc.doc_type;
@@ -156,7 +193,7 @@ QString conteudoQrCode(const DocumentoEmitido &doc, const QList<ResumoTaxaIva> &
     campos << QStringLiteral("G:")
             + doc.doc_type + QLatin1Char(' ') + doc.doc_serie + QLatin1Char('/')
             + QString::number(doc.numero);
-    campos << QStringLiteral("H:") + doc.atcud;
+    campos << QStringLiteral("H:") + atcudParaQr(doc.atcud);
     campos << QStringLiteral("I1:PT");
     if (isentoBase > 0)
         campos << QStringLiteral("I2:") + textoCentimos(isentoBase);
@@ -178,6 +215,34 @@ QString conteudoQrCode(const DocumentoEmitido &doc, const QList<ResumoTaxaIva> &
     campos << QStringLiteral("R:")
             + (doc.nr_cert >= 1 ? QString::number(doc.nr_cert) : QStringLiteral("9999"));
     return campos.join(QLatin1Char('*'));
+}
+
+bool codigoValidacaoAceitavel(const QString &codigo)
+{
+    if (codigo.isEmpty())
+        return false;
+    for (const QChar c : codigo) {
+        if (!letraOuDigitoAscii(c))
+            return false;
+    }
+    return true;
+}
+
+bool nifPortuguesValido(const QString &nif)
+{
+    if (nif.size() != 9)
+        return false;
+    int soma = 0;
+    for (int i = 0; i < 9; ++i) {
+        const QChar c = nif.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        if (i < 8)
+            soma += (c.unicode() - '0') * (9 - i);
+    }
+    const int resto = soma % 11;
+    const int controlo = resto < 2 ? 0 : 11 - resto;
+    return nif.at(8).unicode() - '0' == controlo;
 }
 
 } // namespace FiscalManager

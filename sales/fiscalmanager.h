@@ -20,6 +20,14 @@ struct AssinaturaDocumento {
 
 namespace FiscalManager {
 
+// A price, quantity, rate or amount the till can work with: a finite number far from the
+// range where a double stops counting cents exactly (below 1e12 either way).
+bool numeroAceitavel(double valor);
+
+// Lines a document can be issued for: every price, quantity and line value acceptable
+// as above, and every VAT rate at least 0 and below 100 %.
+bool linhasAceitaveis(const QList<ItemComanda> &itens);
+
 // The value of one line, VAT included, rounded to cents (halves away from zero).
 double valorLinha(const ItemComanda &item);
 
@@ -48,5 +56,13 @@ AssinaturaDocumento assinarDocumento(const QByteArray &keyBinAnterior, const QSt
 // The QR text of a document; `data` goes unchanged into field "F:".
 QString conteudoQrCode(const DocumentoEmitido &doc, const QList<ResumoTaxaIva> &resumo,
                        const QString &data);
+
+// A series' validation code as the tax authority gives it: letters (A-Z, a-z) and digits
+// only, at least one. Anything else could add fields to the QR text through the ATCUD.
+bool codigoValidacaoAceitavel(const QString &codigo);
+
+// A Portuguese tax number (NIF): nine digits whose last is the check digit of the first
+// eight, weighted 9 down to 2, modulo 11 (a remainder of 0 or 1 gives 0, else 11 minus it).
+bool nifPortuguesValido(const QString &nif);
 
 } // namespace FiscalManager

@@ -228,6 +228,9 @@ bool WebSyncClient::descarregarImagens(QString *erro, int *total)
     }
     if (total)
         *total = escritos;
+    // New pictures show on the catalogue's tiles once the order screen reads it again.
+    if (escritos > 0)
+        emit db->catalogoAlterado();
     if (!falhas.isEmpty())
         *erro = listaDeFalhas("sync.erro_imagens_nao_descarregadas", falhas);
     return true;

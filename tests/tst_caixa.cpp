@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 const QString FORMATO = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -73,6 +75,8 @@ private Q_SLOTS:
     void periodoSessao();
     void dataHoraTextoNormaliza();
     void invocaveisPorNome();
+    void valoresForaDoAlcanceRecusados_data();
+    void valoresForaDoAlcanceRecusados();
 };
 
 void TstCaixa::init()
@@ -422,6 +426,47 @@ void TstCaixa::invocaveisPorNome()
     QCOMPARE(r[QStringLiteral("ok")].toBool(), true);
     QVERIFY(mesmoValor(r[QStringLiteral("esperado")].toDouble(), 20));
     QVERIFY(mesmoValor(r[QStringLiteral("diferenca")].toDouble(), -2));
+}
+
+void TstCaixa::valoresForaDoAlcanceRecusados_data()
+{
+    QTest::addColumn<QString>("operacao");
+    QTest::addColumn<double>("valor");
+
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const char *op : {"abrir", "mover", "fechar"}) {
+        const QString o = QString::fromLatin1(op);
+        QTest::newRow(qPrintable(o + QStringLiteral(" 1e300"))) << o << 1e300;
+        QTest::newRow(qPrintable(o + QStringLiteral(" -1e300"))) << o << -1e300;
+        QTest::newRow(qPrintable(o + QStringLiteral(" 1e12"))) << o << 1e12;
+        QTest::newRow(qPrintable(o + QStringLiteral(" infinito"))) << o << inf;
+        QTest::newRow(qPrintable(o + QStringLiteral(" NaN"))) << o << nan;
+    }
+}
+
+// Amounts the till cannot count (not finite, 1e12 or more) are refused with the cash
+// dialog's message and write nothing. A script's failed number conversion arrives as NaN.
+void TstCaixa::valoresForaDoAlcanceRecusados()
+{
+    QFETCH(QString, operacao);
+    QFETCH(double, valor);
+    I18n::carregarIdiomaGlobal(db());
+    if (operacao != QLatin1String("abrir"))
+        abrir(50);
+    const QList<QVariantList> sessoesAntes = t->linhas("SELECT * FROM caixa_sessao");
+
+    QVariantMap r;
+    if (operacao == QLatin1String("abrir"))
+        r = db()->caixaAbrirQml(501, valor);
+    else if (operacao == QLatin1String("mover"))
+        r = db()->caixaMovimentoQml(501, QStringLiteral("Sangria"), valor, QString());
+    else
+        r = db()->caixaFecharQml(501, valor, true);
+    QCOMPARE(r.value("ok").toBool(), false);
+    QCOMPARE(r.value("erro").toString(), I18n::t(QStringLiteral("caixa.valor_msg")));
+    QCOMPARE(t->linhas("SELECT * FROM caixa_sessao"), sessoesAntes);
+    QCOMPARE(t->valor("SELECT COUNT(*) FROM caixa").toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstCaixa)

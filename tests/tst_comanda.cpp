@@ -155,6 +155,40 @@ private:
         return r;
     }
 
+    // Everything a row shows, row by row: each label's name, text and width, the row's
+    // highlight and height, and the line it edits.
+    QStringList desenhoDasLinhas()
+    {
+        QStringList r;
+        QListWidget *l = lista();
+        for (int i = 0; i < l->count(); ++i) {
+            QWidget *linha = l->itemWidget(l->item(i));
+            QStringList partes;
+            partes << QString::number(w->linhaPorRow().value(i, -1)) << linha->property("destacar").toString()
+                   << QString::number(l->item(i)->sizeHint().height());
+            const auto labels = linha->findChildren<QLabel *>();
+            for (QLabel *label : labels)
+                partes << label->objectName() + QLatin1Char('=') + label->text() + QLatin1Char('/')
+                        + QString::number(label->minimumWidth()) + QLatin1Char('-')
+                        + QString::number(label->maximumWidth());
+            r << partes.join(QLatin1Char(' '));
+        }
+        return r;
+    }
+
+    // The page on screen with table 1 open on a stored bill (its lines as JSON).
+    bool abrirNoEcraComConta(const QString &itensJson, double total)
+    {
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            return false;
+        const bool guardada = bd->sql(QStringLiteral("INSERT INTO contas_abertas (mesa_id, itens, total) VALUES (1, '%1', %2)")
+                                          .arg(itensJson)
+                                          .arg(total));
+        w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
+        return guardada;
+    }
+
     QLabel *labelDaRow(int row, const char *nome)
     {
         return lista()->itemWidget(lista()->item(row))->findChild<QLabel *>(QString::fromLatin1(nome));
@@ -237,6 +271,8 @@ private Q_SLOTS:
     void pagar();
     void aplicarIdioma();
     void listaDeComentarios();
+    void alteracoesRedesenhamSoAsLinhasTocadas();
+    void catalogoLidoDeNovoQuandoAlterado();
     void capturaDoEcra();
 };
 
@@ -654,14 +690,12 @@ void TstComanda::alterarQuantidade()
 void TstComanda::alterarQuantidadeComOutraLinha()
 {
     Respostas r;
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     // Bife: 2 sent on the first line; a second line of Bife with a comment arrives new.
-    QVERIFY(bd->sql(QStringLiteral(
-        "INSERT INTO contas_abertas (mesa_id, itens, total) VALUES (1,"
-        " '[{\"artigo_id\":3,\"codigo\":\"BIF\",\"designacao\":\"Bife\",\"preco_unit\":12.5,\"quantidade\":2},"
-        "{\"artigo_id\":3,\"codigo\":\"BIF\",\"designacao\":\"Bife\",\"preco_unit\":12.5,\"quantidade\":1,\"comentarios\":[\"Sem sal\"]}]', 37.5)")));
-    w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
+    QVERIFY(abrirNoEcraComConta(
+        QStringLiteral("[{\"artigo_id\":3,\"codigo\":\"BIF\",\"designacao\":\"Bife\",\"preco_unit\":12.5,\"quantidade\":2},"
+                       "{\"artigo_id\":3,\"codigo\":\"BIF\",\"designacao\":\"Bife\",\"preco_unit\":12.5,\"quantidade\":1,"
+                       "\"comentarios\":[\"Sem sal\"]}]"),
+        37.5));
     QCOMPARE(linhasVisiveis(), QStringList{QStringLiteral("3 Bife")});
 
     // Raising the first line to 3 leaves the sent 3 as they were: the extra unit of the
@@ -985,6 +1019,150 @@ void TstComanda::listaDeComentarios()
     QCOMPARE(bd->db()->gestaoComentarios().last().descricao, QStringLiteral("adicionar limão"));
     QVERIFY(bd->sql(QStringLiteral("DROP TABLE comentarios")));
     QVERIFY(bd->db()->gestaoComentarios().isEmpty());
+}
+
+// A change redraws only the rows it touches; after every edit of a sequence the rows are
+// exactly those a whole redraw of the same bill builds.
+void TstComanda::alteracoesRedesenhamSoAsLinhasTocadas()
+{
+    Respostas r;
+    QVERIFY(abrirNoEcraComConta(
+        QStringLiteral("[{\"artigo_id\":3,\"codigo\":\"BIF\",\"designacao\":\"Bife\",\"preco_unit\":12.5,\"quantidade\":1,"
+                       "\"comentarios\":[\"Sem sal\"]},"
+                       "{\"artigo_id\":1,\"codigo\":\"CAF\",\"designacao\":\"Café\",\"preco_unit\":0.8,\"quantidade\":2},"
+                       "{\"artigo_id\":2,\"codigo\":\"AGU\",\"designacao\":\"Água\",\"preco_unit\":1,\"quantidade\":1}]"),
+        15.1));
+
+    auto comparar = [this](const char *passo) {
+        const QStringList porPartes = desenhoDasLinhas();
+        w->redesenharComanda();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList inteiro = desenhoDasLinhas();
+        if (porPartes != inteiro)
+            qWarning().noquote() << passo << "\npor partes:" << porPartes << "\ninteiro:   " << inteiro;
+        return porPartes == inteiro;
+    };
+    auto widgets = [this] {
+        QList<QWidget *> ws;
+        for (int i = 0; i < lista()->count(); ++i)
+            ws << lista()->itemWidget(lista()->item(i));
+        return ws;
+    };
+
+    // A new line: one row is added, the three sent rows keep their widgets.
+    QList<QWidget *> antes = widgets();
+    w->adicionarArtigo(artigo(4));
+    QList<QWidget *> depois = widgets();
+    QCOMPARE(depois.size(), 4);
+    QCOMPARE(depois.mid(0, 3), antes);
+    QVERIFY(comparar("nova linha"));
+
+    // Merged into a line: only that row changes.
+    w->adicionarArtigo(artigo(5));
+    antes = widgets();
+    w->adicionarArtigo(artigo(5));
+    depois = widgets();
+    QCOMPARE(depois, antes);
+    QCOMPARE(linhasVisiveis().last(), QStringLiteral("2 Pão N"));
+    QVERIFY(comparar("junta na linha"));
+
+    // Sent coffee, one more: a highlighted row of 1 below the sent rows.
+    w->adicionarArtigo(artigo(1));
+    QVERIFY(comparar("mais um do enviado"));
+
+    // Quantity and price through the keypad, on the cheese row (line 3).
+    auto rowDaLinha = [this](int linha) { return int(w->linhaPorRow().lastIndexOf(linha)); };
+    r.depois(teclar(QStringLiteral("0,5")));
+    QTest::mouseClick(labelDaRow(rowDaLinha(3), "quantidadeLinha"), Qt::LeftButton);
+    QVERIFY(comparar("quantidade"));
+    r.depois(teclar(QStringLiteral("9")));
+    QTest::mouseClick(labelDaRow(rowDaLinha(3), "valorLinha"), Qt::LeftButton);
+    QVERIFY(comparar("preço"));
+
+    // A comment on the bread row (line 4), then the sent water (line 2) removed: the rows
+    // after it edit the lines that moved up.
+    r.depois(marcar({QStringLiteral("Sem sal")}));
+    lista()->setCurrentRow(rowDaLinha(4));
+    botao("botaoComentario")->click();
+    QVERIFY(comparar("comentário"));
+    lista()->setCurrentRow(rowDaLinha(2));
+    botao("botaoLimpar")->click();
+    QVERIFY(comparar("linha removida"));
+    QCOMPARE(jsonGuardado(MESA), QStringLiteral("BIFx1 [Sem sal]; CAFx3; QJOx0.5; PAOx2 [Sem sal]"));
+
+    // The rows after the removed one still edit their own lines.
+    const int rowPao = w->linhaPorRow().indexOf(3);
+    QVERIFY(rowPao >= 0);
+    r.depois(teclar(QStringLiteral("5")));
+    QTest::mouseClick(labelDaRow(rowPao, "quantidadeLinha"), Qt::LeftButton);
+    QCOMPARE(jsonGuardado(MESA), QStringLiteral("BIFx1 [Sem sal]; CAFx3; QJOx0.5; PAOx5 [Sem sal]"));
+    QVERIFY(comparar("depois da remoção"));
+
+    // Clearing the whole bill.
+    r.depois([](QDialog *d) { return clicarBotao(d, "botaoSim"); });
+    lista()->clearSelection();
+    botao("botaoLimpar")->click();
+    QVERIFY(comparar("conta limpa"));
+}
+
+// The catalogue and the routes are kept between tables; the data object announces every
+// change (the catalogue editors, a store opened again, a pull) and the next table sees it.
+void TstComanda::catalogoLidoDeNovoQuandoAlterado()
+{
+    Respostas r;
+    DatabaseManager *db = bd->db();
+    QSignalSpy avisos(db, &DatabaseManager::catalogoAlterado);
+    auto legendaDoArtigo = [this](int familia, int id) {
+        tileFamilia(familia)->click();
+        for (TileCatalogo *t : w->findChildren<TileCatalogo *>(QStringLiteral("tileArtigo")))
+            if (t->idCatalogo() == id)
+                return t->legenda();
+        return QString();
+    };
+    w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
+
+    // The article editor's save.
+    ArtigoGestao cafe;
+    for (const ArtigoGestao &a : db->gestaoArtigos())
+        if (a.id == 1)
+            cafe = a;
+    cafe.preco1 = 0.95;
+    cafe.designacao = QStringLiteral("Café duplo");
+    QString erro;
+    QVERIFY2(db->gestaoSalvarArtigo(cafe, erro), qPrintable(erro));
+    QCOMPARE(avisos.count(), 1);
+    w->carregarMesa(2, QStringLiteral("Salão 2"), GERENTE, QString());
+    QCOMPARE(legendaDoArtigo(1, 1), QStringLiteral("€0,95"));
+    w->adicionarArtigo(artigo(1));
+    QCOMPARE(w->linhasComanda().value(0).preco_unit, 0.95);
+    QCOMPARE(w->linhasComanda().value(0).designacao, QStringLiteral("Café duplo"));
+
+    // A family renamed, an article deleted.
+    QVERIFY(db->gestaoSalvarFamilia(1, QStringLiteral("Cafetaria"), QString(), QString(), erro));
+    QVERIFY(db->gestaoEliminarArtigo(2));
+    QCOMPARE(avisos.count(), 3);
+    w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
+    QVERIFY(tileFamilia(1));
+    QCOMPARE(legendaDoArtigo(1, 2), QString());
+
+    // A store opened again (a restore) is read again as well.
+    QVERIFY(bd->sql(QStringLiteral("UPDATE artigos SET preco1 = 1.10 WHERE id = 1")));
+    QVERIFY(db->ligarSqlite(bd->caminho()));
+    QCOMPARE(avisos.count(), 4);
+    w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
+    QCOMPARE(legendaDoArtigo(1, 1), QStringLiteral("€1,10"));
+
+    // A pull from the central server.
+    const QJsonObject bife{{"id", 3},           {"uid", "uid-bife"},   {"codigo", "BIF"},
+                           {"designacao", "Bife da casa"},             {"preco1", 13.5},
+                           {"iva", 23},          {"familia", 2},        {"desactivo", 0},
+                           {"baixa_stock", 0},   {"flg_venda", 1},      {"flg_compra", 0},
+                           {"iva_compra", 23},   {"stock_minimo", 0},   {"ficha_rendimento", 1},
+                           {"unidades", "un"},   {"iva_codigo", "normal"}, {"iva_compra_codigo", "normal"}};
+    QVERIFY2(db->syncAplicarCatalogo(QJsonObject{{"artigos", QJsonArray{bife}}}, &erro), qPrintable(erro));
+    QCOMPARE(avisos.count(), 5);
+    w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
+    QCOMPARE(legendaDoArtigo(2, 3), QStringLiteral("€13,50"));
 }
 
 void TstComanda::capturaDoEcra()

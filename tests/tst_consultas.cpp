@@ -73,6 +73,8 @@ private Q_SLOTS:
     void falhaInjetada();
     void transacaoRecusada();
     void invocavel();
+    void taxaOuValorIlegivelRecusado_data();
+    void taxaOuValorIlegivelRecusado();
     void daComandaAoDocumento();
     void consultaFalhadaNoEcra();
 };
@@ -297,6 +299,35 @@ void TstConsultas::invocavel()
                                       Q_ARG(QVariantList, itens), Q_ARG(int, 9)));
     QCOMPARE(m.value("numero").toInt(), 2);
     QCOMPARE(t->valor(QStringLiteral("SELECT conta_aberta_id FROM consultas WHERE numero = 2")).toInt(), 9);
+}
+
+void TstConsultas::taxaOuValorIlegivelRecusado_data()
+{
+    QTest::addColumn<QVariantMap>("item");
+    const QVariantMap base{{"codigo", "CAF"}, {"designacao", "Café"}, {"preco_unit", 0.80}};
+    auto com = [&base](const char *chave, const QVariant &v) {
+        QVariantMap m = base;
+        m.insert(QString::fromLatin1(chave), v);
+        return m;
+    };
+    QTest::newRow("taxa -100") << com("iva", -100);
+    QTest::newRow("taxa 100") << com("iva", 100);
+    QTest::newRow("taxa 1e6") << com("iva", 1e6);
+    QTest::newRow("preco com virgula") << com("preco_unit", "0,80");
+    QTest::newRow("quantidade texto") << com("quantidade", "duas");
+    QTest::newRow("taxa texto") << com("iva", "normal");
+}
+
+// A rate outside 0 to below 100 %, or an amount that does not read as a number, issues
+// no consultation.
+void TstConsultas::taxaOuValorIlegivelRecusado()
+{
+    QFETCH(QVariantMap, item);
+    const QVariantMap m = db()->registarConsultaQml(2, QStringLiteral("Salão 2"), 1, {item});
+    QCOMPARE(m.value("ok").toBool(), false);
+    QCOMPARE(m.value("erro").toString(), txt("pagamento.valor_insuficiente_titulo"));
+    QCOMPARE(contar(*t, QStringLiteral("consultas")), 0);
+    QCOMPARE(contar(*t, QStringLiteral("series_at")), 0);
 }
 
 void TstConsultas::daComandaAoDocumento()

@@ -754,7 +754,10 @@ const ChaveEsperada chavesAcrescentadas[] = {
     {"erro.config_gravar_falhou", "chave"},
     {"erro.copia_checkpoint_falhou", ""},
     {"erro.copia_invalida", "caminho,erro"},
+    {"fis.at_cod_validacao_invalido", "codigo"},
     {"gestao.sync_nova_serie_erro_gravar", "revisao,erro"},
+    {"pagamento.nif_invalido", "nif"},
+    {"receipt.consulta_nao_fatura", ""},
 };
 
 // How many keys each prefix holds.

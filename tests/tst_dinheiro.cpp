@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 class TstDinheiro : public QObject
 {
     Q_OBJECT
@@ -12,6 +14,8 @@ private Q_SLOTS:
     void arredondamento_data();
     void arredondamento();
     void comparacao();
+    void valoresExtremos_data();
+    void valoresExtremos();
 };
 
 void TstDinheiro::arredondamento_data()
@@ -53,6 +57,32 @@ void TstDinheiro::comparacao()
     QVERIFY(mesmoValor(1.005, 1.01));
     QVERIFY(!mesmoValor(1.00, 1.01));
     QVERIFY(!mesmoValor(-1.005, 1.005));
+}
+
+void TstDinheiro::valoresExtremos_data()
+{
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<qint64>("centimos");
+    QTest::addColumn<double>("arredondado");
+
+    const qint64 maximo = std::numeric_limits<qint64>::max();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("1e300") << 1e300 << maximo << 1e300;
+    QTest::newRow("-1e300") << -1e300 << -maximo << -1e300;
+    QTest::newRow("1e16 still counts") << 1e16 << qint64(1000000000000000000LL) << 1e16;
+    QTest::newRow("1e17 saturates") << 1e17 << maximo << 1e17;
+    QTest::newRow("infinity") << inf << qint64(0) << inf;
+    QTest::newRow("999999999999.99") << 999999999999.99 << qint64(99999999999999) << 999999999999.99;
+}
+
+// Amounts far outside a till's range never overflow the count of cents.
+void TstDinheiro::valoresExtremos()
+{
+    QFETCH(double, valor);
+    QFETCH(qint64, centimos);
+    QFETCH(double, arredondado);
+    QCOMPARE(emCentimos(valor), centimos);
+    QCOMPARE(arredondarCentimos(valor), arredondado);
 }
 
 QTEST_GUILESS_MAIN(TstDinheiro)

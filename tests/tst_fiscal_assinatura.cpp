@@ -81,6 +81,10 @@ private Q_SLOTS:
     void qrTodosOsGrupos();
     void qrNifs_data();
     void qrNifs();
+    void qrAtcudSoAcrescentaOCodigo_data();
+    void qrAtcudSoAcrescentaOCodigo();
+    void nifPortugues_data();
+    void nifPortugues();
 };
 
 void TstFiscalAssinatura::resumoIva_data()
@@ -258,6 +262,9 @@ void TstFiscalAssinatura::qrNifs_data()
     QTest::newRow("buyer cannot add fields")
         << "509999999" << "123*O:0.01*Q:AAAA" << "A:509999999*B:123O001QAAAA*C:PT";
     QTest::newRow("buyer of separators only") << "509999999" << " *:- " << "A:509999999*B:999999990*C:PT";
+    QTest::newRow("store cannot add fields")
+        << "509*O:0.01 " << "123456789" << "A:509O001*B:123456789*C:PT";
+    QTest::newRow("store of separators only") << " *: " << "" << "A:999999990*B:999999990*C:PT";
 }
 
 void TstFiscalAssinatura::qrNifs()
@@ -271,6 +278,57 @@ void TstFiscalAssinatura::qrNifs()
     const QString qr = FiscalManager::conteudoQrCode(d, {}, QStringLiteral("20260105"));
     QVERIFY2(qr.startsWith(inicio + QLatin1Char('*')), qPrintable(qr));
     QCOMPARE(qr.count(QLatin1Char('*')), 12); // 13 fields without I2..I8
+}
+
+void TstFiscalAssinatura::qrAtcudSoAcrescentaOCodigo_data()
+{
+    QTest::addColumn<QString>("atcud");
+    QTest::addColumn<QString>("campo");
+    QTest::newRow("placeholder code") << "FA12FA1-12" << "H:FA12FA1-12";
+    QTest::newRow("code with separators") << "AB*O:0.01*CD-12" << "H:ABO001CD-12";
+}
+
+void TstFiscalAssinatura::qrAtcudSoAcrescentaOCodigo()
+{
+    QFETCH(QString, atcud);
+    QFETCH(QString, campo);
+    DocumentoEmitido d = exemploFs12();
+    d.atcud = atcud;
+    const QStringList campos = FiscalManager::conteudoQrCode(d, {}, QStringLiteral("20260105")).split(QLatin1Char('*'));
+    QCOMPARE(campos.size(), 13);
+    QCOMPARE(campos.at(7), campo);
+}
+
+// Check digits worked by hand: the first eight digits weighted 9, 8, ..., 2, the sum
+// modulo 11, and 0 for a remainder of 0 or 1, else 11 minus the remainder.
+void TstFiscalAssinatura::nifPortugues_data()
+{
+    QTest::addColumn<QString>("nif");
+    QTest::addColumn<bool>("valido");
+    // 1·9+2·8+3·7+4·6+5·5+6·4+7·3+8·2 = 156; 156 mod 11 = 2; 11 − 2 = 9.
+    QTest::newRow("123456789") << "123456789" << true;
+    QTest::newRow("123456780 wrong check digit") << "123456780" << false;
+    // 9·(9+8+…+2) = 396; 396 mod 11 = 0 → 0.
+    QTest::newRow("999999990 final consumer") << "999999990" << true;
+    QTest::newRow("999999991") << "999999991" << false;
+    // 5·9 = 45; 45 mod 11 = 1 → 0.
+    QTest::newRow("500000000 remainder 1") << "500000000" << true;
+    // 2·9+4·7 = 46; 46 mod 11 = 2 → 9.
+    QTest::newRow("204000009") << "204000009" << true;
+    // 5·9+1·7+3·2 = 58; 58 mod 11 = 3 → 8.
+    QTest::newRow("501000038") << "501000038" << true;
+    QTest::newRow("501000037") << "501000037" << false;
+    QTest::newRow("eight digits") << "12345678" << false;
+    QTest::newRow("ten digits") << "1234567890" << false;
+    QTest::newRow("letter") << "12345678A" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TstFiscalAssinatura::nifPortugues()
+{
+    QFETCH(QString, nif);
+    QFETCH(bool, valido);
+    QCOMPARE(FiscalManager::nifPortuguesValido(nif), valido);
 }
 
 QTEST_GUILESS_MAIN(TstFiscalAssinatura)

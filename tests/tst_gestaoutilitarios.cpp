@@ -90,12 +90,29 @@ struct SaidaGravada {
     ~SaidaGravada() { definirTerminarAplicacao(anterior); }
 };
 
-// Two series rows of this year: FS 260101A and FR 260101A.
+// Two series rows, listed newest year first: FS 260101A of 2026, FR 250101A of 2025.
 bool criarSeries(BdTeste &t)
 {
     return t.sql(QStringLiteral(
         "INSERT INTO series_at (id, tipo_doc, doc_type, doc_serie, posto, cod_validacao, ano, ativa) VALUES "
-        "(1, 1, 'FS', '260101A', 1, 'AAAA1111', 2026, 1), (2, 2, 'FR', '260101A', 1, 'BBBB2222', 2026, 1)"));
+        "(1, 1, 'FS', '260101A', 1, 'AAAA1111', 2026, 1), (2, 2, 'FR', '250101A', 1, 'BBBB2222', 2025, 1)"));
+}
+
+// Answers the series dialog: types `codigos` into the code cells, unticks the rows in
+// `desmarcar`, and presses Save.
+RoteiroModal::Passo preencherSeries(const QStringList &codigos, const QList<int> &desmarcar)
+{
+    return [codigos, desmarcar](QDialog *d) {
+        auto *tabela = d->findChild<QTableWidget *>(QStringLiteral("tabelaSeriesAt"));
+        if (!tabela || tabela->rowCount() != codigos.size())
+            return int(QDialog::Rejected);
+        for (int i = 0; i < codigos.size(); ++i)
+            tabela->item(i, 4)->setText(codigos.at(i));
+        for (int i : desmarcar)
+            tabela->cellWidget(i, 5)->findChild<QCheckBox *>()->setChecked(false);
+        d->findChild<QPushButton *>(QStringLiteral("botaoGuardarSeries"))->click();
+        return d->result();
+    };
 }
 
 // A store with a document and a sync blocked for its numbering, and a console linked to
@@ -167,6 +184,7 @@ private Q_SLOTS:
     void resetComLimpezaFalhada();
 
     void dialogoSeriesGuarda();
+    void dialogoSeriesParaNoPrimeiroErro();
     void dialogoSeriesCancelado();
     void dialogoSeriesVazio();
     void certificadoProtegido();
@@ -633,25 +651,22 @@ void TstGestaoUtilitarios::dialogoSeriesGuarda()
     GestaoWidget w(t.db());
     w.definirOperador(1);
     QStringList cabecalhos;
+    bool soOCodigoEdita = false;
     RoteiroModal roteiro;
     roteiro.juntar([&](QDialog *d) {
         auto *tabela = d->findChild<QTableWidget *>(QStringLiteral("tabelaSeriesAt"));
-        if (!tabela || tabela->rowCount() != 2)
+        if (!tabela)
             return int(QDialog::Rejected);
         for (int c = 0; c < tabela->columnCount(); ++c)
             cabecalhos << tabela->horizontalHeaderItem(c)->text();
-        // Only the code column edits.
-        if (tabela->item(0, 1)->flags() & Qt::ItemIsEditable || !(tabela->item(0, 4)->flags() & Qt::ItemIsEditable))
-            return int(QDialog::Rejected);
-        tabela->item(0, 4)->setText(QStringLiteral("  ABCD1234 "));
-        tabela->item(1, 4)->setText(QString());
-        tabela->cellWidget(1, 5)->findChild<QCheckBox *>()->setChecked(false);
-        d->findChild<QPushButton *>(QStringLiteral("botaoGuardarSeries"))->click();
-        return d->result();
+        soOCodigoEdita
+            = !(tabela->item(0, 1)->flags() & Qt::ItemIsEditable) && (tabela->item(0, 4)->flags() & Qt::ItemIsEditable);
+        return preencherSeries({ QStringLiteral("  ABCD1234 "), QString() }, { 1 })(d);
     });
     roteiro.juntar(RoteiroModal::ok());
     filho<QPushButton>(&w, "botaoSeriesAt")->click();
 
+    QVERIFY(soOCodigoEdita);
     QCOMPARE(cabecalhos,
         QStringList({ tx("fis.at_col_doctype"), tx("fis.at_col_serie"), tx("fis.at_col_posto"), tx("fis.at_col_ano"),
             tx("fis.at_col_cod_validacao"), tx("fis.ativa"), tx("fis.at_ws_col_acao") }));
@@ -659,6 +674,23 @@ void TstGestaoUtilitarios::dialogoSeriesGuarda()
         roteiro.mensagens, QStringList { caixa(tx("gestao.config_util_series_at"), tx("msg.at_series_guardadas")) });
     QCOMPARE(t.linhasTexto(QStringLiteral("SELECT id, cod_validacao, ativa FROM series_at ORDER BY id")),
         QStringList({ QStringLiteral("1|ABCD1234|1"), QStringLiteral("2|FA12FA1|0") }));
+}
+
+void TstGestaoUtilitarios::dialogoSeriesParaNoPrimeiroErro()
+{
+    // Each row stands alone: the first refused one stops the rest, and what came before
+    // it stays saved.
+    BdTeste t;
+    QVERIFY(criarSeries(t));
+    GestaoWidget w(t.db());
+    RoteiroModal roteiro(
+        { preencherSeries({ QStringLiteral("NOVO1"), QStringLiteral("MAU:1") }, { 1 }), RoteiroModal::ok() });
+    filho<QPushButton>(&w, "botaoSeriesAt")->click();
+    QCOMPARE(roteiro.mensagens,
+        QStringList { caixa(tx("comum.erro"),
+            tx("fis.at_cod_validacao_invalido", { { QStringLiteral("codigo"), QStringLiteral("MAU:1") } })) });
+    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT id, cod_validacao, ativa FROM series_at ORDER BY id")),
+        QStringList({ QStringLiteral("1|NOVO1|1"), QStringLiteral("2|BBBB2222|1") }));
 }
 
 void TstGestaoUtilitarios::dialogoSeriesCancelado()

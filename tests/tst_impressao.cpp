@@ -38,6 +38,8 @@ QString descrever(const DestinoImpressora &d)
                                                                    : QStringLiteral("1");
         return QStringLiteral("serie %1 %2 %3 %4").arg(d.portaSerie).arg(d.baud).arg(paridade, bits);
     }
+    case Tipo::SerieInvalida:
+        return QStringLiteral("serie invalida %1 '%2'").arg(d.portaSerie, d.definicoesSerie);
     case Tipo::Spooler:
         return QStringLiteral("spooler '%1'").arg(d.impressora);
     }
@@ -118,6 +120,12 @@ void TstImpressao::bytesDoTalao_data()
     QTest::newRow("simbolos latin1 sem decomposicao")
         << QStringLiteral("1ª 2º 5°C ½ ß") << QByteArray("1\xaa 2\xba 5\xb0" "C \xbd \xdf");
     QTest::newRow("quebras de linha") << QStringLiteral("Mesa 4\n  2x Bica\n") << QByteArray("Mesa 4\n  2x Bica\n");
+    // Commands hidden in a name or a comment never reach the printer.
+    QTest::newRow("abrir a gaveta") << QStringLiteral("Bica\x1bp\x00\x19\xba!") << QByteArray("Bicap\xba!");
+    QTest::newRow("cortar o papel") << QStringLiteral("Sopa\x1dV\x00 do dia") << QByteArray("SopaV do dia");
+    QTest::newRow("inicializar a meio") << QStringLiteral("A\x1b@B") << QByteArray("A@B");
+    QTest::newRow("tabulacao e retorno") << QStringLiteral("1x\tBica\r\n") << QByteArray("1x Bica\n");
+    QTest::newRow("del e controlos C1") << QStringLiteral("a\x7f") + QChar(0x85) + QStringLiteral("b") + QChar(0x9b) + QStringLiteral("c") << QByteArray("abc");
 }
 
 void TstImpressao::bytesDoTalao()
@@ -151,9 +159,14 @@ void TstImpressao::analisarDestino_data()
     QTest::newRow("dev ttyS") << "/dev/ttyS1:115200" << "serie ttyS1 115200 N 1";
     QTest::newRow("ttyUSB impar") << " ttyUSB0:9600:o " << "serie ttyUSB0 9600 O 1";
     QTest::newRow("ttyACM") << "ttyACM12" << "serie ttyACM12 9600 N 1";
-    QTest::newRow("baud de dois digitos") << "COM3:96" << "spooler 'COM3:96'";
+    // A port name and a colon are a serial destination: settings that do not read are
+    // refused, never handed to the spooler as a printer's name.
+    QTest::newRow("baud de dois digitos") << "COM3:96" << "serie invalida COM3 '96'";
+    QTest::newRow("com com texto") << "COM1:abc" << "serie invalida COM1 'abc'";
+    QTest::newRow("tty com texto") << "ttyS0:abc" << "serie invalida ttyS0 'abc'";
+    QTest::newRow("dev tty minusculas") << " /dev/ttyusb1:9600:X " << "serie invalida ttyusb1 '9600:X '";
+    QTest::newRow("paridade desconhecida") << "COM3:9600:X" << "serie invalida COM3 '9600:X'";
     QTest::newRow("com de quatro digitos") << "COM1234" << "spooler 'COM1234'";
-    QTest::newRow("paridade desconhecida") << "COM3:9600:X" << "spooler 'COM3:9600:X'";
     QTest::newRow("nome com espacos") << " Cozinha 1 " << "spooler ' Cozinha 1 '";
 }
 
@@ -291,6 +304,14 @@ void TstImpressao::formasRecusadas_data()
     QTest::newRow("bluetooth como escrito") << " bt:aa:Bb:cc:dd:ee:ff" << "printer.erro_bluetooth_nao_incluido"
                                             << vars({{"endereco", "aa:Bb:cc:dd:ee:ff"}});
     QTest::newRow("usb") << " Usb " << "printer.erro_usb_nao_implementado" << QVariantMap();
+    QTest::newRow("com com definicoes ilegiveis")
+        << "COM1:abc" << "printer.erro_abrir_com"
+        << vars({{"porta", "COM1"}, {"detalhe", "invalid serial settings 'abc'"}});
+    QTest::newRow("tty com definicoes ilegiveis")
+        << "ttyS0:abc" << "printer.erro_abrir_com"
+        << vars({{"porta", "ttyS0"}, {"detalhe", "invalid serial settings 'abc'"}});
+    QTest::newRow("baud de dois digitos") << "com3:96" << "printer.erro_abrir_com"
+                                          << vars({{"porta", "COM3"}, {"detalhe", "invalid serial settings '96'"}});
 }
 
 void TstImpressao::formasRecusadas()
@@ -451,9 +472,7 @@ void TstImpressao::formasQueCaemNoSpooler_data()
 {
     QTest::addColumn<QString>("destino");
     QTest::newRow("dois pontos no fim") << "10.0.0.1:";
-    QTest::newRow("baud de dois digitos") << "COM3:96";
     QTest::newRow("com de quatro digitos") << "COM1234";
-    QTest::newRow("paridade desconhecida") << "COM3:9600:X";
 }
 
 void TstImpressao::formasQueCaemNoSpooler()

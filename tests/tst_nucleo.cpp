@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -61,6 +62,49 @@ bool criarBaseAntiga(const QString &caminho, const QStringList &instrucoes)
     QSqlDatabase::removeDatabase(QStringLiteral("antiga"));
     return ok;
 }
+
+// The bytes of a working store with a few rows: the raw material of the damaged files.
+QByteArray bytesDeUmaLoja()
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("loja.sqlite"));
+    {
+        DatabaseManager db;
+        if (!db.ligarSqlite(caminho))
+            return QByteArray();
+        QSqlQuery q(db.baseDados());
+        q.exec(QStringLiteral("INSERT INTO artigos (codigo, designacao, preco1) VALUES ('A', 'Artigo', 1)"));
+    }
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray lerFicheiro(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool escreverFicheiro(const QString &caminho, const QByteArray &bytes)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Whether this process is kept from writing a file its permissions make read-only (a
+// privileged user is not, and then the read-only cases cannot be made).
+bool permissoesValem(const QString &pasta)
+{
+    const QString sonda = pasta + QStringLiteral("/sonda");
+    escreverFicheiro(sonda, "x");
+    QFile::setPermissions(sonda, QFileDevice::ReadOwner);
+    QFile f(sonda);
+    const bool escreveu = f.open(QIODevice::WriteOnly | QIODevice::Append);
+    f.close();
+    QFile::setPermissions(sonda, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::remove(sonda);
+    return !escreveu;
+}
 } // namespace
 
 class TstNucleo : public QObject
@@ -88,6 +132,10 @@ private Q_SLOTS:
     void mudancaDaBaseAntiga_data();
     void arranqueSemBaseDadosSaiComCodigo1();
     void programaInstaladoMostraAssistenteAteConcluir();
+    void baseIlegivelNaoEAbertaNemMudada_data();
+    void baseIlegivelNaoEAbertaNemMudada();
+    void provisionamentoFalhadoRecusaAbertura();
+    void arranqueComBaseIlegivelSaiComCodigo1();
 };
 
 void TstNucleo::uidTemFormaV4()
@@ -359,8 +407,11 @@ void TstNucleo::invocaveisComValoresPorOmissao()
     QVERIFY(t.ok());
     const QMetaObject *mo = t.db()->metaObject();
     QCOMPARE(QString::fromLatin1(mo->className()), QStringLiteral("DatabaseManager"));
-    // The invokable interface keeps its order: its first entry is mesasQml.
-    QCOMPARE(QString::fromLatin1(mo->method(mo->methodOffset()).name()), QStringLiteral("mesasQml"));
+    // The class's one signal comes first, then the invokable interface in its order,
+    // beginning with mesasQml.
+    QCOMPARE(mo->method(mo->methodOffset()).methodSignature(), QByteArray("catalogoAlterado()"));
+    QCOMPARE(mo->method(mo->methodOffset()).methodType(), QMetaMethod::Signal);
+    QCOMPARE(QString::fromLatin1(mo->method(mo->methodOffset() + 1).name()), QStringLiteral("mesasQml"));
     QString valor;
     QVERIFY(QMetaObject::invokeMethod(t.db(), "configStr", Q_RETURN_ARG(QString, valor),
                                       Q_ARG(QString, QStringLiteral("chave_que_nao_existe"))));
@@ -513,6 +564,156 @@ void TstNucleo::programaInstaladoMostraAssistenteAteConcluir()
     const QString log = arrancarInstalado(copia);
     QVERIFY2(log.contains(QLatin1String(JANELA_ABERTA)), qPrintable(log));
     QVERIFY2(!log.contains(QLatin1String(ASSISTENTE_ABERTO)), qPrintable(log));
+}
+
+void TstNucleo::baseIlegivelNaoEAbertaNemMudada_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::newRow("bytes aleatorios") << "aleatorio";
+    QTest::newRow("ficheiro de texto") << "texto";
+    QTest::newRow("cabecalho estragado") << "cabecalho";
+    QTest::newRow("truncado a meio da primeira pagina") << "truncado";
+    QTest::newRow("truncado a meio") << "metade";
+    QTest::newRow("ficheiro so de leitura") << "ficheiroLeitura";
+    QTest::newRow("pasta so de leitura") << "pastaLeitura";
+    QTest::newRow("trinco de outro programa") << "trinco";
+}
+
+// A file that exists but cannot be read or written is never taken for a new store: the
+// open fails with the database's own error, nothing is provisioned and the file keeps
+// every byte.
+void TstNucleo::baseIlegivelNaoEAbertaNemMudada()
+{
+    QFETCH(QString, caso);
+    QTemporaryDir dir;
+    const QString pasta = dir.filePath(QStringLiteral("dados"));
+    QVERIFY(QDir().mkpath(pasta));
+    const QString caminho = pasta + QStringLiteral("/loja.sqlite");
+    const QByteArray loja = bytesDeUmaLoja();
+    QVERIFY(loja.size() > 8192);
+
+    QByteArray conteudo = loja;
+    if (caso == QLatin1String("aleatorio")) {
+        conteudo.clear();
+        quint32 x = 2463534242u;
+        for (int i = 0; i < 20000; ++i) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            conteudo.append(char(x & 0xff));
+        }
+    } else if (caso == QLatin1String("texto")) {
+        conteudo = QByteArray("Lista de compras\nBatatas\nCebolas\n").repeated(200);
+    } else if (caso == QLatin1String("cabecalho")) {
+        for (int i = 0; i < 100; ++i)
+            conteudo[i] = char((i * 37 + 11) & 0xff);
+    } else if (caso == QLatin1String("truncado")) {
+        conteudo = loja.left(3000);
+    } else if (caso == QLatin1String("metade")) {
+        conteudo = loja.left(loja.size() / 2);
+    }
+    QVERIFY(escreverFicheiro(caminho, conteudo));
+
+    QSqlDatabase outro;
+    const QString nomeOutro = QStringLiteral("outro_programa");
+    if (caso == QLatin1String("ficheiroLeitura") || caso == QLatin1String("pastaLeitura")) {
+        if (!permissoesValem(pasta))
+            QSKIP("this user writes read-only files anyway; the case cannot be made here");
+        QVERIFY(QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        if (caso == QLatin1String("pastaLeitura")) {
+            QVERIFY(QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            QVERIFY(QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+    } else if (caso == QLatin1String("trinco")) {
+        // Another program holds the store's write lock for longer than the busy time-out.
+        outro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeOutro);
+        outro.setDatabaseName(caminho);
+        QVERIFY(outro.open());
+        QSqlQuery q(outro);
+        QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
+        QVERIFY(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        QVERIFY(q.exec(QStringLiteral("UPDATE artigos SET preco1 = 2")));
+    }
+    const QByteArray antes = lerFicheiro(caminho);
+
+    CapturaLog log;
+    bool ligou = true;
+    QString erro;
+    {
+        DatabaseManager db;
+        ligou = db.ligarSqlite(caminho);
+        erro = db.ultimoErro();
+    }
+    if (outro.isValid()) {
+        QSqlQuery(outro).exec(QStringLiteral("ROLLBACK"));
+        outro.close();
+        outro = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nomeOutro);
+    }
+    QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    QVERIFY(!ligou);
+    QVERIFY2(!erro.trimmed().isEmpty(), "the driver's error is kept");
+    QCOMPARE(log.contar(QStringLiteral("vazio em")), 0);
+    QCOMPARE(log.contar(QStringLiteral("DB: Erro ao ligar (SQLite):")), 1);
+    QVERIFY(lerFicheiro(caminho) == antes);
+}
+
+// A store whose provisioning fails (here a view stands where a table must be) is no
+// open store either.
+void TstNucleo::provisionamentoFalhadoRecusaAbertura()
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("loja.sqlite"));
+    QVERIFY(criarBaseAntiga(caminho, {QStringLiteral("CREATE VIEW artigos AS SELECT 1 AS id")}));
+    CapturaLog log;
+    DatabaseManager db;
+    QVERIFY(!db.ligarSqlite(caminho));
+    QVERIFY(!db.ultimoErro().isEmpty());
+    QCOMPARE(log.contar(QStringLiteral("DB: falha a criar schema inicial")), 1);
+    db.fechar();
+    QSqlDatabase leitor = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("leitor"));
+    leitor.setDatabaseName(caminho);
+    QVERIFY(leitor.open());
+    {
+        QSqlQuery q(leitor);
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 0); // rolled back whole
+    }
+    leitor.close();
+    leitor = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("leitor"));
+}
+
+// At start-up an unreadable store gives the "Erro de ligação" box and exit code 1; no
+// main window, and the file stays as it was.
+void TstNucleo::arranqueComBaseIlegivelSaiComCodigo1()
+{
+    QTemporaryDir raiz;
+    QDir(raiz.path()).mkpath(QStringLiteral("bin"));
+    QDir(raiz.path()).mkpath(QStringLiteral("data"));
+    const QString caminho = raiz.filePath(QStringLiteral("data/loja.sqlite"));
+    const QByteArray lixo = QByteArray("isto não é uma base de dados\n").repeated(100);
+    QVERIFY(escreverFicheiro(caminho, lixo));
+
+    QStringList titulos;
+    QString texto;
+    definirRespostaModal([&](QDialog *d) {
+        if (auto *caixa = qobject_cast<QMessageBox *>(d)) {
+            titulos << caixa->windowTitle();
+            texto = caixa->text();
+        } else {
+            titulos << QString::fromLatin1(d->metaObject()->className());
+        }
+        return int(QMessageBox::Ok);
+    });
+    const int codigo = executarPrograma(*qApp, raiz.filePath(QStringLiteral("bin")));
+    definirRespostaModal({});
+    QCOMPARE(codigo, 1);
+    QCOMPARE(titulos, QStringList{QStringLiteral("Erro de ligação")});
+    QVERIFY2(texto.contains(QStringLiteral("\n\nErro: file is not a database")), qPrintable(texto));
+    QCOMPARE(lerFicheiro(caminho), lixo);
 }
 
 QTEST_MAIN(TstNucleo)

@@ -45,6 +45,9 @@ struct Modais {
     bool abrirMais = false;
     bool maisEscondeBotao = false;
     QString tecladoDigitar; // keys typed into the amount keypad before accepting
+    // When set, the customer dialog is finished with its own button, and when it stays
+    // open the tax number is replaced by this text and the button pressed again.
+    QString nifCorrigido;
 };
 
 QString euro(const char *valor)
@@ -83,6 +86,9 @@ private Q_SLOTS:
     void dadosCliente();
     void dadosClienteCancelado();
     void dadosClienteCanceladoParcelaUnica();
+    void nifComDigitoDeControlo_data();
+    void nifComDigitoDeControlo();
+    void nifErradoNaoChegaAVenda();
     void gravacaoFalhada();
     void balcaoEnviaProducao();
     void novaContaVoltaAoNumerario();
@@ -138,6 +144,17 @@ void TstPagamento::init()
             }
             for (auto it = modais.dadosCliente.cbegin(); it != modais.dadosCliente.cend(); ++it)
                 dados->findChild<QLineEdit *>(it.key())->setText(it.value());
+            if (!modais.nifCorrigido.isEmpty()) {
+                auto *finalizar = dados->findChild<QPushButton *>(QStringLiteral("btnFinalizarVenda"));
+                dados->setResult(QDialog::Rejected);
+                finalizar->click();
+                if (dados->result() != QDialog::Accepted) {
+                    modais.tipos << QStringLiteral("ficou aberto");
+                    dados->findChild<QLineEdit *>(QStringLiteral("campoNifCliente"))->setText(modais.nifCorrigido);
+                    finalizar->click();
+                }
+                return dados->result();
+            }
             const bool aceitar = modais.aceitarDados.isEmpty() || modais.aceitarDados.takeFirst();
             return int(aceitar ? QDialog::Accepted : QDialog::Rejected);
         }
@@ -521,6 +538,68 @@ void TstPagamento::dadosClienteCanceladoParcelaUnica()
 }
 
 // ---- Failures ---------------------------------------------------------------------------
+
+void TstPagamento::nifComDigitoDeControlo_data()
+{
+    QTest::addColumn<QString>("modulo");
+    QTest::addColumn<QString>("nif");
+    QTest::addColumn<bool>("aceite");
+
+    QTest::newRow("PT digito certo") << "PT" << "123456789" << true;
+    QTest::newRow("PT digito errado") << "PT" << "123456780" << false;
+    QTest::newRow("PT consumidor final") << "PT" << "999999990" << true;
+    QTest::newRow("PT vazio") << "PT" << "" << true;
+    QTest::newRow("PT oito digitos") << "PT" << "12345678" << true;
+    QTest::newRow("PT estrangeiro") << "PT" << "ESX1234567Z" << true;
+    QTest::newRow("MZ nove digitos") << "MZ" << "123456780" << true;
+}
+
+// Under the Portuguese module a nine-digit tax number must carry its check digit: the
+// dialog says so and stays open. Other shapes and other modules pass as typed.
+void TstPagamento::nifComDigitoDeControlo()
+{
+    QFETCH(QString, modulo);
+    QFETCH(QString, nif);
+    QFETCH(bool, aceite);
+    BdTeste t;
+    preparar(t);
+    QVERIFY(t.db()->configSet(QStringLiteral("fiscal_modulo"), modulo));
+    AppFiscal::carregar(t.db());
+    novaPagina(t);
+
+    DadosClienteDialog dialogo(pagina);
+    dialogo.show();
+    dialogo.findChild<QLineEdit *>(QStringLiteral("campoNifCliente"))->setText(nif);
+    dialogo.findChild<QPushButton *>(QStringLiteral("btnFinalizarVenda"))->click();
+    const bool aceiteAgora = dialogo.result() == QDialog::Accepted;
+    const bool aberto = dialogo.isVisible();
+    QVERIFY(t.db()->configSet(QStringLiteral("fiscal_modulo"), QStringLiteral("PT")));
+    AppFiscal::carregar(t.db());
+
+    QCOMPARE(aceiteAgora, aceite);
+    QCOMPARE(aberto, !aceite);
+    if (aceite) {
+        QVERIFY(modais.tipos.isEmpty());
+    } else {
+        QCOMPARE(modais.tipos, QStringList{QStringLiteral("QMessageBox")});
+        QCOMPARE(modais.textos, QStringList{I18n::t(QStringLiteral("pagamento.nif_invalido"),
+                                                    {{QStringLiteral("nif"), nif}})});
+    }
+}
+
+// The wrong number never reaches the document: the waiter corrects it in the open dialog.
+void TstPagamento::nifErradoNaoChegaAVenda()
+{
+    BdTeste t;
+    venda23_40(t);
+    modais.dadosCliente = {{QStringLiteral("campoNifCliente"), QStringLiteral("123456780")}};
+    modais.nifCorrigido = QStringLiteral("123456789");
+    clicar(QStringLiteral("btnConfirmar"));
+    QCOMPARE(modais.tipos, (QStringList{QStringLiteral("DadosClienteDialog"), QStringLiteral("QMessageBox"),
+                                        QStringLiteral("ficou aberto"), QStringLiteral("ReceiptDialog")}));
+    QCOMPARE(t.linhas(QStringLiteral("SELECT contribuinte FROM docs")),
+             (QList<QVariantList>{{QStringLiteral("123456789")}}));
+}
 
 void TstPagamento::gravacaoFalhada()
 {

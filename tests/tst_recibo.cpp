@@ -264,16 +264,19 @@ private Q_SLOTS:
             d.modoTeste = true;
             QTest::newRow("CM PT sem pagamentos, chaves de teste")
                 << "PT" << d
-                << QStringList{"<div class=\"small\">CM A/3</div>", "Troco: €0,00",
-                               "Nº TESTE/AT (chaves de teste)"}
+                << QStringList{"<div class=\"small\">CM A/3</div>"
+                               "<div class=\"small bold\">Este documento não serve de fatura</div></div>",
+                               "Troco: €0,00", "Nº TESTE/AT (chaves de teste)"}
                 << QStringList{"line-height:1.6", "Cert. AT", "Origem:"};
+            QTest::newRow("CM fora de PT") << "MZ" << d << QStringList{"<div class=\"small\">CM A/3</div></div>"}
+                                           << QStringList{"não serve de fatura"};
         }
         {
             DadosRecibo d = dadosBase();
             d.doc.refs_cm = QStringList{"CM A/3", "CM A/4"};
             QTest::newRow("FS que consolida duas consultas")
                 << "PT" << d << QStringList{"<div class=\"small\">Origem: CM A/3, CM A/4</div></div>"}
-                << QStringList{};
+                << QStringList{"não serve de fatura"};
         }
         {
             DadosRecibo d = dadosBase();
@@ -362,6 +365,15 @@ private Q_SLOTS:
         d.doc.adq_nif = QStringLiteral(" 123456789");
         QTest::newRow("NIF com espaço à frente conta")
             << d << QStringList{"<div class=\"small\">NIF:  123456789</div>"} << QStringList{};
+
+        d = dadosBase();
+        d.doc.adq_nome = QStringLiteral("Ana \u202Eavlis");
+        d.doc.adq_nif = QStringLiteral("\u202E987654321");
+        d.doc.adq_morada = QStringLiteral("Rua \u2067A\u2069 \u200F1");
+        QTest::newRow("controlos de direcao fora")
+            << d
+            << QStringList{"Nome: Ana avlis</div>", "NIF: 987654321</div>", "Morada: Rua A 1</div>"}
+            << QStringList{"\u202E", "\u2067", "\u2069", "\u200F"};
 
         d = dadosBase();
         d.doc.adq_nome = QStringLiteral("<b>Rui</b> & Filhos");

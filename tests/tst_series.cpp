@@ -58,6 +58,8 @@ private Q_SLOTS:
     void listarEGuardar();
     void listarRecriaTabela();
     void guardarFalha();
+    void codigoValidacaoSoLetrasEAlgarismos_data();
+    void codigoValidacaoSoLetrasEAlgarismos();
     void credenciais();
 
     void clienteWebService();
@@ -393,6 +395,48 @@ void TstSeries::guardarFalha()
     const QVariantMap r = t.db()->guardarSerieAtQml(1, QStringLiteral("X"), true);
     QCOMPARE(r.value("ok").toBool(), false);
     QVERIFY(r.value("erro").toString().contains("series_at"));
+}
+
+void TstSeries::codigoValidacaoSoLetrasEAlgarismos_data()
+{
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("guardado"); // empty: refused, the row keeps its code
+
+    QTest::newRow("letras e algarismos") << "JJ37MHWZ" << "JJ37MHWZ";
+    QTest::newRow("espacos a volta") << "  AB12cd34 " << "AB12cd34";
+    QTest::newRow("vazio da o provisorio") << "" << "FA12FA1";
+    QTest::newRow("asterisco") << "AB*CD" << "";
+    QTest::newRow("campo do QR") << "AB*O:0.01" << "";
+    QTest::newRow("dois pontos") << "AB:12" << "";
+    QTest::newRow("espaco no meio") << "AB 12" << "";
+    QTest::newRow("hifen") << "AB-12" << "";
+    QTest::newRow("letra acentuada") << "ÁB12" << "";
+}
+
+// The validation code becomes every document's ATCUD, printed and in the QR text: only
+// the letters and digits the tax authority issues are stored.
+void TstSeries::codigoValidacaoSoLetrasEAlgarismos()
+{
+    QFETCH(QString, codigo);
+    QFETCH(QString, guardado);
+    BdTeste t;
+    QVERIFY(t.ok());
+    I18n::carregarIdiomaGlobal(t.db());
+    QVERIFY(t.sql("INSERT INTO series_at (id, tipo_doc, doc_type, doc_serie, posto, cod_validacao, ano, ativa) "
+                  "VALUES (1, 1, 'FS', '260301A', 1, 'OLD1', 2026, 1)"));
+    QString erro;
+    const bool ok = t.db()->guardarSerieAt(1, codigo, false, &erro);
+    QCOMPARE(ok, !guardado.isEmpty());
+    if (ok) {
+        QCOMPARE(t.linhas("SELECT cod_validacao, ativa FROM series_at"), (QList<QVariantList>{{guardado, 0}}));
+        return;
+    }
+    QCOMPARE(erro, I18n::t(QStringLiteral("fis.at_cod_validacao_invalido"),
+                           {{QStringLiteral("codigo"), codigo.trimmed()}}));
+    QCOMPARE(t.linhas("SELECT cod_validacao, ativa FROM series_at"), (QList<QVariantList>{{"OLD1", 1}}));
+    const QVariantMap r = t.db()->guardarSerieAtQml(1, codigo, false);
+    QCOMPARE(r.value("ok").toBool(), false);
+    QCOMPARE(r.value("erro").toString(), erro);
 }
 
 void TstSeries::credenciais()

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void semArmazemAtivo();
     void linhasSemArtigo();
     void movimentoFalhadoNaoDeixaStock();
+    void movimentoFalhadoAMeioNaoRepeteOsOutros();
     void vendaComMovimentoFalhado();
 };
 
@@ -256,6 +257,34 @@ void TstStock::movimentoFalhadoNaoDeixaStock()
                                           QString()),
              QString());
     QCOMPARE(contar(*t, QStringLiteral("stock_movimentos")), 1);
+}
+
+// A movement that fails between others: the deduction goes back and writes the others
+// again, so each of them is applied exactly once and the failed one leaves nothing.
+void TstStock::movimentoFalhadoAMeioNaoRepeteOsOutros()
+{
+    const int agua = criarArtigoTeste(*t, QStringLiteral("AGU"), QStringLiteral("Água"), 1.2, 6, true, 10);
+    const int cafe = criarArtigoTeste(*t, QStringLiteral("CAF"), QStringLiteral("Café"), 0.8, 23, true, 10);
+    const int leite = criarArtigoTeste(*t, QStringLiteral("LEI"), QStringLiteral("Leite"), 0, 6, true, 10);
+    const int galao = criarArtigoTeste(*t, QStringLiteral("GAL"), QStringLiteral("Galão"), 1.5, 23, false, 0);
+    QVERIFY(criarFichaTeste(*t, galao, QStringLiteral("2000-01-01"), 1, {{leite, 0.2}, {cafe, 1}}) > 0);
+    QVERIFY(t->sql(QStringLiteral("CREATE TRIGGER falha_injetada BEFORE INSERT ON stock_movimentos "
+                                  "WHEN NEW.artigo_id = %1 BEGIN SELECT RAISE(ABORT, 'falha injetada'); END")
+                       .arg(cafe)));
+
+    const QStringList erros = baixar({linhaTeste(agua, QStringLiteral("AGU"), QStringLiteral("Água"), 1.2, 6, 1),
+                                      linhaTeste(cafe, QStringLiteral("CAF"), QStringLiteral("Café"), 0.8, 23, 2),
+                                      linhaTeste(galao, QStringLiteral("GAL"), QStringLiteral("Galão"), 1.5, 23, 2)});
+    QCOMPARE(erros.size(), 2);
+    QVERIFY2(erros.at(0).startsWith(QStringLiteral("artigo %1: ").arg(cafe)), qPrintable(erros.at(0)));
+    QVERIFY2(erros.at(1).startsWith(QStringLiteral("ingrediente %1: ").arg(cafe)), qPrintable(erros.at(1)));
+    QCOMPARE(stockDe(agua), 9.0);
+    QCOMPARE(stockDe(cafe), 10.0);
+    QCOMPARE(stockDe(leite), 9.6);
+    QCOMPARE(t->linhas(QStringLiteral("SELECT artigo_id, qtd FROM stock_movimentos ORDER BY id")),
+             (QList<QVariantList>{{agua, -1}, {leite, -0.4}}));
+    QCOMPARE(t->linhas(QStringLiteral("SELECT artigo_id, stock FROM stock_armazem ORDER BY artigo_id")),
+             (QList<QVariantList>{{agua, -1}, {leite, -0.4}}));
 }
 
 void TstStock::vendaComMovimentoFalhado()

@@ -12,8 +12,11 @@
 #include <QCryptographicHash>
 #include <QDate>
 #include <QSqlQuery>
+#include <QProcess>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 
 #include <cmath>
 #include <limits>
@@ -52,6 +55,37 @@ int contar(BdTeste &t, const QString &tabela)
     return t.valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)).toInt();
 }
 
+// The second program of the concurrency test: this same executable, started with the
+// store's path in POS_VENDEDOR_BD. It opens the store, says "pronto", waits for a line on
+// its input and then records POS_VENDEDOR_VENDAS sales of one unit of article
+// POS_VENDEDOR_ARTIGO. The exit code is the number of sales that failed.
+int venderComoSegundoPrograma(const QString &caminho)
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const int vendas = qEnvironmentVariableIntValue("POS_VENDEDOR_VENDAS");
+    const int artigo = qEnvironmentVariableIntValue("POS_VENDEDOR_ARTIGO");
+    QTextStream erros(stderr);
+    DatabaseManager db;
+    if (!db.ligarSqlite(caminho)) {
+        erros << "sem base de dados: " << db.ultimoErro() << Qt::endl;
+        return 100;
+    }
+    QTextStream saida(stdout);
+    saida << "pronto" << Qt::endl;
+    QTextStream(stdin).readLine();
+    int falhas = 0;
+    for (int i = 0; i < vendas; ++i) {
+        const DocumentoEmitido v = db.registarVendaReal(
+            0, {linhaTeste(artigo, QStringLiteral("CAF"), QStringLiteral("Café"), 0.80, 23, 1)},
+            {parcelaTeste(QStringLiteral("mb"), 0.80)}, 2, {}, QString(), QString(), QString(), QString(), QString());
+        if (!v.ok) {
+            ++falhas;
+            erros << v.erro << Qt::endl;
+        }
+    }
+    return falhas;
+}
+
 } // namespace
 
 class TstVendas : public QObject
@@ -88,6 +122,11 @@ private Q_SLOTS:
     void falhaInjetada();
     void transacaoRecusada();
     void invocaveis();
+    void invocavelComValoresIlegiveis_data();
+    void invocavelComValoresIlegiveis();
+    void dadosDoClienteCortadosAsColunas();
+    void doisProgramasAVenderAoMesmoTempo();
+    void ligacaoReabertaPreparaDeNovo();
 };
 
 void TstVendas::init()
@@ -434,8 +473,8 @@ void TstVendas::recusas_data()
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    auto item = [](double preco, double qtd = 1) {
-        return QVariant::fromValue(linhaTeste(0, QStringLiteral("X"), QStringLiteral("Menu"), preco, 23, qtd));
+    auto item = [](double preco, double qtd = 1, double iva = 23) {
+        return QVariant::fromValue(linhaTeste(0, QStringLiteral("X"), QStringLiteral("Menu"), preco, iva, qtd));
     };
     auto p = [](const char *metodo, double valor, double recebido = 0) {
         return QVariant::fromValue(parcelaTeste(QString::fromLatin1(metodo), valor, recebido));
@@ -460,6 +499,17 @@ void TstVendas::recusas_data()
     QTest::newRow("recebido infinito") << QString() << conta << QVariantList{p("cash", 12.30, inf)}
                                        << txt("pagamento.valor_insuficiente_titulo");
     QTest::newRow("valor absurdo") << QString() << QVariantList{item(1e300)} << paga << txt("pagamento.valor_insuficiente_titulo");
+    // A rate below 0 or at 100 % and above is no VAT rate (-100 % stored a base of 0).
+    QTest::newRow("taxa -100") << QString() << QVariantList{item(12.30, 1, -100)} << paga
+                               << txt("pagamento.valor_insuficiente_titulo");
+    QTest::newRow("taxa -0.01") << QString() << QVariantList{item(12.30, 1, -0.01)} << paga
+                                << txt("pagamento.valor_insuficiente_titulo");
+    QTest::newRow("taxa 100") << QString() << QVariantList{item(12.30, 1, 100)} << paga
+                              << txt("pagamento.valor_insuficiente_titulo");
+    QTest::newRow("taxa 1e6") << QString() << QVariantList{item(12.30, 1, 1e6)} << paga
+                              << txt("pagamento.valor_insuficiente_titulo");
+    QTest::newRow("taxa NaN") << QString() << QVariantList{item(12.30, 1, nan)} << paga
+                              << txt("pagamento.valor_insuficiente_titulo");
     QTest::newRow("serie desativada")
         << QStringLiteral("INSERT INTO series_at (tipo_doc, doc_type, doc_serie, posto, ano, ativa) "
                           "VALUES (1, 'FS', '%1', 1, 2000, 0)")
@@ -535,24 +585,21 @@ void TstVendas::consultaAnuladaOuConsolidadaNaoEntra()
 void TstVendas::falhaInjetada_data()
 {
     QTest::addColumn<QString>("gatilho");
-    // Steps that write the document report the database's text as it is; the steps that
-    // keep the sale whole (consolidation, the bill's deletion) report it as a failed save.
-    QTest::addColumn<bool>("comoGravacao");
 
+    // Every step reports the database's text as a failed save ("Erro ao gravar: ...").
     const QString modelo = QStringLiteral("CREATE TRIGGER falha_injetada %1 BEGIN SELECT RAISE(ABORT, 'falha injetada'); END");
-    QTest::newRow("documento") << modelo.arg(QStringLiteral("BEFORE INSERT ON docs")) << false;
-    QTest::newRow("segunda linha") << modelo.arg(QStringLiteral("BEFORE INSERT ON doc_linhas WHEN NEW.linha_f = 10")) << false;
-    QTest::newRow("pagamento") << modelo.arg(QStringLiteral("BEFORE INSERT ON doc_pagamentos")) << false;
-    QTest::newRow("registo da serie") << modelo.arg(QStringLiteral("BEFORE INSERT ON series_at WHEN NEW.tipo_doc = 1")) << false;
-    QTest::newRow("ligacao da consulta") << modelo.arg(QStringLiteral("BEFORE INSERT ON doc_consultas")) << true;
-    QTest::newRow("consolidacao") << modelo.arg(QStringLiteral("BEFORE UPDATE ON consultas")) << true;
-    QTest::newRow("apagar a conta") << modelo.arg(QStringLiteral("BEFORE DELETE ON contas_abertas")) << true;
+    QTest::newRow("documento") << modelo.arg(QStringLiteral("BEFORE INSERT ON docs"));
+    QTest::newRow("segunda linha") << modelo.arg(QStringLiteral("BEFORE INSERT ON doc_linhas WHEN NEW.linha_f = 10"));
+    QTest::newRow("pagamento") << modelo.arg(QStringLiteral("BEFORE INSERT ON doc_pagamentos"));
+    QTest::newRow("registo da serie") << modelo.arg(QStringLiteral("BEFORE INSERT ON series_at WHEN NEW.tipo_doc = 1"));
+    QTest::newRow("ligacao da consulta") << modelo.arg(QStringLiteral("BEFORE INSERT ON doc_consultas"));
+    QTest::newRow("consolidacao") << modelo.arg(QStringLiteral("BEFORE UPDATE ON consultas"));
+    QTest::newRow("apagar a conta") << modelo.arg(QStringLiteral("BEFORE DELETE ON contas_abertas"));
 }
 
 void TstVendas::falhaInjetada()
 {
     QFETCH(QString, gatilho);
-    QFETCH(bool, comoGravacao);
 
     const QList<ItemComanda> itens = {
         linhaTeste(cafe, QStringLiteral("CAF"), QStringLiteral("Café"), 0.80, 23, 2),
@@ -571,7 +618,7 @@ void TstVendas::falhaInjetada()
         db()->registarVendaReal(conta, itens, paga, 1, {}, QString(), QString(), QString(), QString(), QString());
     QVERIFY(!falhada.ok);
     QVERIFY2(falhada.erro.contains(QStringLiteral("falha injetada")), qPrintable(falhada.erro));
-    QCOMPARE(falhada.erro.startsWith(QStringLiteral("Erro ao gravar: ")), comoGravacao);
+    QVERIFY2(falhada.erro.startsWith(QStringLiteral("Erro ao gravar: ")), qPrintable(falhada.erro));
 
     // Nothing of the sale is left: no document, line, payment, movement or link, the
     // stock and the series register as they were, the bill and its consultation open.
@@ -642,5 +689,141 @@ void TstVendas::invocaveis()
     QCOMPARE(presets, (QVariantList{5, 10, 20, 50}));
 }
 
-QTEST_GUILESS_MAIN(TstVendas)
+void TstVendas::invocavelComValoresIlegiveis_data()
+{
+    QTest::addColumn<QVariantMap>("item");
+    QTest::addColumn<QVariantMap>("pagamento");
+
+    const QVariantMap item{{"artigo_id", 0}, {"codigo", "X"}, {"designacao", "Menu"}, {"preco_unit", 1.5}};
+    const QVariantMap paga{{"metodo", "cash"}, {"valor", 1.5}};
+    auto com = [](QVariantMap m, const char *chave, const QVariant &v) {
+        m.insert(QString::fromLatin1(chave), v);
+        return m;
+    };
+    QTest::newRow("preco com virgula") << com(item, "preco_unit", "1,5") << paga;
+    QTest::newRow("preco texto") << com(item, "preco_unit", "abc") << paga;
+    QTest::newRow("quantidade texto") << com(item, "quantidade", "uma") << paga;
+    QTest::newRow("iva com virgula") << com(item, "iva", "13,5") << paga;
+    QTest::newRow("valor com virgula") << item << com(paga, "valor", "1,5");
+    QTest::newRow("recebido texto") << item << com(paga, "recebido", "vinte");
+    QTest::newRow("valor nulo") << item << com(paga, "valor", QVariant());
+}
+
+// An amount given as text that does not read as a number is refused, never taken as 0.
+void TstVendas::invocavelComValoresIlegiveis()
+{
+    QFETCH(QVariantMap, item);
+    QFETCH(QVariantMap, pagamento);
+    const QVariantMap m = db()->registarVendaRealQml(0, {item}, {pagamento}, 1);
+    QCOMPARE(m.value("ok").toBool(), false);
+    QCOMPARE(m.value("erro").toString(), txt("pagamento.valor_insuficiente_titulo"));
+    QCOMPARE(contar(*t, QStringLiteral("docs")), 0);
+
+    // Amounts written as readable text ("1.5") are taken.
+    const QVariantMap legivel{{"artigo_id", 0}, {"codigo", "X"}, {"designacao", "Menu"}, {"preco_unit", "1.5"},
+                              {"quantidade", "1"}, {"iva", "23"}};
+    const QVariantMap ok = db()->registarVendaRealQml(0, {legivel}, {QVariantMap{{"metodo", "cash"}, {"valor", "1.5"}}}, 1);
+    QVERIFY2(ok.value("ok").toBool(), qPrintable(ok.value("erro").toString()));
+}
+
+// The buyer's texts are kept within their columns, on the document and on the receipt.
+void TstVendas::dadosDoClienteCortadosAsColunas()
+{
+    const QString nome = QString(130, QLatin1Char('N'));
+    const QString nif = QStringLiteral("PT") + QString(28, QLatin1Char('9'));
+    const QString morada = QString(160, QLatin1Char('M'));
+    const QString cp = QString(25, QLatin1Char('1'));
+    const QString localidade = QString(90, QLatin1Char('L'));
+    const DocumentoEmitido v = db()->registarVendaReal(
+        0, {linhaTeste(0, QStringLiteral("X"), QStringLiteral("Menu"), 12.30, 23, 1)},
+        {parcelaTeste(QStringLiteral("mb"), 12.30)}, 1, {}, nome, nif, morada, cp, localidade);
+    QVERIFY2(v.ok, qPrintable(v.erro));
+    QCOMPARE(t->linhas(QStringLiteral("SELECT length(nome_cf), contribuinte, length(cliente_morada), "
+                                      "length(cliente_cp), length(cliente_localidade) FROM docs")),
+             (QList<QVariantList>{{120, nif.left(20), 150, 20, 80}}));
+    QCOMPARE(v.adq_nome, nome.left(120));
+    QCOMPARE(v.adq_nif, nif.left(20));
+    QCOMPARE(v.adq_morada.size(), 150);
+    QCOMPARE(v.adq_cp.size(), 20);
+    QCOMPARE(v.adq_localidade.size(), 80);
+}
+
+// A second program selling on the same store at the same moment (a second start of the
+// till does this) loses nothing: every sale of both is recorded, numbered once and chained.
+void TstVendas::doisProgramasAVenderAoMesmoTempo()
+{
+    const int vendas = 40;
+    QProcess outro;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("POS_VENDEDOR_BD"), t->caminho());
+    ambiente.insert(QStringLiteral("POS_VENDEDOR_VENDAS"), QString::number(vendas));
+    ambiente.insert(QStringLiteral("POS_VENDEDOR_ARTIGO"), QString::number(cafe));
+    outro.setProcessEnvironment(ambiente);
+    outro.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(outro.waitForStarted());
+    QVERIFY(outro.waitForReadyRead(30000));
+    QCOMPARE(outro.readLine().trimmed(), QByteArray("pronto"));
+    outro.write("vai\n");
+    outro.waitForBytesWritten();
+
+    QStringList falhas;
+    for (int i = 0; i < vendas; ++i) {
+        const DocumentoEmitido v = vender({parcelaTeste(QStringLiteral("mb"), 12.30)});
+        if (!v.ok)
+            falhas << v.erro;
+    }
+    QVERIFY(outro.waitForFinished(120000));
+    const QString errosDoOutro = QString::fromUtf8(outro.readAllStandardError());
+    QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+    QVERIFY2(outro.exitStatus() == QProcess::NormalExit && outro.exitCode() == 0, qPrintable(errosDoOutro));
+
+    // Both programs' sales, numbered 1 to 80 without a gap, each chained to the one before.
+    QCOMPARE(t->linhas(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT numero), MIN(numero), MAX(numero) FROM docs")),
+             (QList<QVariantList>{{2 * vendas, 2 * vendas, 1, 2 * vendas}}));
+    QCOMPARE(t->linhas(QStringLiteral("SELECT num_operador, COUNT(*) FROM docs GROUP BY num_operador ORDER BY 1")),
+             (QList<QVariantList>{{1, vendas}, {2, vendas}}));
+    QByteArray anterior;
+    const QList<QVariantList> docs =
+        t->linhas(QStringLiteral("SELECT d_doc, h_doc, doc_serie, numero, tot_valor, key_bin FROM docs ORDER BY numero"));
+    for (const QVariantList &d : docs) {
+        const QByteArray texto = textoHashTeste(d.at(0).toString(), d.at(1).toString(), QStringLiteral("FS"),
+                                                d.at(2).toString(), d.at(3).toInt(), d.at(4).toDouble(), anterior);
+        QCOMPARE(d.at(5).toByteArray(), QCryptographicHash::hash(texto, QCryptographicHash::Sha1));
+        anterior = d.at(5).toByteArray();
+    }
+    QCOMPARE(t->valor(QStringLiteral("SELECT stock FROM artigos WHERE id = %1").arg(cafe)).toDouble(), 100.0 - vendas);
+    QCOMPARE(contar(*t, QStringLiteral("stock_movimentos")), vendas);
+}
+
+// The statements kept prepared belong to one connection: opened again on another file (as
+// a restore does), the sale goes to the file now open, and back again to the first.
+void TstVendas::ligacaoReabertaPreparaDeNovo()
+{
+    QVERIFY(vender({parcelaTeste(QStringLiteral("mb"), 12.30)}).ok);
+
+    QTemporaryDir outra;
+    QVERIFY(db()->ligarSqlite(outra.filePath(QStringLiteral("loja.sqlite"))));
+    QVERIFY(abrirCaixaTeste(*t));
+    const DocumentoEmitido v = vender({parcelaTeste(QStringLiteral("mb"), 12.30)});
+    QVERIFY2(v.ok, qPrintable(v.erro));
+    QCOMPARE(v.numero, 1);
+    QCOMPARE(contar(*t, QStringLiteral("docs")), 1);
+
+    QVERIFY(db()->ligarSqlite(t->caminho()));
+    const DocumentoEmitido w = vender({parcelaTeste(QStringLiteral("mb"), 12.30)});
+    QVERIFY2(w.ok, qPrintable(w.erro));
+    QCOMPARE(w.numero, 2);
+    QCOMPARE(contar(*t, QStringLiteral("docs")), 2);
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString segundoPrograma = qEnvironmentVariable("POS_VENDEDOR_BD");
+    if (!segundoPrograma.isEmpty())
+        return venderComoSegundoPrograma(segundoPrograma);
+    TstVendas teste;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&teste, argc, argv);
+}
 #include "tst_vendas.moc"

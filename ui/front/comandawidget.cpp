@@ -78,17 +78,34 @@ private:
 };
 
 // One row of the order list. Its background is painted here rather than by a style
-// sheet: the list is rebuilt after every change, and rows that carry no style sheet of
-// their own are built and polished many times faster.
+// sheet: rows that carry no style sheet of their own are built and polished many times
+// faster. It knows the line it edits, which moves when a line before it is removed.
 class LinhaComanda : public QWidget
 {
 public:
-    LinhaComanda(bool destacar)
-        : destacar(destacar)
+    explicit LinhaComanda(QWidget *pai)
+        : QWidget(pai)
     {
         setObjectName(QStringLiteral("linhaComanda"));
-        setProperty("destacar", destacar);
     }
+
+    int indice() const { return linha; }
+    void definirIndice(int indice) { linha = indice; }
+    void definirDestaque(bool sim)
+    {
+        if (destacar == sim && property("destacar").isValid())
+            return;
+        destacar = sim;
+        setProperty("destacar", sim);
+        update();
+    }
+
+    // The row's labels, filled again whenever the row is reused for another line.
+    QLabel *designacao = nullptr;
+    QLabel *preco = nullptr;
+    QLabel *quantidade = nullptr;
+    QLabel *valor = nullptr;
+    QLabel *comentarios = nullptr;
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -103,7 +120,8 @@ protected:
     }
 
 private:
-    bool destacar;
+    bool destacar = false;
+    int linha = 0;
 };
 
 // A label of an order row. Its colour comes from the order list's style sheet, which
@@ -128,6 +146,9 @@ ComandaWidget::ComandaWidget(DatabaseManager *db, QWidget *parent)
     , db(db)
 {
     construirUi();
+    // The catalogue and the routes are read again at the next table after a change.
+    if (db)
+        connect(db, &DatabaseManager::catalogoAlterado, this, [this] { catalogoValido = false; });
 }
 
 // ---- Opening a table and re-translation --------------------------------------------
@@ -174,15 +195,8 @@ void ComandaWidget::carregarMesa(int mesa_id, const QString &mesa_nome, int oper
     for (const ItemComanda &item : std::as_const(itens))
         qtdEnviadaPorArtigo[item.artigo_id] += item.quantidade;
 
-    artigos = db ? db->artigos(true) : QList<Artigo>();
-    rotas = db ? db->rotasArtigosSeccao() : QMap<int, RotaProducao>();
-
-    delete paginaFamilias;
-    construirPaginaFamilias();
-    paginasCatalogo->insertWidget(0, paginaFamilias);
-    paginasCatalogo->setCurrentIndex(0);
-
-    atualizarComanda();
+    carregarCatalogo();
+    atualizarComanda(true);
 }
 
 void ComandaWidget::aplicarIdioma()
@@ -257,25 +271,21 @@ QList<double> ComandaWidget::quantidadesEnviadasPorLinha() const
 
 QString ComandaWidget::unidadeDoArtigo(int artigo_id) const
 {
-    for (const Artigo &a : artigos) {
-        if (a.id == artigo_id)
-            return a.unidade;
-    }
-    return QStringLiteral("un");
+    return unidadePorArtigo.value(artigo_id, QStringLiteral("un"));
 }
 
-void ComandaWidget::atualizarComanda()
+bool ComandaWidget::LinhaDesenhada::mesmoDesenho(const LinhaDesenhada &outra) const
 {
-    // A visible list re-lays out every row widget for each row added, which makes a
-    // rebuild quadratic in the number of rows; hidden, the list lays out once when it is
-    // shown again. No paint happens in between, so nothing flickers.
-    const bool visivel = listaComanda->isVisible();
-    const bool comFoco = listaComanda->hasFocus();
-    if (visivel)
-        listaComanda->hide();
-    listaComanda->clear();
-    indiceItemPorLinha.clear();
+    const bool comentarios = mostrarComentarios && !item.comentarios.isEmpty();
+    const bool outraComentarios = outra.mostrarComentarios && !outra.item.comentarios.isEmpty();
+    return item.artigo_id == outra.item.artigo_id && item.designacao == outra.item.designacao
+        && item.preco_unit == outra.item.preco_unit && quantidade == outra.quantidade && destacar == outra.destacar
+        && comentarios == outraComentarios && (!comentarios || item.comentarios == outra.item.comentarios);
+}
 
+QList<ComandaWidget::LinhaDesenhada> ComandaWidget::desenhoDaComanda() const
+{
+    QList<LinhaDesenhada> linhas;
     const bool nadaEnviado = qtdEnviadaPorArtigo.isEmpty();
     const QList<double> enviadas = quantidadesEnviadasPorLinha();
 
@@ -304,20 +314,86 @@ void ComandaWidget::atualizarComanda()
     for (const Grupo &g : std::as_const(grupos)) {
         const ItemComanda &primeira = itens.at(g.primeira);
         const bool inteira = primeira.quantidade - enviadas.at(g.primeira) <= QTD_MINIMA;
-        criarLinha(g.primeira, primeira, g.total, false, g.n == 1 && inteira);
+        linhas.append({g.primeira, primeira, g.total, false, g.n == 1 && inteira});
     }
 
     // New part of each line.
     for (int i = 0; i < itens.size(); ++i) {
         const double pendente = itens.at(i).quantidade - enviadas.at(i);
         if (pendente > QTD_MINIMA)
-            criarLinha(i, itens.at(i), pendente, !nadaEnviado, true);
+            linhas.append({i, itens.at(i), pendente, !nadaEnviado, true});
+    }
+    return linhas;
+}
+
+void ComandaWidget::desenharLinhas(bool tudo)
+{
+    const QList<LinhaDesenhada> novas = desenhoDaComanda();
+    const bool comFoco = listaComanda->hasFocus();
+
+    if (tudo) {
+        // A visible list re-lays out every row widget for each row added, which makes a
+        // whole redraw quadratic in the number of rows; hidden, the list lays out once
+        // when it is shown again. No paint happens in between, so nothing flickers. The
+        // rows already there are filled again rather than built anew.
+        const bool visivel = listaComanda->isVisible();
+        if (visivel)
+            listaComanda->hide();
+        while (listaComanda->count() > novas.size())
+            delete listaComanda->takeItem(listaComanda->count() - 1);
+        const int reutilizadas = listaComanda->count();
+        for (int i = 0; i < reutilizadas; ++i)
+            preencherLinha(listaComanda->item(i), listaComanda->itemWidget(listaComanda->item(i)), novas.at(i));
+        for (int i = reutilizadas; i < novas.size(); ++i)
+            criarLinha(i, true, novas.at(i));
+        if (visivel)
+            listaComanda->show();
+    } else {
+        // Only the rows that differ: the rows before and after the change keep their
+        // widgets, the ones between are replaced, added or removed.
+        const int nAntes = int(linhasDesenhadas.size());
+        const int nDepois = int(novas.size());
+        int inicio = 0;
+        while (inicio < nAntes && inicio < nDepois && linhasDesenhadas.at(inicio).mesmoDesenho(novas.at(inicio)))
+            ++inicio;
+        int fim = 0;
+        while (fim < nAntes - inicio && fim < nDepois - inicio
+               && linhasDesenhadas.at(nAntes - 1 - fim).mesmoDesenho(novas.at(nDepois - 1 - fim)))
+            ++fim;
+        const int trocadas = qMin(nAntes, nDepois) - inicio - fim;
+        for (int k = 0; k < trocadas; ++k) {
+            QListWidgetItem *elemento = listaComanda->item(inicio + k);
+            preencherLinha(elemento, listaComanda->itemWidget(elemento), novas.at(inicio + k));
+        }
+        for (int k = trocadas; k < nDepois - inicio - fim; ++k)
+            criarLinha(inicio + k, true, novas.at(inicio + k));
+        for (int k = trocadas; k < nAntes - inicio - fim; ++k)
+            delete listaComanda->takeItem(inicio + trocadas);
     }
 
-    if (visivel)
-        listaComanda->show();
+    // Every row edits the line it stands for now (a removed line moves the ones after it).
+    indiceItemPorLinha.clear();
+    for (int row = 0; row < novas.size(); ++row) {
+        indiceItemPorLinha.append(novas.at(row).indice);
+        static_cast<LinhaComanda *>(listaComanda->itemWidget(listaComanda->item(row)))->definirIndice(novas.at(row).indice);
+    }
+    linhasDesenhadas = novas;
+    // As after a whole redraw, no row stays chosen once the bill has changed.
+    listaComanda->clearSelection();
+    listaComanda->setCurrentItem(nullptr);
     if (comFoco)
         listaComanda->setFocus();
+}
+
+void ComandaWidget::redesenharComanda()
+{
+    listaComanda->clear();
+    desenharLinhas(true);
+}
+
+void ComandaWidget::atualizarComanda(bool redesenhar)
+{
+    desenharLinhas(redesenhar);
 
     double total = 0;
     for (const ItemComanda &item : std::as_const(itens))
@@ -334,69 +410,106 @@ void ComandaWidget::atualizarComanda()
     }
 }
 
-void ComandaWidget::criarLinha(int indice, const ItemComanda &item, double quantidade, bool destacar,
-                               bool mostrarComentarios)
+void ComandaWidget::criarLinha(int row, bool nova, const LinhaDesenhada &desenho)
 {
-    auto *elemento = new QListWidgetItem(listaComanda);
-    indiceItemPorLinha.append(indice);
+    QListWidgetItem *elemento = nova ? new QListWidgetItem : listaComanda->item(row);
+    if (nova)
+        listaComanda->insertItem(row, elemento);
 
-    auto *linha = new LinhaComanda(destacar);
+    auto *linha = new LinhaComanda(listaComanda->viewport());
     auto *lay = new QVBoxLayout(linha);
     lay->setContentsMargins(6, 1, 6, 4);
     lay->setSpacing(2);
+
+    auto *l1 = new QHBoxLayout;
+    l1->setContentsMargins(0, 0, 0, 0);
+    l1->setSpacing(6);
+    linha->designacao = labelLinha(QString(), linha, "designacaoLinha", 12, QFont::Normal);
+    linha->designacao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    l1->addWidget(linha->designacao, 1);
+    linha->preco = labelLinha(QString(), linha, "precoLinha", 10, QFont::Normal);
+    l1->addWidget(linha->preco);
+    lay->addLayout(l1);
+
+    auto *l2 = new QHBoxLayout;
+    l2->setContentsMargins(0, 0, 0, 0);
+    l2->setSpacing(4);
+    QLabel *qtd = labelLinha(QString(), linha, "quantidadeLinha", 14, QFont::Bold);
+    qtd->setAlignment(Qt::AlignCenter);
+    linha->quantidade = qtd;
+    l2->addWidget(qtd);
+    l2->addStretch();
+    QLabel *valor = labelLinha(QString(), linha, "valorLinha", 12, QFont::Bold);
+    valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    linha->valor = valor;
+    l2->addWidget(valor);
+    lay->addLayout(l2);
+    new LabelClicavel(qtd, [this, linha] { alterarQuantidade(linha->indice()); });
+    new LabelClicavel(valor, [this, linha] { alterarPreco(linha->indice()); });
+
+    preencherLinha(elemento, linha, desenho);
+    // A widget put in place of another replaces and deletes it.
+    listaComanda->setItemWidget(elemento, linha);
+}
+
+void ComandaWidget::preencherLinha(QListWidgetItem *elemento, QWidget *widget, const LinhaDesenhada &desenho)
+{
+    auto *linha = static_cast<LinhaComanda *>(widget);
+    const ItemComanda &item = desenho.item;
+    const double quantidade = desenho.quantidade;
+    const bool destacar = desenho.destacar;
+    linha->definirIndice(desenho.indice);
+    linha->definirDestaque(destacar);
 
     const QString unidade = unidadeDoArtigo(item.artigo_id).trimmed().toLower();
     const bool decimal = unidade == QLatin1String("kg") || unidade == QLatin1String("l")
         || unidade == QLatin1String("m");
     const QString textoUnidade = decimal ? unidade : t("comanda.unidade_generica");
 
-    auto *l1 = new QHBoxLayout;
-    l1->setContentsMargins(0, 0, 0, 0);
-    l1->setSpacing(6);
-    QLabel *designacao = destacar
-        ? labelLinha(item.designacao, linha, "designacaoLinhaNova", 12, 600)
-        : labelLinha(item.designacao, linha, "designacaoLinha", 12, QFont::Normal);
-    designacao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    l1->addWidget(designacao, 1);
-    QLabel *preco = labelLinha(QString::number(item.preco_unit, 'f', 2) + QLatin1Char('/') + textoUnidade, linha,
-                               "precoLinha", 10, QFont::Normal);
-    l1->addWidget(preco);
-    lay->addLayout(l1);
+    // A new line is told apart by its designation's name (the list's style sheet colours
+    // it) and weight.
+    QLabel *designacao = linha->designacao;
+    const QString nomeDesignacao = destacar ? QStringLiteral("designacaoLinhaNova") : QStringLiteral("designacaoLinha");
+    if (designacao->objectName() != nomeDesignacao) {
+        designacao->setObjectName(nomeDesignacao);
+        QFont f = designacao->font();
+        f.setWeight(destacar ? QFont::Weight(600) : QFont::Normal);
+        designacao->setFont(f);
+        designacao->style()->unpolish(designacao);
+        designacao->style()->polish(designacao);
+    }
+    designacao->setText(item.designacao);
+    linha->preco->setText(QString::number(item.preco_unit, 'f', 2) + QLatin1Char('/') + textoUnidade);
 
-    auto *l2 = new QHBoxLayout;
-    l2->setContentsMargins(0, 0, 0, 0);
-    l2->setSpacing(4);
     QString textoQtd;
     if (decimal)
         textoQtd = QString::number(quantidade, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','));
     else
         textoQtd = QString::number(qint64(quantidade));
-    QLabel *qtd = labelLinha(textoQtd, linha, "quantidadeLinha", 14, QFont::Bold);
+    QLabel *qtd = linha->quantidade;
+    qtd->setText(textoQtd);
     // The usual quantities share one column width; a longer one widens its own label
     // rather than losing digits.
     qtd->setMinimumWidth(decimal ? 48 : 20);
-    qtd->setAlignment(Qt::AlignCenter);
-    l2->addWidget(qtd);
-    l2->addStretch();
-    QLabel *valor = labelLinha(QStringLiteral("%1 %2").arg(QString::number(quantidade * item.preco_unit, 'f', 2),
-                                                           AppFiscal::moeda()),
-                               linha, "valorLinha", 12, QFont::Bold);
-    valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l2->addWidget(valor);
-    lay->addLayout(l2);
-    new LabelClicavel(qtd, [this, indice] { alterarQuantidade(indice); });
-    new LabelClicavel(valor, [this, indice] { alterarPreco(indice); });
+    linha->valor->setText(QStringLiteral("%1 %2").arg(QString::number(quantidade * item.preco_unit, 'f', 2),
+                                                      AppFiscal::moeda()));
 
-    if (mostrarComentarios && !item.comentarios.isEmpty()) {
-        QLabel *comentarios = labelLinha(QStringLiteral("💬 ") + item.comentarios.join(QStringLiteral(", ")), linha,
-                                         "comentariosLinha", 10, QFont::Normal, true);
-        comentarios->setWordWrap(true);
-        lay->addWidget(comentarios);
+    const bool comComentarios = desenho.mostrarComentarios && !item.comentarios.isEmpty();
+    if (comComentarios && !linha->comentarios) {
+        linha->comentarios = labelLinha(QString(), linha, "comentariosLinha", 10, QFont::Normal, true);
+        linha->comentarios->setWordWrap(true);
+        linha->layout()->addWidget(linha->comentarios);
+        // A label added to a row on screen stays hidden (and out of its height) unless shown.
+        linha->comentarios->show();
+    } else if (!comComentarios && linha->comentarios) {
+        delete linha->comentarios;
+        linha->comentarios = nullptr;
     }
+    if (comComentarios)
+        linha->comentarios->setText(QStringLiteral("💬 ") + item.comentarios.join(QStringLiteral(", ")));
 
     linha->ensurePolished();
     elemento->setSizeHint(QSize(0, linha->sizeHint().height()));
-    listaComanda->setItemWidget(elemento, linha);
 }
 
 // ---- Line editing -------------------------------------------------------------------

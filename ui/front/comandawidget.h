@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -11,6 +12,7 @@ class DatabaseManager;
 class QGridLayout;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QStackedWidget;
 
@@ -31,6 +33,9 @@ public:
     void carregarMesa(int mesa_id, const QString &mesa_nome, int operador_id, const QString &operador_nome);
     // Sets the page's fixed texts again in the current language.
     void aplicarIdioma();
+    // Builds every row of the bill anew. Opening a table draws every row too (filling the
+    // rows the list already has); a change to the bill redraws only the rows it touches.
+    void redesenharComanda();
 
     // Read-only views of the page's state, for the main window and the tests.
     int mesaAtual() const { return mesa_id; }
@@ -64,11 +69,31 @@ private:
                                const QString &img);
     QWidget *criarBotaoArtigo(const Artigo &artigo);
 
+    // The catalogue and the production routes, kept between tables and read again only
+    // after the data object announces a catalogue change (or in another language, which
+    // the family tiles and the routes' screen name are written in).
+    void carregarCatalogo();
+
     // The bill (comandawidget.cpp).
-    void atualizarComanda();
+    // One row of the order list as it is drawn: the line it edits and what it shows.
+    struct LinhaDesenhada {
+        int indice = 0;
+        ItemComanda item;
+        double quantidade = 0;
+        bool destacar = false;
+        bool mostrarComentarios = false;
+        // Whether two rows look the same (the line they edit aside).
+        bool mesmoDesenho(const LinhaDesenhada &outra) const;
+    };
+    void atualizarComanda(bool redesenhar = false);
     QList<double> quantidadesEnviadasPorLinha() const;
-    void criarLinha(int indice, const ItemComanda &item, double quantidade, bool destacar,
-                    bool mostrarComentarios);
+    QList<LinhaDesenhada> desenhoDaComanda() const;
+    void desenharLinhas(bool tudo);
+    // Builds a row widget for `linha` at list row `row`: into a new list item when `nova`,
+    // else in place of that row's widget.
+    void criarLinha(int row, bool nova, const LinhaDesenhada &linha);
+    // Fills an existing row widget (and its item's height) with what `linha` shows.
+    void preencherLinha(QListWidgetItem *elemento, QWidget *widget, const LinhaDesenhada &linha);
     QString unidadeDoArtigo(int artigo_id) const;
 
     // Line editing.
@@ -97,6 +122,11 @@ private:
     QList<int> indiceItemPorLinha;
     QList<Artigo> artigos;
     QMap<int, RotaProducao> rotas;
+    QHash<int, QString> unidadePorArtigo;
+    bool catalogoValido = false;
+    QString linguaDoCatalogo;
+    // The rows as they are drawn now, in list order.
+    QList<LinhaDesenhada> linhasDesenhadas;
     // Why the table's bill could not be read or created (conta_id -1), for the save
     // failure box.
     QString erroAberturaConta;

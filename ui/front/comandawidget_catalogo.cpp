@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -306,6 +307,32 @@ void ComandaWidget::construirPainelConta()
         botoes->addWidget(b, 1);
     }
     lay->addLayout(botoes);
+}
+
+void ComandaWidget::carregarCatalogo()
+{
+    const QString lingua = I18n::linguaAtual();
+    if (catalogoValido && lingua == linguaDoCatalogo) {
+        // The families page as it was built, from its top.
+        if (auto *scroll = paginaFamilias->findChild<QScrollArea *>())
+            scroll->verticalScrollBar()->setValue(0);
+        paginasCatalogo->setCurrentIndex(0);
+        return;
+    }
+    artigos = db ? db->artigos(true) : QList<Artigo>();
+    rotas = db ? db->rotasArtigosSeccao() : QMap<int, RotaProducao>();
+    unidadePorArtigo.clear();
+    unidadePorArtigo.reserve(artigos.size());
+    for (const Artigo &a : std::as_const(artigos))
+        unidadePorArtigo.insert(a.id, a.unidade);
+    // An empty catalogue (or one that could not be read) is read again at the next table.
+    catalogoValido = !artigos.isEmpty();
+    linguaDoCatalogo = lingua;
+
+    delete paginaFamilias;
+    construirPaginaFamilias();
+    paginasCatalogo->insertWidget(0, paginaFamilias);
+    paginasCatalogo->setCurrentIndex(0);
 }
 
 void ComandaWidget::construirPaginaFamilias()
