@@ -13,6 +13,7 @@
 #include "support/roteiromodal.h"
 #include "support/servidorsyncfalso.h"
 #include "support/tabelasteste.h"
+#include "support/textoscortados.h"
 #include "ui/management/gestaowidget.h"
 
 #include <QApplication>
@@ -652,6 +653,7 @@ void TstGestaoUtilitarios::dialogoSeriesGuarda()
     w.definirOperador(1);
     QStringList cabecalhos;
     bool soOCodigoEdita = false;
+    QStringList cortados;
     RoteiroModal roteiro;
     roteiro.juntar([&](QDialog *d) {
         auto *tabela = d->findChild<QTableWidget *>(QStringLiteral("tabelaSeriesAt"));
@@ -661,12 +663,17 @@ void TstGestaoUtilitarios::dialogoSeriesGuarda()
             cabecalhos << tabela->horizontalHeaderItem(c)->text();
         soOCodigoEdita
             = !(tabela->item(0, 1)->flags() & Qt::ItemIsEditable) && (tabela->item(0, 4)->flags() & Qt::ItemIsEditable);
+        d->show();
+        if (QTest::qWaitForWindowExposed(d))
+            d->grab().save(pastaArtefactos() + QStringLiteral("/gestao_series_at.png"));
+        cortados = textosCortados(d);
         return preencherSeries({ QStringLiteral("  ABCD1234 "), QString() }, { 1 })(d);
     });
     roteiro.juntar(RoteiroModal::ok());
     filho<QPushButton>(&w, "botaoSeriesAt")->click();
 
     QVERIFY(soOCodigoEdita);
+    QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
     QCOMPARE(cabecalhos,
         QStringList({ tx("fis.at_col_doctype"), tx("fis.at_col_serie"), tx("fis.at_col_posto"), tx("fis.at_col_ano"),
             tx("fis.at_col_cod_validacao"), tx("fis.ativa"), tx("fis.at_ws_col_acao") }));

@@ -103,6 +103,8 @@ QStringList textosCortados(QWidget *raiz)
                 folga = FOLGA_BOTAO;
         } else if (auto *c = qobject_cast<QCheckBox *>(w)) {
             texto = c->text();
+            if (texto.isEmpty())
+                continue;
             QStyleOptionButton opcao;
             opcao.initFrom(c);
             opcao.text = texto;

@@ -37,6 +37,9 @@ const char *const CHAVE_CERTIFICADO = "at_ws_cert_pfx_path";
 const char *const CHAVE_PASSWORD_CERTIFICADO = "at_ws_cert_pfx_pass";
 const char *const CHAVE_CHAVE_PUBLICA = "at_ws_pubkey_path";
 
+// The padding of every cell in the console's table style sheet.
+const int PADDING_CELULA = 6;
+
 enum ColunaSerie {
     ColTipo = 0,
     ColSerie,
@@ -120,11 +123,13 @@ void GestaoWidget::abrirSeriesAt()
     tabela->setObjectName(QStringLiteral("tabelaSeriesAt"));
     tabela->setHorizontalHeaderLabels({ t("fis.at_col_doctype"), t("fis.at_col_serie"), t("fis.at_col_posto"),
         t("fis.at_col_ano"), t("fis.at_col_cod_validacao"), t("fis.ativa"), t("fis.at_ws_col_acao") });
+    // The code takes the room the short columns leave.
+    tabela->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tabela->horizontalHeader()->setSectionResizeMode(ColCodigo, QHeaderView::Stretch);
-    tabela->horizontalHeader()->setSectionResizeMode(ColAcao, QHeaderView::ResizeToContents);
     tabela->verticalHeader()->hide();
     tabela->verticalHeader()->setDefaultSectionSize(40);
     tabela->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    int larguraAcao = 0;
     for (int i = 0; i < series.size(); ++i) {
         const SerieAt &serie = series.at(i);
         tabela->setItem(i, ColTipo, celulaFixa(serie.doc_type));
@@ -155,7 +160,15 @@ void GestaoWidget::abrirSeriesAt()
         connect(registar, &QPushButton::clicked, this, [this, serie, codigo] { registarSerieAt(serie, codigo); });
         linhaAcao->addWidget(registar);
         tabela->setCellWidget(i, ColAcao, celulaAcao);
+        // The shared table sheet pads every cell by 6 px, cell widgets too: the row and
+        // the column make room for the button in its own style and for that padding.
+        registar->ensurePolished();
+        const QSize precisa = celulaAcao->sizeHint() + QSize(2 * PADDING_CELULA, 2 * PADDING_CELULA);
+        tabela->setRowHeight(i, qMax(40, precisa.height()));
+        larguraAcao = qMax(larguraAcao, precisa.width());
     }
+    tabela->horizontalHeader()->setSectionResizeMode(ColAcao, QHeaderView::Fixed);
+    tabela->setColumnWidth(ColAcao, qMax(larguraAcao, tabela->horizontalHeader()->sectionSizeHint(ColAcao)));
     layout->addWidget(tabela, 1);
 
     QPushButton *guardar = botoes->addButton(t("fis.at_guardar_series"), QDialogButtonBox::AcceptRole);
