@@ -123,6 +123,15 @@ public:
     Q_INVOKABLE QVariantMap reporBackupQml(const QString &caminho);
     Q_INVOKABLE QVariantMap desbloquearSincronismoQml(int operadorId);
     Q_INVOKABLE QVariantMap desbloquearComResetQml(int operadorId);
+    Q_INVOKABLE QVariantList listarSeccoesInfoQml();
+    Q_INVOKABLE QVariantList listarImpressorasInfoQml();
+    Q_INVOKABLE QVariantMap gestaoSalvarSeccaoQml(int id, const QString &nome, int impressora_id, int ordem, bool ativo);
+    Q_INVOKABLE bool gestaoEliminarSeccaoQml(int id);
+    Q_INVOKABLE QVariantMap gestaoSalvarImpressoraQml(int id, const QString &nome, const QString &tipo, const QString &destino, int ordem, bool ativo, bool porDefeito);
+    Q_INVOKABLE bool gestaoEliminarImpressoraQml(int id);
+    Q_INVOKABLE QVariantMap testarImpressoraQml(const QString &destino);
+    Q_INVOKABLE QVariantList listarZonasInfoQml();
+    Q_INVOKABLE QVariantList listarMesasInfoQml();
     Q_INVOKABLE QVariantMap configurarZonasMesasIniciaisQml(const QVariantList &zonas);
     Q_INVOKABLE QVariantList gestaoArtigosQml();
     Q_INVOKABLE QVariantList gestaoFamiliasQml();
@@ -355,7 +364,32 @@ public:
     // Every section, active or not, with its printer's name, by order and name
     // (db/db_seccoes.cpp); empty when the query fails.
     QList<Seccao> listarSeccoesInfo();
+    // Inserts (id < 1, with a new uid) or updates a section; the name is stored as given,
+    // a printer id below 1 as no printer. The row waits to be pushed. False with the
+    // reason in erro: a blank name ("erro.nome_obrigatorio") or the database's text.
+    bool gestaoSalvarSeccao(int id, const QString &nome, int impressora_id, int ordem, bool ativo, QString &erro);
+    // Deletes the section here only; articles keep pointing to its id.
+    bool gestaoEliminarSeccao(int id);
+    // Every printer, active or not, by order and name; empty when the query fails.
+    QList<Impressora> listarImpressorasInfo();
+    // Inserts or updates a printer as a section is saved; a tipo other than exactly
+    // "fisica" is stored as "ecra". A default printer takes the mark from the others in
+    // the same transaction, so a failed write leaves the earlier default in place; the
+    // rows that lose the mark are not sent again for it.
+    bool gestaoSalvarImpressora(int id, const QString &nome, const QString &tipo, const QString &destino, int ordem,
+                                bool ativo, bool por_defeito, QString &erro);
+    // Deletes the printer here only; sections keep pointing to its id.
+    bool gestaoEliminarImpressora(int id);
     // SECCOES-FIM
+
+    // ---- Zones and tables as the management console lists them ------------------------
+    // ZONAS-INICIO
+    // Read only: they change through the central server's commands and the pull
+    // (db/db_zonas_mesas.cpp). Every zone with its number of tables, by order and name.
+    QList<Zona> listarZonasInfo();
+    // Every table with its zone's name, by zone id (no zone first), order and name.
+    QList<MesaGestao> listarMesasInfo();
+    // ZONAS-FIM
 
     // ---- Users and first-run set-up -------------------------------------------------
     // UTILIZADORES-INICIO

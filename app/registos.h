@@ -321,6 +321,18 @@ struct Seccao {
     bool ativo = true;
 };
 
+// One printer of the production routes: "fisica" prints to `destino`, "ecra" shows the
+// order on screen. `por_defeito` is this till's own choice and is never sent.
+struct Impressora {
+    int id = 0;
+    QString nome;
+    QString tipo;
+    QString destino; // empty when NULL
+    int ordem = 0;
+    bool ativo = true;
+    bool por_defeito = false;
+};
+
 // ---- Users and first-run set-up -------------------------------------------
 
 // One operator of the till (a row of `utilizadores`). An empty text stands for a NULL
@@ -342,6 +354,28 @@ struct Utilizador {
 struct ZonaInicial {
     QString nome;
     int mesas = 0;
+};
+
+// A zone as the management console lists it, with its number of tables (active or not).
+// Zones and tables change only on the central server; the till reads its pulled copy.
+struct Zona {
+    int id = 0; // 0: not yet on the server
+    QString nome;
+    int ordem = 0;
+    bool ativo = true;
+    int n_mesas = 0;
+};
+
+// A table as the management console lists it (the tables screen has its own `Mesa`).
+struct MesaGestao {
+    int id = 0; // 0: not yet on the server
+    QString nome;
+    int lugares = 4;
+    int zona_id = 0; // 0 also for NULL: no zone
+    QString zona_nome; // empty without a zone or when the zone no longer exists
+    int ordem = 0;
+    bool ativo = true;
+    bool multi_conta = false;
 };
 
 // ---- Management console: dashboard and issued documents --------------------

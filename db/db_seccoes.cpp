@@ -1,8 +1,30 @@
-// Production sections: the list that the article editor offers and the sections tab shows.
+// Production sections and their printers: the lists that the article editor and the
+// sections and printers tabs show, their saves and deletes, and the invokable test page.
+// Saves mark the row for the next push; deletes stay at this till. Every save and delete
+// that went through announces the change, so the order screen reads its production
+// routes again.
 #include "app/databasemanager.h"
+#include "app/i18n.h"
+#include "app/impressaoraw.h"
 
+#include <QDateTime>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+namespace {
+
+QVariant impressoraOuNulo(int impressora_id)
+{
+    return impressora_id < 1 ? QVariant() : QVariant(impressora_id);
+}
+
+QVariantMap resultadoGravacao(bool ok, const QString &erro)
+{
+    return {{QStringLiteral("ok"), ok}, {QStringLiteral("erro"), ok ? QString() : erro}};
+}
+
+} // namespace
 
 QList<Seccao> DatabaseManager::listarSeccoesInfo()
 {
@@ -23,4 +45,181 @@ QList<Seccao> DatabaseManager::listarSeccoesInfo()
         lista.append(s);
     }
     return lista;
+}
+
+bool DatabaseManager::gestaoSalvarSeccao(int id, const QString &nome, int impressora_id, int ordem, bool ativo,
+                                         QString &erro)
+{
+    if (nome.trimmed().isEmpty()) {
+        erro = I18n::t(QStringLiteral("erro.nome_obrigatorio"));
+        return false;
+    }
+    QSqlQuery q(bd);
+    const bool ok =
+        id < 1 ? db_executarComValores(q,
+                                       QStringLiteral("INSERT INTO seccoes (nome, impressora_id, ordem, ativo, uid, "
+                                                      "sync_pendente) VALUES (?, ?, ?, ?, ?, 1)"),
+                                       {nome, impressoraOuNulo(impressora_id), ordem, ativo ? 1 : 0, db_novoUid()}, &erro)
+               : db_executarComValores(q,
+                                       QStringLiteral("UPDATE seccoes SET nome=?, impressora_id=?, ordem=?, ativo=?, "
+                                                      "sync_pendente=1 WHERE id=?"),
+                                       {nome, impressoraOuNulo(impressora_id), ordem, ativo ? 1 : 0, id}, &erro);
+    if (!ok)
+        erroTexto = erro;
+    else
+        emit catalogoAlterado();
+    return ok;
+}
+
+bool DatabaseManager::gestaoEliminarSeccao(int id)
+{
+    QSqlQuery q(bd);
+    QString erro;
+    if (db_executarComValores(q, QStringLiteral("DELETE FROM seccoes WHERE id = ?"), {id}, &erro)) {
+        emit catalogoAlterado();
+        return true;
+    }
+    erroTexto = erro;
+    return false;
+}
+
+QList<Impressora> DatabaseManager::listarImpressorasInfo()
+{
+    QList<Impressora> lista;
+    QSqlQuery q(bd);
+    q.setForwardOnly(true);
+    if (!executar(q, QStringLiteral("SELECT id, nome, tipo, destino, ordem, ativo, por_defeito FROM impressoras "
+                                    "ORDER BY ordem, nome")))
+        return lista;
+    while (q.next()) {
+        Impressora i;
+        i.id = q.value(0).toInt();
+        i.nome = q.value(1).toString();
+        i.tipo = q.value(2).toString();
+        i.destino = q.value(3).toString();
+        i.ordem = q.value(4).toInt();
+        i.ativo = q.value(5).toBool();
+        i.por_defeito = q.value(6).toBool();
+        lista.append(i);
+    }
+    return lista;
+}
+
+bool DatabaseManager::gestaoSalvarImpressora(int id, const QString &nome, const QString &tipo, const QString &destino,
+                                             int ordem, bool ativo, bool por_defeito, QString &erro)
+{
+    if (nome.trimmed().isEmpty()) {
+        erro = I18n::t(QStringLiteral("erro.nome_obrigatorio"));
+        return false;
+    }
+    const QString tipoGuardado = tipo == QLatin1String("fisica") ? QStringLiteral("fisica") : QStringLiteral("ecra");
+
+    // The default mark moves in the same transaction as the write: a write that fails
+    // leaves the earlier default printer marked.
+    if (!iniciarTransacao()) {
+        erro = erroTexto;
+        return false;
+    }
+    QSqlQuery q(bd);
+    if (por_defeito) {
+        // Only this till's choice: the rows that lose the mark are not sent again for it.
+        QString ignorado;
+        db_executarComValores(q, QStringLiteral("UPDATE impressoras SET por_defeito=0 WHERE por_defeito=1"), {},
+                              &ignorado);
+    }
+    const QVariantList valores{nome, tipoGuardado, destino, ordem, ativo ? 1 : 0, por_defeito ? 1 : 0};
+    const bool ok =
+        id < 1 ? db_executarComValores(q,
+                                       QStringLiteral("INSERT INTO impressoras (nome, tipo, destino, ordem, ativo, "
+                                                      "por_defeito, uid, sync_pendente) VALUES (?, ?, ?, ?, ?, ?, ?, 1)"),
+                                       valores + QVariantList{db_novoUid()}, &erro)
+               : db_executarComValores(q,
+                                       QStringLiteral("UPDATE impressoras SET nome=?, tipo=?, destino=?, ordem=?, "
+                                                      "ativo=?, por_defeito=?, sync_pendente=1 WHERE id=?"),
+                                       valores + QVariantList{id}, &erro);
+    if (ok && bd.commit()) {
+        emit catalogoAlterado();
+        return true;
+    }
+    if (ok)
+        erro = bd.lastError().text();
+    bd.rollback();
+    erroTexto = erro;
+    return false;
+}
+
+bool DatabaseManager::gestaoEliminarImpressora(int id)
+{
+    QSqlQuery q(bd);
+    QString erro;
+    if (db_executarComValores(q, QStringLiteral("DELETE FROM impressoras WHERE id = ?"), {id}, &erro)) {
+        emit catalogoAlterado();
+        return true;
+    }
+    erroTexto = erro;
+    return false;
+}
+
+// ---- Invokable twins ------------------------------------------------------------
+
+QVariantList DatabaseManager::listarSeccoesInfoQml()
+{
+    QVariantList lista;
+    for (const Seccao &s : listarSeccoesInfo())
+        lista.append(QVariantMap{{QStringLiteral("id"), s.id},
+                                 {QStringLiteral("nome"), s.nome},
+                                 {QStringLiteral("impressora"), s.impressora},
+                                 {QStringLiteral("impressora_id"), s.impressora_id},
+                                 {QStringLiteral("ordem"), s.ordem},
+                                 {QStringLiteral("ativo"), s.ativo}});
+    return lista;
+}
+
+QVariantList DatabaseManager::listarImpressorasInfoQml()
+{
+    QVariantList lista;
+    for (const Impressora &i : listarImpressorasInfo())
+        lista.append(QVariantMap{{QStringLiteral("id"), i.id},
+                                 {QStringLiteral("nome"), i.nome},
+                                 {QStringLiteral("tipo"), i.tipo},
+                                 {QStringLiteral("destino"), i.destino},
+                                 {QStringLiteral("ordem"), i.ordem},
+                                 {QStringLiteral("ativo"), i.ativo},
+                                 {QStringLiteral("por_defeito"), i.por_defeito}});
+    return lista;
+}
+
+QVariantMap DatabaseManager::gestaoSalvarSeccaoQml(int id, const QString &nome, int impressora_id, int ordem, bool ativo)
+{
+    QString erro;
+    const bool ok = gestaoSalvarSeccao(id, nome, impressora_id, ordem, ativo, erro);
+    return resultadoGravacao(ok, erro);
+}
+
+bool DatabaseManager::gestaoEliminarSeccaoQml(int id)
+{
+    return gestaoEliminarSeccao(id);
+}
+
+QVariantMap DatabaseManager::gestaoSalvarImpressoraQml(int id, const QString &nome, const QString &tipo,
+                                                       const QString &destino, int ordem, bool ativo, bool porDefeito)
+{
+    QString erro;
+    const bool ok = gestaoSalvarImpressora(id, nome, tipo, destino, ordem, ativo, porDefeito, erro);
+    return resultadoGravacao(ok, erro);
+}
+
+bool DatabaseManager::gestaoEliminarImpressoraQml(int id)
+{
+    return gestaoEliminarImpressora(id);
+}
+
+QVariantMap DatabaseManager::testarImpressoraQml(const QString &destino)
+{
+    const QString texto = QStringLiteral("TESTE DE IMPRESSORA\nCorvalinte POS (Android)\n")
+                          + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+                          + QStringLiteral("\n");
+    QString erro;
+    const bool ok = imprimirTexto(destino, texto, &erro);
+    return resultadoGravacao(ok, erro);
 }

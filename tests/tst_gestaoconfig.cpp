@@ -8,6 +8,7 @@
 #include "app/dispositivossistema.h"
 #include "app/i18n.h"
 #include "support/bdteste.h"
+#include "support/consolateste.h"
 #include "support/documentosteste.h"
 #include "support/impressorafalsa.h"
 #include "support/roteiromodal.h"
@@ -37,19 +38,6 @@ QString tx(const char *chave, const QVariantMap &vars = {})
     return I18n::t(QString::fromLatin1(chave), vars);
 }
 
-template <class T> T *filho(QWidget *w, const QString &nome)
-{
-    T *f = w->findChild<T *>(nome);
-    if (!f)
-        qWarning("sem o elemento %s", qPrintable(nome));
-    return f;
-}
-
-template <class T> T *filho(QWidget *w, const char *nome)
-{
-    return filho<T>(w, QString::fromLatin1(nome));
-}
-
 const QStringList chavesLoja = { QStringLiteral("loja_nome"), QStringLiteral("loja_nome_fiscal"),
     QStringLiteral("loja_slogan"), QStringLiteral("loja_nif"), QStringLiteral("loja_telefone"),
     QStringLiteral("loja_email"), QStringLiteral("loja_site"), QStringLiteral("loja_morada"),
@@ -58,23 +46,6 @@ const QStringList chavesLoja = { QStringLiteral("loja_nome"), QStringLiteral("lo
 QLineEdit *campoLoja(QWidget *w, const QString &chave)
 {
     return filho<QLineEdit>(w, QStringLiteral("campo_") + chave);
-}
-
-// A question box answered "sim" or "nao" by its buttons.
-RoteiroModal::Passo responder(bool sim)
-{
-    return [sim](QDialog *d) {
-        auto *botao = d->findChild<QPushButton *>(sim ? QStringLiteral("botaoSim") : QStringLiteral("botaoNao"));
-        if (!botao)
-            return int(QDialog::Rejected);
-        botao->click();
-        return int(QDialog::Accepted);
-    };
-}
-
-QString caixa(const QString &titulo, const QString &texto)
-{
-    return titulo + QLatin1Char('|') + texto;
 }
 
 // The printers and ports the tests give the devices tab.
@@ -95,26 +66,6 @@ QStringList celulas(QTableWidget *tabela, int linha)
     for (int c = 0; c < 3; ++c)
         textos << (tabela->item(linha, c) ? tabela->item(linha, c)->text() : QString());
     return textos;
-}
-
-// The exact bytes of the test page for one destination, written out by hand: ESC @, the
-// nine lines, three line feeds and the full cut.
-QByteArray bytesPaginaTeste(const QString &destino)
-{
-    return QByteArray("\x1b\x40", 2)
-        + QByteArray("================================\n"
-                     "     TESTE DE IMPRESSAO\n"
-                     "================================\n"
-                     "CorvalintePOS - quorvex\n"
-                     "Destino: ")
-        + destino.toLatin1()
-        + QByteArray("\n"
-                     "--------------------------------\n"
-                     "Se consegues ler isto, a ligacao\n"
-                     "a esta impressora esta OK.\n"
-                     "--------------------------------"
-                     "\n\n\n")
-        + QByteArray("\x1d\x56\x00", 3);
 }
 
 } // namespace
@@ -224,9 +175,10 @@ void TstGestaoConfig::abasDaPagina()
     QCOMPARE(filho<QLineEdit>(&w, "campoTesteDestino")->placeholderText(), tx("gestao.config_testar_placeholder"));
     QCOMPARE(filho<QTableWidget>(&w, "tabelaPortasCom")->horizontalHeaderItem(2)->text(),
         tx("gestao.config_col_velocidade"));
-    // The general and devices tabs' own labels (the other tabs register theirs too).
+    // The labels of the general, peripherals and zones-and-tables tabs (the other tabs
+    // register theirs too).
     const auto rotulos = filho<QWidget>(&w, "tabConfigGeral")->findChildren<QLabel *>()
-        + filho<QWidget>(&w, "tabDispositivos")->findChildren<QLabel *>();
+        + perifericos->findChildren<QLabel *>() + zonasMesas->findChildren<QLabel *>();
     int comChave = 0;
     for (QLabel *l : rotulos) {
         const QString chave = l->property("i18nKey").toString();
@@ -235,8 +187,9 @@ void TstGestaoConfig::abasDaPagina()
         ++comChave;
         QCOMPARE(l->text(), I18n::t(chave));
     }
-    // Three card titles, two notices, eleven field labels and the test box's title.
-    QCOMPARE(comChave, 17);
+    // Three card titles, two notices, eleven field labels, the test box's title and the
+    // notices of the sections, printers, zones and tables tabs.
+    QCOMPARE(comChave, 21);
 }
 
 void TstGestaoConfig::refrescoMostraOGuardado()
@@ -758,7 +711,7 @@ void TstGestaoConfig::paginaDeTeste()
     filho<QPushButton>(&w, "botaoTestarDestino")->click();
     QVERIFY(impressora.esperarLigacoes(1));
     QCOMPARE(impressora.ligacoes().size(), 1);
-    QCOMPARE(impressora.ligacoes().at(0), bytesPaginaTeste(impressora.destino()));
+    QCOMPARE(impressora.ligacoes().at(0), bytesPaginaTeste("CorvalintePOS - quorvex", impressora.destino()));
     auto *resultado = filho<QLabel>(&w, "rotuloResultadoTeste");
     QCOMPARE(resultado->text(), tx("gestao.config_teste_ok"));
     QVERIFY(resultado->styleSheet().contains(QStringLiteral("#2ecc71")));

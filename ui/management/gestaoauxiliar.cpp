@@ -3,9 +3,16 @@
 #include "app/i18n.h"
 #include "app/modal.h"
 
+#include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QFrame>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QStringList>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace gestao {
@@ -68,6 +75,92 @@ QVBoxLayout *criarConteudoRolante(QWidget *pagina, const char *nomeObjeto, int e
     layout->setAlignment(Qt::AlignTop);
     rolagem->setWidget(conteudo);
     return layout;
+}
+
+QFormLayout *montarDialogoEditor(QDialog &dialogo, const char *nome, const QString &titulo, int larguraMinima,
+    const QString &estiloDialogo, const QString &estiloBotoes)
+{
+    dialogo.setObjectName(QString::fromLatin1(nome));
+    dialogo.setWindowTitle(titulo);
+    dialogo.setMinimumWidth(larguraMinima);
+    dialogo.setStyleSheet(estiloDialogo);
+
+    auto *exterior = new QVBoxLayout(&dialogo);
+    exterior->setContentsMargins(0, 0, 0, 0);
+    exterior->setSpacing(0);
+    auto *rolagem = new QScrollArea(&dialogo);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    auto *conteudo = new QWidget;
+    auto *formulario = new QFormLayout(conteudo);
+    formulario->setSpacing(12);
+    formulario->setContentsMargins(20, 20, 20, 16);
+    rolagem->setWidget(conteudo);
+    exterior->addWidget(rolagem, 1);
+
+    auto *botoes = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, &dialogo);
+    botoes->setObjectName(QStringLiteral("botoesDialogo"));
+    botoes->button(QDialogButtonBox::Save)->setText(t("comum.guardar"));
+    botoes->button(QDialogButtonBox::Cancel)->setText(t("comum.cancelar"));
+    botoes->setStyleSheet(estiloBotoes);
+    botoes->setContentsMargins(20, 8, 20, 16);
+    QObject::connect(botoes, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    QObject::connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    exterior->addWidget(botoes);
+    return formulario;
+}
+
+QTableWidgetItem *celulaComId(const QString &texto, int id)
+{
+    auto *item = new QTableWidgetItem(texto);
+    item->setData(Qt::UserRole, id);
+    return item;
+}
+
+QTableWidgetItem *celulaCentrada(const QString &texto)
+{
+    auto *item = new QTableWidgetItem(texto);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+QString textoEstado(bool ativo)
+{
+    return ativo ? t("gestao.estado_ativo") : t("gestao.estado_inativo");
+}
+
+int idDaLinha(QTableWidget *tabela, int linha)
+{
+    const QTableWidgetItem *item = tabela->item(linha, 0);
+    return item ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+QString nomeDaLinha(QTableWidget *tabela, int linha)
+{
+    const QTableWidgetItem *item = tabela->item(linha, 0);
+    return item ? item->text() : QString();
+}
+
+void selecionarPorValor(QComboBox *combo, const QVariant &valor)
+{
+    const int indice = combo->findData(valor);
+    combo->setCurrentIndex(indice >= 0 ? indice : 0);
+}
+
+QString paginaTeste(const QString &identificacao, const QString &destino)
+{
+    return QStringList {
+        QStringLiteral("================================"),
+        QStringLiteral("     TESTE DE IMPRESSAO"),
+        QStringLiteral("================================"),
+        identificacao,
+        QStringLiteral("Destino: ") + destino,
+        QStringLiteral("--------------------------------"),
+        QStringLiteral("Se consegues ler isto, a ligacao"),
+        QStringLiteral("a esta impressora esta OK."),
+        QStringLiteral("--------------------------------"),
+    }
+        .join(QLatin1Char('\n'));
 }
 
 } // namespace gestao

@@ -18,6 +18,7 @@
 //   gestaowidget_perifericos.cpp    sections and printers tabs
 //   gestaowidget_dispositivos.cpp   devices tab: system printers, serial ports, test page
 //   gestaowidget_zonasmesas.cpp     zones and tables tabs
+//   gestaowidget_listas.cpp         what those four list tabs share: page, editor, row
 //   gestaowidget_utilitarios.cpp    utilities tab: backup, restore, new series, store reset
 //   gestaowidget_seriesat.cpp       tax-authority series, certificate, credentials line
 //
@@ -30,17 +31,21 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <functional>
+
 class DatabaseManager;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QDialog;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QShowEvent;
+class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
 class QTableWidget;
@@ -180,11 +185,57 @@ private:
     void onTestarImpressao();
     void editarParametrosCom(int linha);
 
+    // ---- List tabs of sections, printers, zones and tables (gestaowidget_listas.cpp) -----
+    using Acao = void (GestaoWidget::*)();
+    // What a list tab is made of: the names its widgets take ("Seccao", "Seccoes" give
+    // tabSeccoes, rotuloInfoSeccoes, botaoNovaSeccao, botaoEditarSeccao,
+    // botaoEliminarSeccao, tabelaSeccoes), its keys, the members that receive its
+    // widgets and its three actions.
+    struct PaginaLista {
+        const char *singular;
+        const char *plural;
+        const char *chaveInfo;
+        const char *chaveNovo;
+        QStringList chavesColunas; // an empty key: an empty header
+        QLabel **info;
+        QPushButton **novo;
+        QPushButton **editar;
+        QPushButton **eliminar;
+        QTableWidget **tabela;
+        Acao aoNovo;
+        Acao aoEditar;
+        Acao aoEliminar;
+    };
+    // A list tab: its notice, the new / edit / delete buttons and a read-only table with
+    // one row selected at a time, whose double click edits the current row. The notice,
+    // the buttons and the column headers keep their keys for the re-translation.
+    QWidget *criarPaginaLista(const PaginaLista &lista);
+    // The column headers again from the keys kept by criarPaginaLista.
+    static void traduzirCabecalhosLista(QTableWidget *tabela);
+    // The frame of an editor dialog, titled `titulo`: a scrolling form above Save and
+    // Cancel. Returns the form for the caller's rows.
+    static QFormLayout *montarEditor(QDialog &dialogo, const QString &titulo, const char *nome);
+    // The name field of the editors, with the on-screen keyboard (at most 60 characters).
+    static QLineEdit *criarCampoNome(QDialog &dialogo, const QString &nome);
+    // A whole-number field without arrows; a value outside the range shows as its bound.
+    static QSpinBox *criarCaixaNumero(const char *nome, int minimo, int maximo, int valor);
+    // The table's current row for an edit or delete; without one an information box
+    // (`titulo`, `texto`) asks for a selection and the result is -1.
+    int linhaAtual(QTableWidget *tabela, const QString &titulo, const QString &texto);
+    // The id of the current row once its deletion is confirmed: without a current row the
+    // box asking for one (`tituloSemLinha`, `textoSemLinha`); else the question `titulo`
+    // / t(chaveMensagem) with the row's name as "nome", no by default. False when there
+    // is nothing to delete.
+    bool confirmarEliminacao(QTableWidget *tabela, const QString &tituloSemLinha, const QString &textoSemLinha,
+                             const QString &titulo, const char *chaveMensagem, int *id);
+
     // ---- Sections and printers tabs (gestaowidget_perifericos.cpp) -----------------------
     QWidget *criarTabSeccoes();
     QWidget *criarTabImpressoras();
     void atualizarSeccoes();
     void atualizarImpressoras();
+    // After a printer's edit or delete: the printers and the sections that name them.
+    void atualizarImpressorasESeccoes();
     void onNovaSeccao();
     void onEditarSeccao();
     void onEliminarSeccao();
@@ -193,7 +244,8 @@ private:
     void onEditarImpressora();
     void onEliminarImpressora();
     bool editarImpressora(Impressora &impressora);
-    void testarImpressora(int linha);
+    // Prints the test page to the printer with that id as the database holds it now.
+    void testarImpressora(int impressoraId);
 
     // ---- Zones and tables tabs (gestaowidget_zonasmesas.cpp) -----------------------------
     QWidget *criarTabZonas();
@@ -208,6 +260,18 @@ private:
     void onEditarMesa();
     void onEliminarMesa();
     bool editarMesa(MesaGestao &mesa);
+    // The first step of the six actions: false, after the not-configured box, without a
+    // configured sync client; false without a word while a command is waiting.
+    bool zonasMesasDisponiveis();
+    // Sends one zone or table command and, when it succeeded, pulls the catalogue; the
+    // six actions are disabled meanwhile, so a second press cannot send it twice. A
+    // failed pull is shown here; the command's own failure is left to the caller, with
+    // its text in *erro. Both lists are reloaded after a success.
+    bool executarComandoZonasMesas(const std::function<bool(QString *)> &comando, QString *erro);
+    void definirZonasMesasOcupado(bool ocupado);
+    // What an editor's Save sends: the name trimmed (an empty one refused with a box),
+    // then the command with it; a failure is shown with the command's text.
+    bool enviarEditorZonasMesas(const QString &nome, const std::function<bool(const QString &, QString *)> &comando);
 
     // ---- Utilities tab and tax-authority series (gestaowidget_utilitarios.cpp) -----------
     QWidget *criarTabUtilitarios();
@@ -381,4 +445,6 @@ private:
     QPushButton *botaoEditarMesa = nullptr;
     QPushButton *botaoEliminarMesa = nullptr;
     QLabel *rotuloInfoMesas = nullptr;
+    // A zone or table command or its pull is waiting for the central server.
+    bool comandoZonasMesasEmCurso = false;
 };

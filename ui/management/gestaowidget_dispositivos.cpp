@@ -56,23 +56,6 @@ ParametrosCom separarParametros(const QString &valor)
         partes.value(2, QStringLiteral("1")) };
 }
 
-// The test page: 32 columns at most, so it fits the narrowest ticket printer.
-QString paginaTeste(const QString &destino)
-{
-    return QStringList {
-        QStringLiteral("================================"),
-        QStringLiteral("     TESTE DE IMPRESSAO"),
-        QStringLiteral("================================"),
-        QStringLiteral("CorvalintePOS - quorvex"),
-        QStringLiteral("Destino: %1").arg(destino),
-        QStringLiteral("--------------------------------"),
-        QStringLiteral("Se consegues ler isto, a ligacao"),
-        QStringLiteral("a esta impressora esta OK."),
-        QStringLiteral("--------------------------------"),
-    }
-        .join(QLatin1Char('\n'));
-}
-
 } // namespace
 
 QString GestaoWidget::normalizarPortaCom(const QString &nome)
@@ -331,7 +314,7 @@ void GestaoWidget::onTestarImpressao()
     if (destino.isEmpty())
         return;
     QString erro;
-    if (imprimirTexto(destino, paginaTeste(destino), &erro)) {
+    if (imprimirTexto(destino, gestao::paginaTeste(QStringLiteral("CorvalintePOS - quorvex"), destino), &erro)) {
         rotuloResultadoTeste->setStyleSheet(QStringLiteral("color:#2ecc71;font-size:12px;background:transparent;"));
         rotuloResultadoTeste->setText(t("gestao.config_teste_ok"));
     } else {

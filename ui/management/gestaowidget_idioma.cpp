@@ -92,8 +92,8 @@ void GestaoWidget::aplicarIdioma()
         { "gestao.config_tab_seccoes", "gestao.config_tab_dispositivos", "gestao.config_tab_impressoras" });
     traduzirTabs(tabsZonasMesas, { "gestao.config_tab_zonas", "gestao.config_tab_mesas" });
 
-    // Labels and buttons that carry their own key (the general, store-link and
-    // utilities tabs).
+    // Labels and buttons that carry their own key (the general, store-link, utilities
+    // and list tabs).
     for (QLabel *rotulo : std::as_const(rotulosI18n))
         rotulo->setText(I18n::t(rotulo->property("i18nKey").toString()));
     for (QPushButton *botao : std::as_const(botoesI18n))
@@ -135,46 +135,21 @@ void GestaoWidget::aplicarIdioma()
         { "gestao.col_documento", "gestao.sync_col_data", "gestao.col_hora", "gestao.col_total_maiusc",
             "gestao.sync_col_sincronizado" });
 
-    // Peripherals: sections, devices (whose lists keep their texts until they are
-    // listed again) and printers.
-    traduzir(rotuloInfoSeccoes, "gestao.config_seccoes_info");
+    // Devices: its lists keep their texts until the devices are listed again.
     traduzir(rotuloInfoDispositivos, "gestao.config_dispositivos_info");
-    traduzir(rotuloInfoImpressoras, "gestao.config_impressoras_info");
-    traduzir(botaoNovaSeccao, "gestao.nova_seccao");
-    traduzir(botaoEditarSeccao, "gestao.editar");
-    traduzir(botaoEliminarSeccao, "gestao.eliminar");
-    traduzir(botaoNovaImpressora, "gestao.nova_impressora");
-    traduzir(botaoEditarImpressora, "gestao.editar");
-    traduzir(botaoEliminarImpressora, "gestao.eliminar");
     traduzir(botaoAtualizarDispositivos, "gestao.config_atualizar_dispositivos");
     traduzir(rotuloPortasCom, "gestao.config_portas_com_titulo");
     traduzir(botaoTestarDestino, "gestao.config_testar_botao");
     if (campoTesteDestino)
         campoTesteDestino->setPlaceholderText(t("gestao.config_testar_placeholder"));
-    traduzirCabecalhos(tabelaSeccoes,
-        { "gestao.col_nome", "gestao.config_col_impressora", "gestao.config_col_ordem", "gestao.col_estado" });
-    // The last column holds each row's test button and has no title.
-    traduzirCabecalhos(tabelaImpressoras,
-        { "gestao.col_nome", "gestao.config_col_tipo", "gestao.config_col_destino", "gestao.config_col_ordem",
-            "gestao.col_estado", nullptr });
     // The last column holds each port's button and has no title.
     traduzirCabecalhos(tabelaPortasCom,
         { "gestao.config_col_porta", "gestao.config_col_descricao", "gestao.config_col_velocidade", nullptr });
 
-    // Zones and tables.
-    traduzir(rotuloInfoZonas, "gestao.config_zonas_mesas_info");
-    traduzir(rotuloInfoMesas, "gestao.config_zonas_mesas_info");
-    traduzir(botaoNovaZona, "gestao.nova_zona");
-    traduzir(botaoEditarZona, "gestao.editar");
-    traduzir(botaoEliminarZona, "gestao.eliminar");
-    traduzir(botaoNovaMesa, "gestao.nova_mesa_config");
-    traduzir(botaoEditarMesa, "gestao.editar");
-    traduzir(botaoEliminarMesa, "gestao.eliminar");
-    traduzirCabecalhos(tabelaZonas,
-        { "gestao.col_nome", "gestao.config_col_n_mesas", "gestao.config_col_ordem", "gestao.col_estado" });
-    traduzirCabecalhos(tabelaMesas,
-        { "gestao.col_nome", "gestao.config_col_zona", "gestao.config_col_lugares", "gestao.config_col_ordem",
-            "gestao.col_estado" });
+    // Sections, printers, zones and tables: their notices and buttons are registered
+    // above, their tables keep the keys of their headers.
+    for (QTableWidget *tabela : { tabelaSeccoes, tabelaImpressoras, tabelaZonas, tabelaMesas })
+        traduzirCabecalhosLista(tabela);
 
     // The restore button, the super-user tooltips and the blocked notice are worded by
     // the operator rules; the refresh remakes the texts inside the pages.

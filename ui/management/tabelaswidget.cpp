@@ -5,11 +5,11 @@
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "app/modal.h"
+#include "ui/management/gestaoauxiliar.h"
 #include "ui/management/gestaowidget.h"
 
 #include <QComboBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -194,34 +193,7 @@ int TabelasWidget::idDaLinha(const QTableWidget *tabela, int linha)
 
 QFormLayout *TabelasWidget::montarEditor(QDialog &dialogo, const char *nome, const QString &titulo, int larguraMinima)
 {
-    dialogo.setObjectName(QLatin1String(nome));
-    dialogo.setWindowTitle(titulo);
-    dialogo.setMinimumWidth(larguraMinima);
-    dialogo.setStyleSheet(QLatin1String(ESTILO_EDITOR));
-
-    auto *exterior = new QVBoxLayout(&dialogo);
-    exterior->setContentsMargins(0, 0, 0, 0);
-    exterior->setSpacing(0);
-    auto *scroll = new QScrollArea(&dialogo);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *conteudo = new QWidget;
-    auto *form = new QFormLayout(conteudo);
-    form->setSpacing(12);
-    form->setContentsMargins(20, 20, 20, 16);
-    scroll->setWidget(conteudo);
-    exterior->addWidget(scroll, 1);
-
-    auto *botoes = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, &dialogo);
-    botoes->setObjectName(QStringLiteral("botoesDialogo"));
-    botoes->button(QDialogButtonBox::Save)->setText(t("comum.guardar"));
-    botoes->button(QDialogButtonBox::Cancel)->setText(t("comum.cancelar"));
-    botoes->setStyleSheet(estiloBotao());
-    botoes->setContentsMargins(20, 8, 20, 16);
-    connect(botoes, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
-    connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
-    exterior->addWidget(botoes);
-    return form;
+    return gestao::montarDialogoEditor(dialogo, nome, titulo, larguraMinima, QLatin1String(ESTILO_EDITOR), estiloBotao());
 }
 
 void TabelasWidget::construirUi()
