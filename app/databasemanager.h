@@ -48,7 +48,23 @@ bool db_executarComValores(QSqlQuery &q, const QString &sql, const QVariantList 
 // The one data-access object of the program. Its methods live in one db/db_<feature>.cpp
 // per feature; the invokable interface below keeps a fixed order, which is also the
 // order of the meta-methods.
-class DatabaseManager : public QObject
+// The data object's notices. They live in a base class of their own so that the data
+// object's own meta-methods are exactly its invokable interface, in its fixed order.
+class AvisosBaseDados : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+Q_SIGNALS:
+    // The catalogue changed. Whoever changes articles, families, sections or printers
+    // (catalogue editors, the pull from the central server, a restore, a wipe) emits it,
+    // so the order screen reads its catalogue and production routes again.
+    void catalogoAlterado();
+};
+
+class DatabaseManager : public AvisosBaseDados
 {
     Q_OBJECT
 
@@ -603,12 +619,6 @@ public:
     // database open for reading.
     QSqlQuery *instrucaoPreparada(const QString &sql, QString *erro = nullptr);
     // PREPARADAS-FIM
-
-Q_SIGNALS:
-    // The catalogue changed. Whoever changes articles, families, sections or printers
-    // (catalogue editors, the pull from the central server, a restore, a wipe) emits it,
-    // so the order screen reads its catalogue and production routes again.
-    void catalogoAlterado();
 
 private:
     void removerLigacao();

@@ -34,7 +34,7 @@ bool db_executarComValores(QSqlQuery &q, const QString &sql, const QVariantList 
 }
 
 DatabaseManager::DatabaseManager(QObject *parent)
-    : QObject(parent)
+    : AvisosBaseDados(parent)
 {
 }
 

@@ -128,6 +128,7 @@ private Q_SLOTS:
     void tabelaEmFaltaNaoRegistaMigracao();
     void migracaoFalhadaDesfazEPara();
     void invocaveisComValoresPorOmissao();
+    void interfaceInvocavelCompleta();
     void mudancaDaBaseAntiga();
     void mudancaDaBaseAntiga_data();
     void arranqueSemBaseDadosSaiComCodigo1();
@@ -401,17 +402,145 @@ void TstNucleo::migracaoFalhadaDesfazEPara()
     }
 }
 
+// The scriptable interface of the data object, entry by entry: signature, result type and
+// parameter names. An overload with trailing defaults is one entry per argument left off.
+void TstNucleo::interfaceInvocavelCompleta()
+{
+    struct Entrada {
+        const char *assinatura;
+        const char *resultado;
+        const char *parametros;
+    };
+    static const Entrada tabela[] = {
+        {"mesasQml()", "QVariantList", ""},
+        {"familias()", "QVariantList", ""},
+        {"artigosQml(bool)", "QVariantList", "so_ativos"},
+        {"artigosQml()", "QVariantList", ""},
+        {"casasDecimaisUnidadeQml(QString)", "int", "unidade"},
+        {"caminhoImagemQml(QString)", "QString", "nome"},
+        {"contaAbrirOuCarregarQml(int,int)", "QVariantMap", "mesa_id,operador_id"},
+        {"atualizarContaQml(int,QVariantList,double)", "bool", "conta_id,itens,total"},
+        {"autenticarQml(QString)", "QVariantMap", "pin"},
+        {"operadorPodeGerirUtilizadores(int)", "bool", "operadorId"},
+        {"operadorPodePermissao(int,QString)", "bool", "operadorId,chave"},
+        {"tQml(QString,QVariantMap)", "QString", "chave,vars"},
+        {"tQml(QString)", "QString", "chave"},
+        {"linguaAtualQml()", "QString", ""},
+        {"marcaQml()", "QString", ""},
+        {"gestaoEstatisticasQml()", "QVariantMap", ""},
+        {"listarUtilizadoresQml()", "QVariantList", ""},
+        {"gestaoSalvarUtilizadorQml(int,QString,QString,QString,QString,bool,bool,bool,bool,QString)", "QVariantMap", "id,nome,email,pinCode,idioma,ativo,usaPos,gestorPos,superUser,papel"},
+        {"gestaoEliminarUtilizadorQml(int)", "QVariantMap", "id"},
+        {"gestaoDocumentosQml(QString)", "QVariantList", "data"},
+        {"gestaoLinhasDocQml(int)", "QVariantList", "doc_id"},
+        {"prepararReimpressaoQml(int)", "QVariantMap", "doc_id"},
+        {"presetsNumerarioQml()", "QVariantList", ""},
+        {"registarVendaRealQml(int,QVariantList,QVariantList,int,QVariantList,QString,QString,QString,QString,QString)", "QVariantMap", "conta_id,itens,pagamentos,operador_id,consulta_ids,nome_cf,contribuinte,morada,cod_postal,localidade"},
+        {"registarVendaRealQml(int,QVariantList,QVariantList,int,QVariantList,QString,QString,QString,QString)", "QVariantMap", "conta_id,itens,pagamentos,operador_id,consulta_ids,nome_cf,contribuinte,morada,cod_postal"},
+        {"registarVendaRealQml(int,QVariantList,QVariantList,int,QVariantList,QString,QString,QString)", "QVariantMap", "conta_id,itens,pagamentos,operador_id,consulta_ids,nome_cf,contribuinte,morada"},
+        {"registarVendaRealQml(int,QVariantList,QVariantList,int,QVariantList,QString,QString)", "QVariantMap", "conta_id,itens,pagamentos,operador_id,consulta_ids,nome_cf,contribuinte"},
+        {"registarVendaRealQml(int,QVariantList,QVariantList,int,QVariantList,QString)", "QVariantMap", "conta_id,itens,pagamentos,operador_id,consulta_ids,nome_cf"},
+        {"registarVendaRealQml(int,QVariantList,QVariantList,int,QVariantList)", "QVariantMap", "conta_id,itens,pagamentos,operador_id,consulta_ids"},
+        {"registarVendaRealQml(int,QVariantList,QVariantList,int)", "QVariantMap", "conta_id,itens,pagamentos,operador_id"},
+        {"registarConsultaQml(int,QString,int,QVariantList,int)", "QVariantMap", "mesa_id,mesa_nome,operador_id,itens,conta_aberta_id"},
+        {"registarConsultaQml(int,QString,int,QVariantList)", "QVariantMap", "mesa_id,mesa_nome,operador_id,itens"},
+        {"prepararReciboQml(QString,QString,QVariantList,QVariantList,QVariantMap)", "QVariantMap", "mesa_nome,operador_nome,itens,pagamentos,venda"},
+        {"caixaAbertaQml(int)", "bool", "posto"},
+        {"caixaAbertaQml()", "bool", ""},
+        {"caixaEstadoQml(int)", "QVariantMap", "posto"},
+        {"caixaEstadoQml()", "QVariantMap", ""},
+        {"caixaAbrirQml(int,double,int)", "QVariantMap", "operador_id,fundo,posto"},
+        {"caixaAbrirQml(int,double)", "QVariantMap", "operador_id,fundo"},
+        {"caixaFecharQml(int,double,bool,int)", "QVariantMap", "operador_id,saldoContado,comContagem,posto"},
+        {"caixaFecharQml(int,double,bool)", "QVariantMap", "operador_id,saldoContado,comContagem"},
+        {"caixaMovimentoQml(int,QString,double,QString,int)", "QVariantMap", "operador_id,tipo,valor,motivo,posto"},
+        {"caixaMovimentoQml(int,QString,double,QString)", "QVariantMap", "operador_id,tipo,valor,motivo"},
+        {"prepararCaixaReciboAberturaQml(int,QString,double)", "QVariantMap", "sessaoId,operadorNome,fundo"},
+        {"prepararCaixaReciboFechoQml(int,QString,QString,double,bool,double,double,int)", "QVariantMap", "sessaoId,abertaPor,fechadaPor,saldoEsperado,comContagem,saldoContado,diferenca,posto"},
+        {"prepararCaixaReciboFechoQml(int,QString,QString,double,bool,double,double)", "QVariantMap", "sessaoId,abertaPor,fechadaPor,saldoEsperado,comContagem,saldoContado,diferenca"},
+        {"prepararCaixaReciboMovimentoQml(int,QString,QString,double,QString,double)", "QVariantMap", "sessaoId,tipo,operadorNome,valor,motivo,saldoApos"},
+        {"relatorioVendasQml(QString,QString,int)", "QVariantMap", "de,ate,posto"},
+        {"relatorioVendasQml(QString,QString)", "QVariantMap", "de,ate"},
+        {"relatorioVendasDiarioQml(QString,QString,int)", "QVariantList", "de,ate,posto"},
+        {"relatorioVendasDiarioQml(QString,QString)", "QVariantList", "de,ate"},
+        {"imprimirTextoQml(QString,QString)", "QVariantMap", "destino,texto"},
+        {"configBool(QString,bool)", "bool", "chave,def"},
+        {"configBool(QString)", "bool", "chave"},
+        {"configStr(QString,QString)", "QString", "chave,def"},
+        {"configStr(QString)", "QString", "chave"},
+        {"configSet(QString,QString)", "bool", "chave,valor"},
+        {"moduloFiscalInfoQml()", "QVariantMap", ""},
+        {"definirModuloFiscalQml(QString)", "QVariantMap", "modulo"},
+        {"definirIdiomaGlobalQml(QString)", "bool", "codigo"},
+        {"moedaQml()", "QString", ""},
+        {"moedaSufQml()", "QString", ""},
+        {"taxaIvaPorCodigoQml(QString)", "double", "codigo"},
+        {"categoriasIvaQml()", "QVariantList", ""},
+        {"syncContarPendentesQml()", "QVariantMap", ""},
+        {"syncResumoTabelasQml()", "QVariantList", ""},
+        {"importarConfigJsonQml(QString,bool,bool)", "QVariantMap", "caminhoOuUrl,forcarTroca,manterDadosLocais"},
+        {"importarConfigJsonQml(QString,bool)", "QVariantMap", "caminhoOuUrl,forcarTroca"},
+        {"importarConfigJsonQml(QString)", "QVariantMap", "caminhoOuUrl"},
+        {"limparMovimentosLocaisQml()", "QVariantMap", ""},
+        {"fazerBackupManualQml(QString)", "QVariantMap", "nome"},
+        {"listarBackupsQml()", "QVariantList", ""},
+        {"reporBackupQml(QString)", "QVariantMap", "caminho"},
+        {"desbloquearSincronismoQml(int)", "QVariantMap", "operadorId"},
+        {"desbloquearComResetQml(int)", "QVariantMap", "operadorId"},
+        {"listarSeccoesInfoQml()", "QVariantList", ""},
+        {"listarImpressorasInfoQml()", "QVariantList", ""},
+        {"gestaoSalvarSeccaoQml(int,QString,int,int,bool)", "QVariantMap", "id,nome,impressora_id,ordem,ativo"},
+        {"gestaoEliminarSeccaoQml(int)", "bool", "id"},
+        {"gestaoSalvarImpressoraQml(int,QString,QString,QString,int,bool,bool)", "QVariantMap", "id,nome,tipo,destino,ordem,ativo,porDefeito"},
+        {"gestaoEliminarImpressoraQml(int)", "bool", "id"},
+        {"testarImpressoraQml(QString)", "QVariantMap", "destino"},
+        {"listarZonasInfoQml()", "QVariantList", ""},
+        {"listarMesasInfoQml()", "QVariantList", ""},
+        {"configurarZonasMesasIniciaisQml(QVariantList)", "QVariantMap", "zonas"},
+        {"gestaoArtigosQml()", "QVariantList", ""},
+        {"gestaoFamiliasQml()", "QVariantList", ""},
+        {"familiasSimplesQml()", "QVariantList", ""},
+        {"proximoCodigoArtigoQml()", "QString", ""},
+        {"gestaoSalvarArtigoQml(QVariantMap)", "QVariantMap", "dados"},
+        {"gestaoEliminarArtigoQml(int)", "bool", "id"},
+        {"gestaoSalvarFamiliaQml(int,QString,QString)", "QVariantMap", "id,nome,cor"},
+        {"gestaoEliminarFamiliaQml(int)", "bool", "id"},
+        {"gestaoComentariosQml()", "QVariantList", ""},
+        {"gestaoSalvarComentarioQml(int,QString)", "QVariantMap", "id,descricao"},
+        {"gestaoEliminarComentarioQml(int)", "bool", "id"},
+        {"taxasIvaQml()", "QVariantList", ""},
+        {"comandaEnviadaLimpar(int)", "void", "mesa_id"},
+        {"enviarComandaSeccaoQml(int,QString,int,QString,QVariantList)", "QVariantMap", "mesa_id,mesa_nome,operador_id,operador_nome,itens"},
+        {"enviarComandaBalcaoQml(QString,QString,QVariantList)", "QVariantMap", "mesa_nome,operador_nome,itens"},
+        {"serieLetraAtual()", "QString", ""},
+        {"numeracaoLocalInfo(int)", "QVariantMap", "posto"},
+        {"numeracaoLocalInfo()", "QVariantMap", ""},
+        {"listarSeriesAtQml()", "QVariantList", ""},
+        {"guardarSerieAtQml(int,QString,bool)", "QVariantMap", "id,codValidacao,ativa"},
+        {"atCredenciaisConfiguradas()", "bool", ""},
+        {"atUtilizadorConfigurado()", "QString", ""},
+    };
+    const QMetaObject *mo = &DatabaseManager::staticMetaObject;
+    const int n = int(sizeof(tabela) / sizeof(tabela[0]));
+    QCOMPARE(n, 107);
+    QCOMPARE(mo->methodCount() - mo->methodOffset(), n);
+    for (int i = 0; i < n; ++i) {
+        const QMetaMethod m = mo->method(mo->methodOffset() + i);
+        QCOMPARE(m.methodType(), QMetaMethod::Method);
+        QCOMPARE(m.methodSignature(), QByteArray(tabela[i].assinatura));
+        QCOMPARE(QByteArray(m.typeName()), QByteArray(tabela[i].resultado));
+        QCOMPARE(m.parameterNames().join(','), QByteArray(tabela[i].parametros));
+    }
+    // The notices come from the base class, outside the interface's range.
+    QVERIFY(mo->superClass()->indexOfSignal("catalogoAlterado()") >= 0);
+}
+
 void TstNucleo::invocaveisComValoresPorOmissao()
 {
     BdTeste t;
     QVERIFY(t.ok());
     const QMetaObject *mo = t.db()->metaObject();
     QCOMPARE(QString::fromLatin1(mo->className()), QStringLiteral("DatabaseManager"));
-    // The class's one signal comes first, then the invokable interface in its order,
-    // beginning with mesasQml.
-    QCOMPARE(mo->method(mo->methodOffset()).methodSignature(), QByteArray("catalogoAlterado()"));
-    QCOMPARE(mo->method(mo->methodOffset()).methodType(), QMetaMethod::Signal);
-    QCOMPARE(QString::fromLatin1(mo->method(mo->methodOffset() + 1).name()), QStringLiteral("mesasQml"));
     QString valor;
     QVERIFY(QMetaObject::invokeMethod(t.db(), "configStr", Q_RETURN_ARG(QString, valor),
                                       Q_ARG(QString, QStringLiteral("chave_que_nao_existe"))));
