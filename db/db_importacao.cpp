@@ -50,6 +50,62 @@ bool moduloConhecido(const QString &modulo)
 
 } // namespace
 
+LeituraConfigLoja db_lerConfigLoja(const QString &caminho, FicheiroConfigLoja *f)
+{
+    QFile ficheiro(caminho);
+    if (!ficheiro.open(QIODevice::ReadOnly | QIODevice::Text))
+        return LeituraConfigLoja::NaoAbriu;
+    const QByteArray conteudo = ficheiro.readAll();
+    ficheiro.close();
+    QJsonParseError erroJson;
+    const QJsonDocument documento = QJsonDocument::fromJson(conteudo, &erroJson);
+    if (erroJson.error != QJsonParseError::NoError || !documento.isObject())
+        return LeituraConfigLoja::JsonInvalido;
+    const QJsonObject o = documento.object();
+    f->membros = o;
+    f->url = textoMembro(o, QStringLiteral("sync_servidor_url")).trimmed();
+    f->chave = textoMembro(o, QStringLiteral("sync_api_key")).trimmed();
+    f->idTexto = textoIdLoja(o.value(QStringLiteral("sync_loja_id")));
+    f->nome = textoMembro(o, QStringLiteral("loja_nome"));
+    f->modulo = textoMembro(o, QStringLiteral("fiscal_modulo")).trimmed();
+    if (f->url.isEmpty() || f->chave.isEmpty() || f->idTexto == QLatin1String("0"))
+        return LeituraConfigLoja::Incompleta;
+    return LeituraConfigLoja::Lida;
+}
+
+bool db_trocaDeLoja(DatabaseManager *db, const QString &idTexto, QString *anterior)
+{
+    *anterior = db->configStr(QStringLiteral("sync_loja_id"), QStringLiteral("0"));
+    return !anterior->isEmpty() && *anterior != QLatin1String("0") && *anterior != idTexto;
+}
+
+bool db_gravarConfigLoja(DatabaseManager *db, const FicheiroConfigLoja &f, bool manterDadosLocais, QString *e)
+{
+    if (!db_gravarConfigVerificado(db, QStringLiteral("sync_servidor_url"), f.url, e))
+        return false;
+    if (!db->configDefinirCredencial(QStringLiteral("sync_api_key"), f.chave)) {
+        *e = I18n::t(QStringLiteral("erro.config_gravar_falhou"), {{QStringLiteral("chave"), QStringLiteral("sync_api_key")}});
+        return false;
+    }
+    if (!db_gravarConfigVerificado(db, QStringLiteral("sync_loja_id"), f.idTexto, e)
+        || !db_gravarConfigVerificado(db, QStringLiteral("sync_historico_verificado"), QStringLiteral("0"), e))
+        return false;
+    if (!f.nome.isEmpty() && !db_gravarConfigVerificado(db, QStringLiteral("loja_nome"), f.nome, e))
+        return false;
+    if (manterDadosLocais)
+        return true;
+    // Documents already issued were numbered and signed under the stored module.
+    if (!f.modulo.isEmpty() && moduloConhecido(f.modulo) && !db->existemDocumentos()
+        && !db_gravarConfigVerificado(db, QStringLiteral("fiscal_modulo"), f.modulo, e))
+        return false;
+    for (const QString &k : DatabaseManager::chavesPerfilLoja()) {
+        const QString valor = textoMembro(f.membros, k).trimmed();
+        if (!valor.isEmpty() && !db_gravarConfigVerificado(db, k, valor, e))
+            return false;
+    }
+    return true;
+}
+
 const QStringList &DatabaseManager::chavesPerfilLoja()
 {
     static const QStringList chaves{
@@ -69,36 +125,28 @@ QVariantMap DatabaseManager::importarConfigJsonQml(const QString &caminhoOuUrl, 
         return r;
     };
 
-    // Only a local file: an address is not fetched.
-    QFile ficheiro(caminhoOuUrl);
-    if (!ficheiro.open(QIODevice::ReadOnly | QIODevice::Text))
+    FicheiroConfigLoja f;
+    switch (db_lerConfigLoja(caminhoOuUrl, &f)) {
+    case LeituraConfigLoja::NaoAbriu:
         return falhar(I18n::t(QStringLiteral("erro.ficheiro_ler")));
-    const QByteArray conteudo = ficheiro.readAll();
-    ficheiro.close();
-    QJsonParseError erroJson;
-    const QJsonDocument documento = QJsonDocument::fromJson(conteudo, &erroJson);
-    if (erroJson.error != QJsonParseError::NoError || !documento.isObject())
+    case LeituraConfigLoja::JsonInvalido:
         return falhar(I18n::t(QStringLiteral("erro.ficheiro_json_invalido")));
-    const QJsonObject o = documento.object();
-
-    const QString url = textoMembro(o, QStringLiteral("sync_servidor_url")).trimmed();
-    const QString chave = textoMembro(o, QStringLiteral("sync_api_key")).trimmed();
-    const QString idTexto = textoIdLoja(o.value(QStringLiteral("sync_loja_id")));
-    const QString nome = textoMembro(o, QStringLiteral("loja_nome"));
-    const QString modulo = textoMembro(o, QStringLiteral("fiscal_modulo")).trimmed();
-    if (url.isEmpty() || chave.isEmpty() || idTexto == QLatin1String("0"))
+    case LeituraConfigLoja::Incompleta:
         return falhar(I18n::t(QStringLiteral("erro.ficheiro_config_incompleto")));
+    case LeituraConfigLoja::Lida:
+        break;
+    }
 
-    const QString anterior = configStr(QStringLiteral("sync_loja_id"), QStringLiteral("0"));
-    const bool troca = !anterior.isEmpty() && anterior != QLatin1String("0") && anterior != idTexto;
+    QString anterior;
+    const bool troca = db_trocaDeLoja(this, f.idTexto, &anterior);
     if (troca && !forcarTroca) {
         const QString nomeAnterior = configStr(QStringLiteral("loja_nome"));
         r.insert(QStringLiteral("precisaTrocarLoja"), true);
         r.insert(QStringLiteral("lojaAnterior"), nomeAnterior.isEmpty() ? anterior : nomeAnterior);
-        r.insert(QStringLiteral("lojaNova"), nome.isEmpty() ? idTexto : nome);
-        r.insert(QStringLiteral("novoUrl"), url);
-        r.insert(QStringLiteral("novoApiKey"), ProtecaoCredenciais::textoMascarado(chave));
-        r.insert(QStringLiteral("novoLojaId"), idTexto.toInt());
+        r.insert(QStringLiteral("lojaNova"), f.nome.isEmpty() ? f.idTexto : f.nome);
+        r.insert(QStringLiteral("novoUrl"), f.url);
+        r.insert(QStringLiteral("novoApiKey"), ProtecaoCredenciais::textoMascarado(f.chave));
+        r.insert(QStringLiteral("novoLojaId"), f.idTexto.toInt());
         return falhar(I18n::t(QStringLiteral("erro.posto_configurado_outra_loja")));
     }
 
@@ -109,29 +157,7 @@ QVariantMap DatabaseManager::importarConfigJsonQml(const QString &caminhoOuUrl, 
     bool naEscrita = false;
     auto escrever = [&](QString *e) {
         naEscrita = true;
-        if (!db_gravarConfigVerificado(this, QStringLiteral("sync_servidor_url"), url, e))
-            return false;
-        if (!configDefinirCredencial(QStringLiteral("sync_api_key"), chave)) {
-            *e = I18n::t(QStringLiteral("erro.config_gravar_falhou"), {{QStringLiteral("chave"), QStringLiteral("sync_api_key")}});
-            return false;
-        }
-        if (!db_gravarConfigVerificado(this, QStringLiteral("sync_loja_id"), idTexto, e)
-            || !db_gravarConfigVerificado(this, QStringLiteral("sync_historico_verificado"), QStringLiteral("0"), e))
-            return false;
-        if (!nome.isEmpty() && !db_gravarConfigVerificado(this, QStringLiteral("loja_nome"), nome, e))
-            return false;
-        if (manterDadosLocais)
-            return true;
-        // Documents already issued were numbered and signed under the stored module.
-        if (!modulo.isEmpty() && moduloConhecido(modulo) && !existemDocumentos()
-            && !db_gravarConfigVerificado(this, QStringLiteral("fiscal_modulo"), modulo, e))
-            return false;
-        for (const QString &k : chavesPerfilLoja()) {
-            const QString valor = textoMembro(o, k).trimmed();
-            if (!valor.isEmpty() && !db_gravarConfigVerificado(this, k, valor, e))
-                return false;
-        }
-        return true;
+        return db_gravarConfigLoja(this, f, manterDadosLocais, e);
     };
 
     // A forced switch that does not keep the local data wipes it in the same
@@ -157,8 +183,8 @@ QVariantMap DatabaseManager::importarConfigJsonQml(const QString &caminhoOuUrl, 
 
     AppFiscal::carregar(this);
     r.insert(QStringLiteral("ok"), true);
-    r.insert(QStringLiteral("loja"), nome);
-    r.insert(QStringLiteral("lojaId"), idTexto);
-    r.insert(QStringLiteral("url"), url);
+    r.insert(QStringLiteral("loja"), f.nome);
+    r.insert(QStringLiteral("lojaId"), f.idTexto);
+    r.insert(QStringLiteral("url"), f.url);
     return r;
 }

@@ -3,6 +3,7 @@
 // Free helpers of the store data maintenance group (safety copies, wipes, backups and the
 // store import), shared by db_manutencao.cpp, db_backups.cpp and db_importacao.cpp.
 
+#include <QJsonObject>
 #include <QString>
 
 #include <functional>
@@ -42,3 +43,31 @@ bool db_copiarEApagarDadosLoja(DatabaseManager *db, QString *caminhoBackup, QStr
 
 // One configuration write, checked; on failure *erro names the key.
 bool db_gravarConfigVerificado(DatabaseManager *db, const QString &chave, const QString &valor, QString *erro);
+
+// A store-configuration file as both imports (the console's and the scriptable one) read
+// it. Members of another JSON type than expected read as empty.
+struct FicheiroConfigLoja {
+    QString url;     // "sync_servidor_url", trimmed
+    QString chave;   // "sync_api_key", trimmed
+    QString idTexto; // "sync_loja_id" as decimal text; "0" unless a whole 32-bit number
+    QString nome;    // "loja_nome", untrimmed
+    QString modulo;  // "fiscal_modulo", trimmed
+    QJsonObject membros; // the whole object, for the store-profile members
+};
+
+enum class LeituraConfigLoja { Lida, NaoAbriu, JsonInvalido, Incompleta };
+
+// Reads a store-configuration file from a local path (an address is not fetched) and
+// checks the link: server address, key and a store id other than 0.
+LeituraConfigLoja db_lerConfigLoja(const QString &caminho, FicheiroConfigLoja *ficheiro);
+
+// True when the till is linked to a store (a stored id other than empty or "0") other
+// than `idTexto`; *anterior receives the stored id.
+bool db_trocaDeLoja(DatabaseManager *db, const QString &idTexto, QString *anterior);
+
+// The writes of an import, each checked, on the open transaction: the link (the key
+// protected at rest), the history mark "0" and the store name when the file gives one;
+// unless `manterDadosLocais`, also the fiscal module (a known one, only while no fiscal
+// document exists) and the store-profile members the file gives.
+bool db_gravarConfigLoja(DatabaseManager *db, const FicheiroConfigLoja &ficheiro, bool manterDadosLocais,
+                         QString *erro);

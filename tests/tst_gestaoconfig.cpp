@@ -175,10 +175,11 @@ void TstGestaoConfig::abasDaPagina()
     QCOMPARE(filho<QLineEdit>(&w, "campoTesteDestino")->placeholderText(), tx("gestao.config_testar_placeholder"));
     QCOMPARE(filho<QTableWidget>(&w, "tabelaPortasCom")->horizontalHeaderItem(2)->text(),
         tx("gestao.config_col_velocidade"));
-    // The labels of the general, peripherals and zones-and-tables tabs (the other tabs
-    // register theirs too).
+    // The labels of the general, store-link, peripherals and zones-and-tables tabs (the
+    // utilities tab registers its own too).
     const auto rotulos = filho<QWidget>(&w, "tabConfigGeral")->findChildren<QLabel *>()
-        + perifericos->findChildren<QLabel *>() + zonasMesas->findChildren<QLabel *>();
+        + filho<QWidget>(&w, "tabConfigLoja")->findChildren<QLabel *>() + perifericos->findChildren<QLabel *>()
+        + zonasMesas->findChildren<QLabel *>();
     int comChave = 0;
     for (QLabel *l : rotulos) {
         const QString chave = l->property("i18nKey").toString();
@@ -187,9 +188,10 @@ void TstGestaoConfig::abasDaPagina()
         ++comChave;
         QCOMPARE(l->text(), I18n::t(chave));
     }
-    // Three card titles, two notices, eleven field labels, the test box's title and the
-    // notices of the sections, printers, zones and tables tabs.
-    QCOMPARE(comChave, 21);
+    // Three card titles, two notices, eleven field labels, the test box's title, the
+    // notices of the sections, printers, zones and tables tabs, and the store-link tab's
+    // title, note and four row names.
+    QCOMPARE(comChave, 27);
 }
 
 void TstGestaoConfig::refrescoMostraOGuardado()

@@ -151,13 +151,14 @@ void TstGestaoIdioma::textosSeguemALingua()
     QCOMPARE(textosDoEcra(&traduzida), depois);
 
     // The registries: the utilities tab's 15 labels and 6 buttons, the general tab's 16
-    // labels; every registered text, of whichever tab, follows.
+    // labels and the store-link tab's 6; every registered text, of whichever tab, follows.
     const auto rotulos = registados<QLabel>(&traduzida);
     const auto botoes = registados<QPushButton>(&traduzida);
     auto *utilitarios = filho<QWidget>(&traduzida, "tabUtilitarios");
     QCOMPARE(registados<QLabel>(utilitarios).size(), 15);
     QCOMPARE(registados<QPushButton>(utilitarios).size(), 6);
     QCOMPARE(registados<QLabel>(filho<QWidget>(&traduzida, "tabConfigGeral")).size(), 16);
+    QCOMPARE(registados<QLabel>(filho<QWidget>(&traduzida, "tabConfigLoja")).size(), 6);
     for (QLabel *l : rotulos)
         QCOMPARE(l->text(), I18n::t(l->property("i18nKey").toString()));
     for (QPushButton *b : botoes)

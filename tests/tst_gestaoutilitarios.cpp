@@ -603,17 +603,28 @@ void TstGestaoUtilitarios::resetLoja()
     QVERIFY(loja.pronta());
     BdTeste &t = loja.t;
     QVERIFY(t.sql(QStringLiteral("INSERT INTO config (chave, valor) VALUES ('sync_historico_verificado', '1')")));
-    const QStringList mensagens = loja.repor();
+    // The sync state as the success message finds it.
+    QStringList estado;
+    RoteiroModal roteiro(
+        { responder(true), responder(true), [&](QDialog *) {
+             for (const char *chave : { "sync_bloqueado", "sync_bloqueado_motivo", "sync_historico_verificado" })
+                 estado << t.db()->configStr(QString::fromLatin1(chave), QStringLiteral("?"));
+             return int(QMessageBox::Ok);
+         } });
+    filho<QPushButton>(&loja.w, "botaoResetLoja")->click();
 
-    QCOMPARE(mensagens.value(2),
+    QCOMPARE(roteiro.mensagens.value(2),
         caixa(
             tx("gestao.reset_loja_titulo"), tx("gestao.reset_loja_ok", { { QStringLiteral("backup"), loja.copia } })));
+    QCOMPARE(estado, QStringList({ QStringLiteral("0"), QString(), QStringLiteral("0") }));
     QVERIFY(QFile::exists(loja.copia));
     for (const char *tabela : { "docs", "artigos", "familias", "utilizadores", "zonas", "mesas", "series_at" })
         QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt(), 0);
-    QCOMPARE(t.db()->configStr(QStringLiteral("sync_bloqueado")), QStringLiteral("0"));
-    QCOMPARE(t.db()->configStr(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("x")), QString());
-    QCOMPARE(t.db()->configStr(QStringLiteral("sync_historico_verificado")), QStringLiteral("0"));
+    // Then the history check (the double holds no document of the store, so the history
+    // counts as checked, without a question) and a sync run that pulls the store back.
+    QCOMPARE(roteiro.inesperados, 0);
+    QCOMPARE(t.db()->configStr(QStringLiteral("sync_historico_verificado")), QStringLiteral("1"));
+    QCOMPARE(loja.ligado.servidor.contar(ServidorSyncFalso::PULL), 1);
     // The operator's row went with the users: the super-user buttons are locked again.
     QVERIFY(!filho<QPushButton>(&loja.w, "botaoResetLoja")->isEnabled());
 }

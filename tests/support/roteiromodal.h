@@ -9,6 +9,7 @@
 #include "app/modal.h"
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QList>
 #include <QMessageBox>
 #include <QString>
@@ -57,6 +58,17 @@ public:
     static Passo rejeitar()
     {
         return [](QDialog *) { return int(QDialog::Rejected); };
+    }
+    // A step that answers a file dialog with `caminho`.
+    static Passo escolherFicheiro(const QString &caminho)
+    {
+        return [caminho](QDialog *d) {
+            auto *dialogo = qobject_cast<QFileDialog *>(d);
+            if (!dialogo)
+                return int(QDialog::Rejected);
+            dialogo->selectFile(caminho);
+            return int(QDialog::Accepted);
+        };
     }
 
 private:

@@ -86,13 +86,7 @@ inline QString criarImagem(const QTemporaryDir &pasta, const QString &nome)
 // Answers a file dialog with `caminho`.
 inline RoteiroModal::Passo escolherFicheiro(const QString &caminho)
 {
-    return [caminho](QDialog *d) {
-        auto *dialogo = qobject_cast<QFileDialog *>(d);
-        if (!dialogo)
-            return int(QDialog::Rejected);
-        dialogo->selectFile(caminho);
-        return int(QDialog::Accepted);
-    };
+    return RoteiroModal::escolherFicheiro(caminho);
 }
 
 // Answers a dialog by clicking its button named `nome` ("botaoSim", "botaoNao").

@@ -3,12 +3,15 @@
 #include "app/i18n.h"
 #include "app/modal.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStringList>
@@ -46,6 +49,25 @@ QDateEdit *criarCampoData(const QDate &data, const char *nomeObjeto, QWidget *pa
     return campo;
 }
 
+QLabel *criarLinhaValor(QVBoxLayout *destino, QLabel *nome, int tamanhoFonte)
+{
+    auto *linha = new QWidget;
+    linha->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    auto *layout = new QHBoxLayout(linha);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(nome);
+    layout->addStretch(1);
+    auto *valor = new QLabel(QStringLiteral("—"));
+    valor->setStyleSheet(QStringLiteral("color: #f3f4f6; font-size: %1px; font-weight: bold; background: transparent; "
+                                        "border: none;")
+                             .arg(tamanhoFonte));
+    valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    valor->setWordWrap(true);
+    layout->addWidget(valor, 0, Qt::AlignRight);
+    destino->addWidget(linha);
+    return valor;
+}
+
 QFrame *criarSeparador(const char *estilo, QWidget *pai)
 {
     auto *linha = new QFrame(pai);
@@ -75,6 +97,16 @@ QVBoxLayout *criarConteudoRolante(QWidget *pagina, const char *nomeObjeto, int e
     layout->setAlignment(Qt::AlignTop);
     rolagem->setWidget(conteudo);
     return layout;
+}
+
+CursorEspera::CursorEspera()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+CursorEspera::~CursorEspera()
+{
+    QApplication::restoreOverrideCursor();
 }
 
 QFormLayout *montarDialogoEditor(QDialog &dialogo, const char *nome, const QString &titulo, int larguraMinima,

@@ -2,7 +2,8 @@
 
 // Small pieces the management console's pages share: the translation of a fixed key,
 // the message box with one OK button (through the modal seam), the date field of the
-// documents and reports pages, and the one-pixel separator line of the cards.
+// documents and reports pages, the read-only value row and the one-pixel separator line
+// of the cards, and the wait cursor.
 
 #include <QList>
 #include <QMessageBox>
@@ -15,6 +16,8 @@ class QFormLayout;
 class QDate;
 class QDateEdit;
 class QFrame;
+class QLabel;
+class QVBoxLayout;
 class QTableWidget;
 class QTableWidgetItem;
 class QVariant;
@@ -35,12 +38,26 @@ void mostrarMensagem(
 // A day picker with a calendar pop-up, shown as "dd/MM/yyyy".
 QDateEdit *criarCampoData(const QDate &data, const char *nomeObjeto, QWidget *pai);
 
+// A read-only row of a card appended to `destino`: `nome` on the left and, on the right,
+// a bold light value "—" of `tamanhoFonte` pixels, word-wrapped. Returns the value label.
+QLabel *criarLinhaValor(QVBoxLayout *destino, QLabel *nome, int tamanhoFonte);
+
 // A line of fixed height 1 styled `estilo`.
 QFrame *criarSeparador(const char *estilo, QWidget *pai);
 
 // Fills `pagina` with a frameless, transparent scroll area (named `nomeObjeto`) whose
 // content is laid out top-down with margins 20 and `espacamento`; returns that layout.
 QVBoxLayout *criarConteudoRolante(QWidget *pagina, const char *nomeObjeto, int espacamento);
+
+// The wait cursor for a scope (a restore, a wipe).
+class CursorEspera
+{
+public:
+    CursorEspera();
+    ~CursorEspera();
+    CursorEspera(const CursorEspera &) = delete;
+    CursorEspera &operator=(const CursorEspera &) = delete;
+};
 
 // The frame of the management screens' editor dialogs: a scrolling form above Save and
 // Cancel, in the screen's own dialog and button styles. Returns the form for the rows.

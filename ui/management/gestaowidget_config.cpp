@@ -13,7 +13,6 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -217,20 +216,9 @@ QLineEdit *GestaoWidget::criarLinhaFormulario(QFormLayout *formulario, const QSt
 
 void GestaoWidget::criarLinhaLeitura(QVBoxLayout *destino, const QString &chave, QLabel **valor)
 {
-    auto *linha = new QWidget;
-    linha->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
-    auto *layout = new QHBoxLayout(linha);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(criarRotuloI18n(
-        chave, QStringLiteral("color: #9ca3af; font-size: 13px; background: transparent; border: none;")));
-    layout->addStretch(1);
-    auto *rotuloValor = new QLabel(QStringLiteral("—"));
-    rotuloValor->setStyleSheet(
-        QStringLiteral("color: #f3f4f6; font-size: 13px; font-weight: bold; background: transparent; border: none;"));
-    rotuloValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rotuloValor->setWordWrap(true);
-    layout->addWidget(rotuloValor, 0, Qt::AlignRight);
-    destino->addWidget(linha);
+    QLabel *rotuloValor = gestao::criarLinhaValor(destino,
+        criarRotuloI18n(chave, QStringLiteral("color: #9ca3af; font-size: 13px; background: transparent; border: none;")),
+        13);
     if (valor)
         *valor = rotuloValor;
 }

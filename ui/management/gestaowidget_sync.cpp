@@ -1,14 +1,145 @@
-// The console's sync page. This version holds only what the frame words and shows on it:
-// the sync-blocked notice and the unblock button (definirOperador). The state, the
-// pending rows, the tables and the sync actions are not built yet.
+// The console's sync page: how the till stands with the central server (state, last
+// sync, rows waiting, series, row counts, last documents), the sync-now, image download
+// and unblock actions, and the first-sync history check that decides once per store
+// whether the history comes from the server or the local test records go.
 
 #include "ui/management/gestaowidget.h"
 
+#include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "sync/websyncclient.h"
+#include "ui/management/gestaoauxiliar.h"
 
+#include <QDateTime>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+using gestao::t;
+
+const char *const estiloCartao = "background: #1f2937; border: 1px solid #374151; border-radius: 10px;";
+const char *const estiloSeparador = "background: #374151; border: none;";
+const char *const estiloDetalhe = "color: #9ca3af; font-size: 12px; background: transparent; border: none;";
+
+// The sync page's buttons are disabled while the sync is blocked or not configured, and
+// must look it.
+const char *const estiloDesativado
+    = "QPushButton:disabled { background: #1f2937; border: 1px solid #374151; color: #6b7280; }";
+
+// The highest the status card may claim; beyond it the card scrolls.
+const int ALTURA_MAXIMA_ESTADO = 480;
+
+QString tituloMensagem()
+{
+    return t("gestao.sync_titulo_msg");
+}
+
+// Whether a sync-page action may talk to the server: nothing without a client, a box
+// that says so when it is not configured.
+bool clientePronto(QWidget *pai, WebSyncClient *cliente)
+{
+    if (!cliente)
+        return false;
+    if (cliente->configurado())
+        return true;
+    gestao::mostrarMensagem(
+        pai, QMessageBox::Information, tituloMensagem(), t("gestao.sync_nao_configurado_msg"), "syncNaoConfigurado");
+    return false;
+}
+
+// A scroll area that asks for the whole height of its card at the width it has (up to a
+// limit), so the card's actions are on screen whenever the page has the room, the blocked
+// notice and the unblock button included; a smaller window still scrolls.
+class RolagemCartao : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize minimumSizeHint() const override
+    {
+        QSize s = QScrollArea::minimumSizeHint();
+        if (QWidget *w = widget()) {
+            const int largura = viewport()->width();
+            const int altura = w->hasHeightForWidth() ? w->heightForWidth(largura) : w->sizeHint().height();
+            s.setHeight(qMin(altura, ALTURA_MAXIMA_ESTADO));
+        }
+        return s;
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        // A notice shown or hidden, or a text that wraps differently, changes the height.
+        if (o == widget() && e->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(o, e);
+    }
+
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QScrollArea::resizeEvent(e);
+        if (e->size().width() != e->oldSize().width())
+            updateGeometry();
+    }
+};
+
+// A card of the page (frame, vertical layout with the given margins and spacing) opening
+// with its title over a separator. *titulo receives the title label.
+QVBoxLayout *criarCartao(QWidget *cartao, const QMargins &margens, int espacamento, QLabel **titulo,
+    const char *chaveTitulo, const char *nomeTitulo)
+{
+    cartao->setStyleSheet(QString::fromLatin1(estiloCartao));
+    auto *layout = new QVBoxLayout(cartao);
+    layout->setContentsMargins(margens);
+    layout->setSpacing(espacamento);
+    *titulo = new QLabel(t(chaveTitulo));
+    (*titulo)->setObjectName(QString::fromLatin1(nomeTitulo));
+    (*titulo)->setStyleSheet(QString::fromLatin1(gestao::estiloTituloSeccao));
+    layout->addWidget(*titulo);
+    layout->addWidget(gestao::criarSeparador(estiloSeparador, cartao));
+    return layout;
+}
+
+QTableWidget *criarTabela(const QStringList &cabecalhos, const char *nomeObjeto, QWidget *pai)
+{
+    auto *tabela = new QTableWidget(0, int(cabecalhos.size()), pai);
+    tabela->setObjectName(QString::fromLatin1(nomeObjeto));
+    tabela->setStyleSheet(GestaoWidget::estiloTabela);
+    tabela->setHorizontalHeaderLabels(cabecalhos);
+    tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabela->setSelectionMode(QAbstractItemView::NoSelection);
+    tabela->verticalHeader()->hide();
+    tabela->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    return tabela;
+}
+
+QTableWidgetItem *celula(const QString &texto, Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *item = new QTableWidgetItem(texto);
+    item->setTextAlignment(alinhamento);
+    return item;
+}
+
+// The minutes between timer runs as the no-sync-yet text gives them: a stored value that
+// is not a whole number above 0 falls back to 5.
+int intervaloMinutos(DatabaseManager *db)
+{
+    bool ok = false;
+    int minutos = db ? db->configStr(QStringLiteral("sync_intervalo_min"), QStringLiteral("5")).toInt(&ok, 10) : 5;
+    if (!ok)
+        minutos = 0;
+    return minutos < 1 ? 5 : minutos;
+}
+
+} // namespace
 
 QWidget *GestaoWidget::criarPaginaSincronismo()
 {
@@ -18,45 +149,366 @@ QWidget *GestaoWidget::criarPaginaSincronismo()
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(18);
 
-    syncTitulo = new QLabel(I18n::t(QStringLiteral("gestao.sync_titulo")), pagina);
-    syncTitulo->setStyleSheet(
-        QStringLiteral("color: #9ca3af; font-size: 12px; font-weight: bold; letter-spacing: .5px; "
-                       "background: transparent; border: none;"));
-    layout->addWidget(syncTitulo);
+    // Status card, in a scroll area so that a long notice never pushes the tables away.
+    auto *cartaoEstado = new QWidget;
+    cartaoEstado->setObjectName(QStringLiteral("syncCartaoEstado"));
+    QVBoxLayout *estado
+        = criarCartao(cartaoEstado, QMargins(16, 12, 16, 12), 8, &syncTitulo, "gestao.sync_titulo", "syncTitulo");
+    criarLinhaInfo(estado, t("gestao.sync_estado"), &syncEstado, &syncRotuloEstado);
+    criarLinhaInfo(estado, t("gestao.sync_ultima"), &syncUltima, &syncRotuloUltima);
+    criarLinhaInfo(estado, t("gestao.sync_por_enviar"), &syncPorEnviar, &syncRotuloPorEnviar);
+    criarLinhaInfo(estado, t("gestao.sync_serie_atual"), &syncSerie, &syncRotuloSerie);
+    syncEstado->setObjectName(QStringLiteral("syncEstado"));
+    syncUltima->setObjectName(QStringLiteral("syncUltima"));
+    syncPorEnviar->setObjectName(QStringLiteral("syncPorEnviar"));
+    syncSerie->setObjectName(QStringLiteral("syncSerie"));
 
-    syncAvisoBloqueado = new QLabel(pagina);
+    syncDetalhe = new QLabel;
+    syncDetalhe->setObjectName(QStringLiteral("syncDetalhe"));
+    syncDetalhe->setStyleSheet(QString::fromLatin1(estiloDetalhe));
+    syncDetalhe->setWordWrap(true);
+    syncDetalhe->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    estado->addWidget(syncDetalhe);
+
+    estado->addSpacing(4);
+    syncBotaoAgora = new QPushButton(t("gestao.sync_agora"));
+    syncBotaoAgora->setObjectName(QStringLiteral("syncBotaoAgora"));
+    syncBotaoAgora->setStyleSheet(estiloBotaoPrimario + QString::fromLatin1(estiloDesativado));
+    estado->addWidget(syncBotaoAgora);
+    estado->addSpacing(4);
+    syncBotaoImagens = new QPushButton(t("gestao.sync_imagens_agora"));
+    syncBotaoImagens->setObjectName(QStringLiteral("syncBotaoImagens"));
+    syncBotaoImagens->setStyleSheet(estiloBotao + QString::fromLatin1(estiloDesativado));
+    estado->addWidget(syncBotaoImagens);
+
+    estado->addSpacing(8);
+    syncAvisoBloqueado = new QLabel;
     syncAvisoBloqueado->setObjectName(QStringLiteral("syncAvisoBloqueado"));
     syncAvisoBloqueado->setWordWrap(true);
     syncAvisoBloqueado->setStyleSheet(
         QStringLiteral("color: #ef4444; font-size: 12px; background: transparent; border: none;"));
     syncAvisoBloqueado->hide();
-    layout->addWidget(syncAvisoBloqueado);
-
-    syncBotaoDesbloquear = new QPushButton(I18n::t(QStringLiteral("gestao.sync_desbloquear_botao")), pagina);
+    estado->addWidget(syncAvisoBloqueado);
+    estado->addSpacing(4);
+    syncBotaoDesbloquear = new QPushButton(t("gestao.sync_desbloquear_botao"));
     syncBotaoDesbloquear->setObjectName(QStringLiteral("syncBotaoDesbloquear"));
-    syncBotaoDesbloquear->setStyleSheet(estiloBotao);
+    syncBotaoDesbloquear->setStyleSheet(estiloBotao + QString::fromLatin1(estiloDesativado));
     syncBotaoDesbloquear->hide();
-    layout->addWidget(syncBotaoDesbloquear, 0, Qt::AlignLeft);
+    estado->addWidget(syncBotaoDesbloquear);
 
-    layout->addStretch(1);
+    connect(syncBotaoAgora, &QPushButton::clicked, this, &GestaoWidget::onSincronizarAgora);
+    connect(syncBotaoImagens, &QPushButton::clicked, this, &GestaoWidget::onDescarregarImagens);
+    connect(syncBotaoDesbloquear, &QPushButton::clicked, this, &GestaoWidget::onDesbloquearSincronismo);
+
+    auto *rolagem = new RolagemCartao;
+    rolagem->setObjectName(QStringLiteral("syncRolagemEstado"));
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    rolagem->setMaximumWidth(820);
+    rolagem->setWidget(cartaoEstado);
+
+    // Tables card: the local row count of every synchronised table.
+    auto *cartaoTabelas = new QWidget;
+    QVBoxLayout *tabelas = criarCartao(cartaoTabelas, QMargins(20, 18, 20, 18), 10, &syncTabelasTitulo,
+        "gestao.sync_tabelas_titulo", "syncTabelasTitulo");
+    syncTabelasUltima = new QLabel;
+    syncTabelasUltima->setObjectName(QStringLiteral("syncTabelasUltima"));
+    syncTabelasUltima->setStyleSheet(QString::fromLatin1(estiloDetalhe));
+    tabelas->addWidget(syncTabelasUltima);
+    syncTabelaTabelas = criarTabela(
+        { t("gestao.sync_col_tabela"), t("gestao.sync_col_registos") }, "syncTabelaTabelas", cartaoTabelas);
+    tabelas->addWidget(syncTabelaTabelas, 1);
+
+    auto *linha = new QHBoxLayout;
+    linha->setSpacing(20);
+    linha->addWidget(rolagem, 1);
+    linha->addWidget(cartaoTabelas, 1);
+    layout->addLayout(linha, 1);
+
+    syncDocsTitulo = new QLabel(t("gestao.sync_ultimos_docs"));
+    syncDocsTitulo->setObjectName(QStringLiteral("syncDocsTitulo"));
+    syncDocsTitulo->setStyleSheet(QString::fromLatin1(gestao::estiloTituloSeccao));
+    layout->addWidget(syncDocsTitulo);
+    syncTabelaDocs = criarTabela({ t("gestao.col_documento"), t("gestao.sync_col_data"), t("gestao.col_hora"),
+                                     t("gestao.col_total_maiusc"), t("gestao.sync_col_sincronizado") },
+        "syncTabelaDocs", pagina);
+    layout->addWidget(syncTabelaDocs, 1);
     return pagina;
+}
+
+void GestaoWidget::criarLinhaInfo(QVBoxLayout *destino, const QString &rotulo, QLabel **valor, QLabel **chave)
+{
+    auto *nome = new QLabel(rotulo);
+    nome->setStyleSheet(QString::fromLatin1(estiloDetalhe));
+    *valor = gestao::criarLinhaValor(destino, nome, 12);
+    if (chave)
+        *chave = nome;
 }
 
 void GestaoWidget::atualizarSincronismo()
 {
+    if (!syncEstado)
+        return;
     // Every refresh of the console applies the operator again, so an operator without
-    // the dashboard right lands on the documents whenever the console is shown.
+    // the dashboard right lands on the documents whenever the console is shown; it also
+    // words and shows the blocked notice and the unblock button.
     definirOperador(operadorId);
+
+    const bool bloqueado = db && db->configBool(QStringLiteral("sync_bloqueado"), false);
+    const bool configurado = webSync && webSync->configurado();
+
+    QString cor;
+    if (bloqueado) {
+        syncEstado->setText(t("gestao.sync_bloqueado"));
+        cor = QStringLiteral("#ef4444");
+    } else if (configurado) {
+        syncEstado->setText(t("gestao.sync_ativo"));
+        cor = QStringLiteral("#27ae60");
+    } else {
+        syncEstado->setText(t("gestao.sync_inativo"));
+        cor = QStringLiteral("#6b7280");
+    }
+    syncEstado->setStyleSheet(
+        QStringLiteral("font-size: 13px; font-weight: bold; background: transparent; border: none; color: %1;")
+            .arg(cor));
+    syncBotaoAgora->setEnabled(!bloqueado && configurado);
+    syncBotaoImagens->setEnabled(!bloqueado);
+
+    const ContagemPendentes p = db ? db->syncContarPendentes() : ContagemPendentes();
+    const int total = p.total();
+    syncPorEnviar->setText(t("gestao.sync_registos_n", { { QStringLiteral("n"), total } }));
+    // Kitchen comments, closed cash sessions and order cancellations count in the total
+    // but have no place of their own in the detail.
+    syncDetalhe->setText(total == 0
+            ? QString()
+            : t("gestao.sync_detalhe",
+                { { QStringLiteral("docs"), p.docs }, { QStringLiteral("cm"), p.consultas },
+                    { QStringLiteral("stock"), p.stockMovimentos }, { QStringLiteral("caixa"), p.caixa },
+                    { QStringLiteral("artigos"), p.artigos }, { QStringLiteral("seccoes"), p.seccoes },
+                    { QStringLiteral("impressoras"), p.impressoras }, { QStringLiteral("familias"), p.familias },
+                    { QStringLiteral("utilizadores"), p.utilizadores } }));
+    syncSerie->setText(db ? db->serieLetraAtual() : QStringLiteral("—"));
+
+    // Once a run has stamped the last sync, the stamp stays until the next run ends.
+    if (configurado && syncUltima->text() == QStringLiteral("—"))
+        syncUltima->setText(t("gestao.sync_nenhuma_sessao", { { QStringLiteral("min"), intervaloMinutos(db) } }));
+    syncTabelasUltima->setText(t("gestao.sync_ultima_prefixo", { { QStringLiteral("valor"), syncUltima->text() } }));
+
+    const QList<ContagemTabela> contagens = db ? db->syncResumoTabelas() : QList<ContagemTabela>();
+    syncTabelaTabelas->setRowCount(int(contagens.size()));
+    for (int i = 0; i < contagens.size(); ++i) {
+        syncTabelaTabelas->setItem(i, 0, celula(contagens.at(i).nome));
+        syncTabelaTabelas->setItem(
+            i, 1, celula(QString::number(contagens.at(i).total), Qt::AlignRight | Qt::AlignVCenter));
+    }
+    syncTabelaTabelas->resizeRowsToContents();
+
+    const QList<DocumentoSincronismo> docs = db ? db->ultimosDocumentos(50) : QList<DocumentoSincronismo>();
+    syncTabelaDocs->setRowCount(int(docs.size()));
+    for (int i = 0; i < docs.size(); ++i) {
+        const DocumentoSincronismo &d = docs.at(i);
+        syncTabelaDocs->setItem(
+            i, 0, celula(QStringLiteral("%1 %2/%3").arg(d.doc_type, d.doc_serie, QString::number(d.numero))));
+        syncTabelaDocs->setItem(i, 1, celula(d.d_doc));
+        syncTabelaDocs->setItem(i, 2, celula(d.h_doc));
+        syncTabelaDocs->setItem(i, 3, celula(formatarValor(d.tot_valor), Qt::AlignRight | Qt::AlignVCenter));
+        QTableWidgetItem *enviado = celula(d.enviado ? t("gestao.sync_sincronizado") : t("gestao.sync_pendente"));
+        enviado->setForeground(QColor(d.enviado ? QStringLiteral("#27ae60") : QStringLiteral("#f59e0b")));
+        syncTabelaDocs->setItem(i, 4, enviado);
+    }
 }
 
-void GestaoWidget::onSyncConcluida(bool, const QString &)
+void GestaoWidget::onSincronizarAgora()
 {
+    if (!clientePronto(this, webSync))
+        return;
+    verificarHistoricoSync();
+    executarSincronizacao();
+}
+
+void GestaoWidget::executarSincronizacao()
+{
+    if (!webSync || !webSync->configurado())
+        return;
+    syncBotaoAgora->setEnabled(false);
+    syncBotaoAgora->setText(t("gestao.sync_a_sincronizar"));
+    // The run ends in onSyncConcluida, which stamps the last sync and refreshes the page
+    // before sincronizarAgora returns.
+    QString mensagem;
+    const bool ok = webSync->sincronizarAgora(&mensagem);
+    syncBotaoAgora->setText(t("gestao.sync_agora"));
+    syncBotaoAgora->setEnabled(true);
+    if (!ok)
+        gestao::mostrarMensagem(this, QMessageBox::Warning, tituloMensagem(), mensagem, "syncFalhou");
+}
+
+void GestaoWidget::onDescarregarImagens()
+{
+    if (!clientePronto(this, webSync))
+        return;
+    syncBotaoImagens->setEnabled(false);
+    syncBotaoImagens->setText(t("gestao.sync_a_descarregar_imagens"));
+    int total = 0;
+    QString erro;
+    const bool ok = webSync->descarregarImagens(&erro, &total);
+    syncBotaoImagens->setText(t("gestao.sync_imagens_agora"));
+    syncBotaoImagens->setEnabled(true);
+
+    const QString resultado = t("gestao.sync_imagens_resultado_n", { { QStringLiteral("n"), total } });
+    if (ok && erro.isEmpty())
+        gestao::mostrarMensagem(this, QMessageBox::Information, tituloMensagem(), resultado, "syncImagensResultado");
+    else if (ok)
+        gestao::mostrarMensagem(this, QMessageBox::Warning, tituloMensagem(), resultado + QStringLiteral("\n\n") + erro,
+            "syncImagensResultado");
+    else
+        gestao::mostrarMensagem(this, QMessageBox::Warning, tituloMensagem(), erro, "syncImagensResultado");
+}
+
+void GestaoWidget::onDesbloquearSincronismo()
+{
+    if (!db)
+        return;
+    if (!db->operadorEhSuperUser(operadorId)) {
+        gestao::mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), t("gestao.config_util_super_admin_aviso"),
+            "syncDesbloquearRecusado");
+        return;
+    }
+    const bool numeracao = db->configStr(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("backup"))
+        == QLatin1String("numeracao");
+    if (!I18n::perguntarSimNao(this, tituloMensagem(),
+            numeracao ? t("gestao.sync_desbloquear_confirmar_numeracao") : t("gestao.sync_desbloquear_confirmar"),
+            false))
+        return;
+
+    if (!numeracao) {
+        const QVariantMap r = db->desbloquearSincronismoQml(operadorId);
+        if (!r.value(QStringLiteral("ok")).toBool())
+            gestao::mostrarMensagem(this, QMessageBox::Warning, tituloMensagem(),
+                r.value(QStringLiteral("erro")).toString(), "syncDesbloquearFalhou");
+        definirOperador(operadorId);
+        atualizarSincronismo();
+        return;
+    }
+
+    // Another installation numbered in this store's series: the local data gives way to
+    // the server's, after a checked safety copy. The flags are cleared in the wipe's own
+    // transaction, so a failed wipe leaves the till blocked.
+    if (db->trabalhoExclusivoEmCurso()) {
+        gestao::mostrarMensagem(this, QMessageBox::Warning, tituloMensagem(),
+            DatabaseManager::mensagemTrabalhoEmCurso(), "syncDesbloquearFalhou");
+        return;
+    }
+    QVariantMap r;
+    {
+        gestao::CursorEspera espera;
+        r = db->desbloquearComResetQml(operadorId);
+    }
+    const QString copia = r.value(QStringLiteral("caminhoBackup")).toString();
+    if (!r.value(QStringLiteral("ok")).toBool()) {
+        const QString erro = r.value(QStringLiteral("erro")).toString();
+        if (copia.isEmpty())
+            gestao::mostrarMensagem(this, QMessageBox::Critical, tituloMensagem(),
+                t("gestao.sync_trocar_loja_erro_backup", { { QStringLiteral("erro"), erro } }),
+                "syncDesbloquearFalhou");
+        else
+            gestao::mostrarMensagem(this, QMessageBox::Critical, tituloMensagem(),
+                t("gestao.sync_trocar_loja_erro_limpar",
+                    { { QStringLiteral("erro"), erro }, { QStringLiteral("backup"), copia } }),
+                "syncDesbloquearFalhou");
+        return;
+    }
+    definirOperador(operadorId);
+    atualizarSincronismo();
+    gestao::mostrarMensagem(this, QMessageBox::Information, tituloMensagem(),
+        t("gestao.sync_reset_numeracao_ok", { { QStringLiteral("backup"), copia } }), "syncDesbloqueadoNumeracao");
+    verificarHistoricoSync();
+    executarSincronizacao();
+}
+
+void GestaoWidget::verificarHistoricoSync()
+{
+    if (!webSync || !db || db->configBool(QStringLiteral("sync_historico_verificado"), false))
+        return;
+    bool vazia = false;
+    QString nomeLoja;
+    QString erro;
+    // Server unreachable or refusing: the check simply runs again next time.
+    if (!webSync->lojaVaziaNoServidor(&vazia, &nomeLoja, &erro))
+        return;
+    const int total = db->syncContarPendentes().total();
+    auto marcar = [this] { db->configSet(QStringLiteral("sync_historico_verificado"), QStringLiteral("1")); };
+
+    if (vazia) {
+        if (total < 1) {
+            marcar();
+            return;
+        }
+        // Rows wait for a store that has no sale on the server yet: most likely records
+        // made while trying the till out. Clearing them deletes fiscal documents, so only
+        // a super user is asked; for anyone else they go out with the next run and the
+        // question waits for a super user.
+        if (!db->operadorEhSuperUser(operadorId))
+            return;
+        if (!I18n::perguntarSimNao(this, tituloMensagem(),
+                t("gestao.sync_limpar_pergunta",
+                    { { QStringLiteral("n"), total }, { QStringLiteral("loja"), nomeLoja } }),
+                false)) {
+            marcar();
+            return;
+        }
+        bool ok = false;
+        {
+            gestao::CursorEspera espera;
+            ok = db->limparMovimentosLocais(&erro);
+        }
+        if (!ok) {
+            gestao::mostrarMensagem(this, QMessageBox::Warning, tituloMensagem(),
+                t("gestao.sync_limpar_erro", { { QStringLiteral("erro"), erro } }), "syncLimparErro");
+            return;
+        }
+        atualizarSincronismo();
+        gestao::mostrarMensagem(
+            this, QMessageBox::Information, tituloMensagem(), t("gestao.sync_limpar_ok"), "syncLimparOk");
+        marcar();
+        return;
+    }
+
+    // The server holds the store's sales. While rows wait here, neither the restore nor
+    // the clearing (they may be real sales) is offered; the restore is asked once the
+    // rows have gone out.
+    if (total > 0)
+        return;
+    if (!I18n::perguntarSimNao(this, tituloMensagem(),
+            t("gestao.sync_restaurar_pergunta", { { QStringLiteral("loja"), nomeLoja } }), true))
+        return;
+    int totalDocs = 0;
+    int totalConsultas = 0;
+    bool ok = false;
+    {
+        gestao::CursorEspera espera;
+        ok = webSync->restaurarHistorico(&erro, &totalDocs, &totalConsultas);
+    }
+    if (!ok) {
+        gestao::mostrarMensagem(this, QMessageBox::Warning, tituloMensagem(),
+            t("gestao.sync_restaurar_erro", { { QStringLiteral("erro"), erro } }), "syncRestaurarErro");
+        return;
+    }
+    atualizarSincronismo();
+    marcar();
+    gestao::mostrarMensagem(this, QMessageBox::Information, tituloMensagem(),
+        t("gestao.sync_restaurar_ok",
+            { { QStringLiteral("docs"), totalDocs }, { QStringLiteral("consultas"), totalConsultas } }),
+        "syncRestaurarOk");
+}
+
+void GestaoWidget::onSyncConcluida(bool ok, const QString &)
+{
+    if (syncUltima) {
+        const QDateTime agora = db ? db->agoraLocal() : QDateTime::currentDateTime();
+        syncUltima->setText(
+            agora.toString(QStringLiteral("dd/MM HH:mm:ss")) + (ok ? QStringLiteral(" ✓") : QStringLiteral(" ✗")));
+    }
     atualizarSincronismo();
     atualizarEstadoCredenciaisAt();
 }
-
-// The first-sync history check and the console's sync run belong to the sync page, which
-// is not built in this version: the store reset calls them, and they do nothing yet.
-void GestaoWidget::verificarHistoricoSync() { }
-
-void GestaoWidget::executarSincronizacao() { }

@@ -14,7 +14,6 @@
 #include "sync/websyncclient.h"
 #include "ui/management/gestaoauxiliar.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -24,21 +23,12 @@
 
 namespace {
 
+using gestao::CursorEspera;
 using gestao::t;
 
 const char *const estiloTituloCartao
     = "color: #f3f4f6; font-size: 14px; font-weight: bold; background: transparent; border: none;";
 const char *const estiloDescricaoCartao = "color: #9ca3af; font-size: 12px; background: transparent; border: none;";
-
-// The wait cursor for the length of a scope.
-class CursorEspera
-{
-public:
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-    CursorEspera(const CursorEspera &) = delete;
-    CursorEspera &operator=(const CursorEspera &) = delete;
-};
 
 } // namespace
 

@@ -1,0 +1,825 @@
+// The management console's sync page and store-link tab against the central-server double:
+// the page's state and buttons, sync now, the unblock for both motives, the first-sync
+// history check, and the import of a store-configuration file with and without a store
+// switch (kept data, wipe, unreachable server, a timer run meanwhile).
+
+#include "app/appfiscal.h"
+#include "app/i18n.h"
+#include "app/protecaocredenciais.h"
+#include "support/bdteste.h"
+#include "support/consolateste.h"
+#include "support/roteiromodal.h"
+#include "support/servidorsyncfalso.h"
+#include "support/textoscortados.h"
+#include "ui/management/gestaowidget.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+QString tx(const char *chave, const QVariantMap &vars = {})
+{
+    return I18n::t(QString::fromLatin1(chave), vars);
+}
+
+// A message or question of the sync page and of the import.
+QString msg(const char *chave, const QVariantMap &vars = {})
+{
+    return caixa(tx("gestao.sync_titulo_msg"), tx(chave, vars));
+}
+
+// Answers a question like responder; *padrao receives the name of its default button.
+RoteiroModal::Passo responderVendoPadrao(bool sim, QString *padrao)
+{
+    return [sim, padrao](QDialog *d) {
+        auto *caixa = qobject_cast<QMessageBox *>(d);
+        if (caixa && caixa->defaultButton())
+            *padrao = caixa->defaultButton()->objectName();
+        return responder(sim)(d);
+    };
+}
+
+// A database with the seeded super user 1 and the ordinary user 2, a console on it and the
+// shared client against the double (store 3), the link stored as the import leaves it.
+struct Consola {
+    BdTeste t;
+    LigacaoSyncTeste ligado { t.db() };
+    GestaoWidget w { t.db() };
+
+    explicit Consola(bool ligar = true)
+    {
+        t.sql(QStringLiteral(
+            "INSERT INTO utilizadores (id, nome, pin_code, super_user) VALUES (2, 'Empregado', '2222', 0)"));
+        t.db()->definirRelogio([] { return QDateTime(QDate(2026, 3, 1), QTime(9, 30, 5)); });
+        if (ligar) {
+            t.db()->configSet(QStringLiteral("sync_servidor_url"), ligado.servidor.url());
+            t.db()->configDefinirCredencial(
+                QStringLiteral("sync_api_key"), QString::fromLatin1(LigacaoSyncTeste::CHAVE));
+            t.db()->configSet(QStringLiteral("sync_loja_id"), QString::number(LigacaoSyncTeste::LOJA));
+            t.db()->configSet(QStringLiteral("loja_nome"), QStringLiteral("Loja Velha"));
+        } else {
+            ligado.cliente.configurar(QString(), QString(), 0);
+        }
+        w.definirWebSync(&ligado.cliente);
+        w.definirOperador(1);
+    }
+
+    QString config(const char *chave) { return t.db()->configStr(QString::fromLatin1(chave)); }
+    // A document written at the till, not yet pushed.
+    bool docPendente(const QString &uid, int numero = 1)
+    {
+        return t.sql(
+            QStringLiteral("INSERT INTO docs (tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type, tot_valor, uid) "
+                           "VALUES (1, %1, '2026-02-27', '12:30:00', '260101A', 'FS', 12.5, '%2')")
+                .arg(numero)
+                .arg(uid));
+    }
+    int contar(const char *tabela)
+    {
+        return t.valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt();
+    }
+    QString gravarJson(const QByteArray &json)
+    {
+        const QString caminho = t.pasta() + QStringLiteral("/loja.json");
+        QFile f(caminho);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(json) != json.size())
+            return QString();
+        return caminho;
+    }
+    void importar() { filho<QPushButton>(&w, "lojaBotaoImportar")->click(); }
+    QString caminhoCopia() const { return t.caminho() + QStringLiteral(".bak_20260301_093005"); }
+};
+
+// The ping of a store that already has sales on the server.
+RespostaSync lojaComVendas()
+{
+    return RespostaSync::ok({ { "loja", "Loja Nova" }, { "docs_no_servidor", 5 } });
+}
+
+bool contemCor(QLabel *l, const QString &cor)
+{
+    return l->styleSheet().contains(QStringLiteral("color: ") + cor + QLatin1Char(';'));
+}
+
+} // namespace
+
+class TstGestaoSync : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void estadoDaPagina_data();
+    void estadoDaPagina();
+    void intervaloDoTextoSemSessao_data();
+    void intervaloDoTextoSemSessao();
+    void pendentesTabelasEDocumentos();
+    void sincronizarAgora_data();
+    void sincronizarAgora();
+    void descarregarImagens();
+    void descarregarImagensSemLigacao();
+    void desbloquearBackup_data();
+    void desbloquearBackup();
+    void desbloquearRecusadoSemSuperUser();
+    void desbloquearNumeracao();
+    void desbloquearNumeracaoSemCopia();
+    void verificacaoDoHistorico_data();
+    void verificacaoDoHistorico();
+    void importarCamposDoFicheiro_data();
+    void importarCamposDoFicheiro();
+    void importarMesmaLojaGravaTudo();
+    void importarModuloFiscal_data();
+    void importarModuloFiscal();
+    void trocaParaLojaVaziaMantemDados();
+    void trocaComServidorInacessivelPerguntaLimpeza();
+    void trocaSemSuperUserRecusada();
+    void execucaoDoTemporizadorDuranteATroca();
+    void chaveMascarada_data();
+    void chaveMascarada();
+    void paginaNasTresLinguas();
+};
+
+void TstGestaoSync::init()
+{
+    I18n::carregarIdiomaGlobal(nullptr);
+}
+
+void TstGestaoSync::estadoDaPagina_data()
+{
+    QTest::addColumn<bool>("cliente");
+    QTest::addColumn<bool>("configurado");
+    QTest::addColumn<bool>("bloqueado");
+    QTest::addColumn<QString>("estado");
+    QTest::addColumn<QString>("cor");
+    QTest::addColumn<bool>("agora");
+    QTest::addColumn<bool>("imagens");
+    QTest::addColumn<bool>("ultimaMuda");
+    // clang-format off
+    QTest::newRow("sem cliente") << false << false << false << "gestao.sync_inativo" << "#6b7280" << false << true << false;
+    QTest::newRow("nao configurado") << true << false << false << "gestao.sync_inativo" << "#6b7280" << false << true << false;
+    QTest::newRow("configurado") << true << true << false << "gestao.sync_ativo" << "#27ae60" << true << true << true;
+    QTest::newRow("bloqueado e configurado") << true << true << true << "gestao.sync_bloqueado" << "#ef4444" << false << false << true;
+    QTest::newRow("bloqueado sem cliente") << false << false << true << "gestao.sync_bloqueado" << "#ef4444" << false << false << false;
+    // clang-format on
+}
+
+void TstGestaoSync::estadoDaPagina()
+{
+    QFETCH(bool, cliente);
+    QFETCH(bool, configurado);
+    QFETCH(bool, bloqueado);
+    QFETCH(QString, estado);
+    QFETCH(QString, cor);
+    QFETCH(bool, agora);
+    QFETCH(bool, imagens);
+    QFETCH(bool, ultimaMuda);
+
+    BdTeste t;
+    LigacaoSyncTeste ligado(t.db());
+    if (!configurado)
+        ligado.cliente.configurar(QString(), QString(), 0);
+    QVERIFY(t.db()->configSet(QStringLiteral("sync_bloqueado"), bloqueado ? QStringLiteral("1") : QStringLiteral("0")));
+    GestaoWidget w(t.db());
+    if (cliente)
+        w.definirWebSync(&ligado.cliente);
+    w.atualizarTudo();
+
+    auto *rotulo = filho<QLabel>(&w, "syncEstado");
+    QCOMPARE(rotulo->text(), I18n::t(estado));
+    QVERIFY2(contemCor(rotulo, cor), qPrintable(rotulo->styleSheet()));
+    QCOMPARE(filho<QPushButton>(&w, "syncBotaoAgora")->isEnabled(), agora);
+    QCOMPARE(filho<QPushButton>(&w, "syncBotaoImagens")->isEnabled(), imagens);
+    const QString ultima = filho<QLabel>(&w, "syncUltima")->text();
+    QCOMPARE(ultima, ultimaMuda ? tx("gestao.sync_nenhuma_sessao", { { "min", 5 } }) : QStringLiteral("—"));
+    QCOMPARE(filho<QLabel>(&w, "syncTabelasUltima")->text(), tx("gestao.sync_ultima_prefixo", { { "valor", ultima } }));
+    QCOMPARE(filho<QLabel>(&w, "syncSerie")->text(), t.db()->serieLetraAtual());
+
+    // Without a client the images button does nothing, and nothing opens.
+    RoteiroModal roteiro;
+    if (!cliente && imagens)
+        filho<QPushButton>(&w, "syncBotaoImagens")->click();
+    QCOMPARE(roteiro.classes, QStringList());
+}
+
+void TstGestaoSync::intervaloDoTextoSemSessao_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<int>("minutos");
+    QTest::newRow("0") << "0" << 5;
+    QTest::newRow("-3") << "-3" << 5;
+    QTest::newRow("abc") << "abc" << 5;
+    QTest::newRow("ausente") << QString() << 5;
+    QTest::newRow("10") << "10" << 10;
+}
+
+void TstGestaoSync::intervaloDoTextoSemSessao()
+{
+    QFETCH(QString, valor);
+    QFETCH(int, minutos);
+    Consola c;
+    if (!valor.isNull())
+        QVERIFY(c.t.db()->configSet(QStringLiteral("sync_intervalo_min"), valor));
+    // The text is made once, at the first refresh that finds the client configured.
+    GestaoWidget w(c.t.db());
+    w.definirWebSync(&c.ligado.cliente);
+    QCOMPARE(filho<QLabel>(&w, "syncUltima")->text(), tx("gestao.sync_nenhuma_sessao", { { "min", minutos } }));
+    QVERIFY(c.t.db()->configSet(QStringLiteral("sync_intervalo_min"), QStringLiteral("30")));
+    w.atualizarTudo();
+    QCOMPARE(filho<QLabel>(&w, "syncUltima")->text(), tx("gestao.sync_nenhuma_sessao", { { "min", minutos } }));
+}
+
+void TstGestaoSync::pendentesTabelasEDocumentos()
+{
+    Consola c;
+    auto *porEnviar = filho<QLabel>(&c.w, "syncPorEnviar");
+    auto *detalhe = filho<QLabel>(&c.w, "syncDetalhe");
+    c.w.atualizarTudo();
+    QCOMPARE(porEnviar->text(), tx("gestao.sync_registos_n", { { "n", 0 } }));
+    QCOMPARE(detalhe->text(), QString());
+
+    // A kitchen comment waiting counts in the total, and the detail shows its nine zeros.
+    QVERIFY(c.t.sql(QStringLiteral("INSERT INTO comentarios (descricao, sync_pendente) VALUES ('Sem sal', 1)")));
+    c.w.atualizarTudo();
+    QCOMPARE(porEnviar->text(), tx("gestao.sync_registos_n", { { "n", 1 } }));
+    QCOMPARE(detalhe->text(),
+        tx("gestao.sync_detalhe",
+            { { "docs", 0 }, { "cm", 0 }, { "stock", 0 }, { "caixa", 0 }, { "artigos", 0 }, { "seccoes", 0 },
+                { "impressoras", 0 }, { "familias", 0 }, { "utilizadores", 0 } }));
+
+    // Two documents: the first already pushed, the second waiting; the newest first.
+    QVERIFY(c.docPendente(QStringLiteral("a"), 1));
+    QVERIFY(c.docPendente(QStringLiteral("b"), 2));
+    QVERIFY(c.t.db()->configSet(QStringLiteral("sync_cursor_docs"), QStringLiteral("1")));
+    c.w.atualizarTudo();
+    QCOMPARE(porEnviar->text(), tx("gestao.sync_registos_n", { { "n", 2 } }));
+    auto *docs = filho<QTableWidget>(&c.w, "syncTabelaDocs");
+    QCOMPARE(docs->rowCount(), 2);
+    QCOMPARE(docs->item(0, 0)->text(), QStringLiteral("FS 260101A/2"));
+    QCOMPARE(docs->item(0, 1)->text(), QStringLiteral("2026-02-27"));
+    QCOMPARE(docs->item(0, 2)->text(), QStringLiteral("12:30:00"));
+    QCOMPARE(docs->item(0, 3)->text(), GestaoWidget::formatarValor(12.5));
+    QCOMPARE(docs->item(0, 4)->text(), tx("gestao.sync_pendente"));
+    QCOMPARE(docs->item(0, 4)->foreground().color(), QColor(QStringLiteral("#f59e0b")));
+    QCOMPARE(docs->item(1, 4)->text(), tx("gestao.sync_sincronizado"));
+    QCOMPARE(docs->item(1, 4)->foreground().color(), QColor(QStringLiteral("#27ae60")));
+
+    auto *tabelas = filho<QTableWidget>(&c.w, "syncTabelaTabelas");
+    const QList<ContagemTabela> esperadas = c.t.db()->syncResumoTabelas();
+    QCOMPARE(tabelas->rowCount(), int(esperadas.size()));
+    for (int i = 0; i < esperadas.size(); ++i) {
+        QCOMPARE(tabelas->item(i, 0)->text(), esperadas.at(i).nome);
+        QCOMPARE(tabelas->item(i, 1)->text(), QString::number(esperadas.at(i).total));
+    }
+}
+
+void TstGestaoSync::sincronizarAgora_data()
+{
+    QTest::addColumn<bool>("configurado");
+    QTest::addColumn<QString>("recusa"); // the server's refusal of the ping, empty when it answers
+    QTest::addColumn<QStringList>("mensagens");
+    QTest::addColumn<QString>("marca");
+    QTest::newRow("com sucesso") << true << QString() << QStringList() << QStringLiteral(" ✓");
+    QTest::newRow("servidor recusa") << true << QStringLiteral("fora de serviço")
+                                     << QStringList { caixa(
+                                            tx("gestao.sync_titulo_msg"), QStringLiteral("fora de serviço")) }
+                                     << QStringLiteral(" ✗");
+    QTest::newRow("nao configurado") << false << QString() << QStringList { msg("gestao.sync_nao_configurado_msg") }
+                                     << QString();
+}
+
+void TstGestaoSync::sincronizarAgora()
+{
+    QFETCH(bool, configurado);
+    QFETCH(QString, recusa);
+    QFETCH(QStringList, mensagens);
+    QFETCH(QString, marca);
+    Consola c(configurado);
+    QVERIFY(c.t.db()->configSet(QStringLiteral("sync_historico_verificado"), QStringLiteral("1")));
+    if (!recusa.isEmpty())
+        c.ligado.servidor.responder(ServidorSyncFalso::PING, RespostaSync::falha(recusa));
+    auto *agora = filho<QPushButton>(&c.w, "syncBotaoAgora");
+    QCOMPARE(agora->isEnabled(), configurado);
+    if (!configurado)
+        agora->setEnabled(true);
+    RoteiroModal roteiro({ RoteiroModal::ok() });
+    agora->click();
+    QCOMPARE(roteiro.mensagens, mensagens);
+    QCOMPARE(agora->text(), tx("gestao.sync_agora"));
+    if (!configurado) {
+        QCOMPARE(c.ligado.servidor.pedidos().size(), 0);
+        return;
+    }
+    QVERIFY(agora->isEnabled());
+    QCOMPARE(filho<QLabel>(&c.w, "syncUltima")->text(), QStringLiteral("01/03 09:30:05") + marca);
+    QCOMPARE(filho<QLabel>(&c.w, "syncTabelasUltima")->text(),
+        tx("gestao.sync_ultima_prefixo", { { "valor", QStringLiteral("01/03 09:30:05") + marca } }));
+    QCOMPARE(c.ligado.servidor.contar(ServidorSyncFalso::PULL), recusa.isEmpty() ? 1 : 0);
+}
+
+void TstGestaoSync::descarregarImagens()
+{
+    Consola c;
+    RoteiroModal roteiro({ RoteiroModal::ok() });
+    auto *imagens = filho<QPushButton>(&c.w, "syncBotaoImagens");
+    imagens->click();
+    QCOMPARE(roteiro.mensagens, QStringList { msg("gestao.sync_imagens_resultado_n", { { "n", 0 } }) });
+    QCOMPARE(imagens->text(), tx("gestao.sync_imagens_agora"));
+    QVERIFY(imagens->isEnabled());
+}
+
+void TstGestaoSync::descarregarImagensSemLigacao()
+{
+    Consola c(false);
+    RoteiroModal roteiro({ RoteiroModal::ok() });
+    filho<QPushButton>(&c.w, "syncBotaoImagens")->click();
+    QCOMPARE(roteiro.mensagens, QStringList { msg("gestao.sync_nao_configurado_msg") });
+}
+
+void TstGestaoSync::desbloquearBackup_data()
+{
+    QTest::addColumn<QString>("motivo");
+    QTest::addColumn<bool>("sim");
+    QTest::newRow("backup, sim") << "backup" << true;
+    QTest::newRow("motivo vazio, sim") << "" << true;
+    QTest::newRow("backup, nao") << "backup" << false;
+}
+
+void TstGestaoSync::desbloquearBackup()
+{
+    QFETCH(QString, motivo);
+    QFETCH(bool, sim);
+    Consola c;
+    QVERIFY(c.t.db()->configSet(QStringLiteral("sync_bloqueado"), QStringLiteral("1")));
+    QVERIFY(c.t.db()->configSet(QStringLiteral("sync_bloqueado_motivo"), motivo));
+    c.w.atualizarTudo();
+    auto *botao = filho<QPushButton>(&c.w, "syncBotaoDesbloquear");
+    QVERIFY(botao->isEnabled());
+
+    QString padrao;
+    RoteiroModal roteiro({ responderVendoPadrao(sim, &padrao) });
+    botao->click();
+    // One question, default No, and nothing more.
+    QCOMPARE(roteiro.mensagens, QStringList { msg("gestao.sync_desbloquear_confirmar") });
+    QCOMPARE(padrao, QStringLiteral("botaoNao"));
+    QCOMPARE(c.config("sync_bloqueado"), sim ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(c.config("sync_bloqueado_motivo"), sim ? QString() : motivo);
+    QCOMPARE(!filho<QLabel>(&c.w, "syncAvisoBloqueado")->isHidden(), !sim);
+    QCOMPARE(filho<QPushButton>(&c.w, "syncBotaoAgora")->isEnabled(), sim);
+    QCOMPARE(c.ligado.servidor.contar(ServidorSyncFalso::PING), 0);
+}
+
+void TstGestaoSync::desbloquearRecusadoSemSuperUser()
+{
+    Consola c;
+    QVERIFY(c.t.db()->configSet(QStringLiteral("sync_bloqueado"), QStringLiteral("1")));
+    c.w.atualizarTudo();
+    auto *botao = filho<QPushButton>(&c.w, "syncBotaoDesbloquear");
+    QVERIFY(botao->isEnabled());
+    // The right was taken away (a pull, say) after the page was drawn.
+    QVERIFY(c.t.sql(QStringLiteral("UPDATE utilizadores SET super_user = 0 WHERE id = 1")));
+    RoteiroModal roteiro({ RoteiroModal::ok() });
+    botao->click();
+    QCOMPARE(roteiro.mensagens, QStringList { caixa(tx("comum.erro"), tx("gestao.config_util_super_admin_aviso")) });
+    QCOMPARE(c.config("sync_bloqueado"), QStringLiteral("1"));
+}
+
+void TstGestaoSync::desbloquearNumeracao()
+{
+    Consola c;
+    QVERIFY(c.t.sql(QStringLiteral("INSERT INTO artigos (designacao) VALUES ('Bica')")));
+    QVERIFY(c.docPendente(QStringLiteral("x")));
+    QVERIFY(c.t.db()->configSet(QStringLiteral("sync_bloqueado"), QStringLiteral("1")));
+    QVERIFY(c.t.db()->configSet(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("numeracao")));
+    QVERIFY(c.t.db()->configSet(QStringLiteral("sync_historico_verificado"), QStringLiteral("1")));
+    c.w.atualizarTudo();
+    // The server holds the store's history: the check that follows asks for it.
+    c.ligado.servidor.responder(ServidorSyncFalso::PING, lojaComVendas());
+
+    RoteiroModal roteiro({ responder(true), RoteiroModal::ok(), responder(false) });
+    filho<QPushButton>(&c.w, "syncBotaoDesbloquear")->click();
+    QCOMPARE(roteiro.mensagens,
+        QStringList({ msg("gestao.sync_desbloquear_confirmar_numeracao"),
+            msg("gestao.sync_reset_numeracao_ok", { { "backup", c.caminhoCopia() } }),
+            msg("gestao.sync_restaurar_pergunta", { { "loja", "Loja Nova" } }) }));
+    QVERIFY(QFile::exists(c.caminhoCopia()));
+    QCOMPARE(c.contar("artigos"), 0);
+    QCOMPARE(c.contar("docs"), 0);
+    QCOMPARE(c.config("sync_bloqueado"), QStringLiteral("0"));
+    QCOMPARE(c.config("sync_bloqueado_motivo"), QString());
+    // The restore was declined: the mark stays "0" and the check asks again next time.
+    QCOMPARE(c.config("sync_historico_verificado"), QStringLiteral("0"));
+    // The run that brings the catalogue back.
+    QCOMPARE(c.ligado.servidor.contar(ServidorSyncFalso::PULL), 1);
+    QVERIFY(!!filho<QLabel>(&c.w, "syncAvisoBloqueado")->isHidden());
+}
+
+void TstGestaoSync::desbloquearNumeracaoSemCopia()
+{
+    Consola c;
+    QVERIFY(c.t.sql(QStringLiteral("INSERT INTO artigos (designacao) VALUES ('Bica')")));
+    QVERIFY(c.t.db()->configSet(QStringLiteral("sync_bloqueado"), QStringLiteral("1")));
+    QVERIFY(c.t.db()->configSet(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("numeracao")));
+    c.w.atualizarTudo();
+    // A file already where the copy would go: the copy refuses to overwrite it.
+    QFile ocupado(c.caminhoCopia());
+    QVERIFY(ocupado.open(QIODevice::WriteOnly));
+    ocupado.close();
+
+    QString texto;
+    RoteiroModal roteiro({ responder(true), [&](QDialog *d) {
+                              texto = qobject_cast<QMessageBox *>(d)->text();
+                              return int(QMessageBox::Ok);
+                          } });
+    filho<QPushButton>(&c.w, "syncBotaoDesbloquear")->click();
+    QCOMPARE(roteiro.classes.size(), 2);
+    QVERIFY(texto.startsWith(tx("gestao.sync_trocar_loja_erro_backup", { { "erro", QString() } })));
+    QCOMPARE(c.contar("artigos"), 1);
+    QCOMPARE(c.config("sync_bloqueado"), QStringLiteral("1"));
+    QCOMPARE(c.config("sync_bloqueado_motivo"), QStringLiteral("numeracao"));
+    QCOMPARE(c.ligado.servidor.contar(ServidorSyncFalso::PING), 0);
+}
+
+void TstGestaoSync::verificacaoDoHistorico_data()
+{
+    QTest::addColumn<QString>("servidor"); // "vazio", "vendas", "falha"
+    QTest::addColumn<bool>("pendentes");
+    QTest::addColumn<int>("operador");
+    QTest::addColumn<QString>("pergunta"); // the question's key, empty when none
+    QTest::addColumn<bool>("sim");
+    QTest::addColumn<QString>("padrao");
+    QTest::addColumn<QString>("depois"); // the box that follows, empty when none
+    QTest::addColumn<QString>("marca");
+    QTest::addColumn<int>("docs");
+    // clang-format off
+    QTest::newRow("vazio, nada pendente") << "vazio" << false << 1 << "" << false << "" << "" << "1" << 0;
+    QTest::newRow("vazio, pendentes, nao") << "vazio" << true << 1 << "gestao.sync_limpar_pergunta" << false << "botaoNao" << "" << "1" << 1;
+    QTest::newRow("vazio, pendentes, sim") << "vazio" << true << 1 << "gestao.sync_limpar_pergunta" << true << "botaoNao" << "gestao.sync_limpar_ok" << "1" << 0;
+    QTest::newRow("vazio, pendentes, sem super user") << "vazio" << true << 2 << "" << false << "" << "" << "0" << 1;
+    QTest::newRow("vendas, nada pendente, nao") << "vendas" << false << 1 << "gestao.sync_restaurar_pergunta" << false << "botaoSim" << "" << "0" << 0;
+    QTest::newRow("vendas, nada pendente, sim") << "vendas" << false << 1 << "gestao.sync_restaurar_pergunta" << true << "botaoSim" << "gestao.sync_restaurar_ok" << "1" << 0;
+    QTest::newRow("vendas, pendentes") << "vendas" << true << 1 << "" << false << "" << "" << "0" << 1;
+    QTest::newRow("servidor recusa") << "falha" << false << 1 << "" << false << "" << "" << "0" << 0;
+    // clang-format on
+}
+
+void TstGestaoSync::verificacaoDoHistorico()
+{
+    QFETCH(QString, servidor);
+    QFETCH(bool, pendentes);
+    QFETCH(int, operador);
+    QFETCH(QString, pergunta);
+    QFETCH(bool, sim);
+    QFETCH(QString, padrao);
+    QFETCH(QString, depois);
+    QFETCH(QString, marca);
+    QFETCH(int, docs);
+
+    Consola c;
+    c.w.definirOperador(operador);
+    QVERIFY(c.t.db()->configSet(QStringLiteral("sync_historico_verificado"), QStringLiteral("0")));
+    if (pendentes)
+        QVERIFY(c.docPendente(QStringLiteral("teste-1")));
+    if (servidor == QLatin1String("vendas")) {
+        c.ligado.servidor.responder(ServidorSyncFalso::PING, lojaComVendas());
+    } else if (servidor == QLatin1String("falha")) {
+        // The check's store query fails; the run's own ping answers.
+        c.ligado.servidor.enfileirar(ServidorSyncFalso::PING, RespostaSync::falha(QStringLiteral("ocupado"), 503));
+    }
+
+    QString padraoVisto;
+    QList<RoteiroModal::Passo> passos;
+    if (!pergunta.isEmpty())
+        passos << responderVendoPadrao(sim, &padraoVisto);
+    if (!depois.isEmpty())
+        passos << RoteiroModal::ok();
+    RoteiroModal roteiro(passos);
+    filho<QPushButton>(&c.w, "syncBotaoAgora")->click();
+
+    const QString loja
+        = servidor == QLatin1String("vendas") ? QStringLiteral("Loja Nova") : QStringLiteral("Loja Teste");
+    QStringList esperadas;
+    if (!pergunta.isEmpty())
+        esperadas << caixa(tx("gestao.sync_titulo_msg"),
+            I18n::t(pergunta, { { QStringLiteral("n"), 1 }, { QStringLiteral("loja"), loja } }));
+    if (!depois.isEmpty())
+        esperadas << caixa(tx("gestao.sync_titulo_msg"),
+            I18n::t(depois, { { QStringLiteral("docs"), 0 }, { QStringLiteral("consultas"), 0 } }));
+    QCOMPARE(roteiro.mensagens, esperadas);
+    QCOMPARE(roteiro.inesperados, 0);
+    QCOMPARE(padraoVisto, padrao);
+    QCOMPARE(c.config("sync_historico_verificado"), marca);
+    QCOMPARE(c.contar("docs"), docs);
+    QCOMPARE(c.ligado.servidor.contar(ServidorSyncFalso::RESTAURAR),
+        depois == QLatin1String("gestao.sync_restaurar_ok") ? 1 : 0);
+    // The clearing keeps the unsent documents in a safety copy first.
+    QCOMPARE(QFile::exists(c.caminhoCopia()), depois == QLatin1String("gestao.sync_limpar_ok"));
+    // The run follows the check in every case.
+    QCOMPARE(c.ligado.servidor.contar(ServidorSyncFalso::PULL), 1);
+}
+
+void TstGestaoSync::importarCamposDoFicheiro_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("aviso"); // the warning's key; empty when the import succeeds
+    QTest::addColumn<QString>("id");
+    // clang-format off
+    QTest::newRow("id em texto") << QByteArray(R"({"sync_servidor_url":"http://x","sync_api_key":"k","sync_loja_id":"12"})") << "gestao.sync_importar_erro_campos" << "";
+    QTest::newRow("id 12.5") << QByteArray(R"({"sync_servidor_url":"http://x","sync_api_key":"k","sync_loja_id":12.5})") << "gestao.sync_importar_erro_campos" << "";
+    QTest::newRow("id 0") << QByteArray(R"({"sync_servidor_url":"http://x","sync_api_key":"k","sync_loja_id":0})") << "gestao.sync_importar_erro_campos" << "";
+    QTest::newRow("url em branco") << QByteArray(R"({"sync_servidor_url":"  ","sync_api_key":"k","sync_loja_id":4})") << "gestao.sync_importar_erro_campos" << "";
+    QTest::newRow("chave em numero") << QByteArray(R"({"sync_servidor_url":"http://x","sync_api_key":7,"sync_loja_id":4})") << "gestao.sync_importar_erro_campos" << "";
+    QTest::newRow("nao e json") << QByteArray("{\"sync_servidor_url\":") << "gestao.sync_importar_erro_json" << "";
+    QTest::newRow("lista") << QByteArray("[1, 2]") << "gestao.sync_importar_erro_json" << "";
+    QTest::newRow("id -3") << QByteArray(R"({"sync_servidor_url":"http://127.0.0.1:1","sync_api_key":"k","sync_loja_id":-3})") << "" << "-3";
+    // clang-format on
+}
+
+void TstGestaoSync::importarCamposDoFicheiro()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, aviso);
+    QFETCH(QString, id);
+    // A till never linked: no switch, whatever the file says.
+    Consola c(false);
+    const QString caminho = c.gravarJson(json);
+    RoteiroModal roteiro({ RoteiroModal::escolherFicheiro(caminho), RoteiroModal::ok() });
+    c.importar();
+    if (aviso.isEmpty()) {
+        QCOMPARE(roteiro.mensagens,
+            QStringList {
+                msg("gestao.sync_importar_ok", { { "loja", "" }, { "id", id }, { "url", "http://127.0.0.1:1" } }) });
+        // A negative id is stored, and the client counts as not configured: no run.
+        QVERIFY(!c.ligado.cliente.configurado());
+    } else {
+        QCOMPARE(roteiro.mensagens, QStringList { msg(aviso.toLatin1().constData()) });
+        QCOMPARE(c.config("sync_servidor_url"), QString());
+    }
+    QCOMPARE(c.config("sync_loja_id"), id);
+    QCOMPARE(c.ligado.servidor.pedidos().size(), 0);
+}
+
+void TstGestaoSync::importarMesmaLojaGravaTudo()
+{
+    Consola c;
+    QVERIFY(c.t.db()->configSet(QStringLiteral("loja_nif"), QStringLiteral("111")));
+    QVERIFY(c.t.db()->configSet(QStringLiteral("sync_historico_verificado"), QStringLiteral("1")));
+    c.ligado.servidor.responder(ServidorSyncFalso::PING, lojaComVendas());
+    const QByteArray json
+        = QStringLiteral(R"({"sync_servidor_url":"%1/","sync_api_key":" chave-nova-0123456789 ","sync_loja_id":3,
+        "loja_nome":" Café Novo ","loja_morada":"  Rua Nova, 1  ","loja_nif":509999999,"loja_slogan":"   ",
+        "loja_pais":"Portugal","outro":"ignorado"})")
+              .arg(c.ligado.servidor.url())
+              .toUtf8();
+    QSignalSpy nome(&c.w, &GestaoWidget::nomeLojaAtualizado);
+    RoteiroModal roteiro({ RoteiroModal::escolherFicheiro(c.gravarJson(json)), RoteiroModal::ok(), responder(false) });
+    c.importar();
+    // No question about the store; the check of the new link asks for the history.
+    QCOMPARE(roteiro.mensagens,
+        QStringList({ msg("gestao.sync_importar_ok",
+                          { { "loja", " Café Novo " }, { "id", "3" }, { "url", c.ligado.servidor.url() + "/" } }),
+            msg("gestao.sync_restaurar_pergunta", { { "loja", "Loja Nova" } }) }));
+    QCOMPARE(c.config("loja_nome"), QStringLiteral(" Café Novo "));
+    QCOMPARE(nome.size(), 1);
+    QCOMPARE(nome.at(0).at(0).toString(), QStringLiteral(" Café Novo "));
+    QCOMPARE(c.config("loja_morada"), QStringLiteral("Rua Nova, 1"));
+    QCOMPARE(c.config("loja_pais"), QStringLiteral("Portugal"));
+    QCOMPARE(c.config("loja_nif"), QStringLiteral("111"));
+    QCOMPARE(c.config("loja_slogan"), QString());
+    QCOMPARE(c.config("sync_historico_verificado"), QStringLiteral("0"));
+    // The key is stored protected and read back whole.
+    QVERIFY(ProtecaoCredenciais::ehProtegido(c.config("sync_api_key")));
+    QCOMPARE(c.t.db()->configCredencial(QStringLiteral("sync_api_key")), QStringLiteral("chave-nova-0123456789"));
+    QCOMPARE(filho<QLabel>(&c.w, "lojaValorApiKey")->text(), QStringLiteral("chave-no…"));
+    QCOMPARE(filho<QLabel>(&c.w, "lojaValorNome")->text(), QStringLiteral(" Café Novo "));
+    // The shared client took the new key, and the run that follows used it.
+    const QList<PedidoSync> puxados = c.ligado.servidor.pedidos(ServidorSyncFalso::PULL);
+    QCOMPARE(puxados.size(), 1);
+    QCOMPARE(puxados.at(0).cabecalho("Authorization"), QByteArray("Bearer chave-nova-0123456789"));
+    // A store with sales on the server gets no profile.
+    QCOMPARE(c.ligado.servidor.contar(ServidorSyncFalso::PERFIL_LOJA), 0);
+}
+
+void TstGestaoSync::importarModuloFiscal_data()
+{
+    QTest::addColumn<QString>("modulo");
+    QTest::addColumn<bool>("documentos");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("MZ sem documentos") << "MZ" << false << "MZ";
+    QTest::newRow("desconhecido") << "XX" << false << "PT";
+    QTest::newRow("MZ com documentos") << "MZ" << true << "PT";
+}
+
+void TstGestaoSync::importarModuloFiscal()
+{
+    QFETCH(QString, modulo);
+    QFETCH(bool, documentos);
+    QFETCH(QString, esperado);
+    Consola c;
+    QVERIFY(c.t.db()->configSet(QStringLiteral("fiscal_modulo"), QStringLiteral("PT")));
+    QVERIFY(c.t.db()->configSet(QStringLiteral("sync_historico_verificado"), QStringLiteral("1")));
+    if (documentos)
+        QVERIFY(c.docPendente(QStringLiteral("d1")));
+    const QByteArray json
+        = QStringLiteral(R"({"sync_servidor_url":"%1","sync_api_key":"k","sync_loja_id":3,"fiscal_modulo":"%2"})")
+              .arg(c.ligado.servidor.url(), modulo)
+              .toUtf8();
+    // With a document waiting and an empty store, the check offers the clearing: No.
+    RoteiroModal roteiro({ RoteiroModal::escolherFicheiro(c.gravarJson(json)), RoteiroModal::ok(), responder(false) });
+    c.importar();
+    QCOMPARE(roteiro.inesperados, 0);
+    QCOMPARE(c.config("fiscal_modulo"), esperado);
+}
+
+void TstGestaoSync::trocaParaLojaVaziaMantemDados()
+{
+    Consola c;
+    ServidorSyncFalso nova;
+    QVERIFY(nova.iniciar());
+    QVERIFY(c.t.db()->configSet(QStringLiteral("loja_nif"), QStringLiteral("501")));
+    QVERIFY(c.t.db()->configSet(QStringLiteral("loja_morada"), QStringLiteral("Rua Velha")));
+    QVERIFY(c.t.db()->configSet(QStringLiteral("fiscal_modulo"), QStringLiteral("PT")));
+    QVERIFY(c.docPendente(QStringLiteral("velho-1")));
+    const QByteArray json = QStringLiteral(R"({"sync_servidor_url":"%1","sync_api_key":"chave-9","sync_loja_id":9,
+        "loja_nome":"Loja Nova","loja_nif":"999","fiscal_modulo":"MZ"})")
+                                .arg(nova.url())
+                                .toUtf8();
+    QString padrao;
+    RoteiroModal roteiro({ RoteiroModal::escolherFicheiro(c.gravarJson(json)), responderVendoPadrao(true, &padrao),
+        RoteiroModal::ok(), RoteiroModal::ok() });
+    c.importar();
+    const QVariantMap lojas { { "anterior", "Loja Velha" }, { "nova", "Loja Nova" } };
+    // Keeping the data answers the history check too: no offer to delete the rows kept.
+    QCOMPARE(roteiro.mensagens,
+        QStringList({ msg("gestao.sync_trocar_loja_vazia_pergunta", lojas), msg("gestao.sync_trocar_loja_vazia_ok"),
+            msg("gestao.sync_importar_ok", { { "loja", "Loja Nova" }, { "id", "9" }, { "url", nova.url() } }) }));
+    QCOMPARE(padrao, QStringLiteral("botaoNao"));
+    QCOMPARE(c.config("sync_historico_verificado"), QStringLiteral("1"));
+    // The link and the name are the file's; the profile and the module stay this till's.
+    QCOMPARE(c.config("sync_loja_id"), QStringLiteral("9"));
+    QCOMPARE(c.config("loja_nome"), QStringLiteral("Loja Nova"));
+    QCOMPARE(c.config("loja_nif"), QStringLiteral("501"));
+    QCOMPARE(c.config("fiscal_modulo"), QStringLiteral("PT"));
+    QCOMPARE(c.contar("docs"), 1);
+    QVERIFY(!QFile::exists(c.caminhoCopia()));
+    // The empty store took the local profile, and the kept rows went to it.
+    const QList<PedidoSync> perfis = nova.pedidos(ServidorSyncFalso::PERFIL_LOJA);
+    QCOMPARE(perfis.size(), 1);
+    QCOMPARE(perfis.at(0).json(),
+        QJsonObject({ { "nome_fiscal", "Corvalinte Lda" }, { "nif", "501" }, { "morada", "Rua Velha" },
+            { "pais", "Portugal" } }));
+    QVERIFY(nova.pedidos(ServidorSyncFalso::PUSH).value(0).corpo.contains("velho-1"));
+    // The old store heard nothing.
+    QCOMPARE(c.ligado.servidor.pedidos().size(), 0);
+}
+
+void TstGestaoSync::trocaComServidorInacessivelPerguntaLimpeza()
+{
+    Consola c;
+    const QByteArray json
+        = QByteArray(R"({"sync_servidor_url":"http://127.0.0.1:1","sync_api_key":"k","sync_loja_id":9})");
+    RoteiroModal roteiro({ RoteiroModal::escolherFicheiro(c.gravarJson(json)), responder(false) });
+    c.importar();
+    QCOMPARE(roteiro.mensagens,
+        QStringList { msg("gestao.sync_trocar_loja_pergunta", { { "anterior", "Loja Velha" }, { "nova", "9" } }) });
+    QCOMPARE(c.config("sync_loja_id"), QStringLiteral("3"));
+    QVERIFY(!QFile::exists(c.caminhoCopia()));
+    // Declined: a run right after talks to the old store.
+    QString erro;
+    QVERIFY(c.ligado.cliente.sincronizarAgora(&erro));
+    QCOMPARE(c.ligado.servidor.contar(ServidorSyncFalso::PULL), 1);
+}
+
+void TstGestaoSync::trocaSemSuperUserRecusada()
+{
+    Consola c;
+    c.w.definirOperador(2);
+    ServidorSyncFalso nova;
+    QVERIFY(nova.iniciar());
+    nova.responder(ServidorSyncFalso::PING, lojaComVendas());
+    const QByteArray json
+        = QStringLiteral(R"({"sync_servidor_url":"%1","sync_api_key":"k","sync_loja_id":9})").arg(nova.url()).toUtf8();
+    RoteiroModal roteiro({ RoteiroModal::escolherFicheiro(c.gravarJson(json)), RoteiroModal::ok() });
+    c.importar();
+    QCOMPARE(roteiro.mensagens, QStringList { caixa(tx("comum.erro"), tx("gestao.config_util_super_admin_aviso")) });
+    QCOMPARE(c.config("sync_loja_id"), QStringLiteral("3"));
+    QVERIFY(!QFile::exists(c.caminhoCopia()));
+}
+
+void TstGestaoSync::execucaoDoTemporizadorDuranteATroca()
+{
+    Consola c;
+    ServidorSyncFalso nova;
+    QVERIFY(nova.iniciar());
+    nova.responder(ServidorSyncFalso::PING, lojaComVendas());
+    QVERIFY(c.t.sql(QStringLiteral("INSERT INTO artigos (designacao) VALUES ('Bica')")));
+    QVERIFY(c.docPendente(QStringLiteral("velho-1")));
+    const QByteArray json = QStringLiteral(R"({"sync_servidor_url":"%1","sync_api_key":"chave-9","sync_loja_id":9,
+        "loja_nome":"Loja Nova","loja_nif":"999","fiscal_modulo":"MZ"})")
+                                .arg(nova.url())
+                                .toUtf8();
+
+    // The main window's timer fires while the wipe question is open.
+    bool okTemporizador = true;
+    QString erroTemporizador;
+    auto perguntaComTemporizador = [&](QDialog *d) {
+        okTemporizador = c.ligado.cliente.sincronizarAgora(&erroTemporizador);
+        return responder(true)(d);
+    };
+    RoteiroModal roteiro({ RoteiroModal::escolherFicheiro(c.gravarJson(json)), perguntaComTemporizador,
+        RoteiroModal::ok(), RoteiroModal::ok(), responder(false) });
+    c.importar();
+    QCOMPARE(roteiro.mensagens,
+        QStringList(
+            { msg("gestao.sync_trocar_loja_pergunta", { { "anterior", "Loja Velha" }, { "nova", "Loja Nova" } }),
+                msg("gestao.sync_trocar_loja_ok", { { "backup", c.caminhoCopia() } }),
+                msg("gestao.sync_importar_ok", { { "loja", "Loja Nova" }, { "id", "9" }, { "url", nova.url() } }),
+                msg("gestao.sync_restaurar_pergunta", { { "loja", "Loja Nova" } }) }));
+    QVERIFY(!okTemporizador);
+    QCOMPARE(erroTemporizador, DatabaseManager::mensagemTrabalhoEmCurso());
+    // Neither server ever saw the old store's rows.
+    QCOMPARE(c.ligado.servidor.contar(ServidorSyncFalso::PUSH), 0);
+    for (const PedidoSync &p : nova.pedidos())
+        QVERIFY2(!p.corpo.contains("velho-1"), qPrintable(p.caminho));
+    QCOMPARE(nova.contar(ServidorSyncFalso::PULL), 1);
+    // Wiped and linked to the new store, whose file gives the profile and the module.
+    QVERIFY(QFile::exists(c.caminhoCopia()));
+    QCOMPARE(c.contar("docs"), 0);
+    QCOMPARE(c.contar("artigos"), 0);
+    QCOMPARE(c.config("sync_loja_id"), QStringLiteral("9"));
+    QCOMPARE(c.config("loja_nif"), QStringLiteral("999"));
+    QCOMPARE(c.config("fiscal_modulo"), QStringLiteral("MZ"));
+    QCOMPARE(nova.contar(ServidorSyncFalso::PERFIL_LOJA), 0);
+}
+
+void TstGestaoSync::chaveMascarada_data()
+{
+    QTest::addColumn<int>("tamanho");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("40") << 40 << QStringLiteral("abcdefgh…");
+    QTest::newRow("8") << 8 << QStringLiteral("…");
+    QTest::newRow("0") << 0 << QString();
+}
+
+void TstGestaoSync::chaveMascarada()
+{
+    QFETCH(int, tamanho);
+    QFETCH(QString, esperado);
+    Consola c(false);
+    QVERIFY(c.t.sql(QStringLiteral("DELETE FROM config WHERE chave = 'loja_nome'")));
+    const QString alfabeto = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789ABCD");
+    if (tamanho > 0)
+        QVERIFY(c.t.db()->configDefinirCredencial(QStringLiteral("sync_api_key"), alfabeto.left(tamanho)));
+    c.w.atualizarTudo();
+    const QString naoConfigurado = tx("gestao.sync_nao_configurado");
+    QCOMPARE(filho<QLabel>(&c.w, "lojaValorApiKey")->text(), esperado.isEmpty() ? naoConfigurado : esperado);
+    QCOMPARE(filho<QLabel>(&c.w, "lojaValorId")->text(), naoConfigurado);
+    QCOMPARE(filho<QLabel>(&c.w, "lojaValorServidor")->text(), naoConfigurado);
+    QCOMPARE(filho<QLabel>(&c.w, "lojaValorNome")->text(), QStringLiteral("—"));
+}
+
+void TstGestaoSync::paginaNasTresLinguas()
+{
+    for (const QString &lingua : { QStringLiteral("pt"), QStringLiteral("en"), QStringLiteral("nl") }) {
+        Consola c;
+        I18n::definirIdiomaGlobal(c.t.db(), lingua);
+        AppFiscal::carregar(c.t.db());
+        for (int n = 1; n <= 12; ++n)
+            QVERIFY(c.docPendente(QStringLiteral("doc-%1").arg(n), n));
+        QVERIFY(c.t.db()->configSet(QStringLiteral("sync_cursor_docs"), QStringLiteral("8")));
+        QVERIFY(c.t.sql(QStringLiteral("INSERT INTO artigos (designacao, sync_pendente) VALUES ('Bica', 1)")));
+        QVERIFY(c.t.db()->configSet(QStringLiteral("sync_bloqueado"), QStringLiteral("1")));
+        QVERIFY(c.t.db()->configSet(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("numeracao")));
+        GestaoWidget w(c.t.db());
+        w.definirWebSync(&c.ligado.cliente);
+        w.definirOperador(1);
+        w.aplicarIdioma();
+        filho<QPushButton>(&w, "navSincronismo")->click();
+        w.resize(1366, 768);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(filho<QLabel>(&w, "syncEstado")->text(), tx("gestao.sync_bloqueado"));
+        QVERIFY(w.grab().save(pastaArtefactos() + QStringLiteral("/gestao_sync_") + lingua + QStringLiteral(".png")));
+        const QStringList cortados = textosCortados(filho<QWidget>(&w, "paginaSincronismo"));
+        QVERIFY2(cortados.isEmpty(), qPrintable(lingua + QLatin1Char('\n') + cortados.join(QLatin1Char('\n'))));
+        QVERIFY(w.grab().save(pastaArtefactos() + QStringLiteral("/gestao_sync_") + lingua + QStringLiteral(".png")));
+
+        // The store-link tab on the same screen.
+        filho<QPushButton>(&w, "navConfiguracoes")->click();
+        filho<QTabWidget>(&w, "tabsConfiguracoes")->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        const QStringList cortadosLoja = textosCortados(filho<QWidget>(&w, "tabConfigLoja"));
+        QVERIFY2(cortadosLoja.isEmpty(), qPrintable(lingua + QLatin1Char('\n') + cortadosLoja.join(QLatin1Char('\n'))));
+        QVERIFY(w.grab().save(pastaArtefactos() + QStringLiteral("/gestao_loja_") + lingua + QStringLiteral(".png")));
+        w.close();
+    }
+}
+
+QTEST_MAIN(TstGestaoSync)
+#include "tst_gestaosync.moc"
