@@ -287,6 +287,12 @@ private:
     // The way into the new series and the reset: a super user, a configured sync client
     // and both questions answered "sim".
     bool confirmarAcaoNoServidor(const QString &titulo, const char *pergunta1, const char *pergunta2);
+    // The safety copy, the wipe and the cleared sync state in one go, then the store back
+    // from the server (history check, sync run); the messages are titled `titulo` and
+    // worded by the three keys (placeholders erro, backup). For the store reset and the
+    // unblock of a sync blocked by its numbering.
+    void limparLojaERecuperar(
+        const QString &titulo, const char *chaveErroCopia, const char *chaveErroLimpar, const char *chaveOk);
     void onBackupManual();
     void onReporBackup();
     void onNovaSerie();

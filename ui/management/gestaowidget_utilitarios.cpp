@@ -255,6 +255,13 @@ void GestaoWidget::onResetLoja()
     const QString titulo = t("gestao.reset_loja_titulo");
     if (!db || !confirmarAcaoNoServidor(titulo, "gestao.reset_loja_confirmar1", "gestao.reset_loja_confirmar2"))
         return;
+    limparLojaERecuperar(
+        titulo, "gestao.reset_loja_erro_backup", "gestao.reset_loja_erro_limpar", "gestao.reset_loja_ok");
+}
+
+void GestaoWidget::limparLojaERecuperar(
+    const QString &titulo, const char *chaveErroCopia, const char *chaveErroLimpar, const char *chaveOk)
+{
     // A sync run or another copy, wipe or restore is at work: nothing is touched.
     if (db->trabalhoExclusivoEmCurso()) {
         gestao::mostrarMensagem(
@@ -278,19 +285,18 @@ void GestaoWidget::onResetLoja()
                 t("gestao.config_util_super_admin_aviso"), "avisoSoSuperUser");
         else if (!resultado.contains(QStringLiteral("caminhoBackup")))
             gestao::mostrarMensagem(this, QMessageBox::Critical, titulo,
-                t("gestao.reset_loja_erro_backup", { { QStringLiteral("erro"), erro } }), "erroResetCopia");
+                t(chaveErroCopia, { { QStringLiteral("erro"), erro } }), "erroResetCopia");
         else
             gestao::mostrarMensagem(this, QMessageBox::Critical, titulo,
-                t("gestao.reset_loja_erro_limpar",
-                    { { QStringLiteral("erro"), erro }, { QStringLiteral("backup"), copia } }),
+                t(chaveErroLimpar, { { QStringLiteral("erro"), erro }, { QStringLiteral("backup"), copia } }),
                 "erroResetLimpar");
         return;
     }
 
     definirOperador(operadorId);
     atualizarSincronismo();
-    gestao::mostrarMensagem(this, QMessageBox::Information, titulo,
-        t("gestao.reset_loja_ok", { { QStringLiteral("backup"), copia } }), "resetLojaFeito");
+    gestao::mostrarMensagem(
+        this, QMessageBox::Information, titulo, t(chaveOk, { { QStringLiteral("backup"), copia } }), "resetLojaFeito");
     // The store's data comes back from the server: its history when it holds some, then
     // the catalogue, settings, zones and tables with a full sync run.
     verificarHistoricoSync();
