@@ -542,6 +542,7 @@ const QHash<QString, QString> &I18n::dicionarioEn()
         {QStringLiteral("gestao.sync_nova_serie_botao"), QStringLiteral("🔢  New series")},
         {QStringLiteral("gestao.sync_nova_serie_confirmar1"), QStringLiteral("Start a new document series?\n\nThe next documents will use a new series letter and numbering starts again at 1.")},
         {QStringLiteral("gestao.sync_nova_serie_confirmar2"), QStringLiteral("Are you sure? The current series will no longer be used on this till.")},
+        {QStringLiteral("gestao.sync_nova_serie_erro_gravar"), QStringLiteral("The central server has already started the new series (revision :revisao), but it could not be saved on this till:\n:erro")},
         {QStringLiteral("gestao.sync_nova_serie_sucesso"), QStringLiteral("New series started. Series letter: :letra")},
         {QStringLiteral("gestao.sync_nova_serie_titulo"), QStringLiteral("New series")},
         {QStringLiteral("gestao.sync_pendente"), QStringLiteral("Pending")},

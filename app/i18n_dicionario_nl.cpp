@@ -542,6 +542,7 @@ const QHash<QString, QString> &I18n::dicionarioNl()
         {QStringLiteral("gestao.sync_nova_serie_botao"), QStringLiteral("🔢  Nieuwe reeks")},
         {QStringLiteral("gestao.sync_nova_serie_confirmar1"), QStringLiteral("Een nieuwe documentreeks starten?\n\nDe volgende documenten krijgen een nieuwe reeksletter en de nummering begint weer bij 1.")},
         {QStringLiteral("gestao.sync_nova_serie_confirmar2"), QStringLiteral("Weet je het zeker? De huidige reeks wordt op deze kassa niet meer gebruikt.")},
+        {QStringLiteral("gestao.sync_nova_serie_erro_gravar"), QStringLiteral("De centrale server heeft de nieuwe reeks al gestart (revisie :revisao), maar deze kon op deze kassa niet worden opgeslagen:\n:erro")},
         {QStringLiteral("gestao.sync_nova_serie_sucesso"), QStringLiteral("Nieuwe reeks gestart. Reeksletter: :letra")},
         {QStringLiteral("gestao.sync_nova_serie_titulo"), QStringLiteral("Nieuwe reeks")},
         {QStringLiteral("gestao.sync_pendente"), QStringLiteral("Wachtend")},

@@ -542,6 +542,7 @@ const QHash<QString, QString> &I18n::dicionarioPt()
         {QStringLiteral("gestao.sync_nova_serie_botao"), QStringLiteral("🔢  Nova série")},
         {QStringLiteral("gestao.sync_nova_serie_confirmar1"), QStringLiteral("Iniciar uma nova série de documentos?\n\nOs próximos documentos passam a usar uma nova letra de série e a numeração recomeça em 1.")},
         {QStringLiteral("gestao.sync_nova_serie_confirmar2"), QStringLiteral("Tens a certeza? A série atual deixa de ser usada neste posto.")},
+        {QStringLiteral("gestao.sync_nova_serie_erro_gravar"), QStringLiteral("O servidor central já iniciou a nova série (revisão :revisao), mas não foi possível guardá-la neste posto:\n:erro")},
         {QStringLiteral("gestao.sync_nova_serie_sucesso"), QStringLiteral("Nova série iniciada. Letra da série: :letra")},
         {QStringLiteral("gestao.sync_nova_serie_titulo"), QStringLiteral("Nova série")},
         {QStringLiteral("gestao.sync_pendente"), QStringLiteral("Pendente")},

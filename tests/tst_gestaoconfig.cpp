@@ -175,7 +175,11 @@ void TstGestaoConfig::abasDaPagina()
     QCOMPARE(filho<QLineEdit>(&w, "campoTesteDestino")->placeholderText(), tx("gestao.config_testar_placeholder"));
     QCOMPARE(filho<QTableWidget>(&w, "tabelaPortasCom")->horizontalHeaderItem(2)->text(),
         tx("gestao.config_col_velocidade"));
-    const auto rotulos = w.findChildren<QLabel *>();
+    // The labels of the general, store-link, peripherals and zones-and-tables tabs (the
+    // utilities tab registers its own too).
+    const auto rotulos = filho<QWidget>(&w, "tabConfigGeral")->findChildren<QLabel *>()
+        + filho<QWidget>(&w, "tabConfigLoja")->findChildren<QLabel *>() + perifericos->findChildren<QLabel *>()
+        + zonasMesas->findChildren<QLabel *>();
     int comChave = 0;
     for (QLabel *l : rotulos) {
         const QString chave = l->property("i18nKey").toString();

@@ -1,4 +1,4 @@
-// The zones and tables tabs of the management console against a stand-in central server
+// The zones and tables tabs of the management console against a test double of the central server
 // that keeps its own zones and tables, applies the zone and table commands to them and
 // returns them in the pull: the lists, the editors with their proposals and the table-name
 // suggestion, the command bodies, the failures and the actions held while a command waits.

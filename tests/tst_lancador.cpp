@@ -1,6 +1,6 @@
 // The starter in the installation root: it starts bin/CorvalintePOS_App with bin as its
 // working directory and no arguments, ends at once, and says why when it cannot.
-// The main program is a shell stand-in that records what it was given.
+// The main program is a shell script that records what it was given.
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// A stand-in for the CUPS `lp` command. It writes a shell script named "lp" into a
+// A test double of the CUPS `lp` command. It writes a shell script named "lp" into a
 // temporary folder and puts that folder first on PATH for as long as it lives (PATH is
 // restored on destruction). Each run records its arguments and a copy of the last
 // argument's file (the queued bytes), then answers as told: exit code, error text,

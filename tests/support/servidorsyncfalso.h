@@ -18,7 +18,7 @@ class DatabaseManager;
 class QTcpServer;
 class QTcpSocket;
 
-// A stand-in for the central server: a real HTTP/1.1 server on 127.0.0.1, on a free port,
+// A test double of the central server: a real HTTP/1.1 server on 127.0.0.1, on a free port,
 // that records every request and answers from scripted replies per path.
 //
 // It runs in the test's own thread, so it is served by the nested event loop in which the

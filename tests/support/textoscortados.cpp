@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegion>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -31,6 +32,21 @@ int larguraTexto(const QFontMetrics &fm, const QString &texto)
     for (const QString &l : linhas)
         maior = qMax(maior, fm.horizontalAdvance(l));
     return maior;
+}
+
+// The font the text is drawn with. The widget's font is that of its normal state; a
+// checked button whose own style sheet sets its checked state in bold draws it bold.
+QFont fonteDesenhada(const QWidget *w)
+{
+    QFont fonte = w->font();
+    const auto *b = qobject_cast<const QAbstractButton *>(w);
+    if (b && b->isChecked()) {
+        static const QRegularExpression negritoMarcado(
+            QStringLiteral(":checked\\s*\\{[^}]*font-weight:\\s*(bold|[6-9]00)"));
+        if (negritoMarcado.match(b->styleSheet()).hasMatch())
+            fonte.setBold(true);
+    }
+    return fonte;
 }
 
 } // namespace
@@ -87,6 +103,8 @@ QStringList textosCortados(QWidget *raiz)
                 folga = FOLGA_BOTAO;
         } else if (auto *c = qobject_cast<QCheckBox *>(w)) {
             texto = c->text();
+            if (texto.isEmpty())
+                continue;
             QStyleOptionButton opcao;
             opcao.initFrom(c);
             opcao.text = texto;
@@ -95,7 +113,7 @@ QStringList textosCortados(QWidget *raiz)
         } else {
             continue;
         }
-        const QFontMetrics fm(w->font());
+        const QFontMetrics fm(fonteDesenhada(w));
         const QSize precisa(larguraTexto(fm, texto), fm.height() * int(texto.count(QLatin1Char('\n')) + 1));
         const QRect onde = QStyle::alignedRect(w->layoutDirection(), alinhamento, precisa, caixa);
         QString falta;

@@ -76,6 +76,29 @@ QFrame *criarSeparador(const char *estilo, QWidget *pai)
     return linha;
 }
 
+QVBoxLayout *criarConteudoRolante(QWidget *pagina, const char *nomeObjeto, int espacamento)
+{
+    auto *layoutPagina = new QVBoxLayout(pagina);
+    layoutPagina->setContentsMargins(0, 0, 0, 0);
+    layoutPagina->setSpacing(0);
+
+    auto *rolagem = new QScrollArea(pagina);
+    rolagem->setObjectName(QString::fromLatin1(nomeObjeto));
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    layoutPagina->addWidget(rolagem, 1);
+
+    auto *conteudo = new QWidget;
+    conteudo->setStyleSheet(QStringLiteral("background: transparent;"));
+    auto *layout = new QVBoxLayout(conteudo);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(espacamento);
+    layout->setAlignment(Qt::AlignTop);
+    rolagem->setWidget(conteudo);
+    return layout;
+}
+
 CursorEspera::CursorEspera()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);

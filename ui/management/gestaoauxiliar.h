@@ -21,6 +21,7 @@ class QVBoxLayout;
 class QTableWidget;
 class QTableWidgetItem;
 class QVariant;
+class QVBoxLayout;
 class QWidget;
 
 namespace gestao {
@@ -43,6 +44,10 @@ QLabel *criarLinhaValor(QVBoxLayout *destino, QLabel *nome, int tamanhoFonte);
 
 // A line of fixed height 1 styled `estilo`.
 QFrame *criarSeparador(const char *estilo, QWidget *pai);
+
+// Fills `pagina` with a frameless, transparent scroll area (named `nomeObjeto`) whose
+// content is laid out top-down with margins 20 and `espacamento`; returns that layout.
+QVBoxLayout *criarConteudoRolante(QWidget *pagina, const char *nomeObjeto, int espacamento);
 
 // The wait cursor for a scope (a restore, a wipe).
 class CursorEspera

@@ -7,6 +7,7 @@
 #include "sync/websyncclient.h"
 #include "ui/management/gestaoauxiliar.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -34,6 +35,29 @@ void aplicarSuperUser(QWidget *controlo, bool super)
     controlo->setEnabled(super);
     controlo->setToolTip(super ? QString() : t("gestao.config_util_super_admin_aviso"));
 }
+
+// A bottom-bar button. The checked one is drawn in bold, so its width is that of its
+// text in bold: the text stays inside whichever button is checked, in every language.
+class BotaoNav : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+    QSize sizeHint() const override { return alargar(QPushButton::sizeHint()); }
+    QSize minimumSizeHint() const override { return alargar(QPushButton::minimumSizeHint()); }
+
+private:
+    QSize alargar(QSize tamanho) const
+    {
+        QFont negrito = font();
+        negrito.setBold(true);
+        const int extra
+            = QFontMetrics(negrito).horizontalAdvance(text()) - QFontMetrics(font()).horizontalAdvance(text());
+        if (extra > 0)
+            tamanho.rwidth() += extra;
+        return tamanho;
+    }
+};
 
 } // namespace
 
@@ -162,7 +186,7 @@ void GestaoWidget::construirUi()
 
 QPushButton *GestaoWidget::criarBotaoNav(const QString &texto)
 {
-    auto *botao = new QPushButton(texto);
+    auto *botao = new BotaoNav(texto);
     botao->setFixedHeight(38);
     botao->setCheckable(true);
     botao->setStyleSheet(QStringLiteral(
@@ -245,6 +269,8 @@ void GestaoWidget::definirOperador(int id)
         syncBotaoDesbloquear->setToolTip(super ? QString() : t("gestao.config_util_super_admin_aviso"));
     }
     aplicarSuperUser(botaoNovaSerie, super);
+    if (botaoNovaSerie && novaSerieEmCurso)
+        botaoNovaSerie->setEnabled(false);
     aplicarSuperUser(botaoResetLoja, super);
 
     const bool podeTabelas = !db || db->operadorPodePermissao(operadorId, QString::fromLatin1(PERM_TABELAS));

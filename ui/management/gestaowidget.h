@@ -19,7 +19,8 @@
 //   gestaowidget_dispositivos.cpp   devices tab: system printers, serial ports, test page
 //   gestaowidget_zonasmesas.cpp     zones and tables tabs
 //   gestaowidget_listas.cpp         what those four list tabs share: page, editor, row
-//   gestaowidget_utilitarios.cpp    utilities tab and the tax-authority series
+//   gestaowidget_utilitarios.cpp    utilities tab: backup, restore, new series, store reset
+//   gestaowidget_seriesat.cpp       tax-authority series, certificate, credentials line
 //
 // gestaoauxiliar.h holds the small helpers the pages share (message box, date field,
 // separator line).
@@ -274,7 +275,24 @@ private:
 
     // ---- Utilities tab and tax-authority series (gestaowidget_utilitarios.cpp) -----------
     QWidget *criarTabUtilitarios();
+    // A button whose text follows the language: its key in "i18nKey", listed in botoesI18n.
+    QPushButton *criarBotaoI18n(const QString &chave, const QString &estilo);
+    // One card of the utilities tab, added to `destino`: title and description on the
+    // left, `botao` on the right. Returns the text column.
+    QVBoxLayout *criarCartaoUtilitario(
+        QVBoxLayout *destino, const QString &chaveTitulo, const QString &chaveDescricao, QPushButton *botao);
     void criarCartaoEmBreve(QVBoxLayout *destino, const QString &chaveTitulo, const QString &chaveDescricao);
+    // The super-user right, checked again when an action runs; refused with a message.
+    bool verificarSuperUser();
+    // The way into the new series and the reset: a super user, a configured sync client
+    // and both questions answered "sim".
+    bool confirmarAcaoNoServidor(const QString &titulo, const char *pergunta1, const char *pergunta2);
+    // The safety copy, the wipe and the cleared sync state in one go, then the store back
+    // from the server (history check, sync run); the messages are titled `titulo` and
+    // worded by the three keys (placeholders erro, backup). For the store reset and the
+    // unblock of a sync blocked by its numbering.
+    void limparLojaERecuperar(
+        const QString &titulo, const char *chaveErroCopia, const char *chaveErroLimpar, const char *chaveOk);
     void onBackupManual();
     void onReporBackup();
     void onNovaSerie();
@@ -352,9 +370,11 @@ private:
     QLabel *syncAvisoBloqueado = nullptr;
     QPushButton *syncBotaoDesbloquear = nullptr;
     QLabel *syncSerie = nullptr;
-    // Utilities tab: super-user actions enabled by definirOperador.
+    // Utilities tab: super-user actions enabled by definirOperador, which keeps the
+    // new-series button disabled while its request waits for the server.
     QPushButton *botaoNovaSerie = nullptr;
     QPushButton *botaoResetLoja = nullptr;
+    bool novaSerieEmCurso = false;
     QTableWidget *syncTabelaDocs = nullptr;
     QTableWidget *syncTabelaTabelas = nullptr;
     QLabel *syncTabelasUltima = nullptr;

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -125,23 +124,7 @@ QWidget *GestaoWidget::criarTabConfigGeral()
 {
     auto *tab = new QWidget;
     tab->setObjectName(QStringLiteral("tabConfigGeral"));
-    auto *layoutTab = new QVBoxLayout(tab);
-    layoutTab->setContentsMargins(0, 0, 0, 0);
-    layoutTab->setSpacing(0);
-
-    auto *rolagem = new QScrollArea(tab);
-    rolagem->setWidgetResizable(true);
-    rolagem->setFrameShape(QFrame::NoFrame);
-    rolagem->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
-    layoutTab->addWidget(rolagem, 1);
-
-    auto *conteudo = new QWidget;
-    conteudo->setStyleSheet(QStringLiteral("background: transparent;"));
-    auto *layout = new QVBoxLayout(conteudo);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(18);
-    layout->setAlignment(Qt::AlignTop);
-    rolagem->setWidget(conteudo);
+    QVBoxLayout *layout = gestao::criarConteudoRolante(tab, "rolagemConfigGeral", 18);
 
     // Company: the eleven store fields.
     QVBoxLayout *empresa = criarCartaoConfig(layout, QStringLiteral("gestao.config_geral_empresa_titulo"));

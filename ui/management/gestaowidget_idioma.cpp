@@ -33,13 +33,14 @@ void traduzir(QAbstractButton *botao, const char *chave)
         botao->setText(t(chave));
 }
 
+// A table's column titles as one list; a null key is a column without a title.
 void traduzirCabecalhos(QTableWidget *tabela, std::initializer_list<const char *> chaves)
 {
     if (!tabela)
         return;
     QStringList textos;
     for (const char *chave : chaves)
-        textos << t(chave);
+        textos << (chave ? t(chave) : QString());
     tabela->setHorizontalHeaderLabels(textos);
 }
 
@@ -60,11 +61,11 @@ void traduzirTabs(QTabWidget *tabs, std::initializer_list<const char *> chaves)
 
 void GestaoWidget::aplicarIdioma()
 {
+    // Header, dashboard tab and bottom bar.
     traduzir(btnVoltar, "gestao.voltar");
     traduzir(btnTitulo, "gestao.titulo");
     traduzir(btnAtualizar, "gestao.atualizar");
-    if (abasDashboard)
-        abasDashboard->setTabText(0, t("gestao.tab_dashboard"));
+    traduzirTabs(abasDashboard, { "gestao.tab_dashboard" });
     traduzir(navDocumentos, "gestao.tab_documentos");
     traduzir(navTabelas, "nav.tabelas");
     traduzir(navSincronismo, "gestao.tab_sincronismo");
@@ -83,11 +84,24 @@ void GestaoWidget::aplicarIdioma()
     if (relTabela)
         mostrarRelatorio();
 
-    // Labels and buttons that carry their own key.
+    // The configuration page's tab titles, by their fixed indexes.
+    traduzirTabs(tabsConfiguracoes,
+        { "gestao.config_tab_geral", "gestao.config_tab_loja", "gestao.config_tab_perifericos",
+            "gestao.config_tab_zonas_mesas", "gestao.config_tab_utilitarios" });
+    traduzirTabs(tabsPerifericos,
+        { "gestao.config_tab_seccoes", "gestao.config_tab_dispositivos", "gestao.config_tab_impressoras" });
+    traduzirTabs(tabsZonasMesas, { "gestao.config_tab_zonas", "gestao.config_tab_mesas" });
+
+    // Labels and buttons that carry their own key (the general, store-link, utilities
+    // and list tabs).
     for (QLabel *rotulo : std::as_const(rotulosI18n))
         rotulo->setText(I18n::t(rotulo->property("i18nKey").toString()));
     for (QPushButton *botao : std::as_const(botoesI18n))
         botao->setText(I18n::t(botao->property("i18nKey").toString()));
+    traduzir(botaoGuardarGeral, "gestao.config_geral_guardar");
+    traduzir(lojaBotaoImportar, "gestao.sync_importar_config");
+    // The credentials line is worded again too rather than wait for the next sync run.
+    atualizarEstadoCredenciaisAt();
 
     // Dashboard.
     traduzir(tituloKpiVendasHoje, "gestao.kpi_vendas_hoje");
@@ -107,28 +121,33 @@ void GestaoWidget::aplicarIdioma()
 
     // Sync page.
     traduzir(syncTitulo, "gestao.sync_titulo");
+    traduzir(syncRotuloEstado, "gestao.sync_estado");
+    traduzir(syncRotuloUltima, "gestao.sync_ultima");
+    traduzir(syncRotuloPorEnviar, "gestao.sync_por_enviar");
+    traduzir(syncRotuloSerie, "gestao.sync_serie_atual");
+    traduzir(syncBotaoAgora, "gestao.sync_agora");
+    traduzir(syncBotaoImagens, "gestao.sync_imagens_agora");
     traduzir(syncBotaoDesbloquear, "gestao.sync_desbloquear_botao");
+    traduzir(syncTabelasTitulo, "gestao.sync_tabelas_titulo");
+    traduzir(syncDocsTitulo, "gestao.sync_ultimos_docs");
+    traduzirCabecalhos(syncTabelaTabelas, { "gestao.sync_col_tabela", "gestao.sync_col_registos" });
+    traduzirCabecalhos(syncTabelaDocs,
+        { "gestao.col_documento", "gestao.sync_col_data", "gestao.col_hora", "gestao.col_total_maiusc",
+            "gestao.sync_col_sincronizado" });
 
-    // Configuration page: the tab titles, the general tab's save button and the devices
-    // tab (its lists keep their texts until they are refilled).
-    traduzirTabs(tabsConfiguracoes,
-        { "gestao.config_tab_geral", "gestao.config_tab_loja", "gestao.config_tab_perifericos",
-            "gestao.config_tab_zonas_mesas", "gestao.config_tab_utilitarios" });
-    traduzirTabs(tabsPerifericos,
-        { "gestao.config_tab_seccoes", "gestao.config_tab_dispositivos", "gestao.config_tab_impressoras" });
-    traduzirTabs(tabsZonasMesas, { "gestao.config_tab_zonas", "gestao.config_tab_mesas" });
-    traduzir(botaoGuardarGeral, "gestao.config_geral_guardar");
+    // Devices: its lists keep their texts until the devices are listed again.
     traduzir(rotuloInfoDispositivos, "gestao.config_dispositivos_info");
     traduzir(botaoAtualizarDispositivos, "gestao.config_atualizar_dispositivos");
     traduzir(rotuloPortasCom, "gestao.config_portas_com_titulo");
-    if (tabelaPortasCom)
-        tabelaPortasCom->setHorizontalHeaderLabels({ t("gestao.config_col_porta"), t("gestao.config_col_descricao"),
-            t("gestao.config_col_velocidade"), QString() });
     traduzir(botaoTestarDestino, "gestao.config_testar_botao");
     if (campoTesteDestino)
         campoTesteDestino->setPlaceholderText(t("gestao.config_testar_placeholder"));
-    // Sections, printers, zones and tables: their notices and buttons carry their keys,
-    // their tables keep the keys of their headers.
+    // The last column holds each port's button and has no title.
+    traduzirCabecalhos(tabelaPortasCom,
+        { "gestao.config_col_porta", "gestao.config_col_descricao", "gestao.config_col_velocidade", nullptr });
+
+    // Sections, printers, zones and tables: their notices and buttons are registered
+    // above, their tables keep the keys of their headers.
     for (QTableWidget *tabela : { tabelaSeccoes, tabelaImpressoras, tabelaZonas, tabelaMesas })
         traduzirCabecalhosLista(tabela);
 

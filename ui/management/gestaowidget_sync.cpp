@@ -394,36 +394,8 @@ void GestaoWidget::onDesbloquearSincronismo()
     // Another installation numbered in this store's series: the local data gives way to
     // the server's, after a checked safety copy. The flags are cleared in the wipe's own
     // transaction, so a failed wipe leaves the till blocked.
-    if (db->trabalhoExclusivoEmCurso()) {
-        gestao::mostrarMensagem(this, QMessageBox::Warning, tituloMensagem(),
-            DatabaseManager::mensagemTrabalhoEmCurso(), "syncDesbloquearFalhou");
-        return;
-    }
-    QVariantMap r;
-    {
-        gestao::CursorEspera espera;
-        r = db->desbloquearComResetQml(operadorId);
-    }
-    const QString copia = r.value(QStringLiteral("caminhoBackup")).toString();
-    if (!r.value(QStringLiteral("ok")).toBool()) {
-        const QString erro = r.value(QStringLiteral("erro")).toString();
-        if (copia.isEmpty())
-            gestao::mostrarMensagem(this, QMessageBox::Critical, tituloMensagem(),
-                t("gestao.sync_trocar_loja_erro_backup", { { QStringLiteral("erro"), erro } }),
-                "syncDesbloquearFalhou");
-        else
-            gestao::mostrarMensagem(this, QMessageBox::Critical, tituloMensagem(),
-                t("gestao.sync_trocar_loja_erro_limpar",
-                    { { QStringLiteral("erro"), erro }, { QStringLiteral("backup"), copia } }),
-                "syncDesbloquearFalhou");
-        return;
-    }
-    definirOperador(operadorId);
-    atualizarSincronismo();
-    gestao::mostrarMensagem(this, QMessageBox::Information, tituloMensagem(),
-        t("gestao.sync_reset_numeracao_ok", { { QStringLiteral("backup"), copia } }), "syncDesbloqueadoNumeracao");
-    verificarHistoricoSync();
-    executarSincronizacao();
+    limparLojaERecuperar(tituloMensagem(), "gestao.sync_trocar_loja_erro_backup", "gestao.sync_trocar_loja_erro_limpar",
+        "gestao.sync_reset_numeracao_ok");
 }
 
 void GestaoWidget::verificarHistoricoSync()

@@ -1,0 +1,217 @@
+// The management console's re-translation after a login in another language: every
+// fixed text of every page follows (compared with a console built in that language),
+// the registered labels and buttons, twice is the same as once; and the bottom bar's
+// checked button, drawn in bold, keeps its text inside in every language.
+
+#include "app/dispositivossistema.h"
+#include "app/i18n.h"
+#include "support/bdteste.h"
+#include "support/documentosteste.h"
+#include "support/tabelasteste.h"
+#include "support/textoscortados.h"
+#include "ui/management/gestaowidget.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+QString tx(const char *chave)
+{
+    return I18n::t(QString::fromLatin1(chave));
+}
+
+using tabelasteste::filho;
+
+// Every text the console shows outside the rows of its lists: labels, buttons and their
+// tooltips, placeholders, tab titles and column titles, one line each, in the order of
+// the widget tree (the same for two consoles built alike).
+QStringList textosDoEcra(QWidget *raiz)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList textos;
+    const auto widgets = raiz->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        const QString nome = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
+        if (auto *l = qobject_cast<QLabel *>(w))
+            textos << nome + QStringLiteral(": ") + l->text();
+        else if (auto *b = qobject_cast<QAbstractButton *>(w))
+            textos << nome + QStringLiteral(": ") + b->text() + QStringLiteral(" / ") + b->toolTip();
+        else if (auto *e = qobject_cast<QLineEdit *>(w))
+            textos << nome + QStringLiteral(": ") + e->placeholderText();
+        else if (auto *tabs = qobject_cast<QTabWidget *>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                textos << nome + QStringLiteral(" tab: ") + tabs->tabText(i);
+        else if (auto *tabela = qobject_cast<QTableWidget *>(w))
+            for (int c = 0; c < tabela->columnCount(); ++c)
+                textos << nome + QStringLiteral(" col: ")
+                        + (tabela->horizontalHeaderItem(c) ? tabela->horizontalHeaderItem(c)->text() : QString());
+    }
+    return textos;
+}
+
+template <class T> QList<T *> registados(QWidget *raiz)
+{
+    QList<T *> lista;
+    const auto todos = raiz->findChildren<T *>();
+    for (T *w : todos)
+        if (w->property("i18nKey").isValid())
+            lista << w;
+    return lista;
+}
+
+// A day of sales, a manager who is no super user (2) and a blocked sync, so that the
+// pages hold rows and the operator-worded texts show.
+bool prepararLoja(BdTeste &t)
+{
+    return diaDeVendasTeste(t)
+        && t.sql(QStringLiteral("INSERT INTO utilizadores (id, nome, pin_code, gestor_pos, super_user) VALUES "
+                                "(2, 'Gestor', '2222', 1, 0)"))
+        && t.sql(QStringLiteral("INSERT INTO config (chave, valor) VALUES ('sync_bloqueado', '1'), "
+                                "('sync_bloqueado_motivo', 'backup'), ('at_utilizador', '123456789/1'), "
+                                "('at_password_enc', 'x')"));
+}
+
+} // namespace
+
+class TstGestaoIdioma : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void textosSeguemALingua_data();
+    void textosSeguemALingua();
+    void barraDeBaixoCabeEmNegrito_data();
+    void barraDeBaixoCabeEmNegrito();
+};
+
+void TstGestaoIdioma::initTestCase()
+{
+    // No printers or ports of this machine: the device lists are the same every time.
+    DispositivosSistema::definirFontes(
+        [] { return QList<ImpressoraSistema>(); }, [] { return QList<PortaSerieSistema>(); });
+}
+
+void TstGestaoIdioma::cleanup()
+{
+    const auto janelas = QApplication::topLevelWidgets();
+    for (QWidget *w : janelas)
+        w->close();
+    I18n::carregarIdiomaGlobal(nullptr);
+}
+
+void TstGestaoIdioma::textosSeguemALingua_data()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::newRow("en") << "en";
+    QTest::newRow("nl") << "nl";
+}
+
+void TstGestaoIdioma::textosSeguemALingua()
+{
+    QFETCH(QString, lingua);
+    BdTeste t;
+    QVERIFY(prepararLoja(t));
+    QVERIFY(I18n::definirIdiomaGlobal(t.db(), QStringLiteral("pt")));
+    GestaoWidget traduzida(t.db());
+    traduzida.definirOperador(2);
+    traduzida.atualizarTudo();
+    // The reports page with its report loaded (today's, by VAT rate).
+    filho<QPushButton>(&traduzida, "navRelatorios")->click();
+    const QStringList antes = textosDoEcra(&traduzida);
+
+    // The login in another language.
+    QVERIFY(I18n::definirIdiomaGlobal(t.db(), lingua));
+    traduzida.aplicarIdioma();
+    const QStringList depois = textosDoEcra(&traduzida);
+
+    // What a console built in that language shows.
+    GestaoWidget nova(t.db());
+    nova.definirOperador(2);
+    nova.atualizarTudo();
+    filho<QPushButton>(&nova, "navRelatorios")->click();
+    QCOMPARE(depois, textosDoEcra(&nova));
+    int mudados = 0;
+    for (int i = 0; i < qMin(antes.size(), depois.size()); ++i)
+        mudados += antes.at(i) != depois.at(i) ? 1 : 0;
+    QVERIFY2(mudados > 100, qPrintable(QString::number(mudados)));
+
+    // Twice is the same as once.
+    traduzida.aplicarIdioma();
+    QCOMPARE(textosDoEcra(&traduzida), depois);
+
+    // The registries: the utilities tab's 15 labels and 6 buttons, the general tab's 16
+    // labels and the store-link tab's 6; every registered text, of whichever tab, follows.
+    const auto rotulos = registados<QLabel>(&traduzida);
+    const auto botoes = registados<QPushButton>(&traduzida);
+    auto *utilitarios = filho<QWidget>(&traduzida, "tabUtilitarios");
+    QCOMPARE(registados<QLabel>(utilitarios).size(), 15);
+    QCOMPARE(registados<QPushButton>(utilitarios).size(), 6);
+    QCOMPARE(registados<QLabel>(filho<QWidget>(&traduzida, "tabConfigGeral")).size(), 16);
+    QCOMPARE(registados<QLabel>(filho<QWidget>(&traduzida, "tabConfigLoja")).size(), 6);
+    for (QLabel *l : rotulos)
+        QCOMPARE(l->text(), I18n::t(l->property("i18nKey").toString()));
+    for (QPushButton *b : botoes)
+        QCOMPARE(b->text(), I18n::t(b->property("i18nKey").toString()));
+
+    // Texts worded by the operator rules.
+    QCOMPARE(filho<QPushButton>(&traduzida, "botaoReporBackup")->text(), tx("gestao.config_util_repor_bloqueado"));
+    QCOMPARE(filho<QPushButton>(&traduzida, "botaoResetLoja")->toolTip(), tx("gestao.config_util_super_admin_aviso"));
+    QCOMPARE(filho<QLabel>(&traduzida, "syncAvisoBloqueado")->text(), tx("gestao.sync_bloqueado_aviso"));
+    QCOMPARE(filho<QTabWidget>(&traduzida, "tabsConfiguracoes")->tabText(4), tx("gestao.config_tab_utilitarios"));
+}
+
+void TstGestaoIdioma::barraDeBaixoCabeEmNegrito_data()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::newRow("pt") << "pt";
+    QTest::newRow("en") << "en";
+    QTest::newRow("nl") << "nl";
+}
+
+void TstGestaoIdioma::barraDeBaixoCabeEmNegrito()
+{
+    QFETCH(QString, lingua);
+    BdTeste t;
+    QVERIFY(I18n::definirIdiomaGlobal(t.db(), QStringLiteral("pt")));
+    GestaoWidget w(t.db());
+    w.definirOperador(1);
+    QVERIFY(I18n::definirIdiomaGlobal(t.db(), lingua));
+    w.aplicarIdioma();
+    w.resize(1366, 768);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (const char *nome : { "navDocumentos", "navRelatorios", "navSincronismo", "navConfiguracoes" }) {
+        auto *botao = filho<QPushButton>(&w, nome);
+        botao->click();
+        QCoreApplication::processEvents();
+        QVERIFY(botao->isChecked());
+        const QStringList cortados = textosCortados(botao);
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
+    }
+
+    // The utilities tab: on the till's screen the console keeps its size (the cards
+    // scroll), and with room for all of them every text fits.
+    filho<QTabWidget>(&w, "tabsConfiguracoes")->setCurrentIndex(4);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.height(), 768);
+    QVERIFY(
+        w.grab().save(pastaArtefactos() + QStringLiteral("/gestao_utilitarios_") + lingua + QStringLiteral(".png")));
+    w.resize(1366, 1000);
+    QCoreApplication::processEvents();
+    const QStringList cortados = textosCortados(filho<QWidget>(&w, "tabUtilitarios"));
+    QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
+}
+
+QTEST_MAIN(TstGestaoIdioma)
+#include "tst_gestaoidioma.moc"
