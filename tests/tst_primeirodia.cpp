@@ -30,8 +30,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,8 +46,7 @@ namespace {
 const QString PIN_ADMIN = QStringLiteral("24680");
 
 // The named widget inside `dono` or one of its scaled panels; a warning names a missing one.
-template <class T>
-T *achar(QWidget *dono, const QString &nome)
+template <class T> T *achar(QWidget *dono, const QString &nome)
 {
     T *w = procurarWidget<T *>(dono, nome);
     if (!w)
@@ -55,8 +54,7 @@ T *achar(QWidget *dono, const QString &nome)
     return w;
 }
 
-template <class T>
-T *achar(QWidget *dono, const char *nome)
+template <class T> T *achar(QWidget *dono, const char *nome)
 {
     return achar<T>(dono, QString::fromLatin1(nome));
 }
@@ -66,7 +64,7 @@ void fotografar(QWidget *w, const QString &nome)
     // Layout requests and the showing of widgets just added wait in the event queue.
     QCoreApplication::sendPostedEvents();
     QVERIFY2(w->grab().save(pastaArtefactos() + QStringLiteral("/primeirodia_") + nome + QStringLiteral(".png")),
-             qPrintable(nome));
+        qPrintable(nome));
 }
 
 int paginaAtual(MainWindow &janela)
@@ -76,8 +74,7 @@ int paginaAtual(MainWindow &janela)
 
 // A script step for a dialog of class T: `agir` fills it in and gives its result. Any
 // other dialog is refused, and the log of the script shows which one came instead.
-template <class T>
-RoteiroModal::Passo passo(std::function<int(T *)> agir)
+template <class T> RoteiroModal::Passo passo(std::function<int(T *)> agir)
 {
     return [agir](QDialog *d) {
         T *dialogo = qobject_cast<T *>(d);
@@ -218,12 +215,13 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
         return d->result();
     }));
     concluirArranque(t.db());
-    QCOMPARE(roteiro.classes, QStringList{QStringLiteral("SetupWizardDialog")});
+    QCOMPARE(roteiro.classes, QStringList { QStringLiteral("SetupWizardDialog") });
     QCOMPARE(t.db()->configStr(QStringLiteral("setup_concluido")), QStringLiteral("1"));
     QCOMPARE(I18n::linguaAtual(), QStringLiteral("en"));
-    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT z.nome, count(m.id) FROM zonas z LEFT JOIN mesas m ON m.zona_id = z.id "
-                                          "GROUP BY z.id ORDER BY z.ordem")),
-             (QStringList{QStringLiteral("Dining room|4"), QStringLiteral("Terrace|2")}));
+    QCOMPARE(
+        t.linhasTexto(QStringLiteral("SELECT z.nome, count(m.id) FROM zonas z LEFT JOIN mesas m ON m.zona_id = z.id "
+                                     "GROUP BY z.id ORDER BY z.ordem")),
+        (QStringList { QStringLiteral("Dining room|4"), QStringLiteral("Terrace|2") }));
 
     // The till's count at closing is a setting of the store.
     QVERIFY(t.db()->configSet(QStringLiteral("caixa_contagem_fecho"), QStringLiteral("1")));
@@ -238,7 +236,8 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
     // ---- Log in with the administrator's PIN.
     digitarPin(janela, PIN_ADMIN);
     QCOMPARE(paginaAtual(janela), int(MainWindow::PaginaMesas));
-    QCOMPARE(janela.operador(), t.valor(QStringLiteral("SELECT id FROM utilizadores WHERE nome = 'Alex Admin'")).toInt());
+    QCOMPARE(
+        janela.operador(), t.valor(QStringLiteral("SELECT id FROM utilizadores WHERE nome = 'Alex Admin'")).toInt());
     fotografar(&janela, QStringLiteral("05_mesas"));
 
     // ---- The link to the central server: the store-configuration file, imported on the
@@ -253,11 +252,10 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
     {
         QFile f(ficheiroLoja);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QJsonDocument(QJsonObject{{"sync_servidor_url", central.servidor.url()},
-                                          {"sync_api_key", QLatin1String(LigacaoSyncTeste::CHAVE)},
-                                          {"sync_loja_id", LigacaoSyncTeste::LOJA},
-                                          {"loja_nome", "The Corner Bistro"},
-                                          {"loja_nome_fiscal", "Corner Bistro Lda"}})
+        f.write(QJsonDocument(
+            QJsonObject { { "sync_servidor_url", central.servidor.url() },
+                { "sync_api_key", QLatin1String(LigacaoSyncTeste::CHAVE) }, { "sync_loja_id", LigacaoSyncTeste::LOJA },
+                { "loja_nome", "The Corner Bistro" }, { "loja_nome_fiscal", "Corner Bistro Lda" } })
                     .toJson());
     }
     roteiro.classes.clear();
@@ -265,7 +263,7 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
     roteiro.juntar(RoteiroModal::ok());
     achar<QPushButton>(gestao, "lojaBotaoImportar")->click();
     // A fresh store's administrator waits to be sent: no question about test records.
-    QCOMPARE(roteiro.classes, (QStringList{QStringLiteral("QFileDialog"), QStringLiteral("QMessageBox")}));
+    QCOMPARE(roteiro.classes, (QStringList { QStringLiteral("QFileDialog"), QStringLiteral("QMessageBox") }));
     QCOMPARE(roteiro.inesperados, 0);
     QCOMPARE(achar<QLabel>(&janela, "labelNomeLoja")->text(), QStringLiteral("The Corner Bistro"));
     QCOMPARE(achar<QLabel>(gestao, "lojaValorId")->text(), QString::number(LigacaoSyncTeste::LOJA));
@@ -276,7 +274,8 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
     {
         const QList<PedidoSync> envios = central.servidor.pedidos(ServidorSyncFalso::PUSH);
         QCOMPARE(envios.size(), 1);
-        const QJsonObject admin = linhaEnviada(envios.at(0).json(), "utilizadores", "nome", QStringLiteral("Alex Admin"));
+        const QJsonObject admin
+            = linhaEnviada(envios.at(0).json(), "utilizadores", "nome", QStringLiteral("Alex Admin"));
         QCOMPARE(admin.value(QStringLiteral("pin_code")).toString(), PIN_ADMIN);
         QCOMPARE(admin.value(QStringLiteral("idioma")).toString(), QStringLiteral("en"));
     }
@@ -292,11 +291,10 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
         achar<QLineEdit>(d, "campoDestino")->setText(cozinha.destino());
     }));
     achar<QPushButton>(gestao, "botaoNovaImpressora")->click();
-    const int impressora =
-        t.valor(QStringLiteral("SELECT id FROM impressoras WHERE nome = 'Kitchen printer'")).toInt();
+    const int impressora = t.valor(QStringLiteral("SELECT id FROM impressoras WHERE nome = 'Kitchen printer'")).toInt();
     QVERIFY(impressora > 0);
     QCOMPARE(t.valor(QStringLiteral("SELECT destino FROM impressoras WHERE id = %1").arg(impressora)).toString(),
-             cozinha.destino());
+        cozinha.destino());
 
     // The test page reaches the printer.
     roteiro.juntar(RoteiroModal::ok());
@@ -320,7 +318,8 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
     achar<QPushButton>(gestao, "botaoNovaSeccao")->click();
     const int seccao = t.valor(QStringLiteral("SELECT id FROM seccoes WHERE nome = 'Grill'")).toInt();
     QVERIFY(seccao > 0);
-    QCOMPARE(t.valor(QStringLiteral("SELECT impressora_id FROM seccoes WHERE id = %1").arg(seccao)).toInt(), impressora);
+    QCOMPARE(
+        t.valor(QStringLiteral("SELECT impressora_id FROM seccoes WHERE id = %1").arg(seccao)).toInt(), impressora);
     fotografar(&janela, QStringLiteral("07_gestao_seccoes"));
 
     // ---- A family and an article routed to that section, in the catalogue.
@@ -328,9 +327,8 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
     QCOMPARE(paginaAtual(janela), int(MainWindow::PaginaTabelas));
     auto *separadores = achar<QTabWidget>(&janela, "tabs");
     separadores->setCurrentIndex(1);
-    roteiro.juntar(preencherEGuardar("dialogoFamilia", [](QDialog *d) {
-        achar<QLineEdit>(d, "campoNome")->setText(QStringLiteral("Mains"));
-    }));
+    roteiro.juntar(preencherEGuardar(
+        "dialogoFamilia", [](QDialog *d) { achar<QLineEdit>(d, "campoNome")->setText(QStringLiteral("Mains")); }));
     achar<QPushButton>(&janela, "btnNovaFamilia")->click();
     const int familia = t.valor(QStringLiteral("SELECT id FROM familias WHERE nome = 'Mains'")).toInt();
     QVERIFY(familia > 0);
@@ -346,7 +344,7 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
     achar<QPushButton>(&janela, "btnNovoArtigo")->click();
     QCOMPARE(t.linhasTexto(QStringLiteral("SELECT preco1, familia, seccao_id, sync_pendente, uid IS NOT NULL "
                                           "FROM artigos WHERE designacao = 'Steak'")),
-             QStringList{QStringLiteral("12.5|%1|%2|1|1").arg(familia).arg(seccao)});
+        QStringList { QStringLiteral("12.5|%1|%2|1|1").arg(familia).arg(seccao) });
     const int artigo = t.valor(QStringLiteral("SELECT id FROM artigos WHERE designacao = 'Steak'")).toInt();
     fotografar(&janela, QStringLiteral("09_tabelas_artigos"));
     QCOMPARE(roteiro.inesperados, 0);
@@ -365,9 +363,11 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
     roteiro.juntar(tecladoCaixa(QStringLiteral("50")));
     roteiro.juntar(reciboCaixa(QStringLiteral("11_caixa_recibo_abertura"), &html));
     achar<QPushButton>(&janela, "botaoCaixa")->click();
-    QCOMPARE(roteiro.classes, (QStringList{QStringLiteral("CaixaDialog"), QStringLiteral("CaixaValorDialog"),
-                                           QStringLiteral("CaixaReciboDialog")}));
-    QCOMPARE(t.valor(QStringLiteral("SELECT saldo_inicial FROM caixa_sessao WHERE estado = 'aberta'")).toDouble(), 50.0);
+    QCOMPARE(roteiro.classes,
+        (QStringList {
+            QStringLiteral("CaixaDialog"), QStringLiteral("CaixaValorDialog"), QStringLiteral("CaixaReciboDialog") }));
+    QCOMPARE(
+        t.valor(QStringLiteral("SELECT saldo_inicial FROM caixa_sessao WHERE estado = 'aberta'")).toDouble(), 50.0);
 
     // ---- Two steaks at the first table of the terrace, sent to the kitchen on leaving.
     QPushButton *terraco = mesaNaZona(janela, QStringLiteral("Terrace"), QStringLiteral("Terrace 1"));
@@ -421,15 +421,15 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
         return int(QDialog::Accepted);
     }));
     achar<QPushButton>(&janela, "btnConfirmar")->click();
-    QCOMPARE(roteiro.classes, (QStringList{QStringLiteral("DadosClienteDialog"), QStringLiteral("ReceiptDialog")}));
+    QCOMPARE(roteiro.classes, (QStringList { QStringLiteral("DadosClienteDialog"), QStringLiteral("ReceiptDialog") }));
     QCOMPARE(paginaAtual(janela), int(MainWindow::PaginaMesas));
     QVERIFY(reciboVenda.contains(QStringLiteral("Steak")));
     QCOMPARE(t.linhasTexto(QStringLiteral("SELECT doc_type, numero, tot_valor FROM docs")),
-             QStringList{QStringLiteral("FS|1|25")});
-    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT valor FROM doc_pagamentos")), QStringList{QStringLiteral("25")});
+        QStringList { QStringLiteral("FS|1|25") });
+    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT valor FROM doc_pagamentos")), QStringList { QStringLiteral("25") });
     QCOMPARE(t.valor(QStringLiteral("SELECT count(*) FROM contas_abertas WHERE mesa_id = %1").arg(mesa)).toInt(), 0);
-    const QString referencia = t.valor(QStringLiteral("SELECT doc_type || ' ' || doc_serie || '/' || numero FROM docs"))
-                                   .toString();
+    const QString referencia
+        = t.valor(QStringLiteral("SELECT doc_type || ' ' || doc_serie || '/' || numero FROM docs")).toString();
     fotografar(&janela, QStringLiteral("17_mesas_depois"));
 
     // ---- The console: the dashboard and the documents page show the sale; a second copy
@@ -459,7 +459,7 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
         return int(QDialog::Accepted);
     }));
     achar<QPushButton>(gestao, "botaoSegundaVia")->click();
-    QCOMPARE(roteiro.classes, QStringList{QStringLiteral("ReceiptDialog")});
+    QCOMPARE(roteiro.classes, QStringList { QStringLiteral("ReceiptDialog") });
     QVERIFY2(segundaVia.contains(QStringLiteral("2ª VIA (Nº 1)")), qPrintable(segundaVia));
     QCOMPARE(impressao.trabalhosImpressos(), 1);
     QVERIFY(QFileInfo(pdf).size() > 0);
@@ -470,14 +470,12 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
     central.servidor.limparPedidos();
     central.servidor.tratar(ServidorSyncFalso::PULL, [&](const PedidoSync &) {
         const QString uid = t.valor(QStringLiteral("SELECT uid FROM artigos WHERE id = %1").arg(artigo)).toString();
-        QJsonObject bifeCentral{{"id", artigo},       {"uid", uid},          {"codigo", "1"},
-                                {"designacao", "Steak"}, {"preco1", 14.0},      {"iva", 23},
-                                {"familia", familia}, {"img", QJsonValue()}, {"desactivo", 0},
-                                {"baixa_stock", 0},   {"ficha_rendimento", 1}, {"unidades", "un"},
-                                {"flg_venda", 1},     {"seccao_id", seccao}, {"flg_compra", 0},
-                                {"iva_compra", 23},   {"stock_minimo", 0},   {"iva_codigo", "normal"},
-                                {"iva_compra_codigo", "normal"}};
-        return RespostaSync::ok({{"artigos", QJsonArray{bifeCentral}}});
+        QJsonObject bifeCentral { { "id", artigo }, { "uid", uid }, { "codigo", "1" }, { "designacao", "Steak" },
+            { "preco1", 14.0 }, { "iva", 23 }, { "familia", familia }, { "img", QJsonValue() }, { "desactivo", 0 },
+            { "baixa_stock", 0 }, { "ficha_rendimento", 1 }, { "unidades", "un" }, { "flg_venda", 1 },
+            { "seccao_id", seccao }, { "flg_compra", 0 }, { "iva_compra", 23 }, { "stock_minimo", 0 },
+            { "iva_codigo", "normal" }, { "iva_compra_codigo", "normal" } };
+        return RespostaSync::ok({ { "artigos", QJsonArray { bifeCentral } } });
     });
     achar<QPushButton>(gestao, "navSincronismo")->click();
     auto *sincronizar = achar<QPushButton>(gestao, "syncBotaoAgora");
@@ -507,18 +505,22 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
     QCOMPARE(linhas.at(0).toObject().value(QStringLiteral("designacao")).toString(), QStringLiteral("Steak"));
     QCOMPARE(linhas.at(0).toObject().value(QStringLiteral("quantidade")).toDouble(), 2.0);
     // The day's catalogue went with it.
-    QCOMPARE(linhaEnviada(corpo, "artigos", "designacao", QStringLiteral("Steak")).value(QStringLiteral("preco1")).toDouble(),
-             12.5);
-    QCOMPARE(linhaEnviada(corpo, "familias", "nome", QStringLiteral("Mains")).value(QStringLiteral("id")).toInt(), familia);
-    QCOMPARE(linhaEnviada(corpo, "seccoes", "nome", QStringLiteral("Grill")).value(QStringLiteral("impressora_id")).toInt(),
-             impressora);
+    QCOMPARE(linhaEnviada(corpo, "artigos", "designacao", QStringLiteral("Steak"))
+                 .value(QStringLiteral("preco1"))
+                 .toDouble(),
+        12.5);
+    QCOMPARE(
+        linhaEnviada(corpo, "familias", "nome", QStringLiteral("Mains")).value(QStringLiteral("id")).toInt(), familia);
+    QCOMPARE(
+        linhaEnviada(corpo, "seccoes", "nome", QStringLiteral("Grill")).value(QStringLiteral("impressora_id")).toInt(),
+        impressora);
     QCOMPARE(linhaEnviada(corpo, "impressoras", "nome", QStringLiteral("Kitchen printer"))
                  .value(QStringLiteral("destino"))
                  .toString(),
-             cozinha.destino());
+        cozinha.destino());
     QCOMPARE(central.servidor.contar(ServidorSyncFalso::PULL), 1);
     QVERIFY2(achar<QLabel>(&janela, "labelSyncEstado")->text().startsWith(QStringLiteral("⇅ ")),
-             qPrintable(achar<QLabel>(&janela, "labelSyncEstado")->text()));
+        qPrintable(achar<QLabel>(&janela, "labelSyncEstado")->text()));
     QCOMPARE(t.db()->syncContarPendentes().total(), 0);
     QCOMPARE(t.valor(QStringLiteral("SELECT preco1 FROM artigos WHERE id = %1").arg(artigo)).toDouble(), 14.0);
 
@@ -549,10 +551,11 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
     roteiro.juntar(RoteiroModal::ok());
     roteiro.juntar(reciboCaixa(QStringLiteral("24_caixa_recibo_fecho"), &fecho));
     achar<QPushButton>(&janela, "botaoCaixa")->click();
-    QCOMPARE(roteiro.classes, (QStringList{QStringLiteral("CaixaDialog"), QStringLiteral("CaixaValorDialog"),
-                                           QStringLiteral("QMessageBox"), QStringLiteral("CaixaReciboDialog")}));
+    QCOMPARE(roteiro.classes,
+        (QStringList { QStringLiteral("CaixaDialog"), QStringLiteral("CaixaValorDialog"), QStringLiteral("QMessageBox"),
+            QStringLiteral("CaixaReciboDialog") }));
     QCOMPARE(t.linhasTexto(QStringLiteral("SELECT estado, saldo_esperado, saldo_contado, diferenca FROM caixa_sessao")),
-             QStringList{QStringLiteral("fechada|75|75|0")});
+        QStringList { QStringLiteral("fechada|75|75|0") });
     QVERIFY2(fecho.contains(QStringLiteral("Steak")), qPrintable(fecho));
     fotografar(&janela, QStringLiteral("25_fim_do_dia"));
 
