@@ -45,6 +45,15 @@ QString db_novoUid();
 // preparation, when that failed) in *erro.
 bool db_executarComValores(QSqlQuery &q, const QString &sql, const QVariantList &valores, QString *erro = nullptr);
 
+// What an invokable twin of a save or an action returns: "ok", and in "erro" the reason
+// when it failed (empty when it went through).
+QVariantMap db_resultado(bool ok, const QString &erro);
+
+// The values bound for an optional column: NULL for an id below 1 (no reference) or an
+// empty text, else the value.
+QVariant db_idOuNulo(qint64 id);
+QVariant db_textoOuNulo(const QString &texto);
+
 // The one data-access object of the program. Its methods live in one db/db_<feature>.cpp
 // per feature; the invokable interface below keeps a fixed order, which is also the
 // order of the meta-methods.

@@ -37,8 +37,11 @@ QString escolherFicheiroAbrir(QWidget *parent, const QString &titulo, const QStr
     return dialogo.selectedFiles().value(0);
 }
 
-void mostrarMensagem(QWidget *parent, QMessageBox::Icon icone, const QString &titulo, const QString &texto)
+void mostrarMensagem(QWidget *parent, QMessageBox::Icon icone, const QString &titulo, const QString &texto,
+                     const char *nomeObjeto)
 {
     QMessageBox caixa(icone, titulo, texto, QMessageBox::Ok, parent);
+    if (nomeObjeto)
+        caixa.setObjectName(QString::fromLatin1(nomeObjeto));
     executarModal(&caixa);
 }

@@ -23,5 +23,7 @@ RespostaModal definirRespostaModal(RespostaModal resposta);
 // through executarModal. The chosen file's path, or an empty text when nothing was chosen.
 QString escolherFicheiroAbrir(QWidget *parent, const QString &titulo, const QString &pasta, const QString &filtro);
 
-// A message box with one OK button, run through executarModal.
-void mostrarMensagem(QWidget *parent, QMessageBox::Icon icone, const QString &titulo, const QString &texto);
+// A message box with one OK button, run through executarModal; `nomeObjeto`, when given,
+// names it for the tests' responders.
+void mostrarMensagem(QWidget *parent, QMessageBox::Icon icone, const QString &titulo, const QString &texto,
+                     const char *nomeObjeto = nullptr);

@@ -9,18 +9,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 
-
 namespace {
-
-QVariant inteiroOuNulo(int valor)
-{
-    return valor < 1 ? QVariant(QMetaType::fromType<int>()) : QVariant(valor);
-}
-
-QVariant textoOuNulo(const QString &texto)
-{
-    return texto.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(texto);
-}
 
 QString textoOu(const QString &texto, const QString &porOmissao)
 {
@@ -109,9 +98,9 @@ bool DatabaseManager::gestaoSalvarArtigo(const ArtigoGestao &artigo, QString &er
         erro = I18n::t(QStringLiteral("erro.designacao_obrigatoria"));
         return false;
     }
-    const QVariant familia = inteiroOuNulo(artigo.familia);
-    const QVariant seccao = inteiroOuNulo(artigo.seccao_id);
-    const QVariant img = textoOuNulo(artigo.img);
+    const QVariant familia = db_idOuNulo(artigo.familia);
+    const QVariant seccao = db_idOuNulo(artigo.seccao_id);
+    const QVariant img = db_textoOuNulo(artigo.img);
     const QString unidade = textoOu(artigo.unidade, QStringLiteral("un"));
     const QString ivaCodigo = textoOu(artigo.iva_codigo, QStringLiteral("normal"));
     const QString ivaCompraCodigo = textoOu(artigo.iva_compra_codigo, QStringLiteral("normal"));
@@ -228,7 +217,7 @@ QVariantMap DatabaseManager::gestaoSalvarArtigoQml(const QVariantMap &dados)
 
     QString erro;
     const bool ok = gestaoSalvarArtigo(a, erro);
-    return {{QStringLiteral("ok"), ok}, {QStringLiteral("erro"), ok ? QString() : erro}};
+    return db_resultado(ok, erro);
 }
 
 bool DatabaseManager::gestaoEliminarArtigoQml(int id)

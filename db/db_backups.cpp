@@ -184,7 +184,7 @@ QVariantMap DatabaseManager::reporBackupQml(const QString &caminho)
 {
     QString erro;
     const bool ok = reporBackup(caminho, &erro);
-    return {{QStringLiteral("ok"), ok}, {QStringLiteral("erro"), ok ? QString() : erro}};
+    return db_resultado(ok, erro);
 }
 
 QVariantMap DatabaseManager::desbloquearSincronismoQml(int operadorId)

@@ -342,7 +342,7 @@ QVariantMap DatabaseManager::caixaAbrirQml(int operador_id, double fundo, int po
 {
     QString erro;
     const bool ok = caixaAbrir(operador_id, fundo, &erro, posto);
-    return {{QStringLiteral("ok"), ok}, {QStringLiteral("erro"), ok ? QString() : erro}};
+    return db_resultado(ok, erro);
 }
 
 QVariantMap DatabaseManager::caixaFecharQml(int operador_id, double saldoContado, bool comContagem, int posto)
@@ -364,5 +364,5 @@ QVariantMap DatabaseManager::caixaMovimentoQml(int operador_id, const QString &t
 {
     QString erro;
     const bool ok = caixaMovimento(operador_id, tipo, valor, motivo, &erro, posto);
-    return {{QStringLiteral("ok"), ok}, {QStringLiteral("erro"), ok ? QString() : erro}};
+    return db_resultado(ok, erro);
 }

@@ -64,7 +64,7 @@ QVariantMap DatabaseManager::gestaoSalvarComentarioQml(int id, const QString &de
 {
     QString erro;
     const bool ok = gestaoSalvarComentario(id, descricao, erro);
-    return {{QStringLiteral("ok"), ok}, {QStringLiteral("erro"), ok ? QString() : erro}};
+    return db_resultado(ok, erro);
 }
 
 bool DatabaseManager::gestaoEliminarComentarioQml(int id)

@@ -97,7 +97,7 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
         if (!q.executar(
                     {TIPO_DOC_CONSULTA, docType, serie, numero, dDoc, hDoc, dDoc,
                      mesa_id < 1 ? QVariant() : QVariant(mesa_id),
-                     mesa_nome.isEmpty() ? QVariant() : QVariant(mesa_nome),
+                     db_textoOuNulo(mesa_nome),
                      conta_aberta_id < 1 ? QVariant() : QVariant(conta_aberta_id), operador_id,
                      deCentimos(liquidoCent), deCentimos(ivaCent), total, assinatura.key_bin, assinatura.key_chrs,
                      assinatura.key_version, assinatura.nr_cert, atcud, db_novoUid()},

@@ -137,7 +137,7 @@ QVariantMap DatabaseManager::gestaoSalvarFamiliaQml(int id, const QString &nome,
     }
     if (ok)
         ok = gestaoSalvarFamilia(id, nome, cor, img, erro);
-    return {{QStringLiteral("ok"), ok}, {QStringLiteral("erro"), ok ? QString() : erro}};
+    return db_resultado(ok, erro);
 }
 
 bool DatabaseManager::gestaoEliminarFamiliaQml(int id)

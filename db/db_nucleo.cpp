@@ -33,6 +33,21 @@ bool db_executarComValores(QSqlQuery &q, const QString &sql, const QVariantList 
     return false;
 }
 
+QVariantMap db_resultado(bool ok, const QString &erro)
+{
+    return {{QStringLiteral("ok"), ok}, {QStringLiteral("erro"), ok ? QString() : erro}};
+}
+
+QVariant db_idOuNulo(qint64 id)
+{
+    return id < 1 ? QVariant() : QVariant(id);
+}
+
+QVariant db_textoOuNulo(const QString &texto)
+{
+    return texto.isEmpty() ? QVariant() : QVariant(texto);
+}
+
 DatabaseManager::DatabaseManager(QObject *parent)
     : AvisosBaseDados(parent)
 {

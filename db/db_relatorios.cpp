@@ -336,5 +336,5 @@ QVariantMap DatabaseManager::imprimirTextoQml(const QString &destino, const QStr
 {
     QString erro;
     const bool ok = imprimirTexto(destino, texto, &erro);
-    return {{QStringLiteral("ok"), ok}, {QStringLiteral("erro"), ok ? QString() : erro}};
+    return db_resultado(ok, erro);
 }

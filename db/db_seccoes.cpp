@@ -12,20 +12,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-namespace {
-
-QVariant impressoraOuNulo(int impressora_id)
-{
-    return impressora_id < 1 ? QVariant() : QVariant(impressora_id);
-}
-
-QVariantMap resultadoGravacao(bool ok, const QString &erro)
-{
-    return {{QStringLiteral("ok"), ok}, {QStringLiteral("erro"), ok ? QString() : erro}};
-}
-
-} // namespace
-
 QList<Seccao> DatabaseManager::listarSeccoesInfo()
 {
     QList<Seccao> lista;
@@ -59,11 +45,11 @@ bool DatabaseManager::gestaoSalvarSeccao(int id, const QString &nome, int impres
         id < 1 ? db_executarComValores(q,
                                        QStringLiteral("INSERT INTO seccoes (nome, impressora_id, ordem, ativo, uid, "
                                                       "sync_pendente) VALUES (?, ?, ?, ?, ?, 1)"),
-                                       {nome, impressoraOuNulo(impressora_id), ordem, ativo ? 1 : 0, db_novoUid()}, &erro)
+                                       {nome, db_idOuNulo(impressora_id), ordem, ativo ? 1 : 0, db_novoUid()}, &erro)
                : db_executarComValores(q,
                                        QStringLiteral("UPDATE seccoes SET nome=?, impressora_id=?, ordem=?, ativo=?, "
                                                       "sync_pendente=1 WHERE id=?"),
-                                       {nome, impressoraOuNulo(impressora_id), ordem, ativo ? 1 : 0, id}, &erro);
+                                       {nome, db_idOuNulo(impressora_id), ordem, ativo ? 1 : 0, id}, &erro);
     if (!ok)
         erroTexto = erro;
     else
@@ -193,7 +179,7 @@ QVariantMap DatabaseManager::gestaoSalvarSeccaoQml(int id, const QString &nome, 
 {
     QString erro;
     const bool ok = gestaoSalvarSeccao(id, nome, impressora_id, ordem, ativo, erro);
-    return resultadoGravacao(ok, erro);
+    return db_resultado(ok, erro);
 }
 
 bool DatabaseManager::gestaoEliminarSeccaoQml(int id)
@@ -206,7 +192,7 @@ QVariantMap DatabaseManager::gestaoSalvarImpressoraQml(int id, const QString &no
 {
     QString erro;
     const bool ok = gestaoSalvarImpressora(id, nome, tipo, destino, ordem, ativo, porDefeito, erro);
-    return resultadoGravacao(ok, erro);
+    return db_resultado(ok, erro);
 }
 
 bool DatabaseManager::gestaoEliminarImpressoraQml(int id)
@@ -221,5 +207,5 @@ QVariantMap DatabaseManager::testarImpressoraQml(const QString &destino)
                           + QStringLiteral("\n");
     QString erro;
     const bool ok = imprimirTexto(destino, texto, &erro);
-    return resultadoGravacao(ok, erro);
+    return db_resultado(ok, erro);
 }

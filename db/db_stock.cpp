@@ -23,11 +23,6 @@ double arredondarMilesimas(double qtd)
     return static_cast<double>(emCentimos(qtd * 10.0)) / 1000.0;
 }
 
-QVariant inteiroOuNulo(qint64 valor)
-{
-    return valor < 1 ? QVariant() : QVariant(valor);
-}
-
 // One movement of a sale's deduction, planned before any is written.
 struct MovimentoPlaneado {
     int artigo = 0;           // the article deducted: the one sold, or a recipe's component
@@ -84,8 +79,8 @@ MovimentoAplicado aplicarMovimento(DatabaseManager *db, int artigo_id, int armaz
                                           "num_operador, obs, uid) "
                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
         .executar({artigo_id, armazem_id > 0 ? QVariant(armazem_id) : QVariant(), codigo, designacao, tipo, qtd,
-                   antes, arredondarMilesimas(antes + qtd), inteiroOuNulo(doc_id), doc_type, doc_serie, numero,
-                   inteiroOuNulo(operador_id), obs.isEmpty() ? QVariant() : QVariant(obs), db_novoUid()},
+                   antes, arredondarMilesimas(antes + qtd), db_idOuNulo(doc_id), doc_type, doc_serie, numero,
+                   db_idOuNulo(operador_id), db_textoOuNulo(obs), db_novoUid()},
                   &r.erro);
     return r;
 }

@@ -11,11 +11,6 @@
 namespace {
 
 // An empty text goes to the database as NULL.
-QVariant textoOuNulo(const QString &texto)
-{
-    return texto.isEmpty() ? QVariant() : QVariant(texto);
-}
-
 // Every character is a decimal digit of any script (Unicode category Nd); digits outside
 // the basic plane are read as whole code points, not as their two halves.
 bool soAlgarismos(const QString &texto)
@@ -26,11 +21,6 @@ bool soAlgarismos(const QString &texto)
             return false;
     }
     return true;
-}
-
-QVariantMap resultado(bool ok, const QString &erro)
-{
-    return {{QStringLiteral("ok"), ok}, {QStringLiteral("erro"), ok ? QString() : erro}};
 }
 
 } // namespace
@@ -102,14 +92,14 @@ bool DatabaseManager::gestaoSalvarUtilizador(const Utilizador &u, QString *erro)
     }
 
     const QVariantList valores{nome,
-                               textoOuNulo(email),
+                               db_textoOuNulo(email),
                                pin,
-                               textoOuNulo(u.idioma.trimmed()),
+                               db_textoOuNulo(u.idioma.trimmed()),
                                u.ativo ? 1 : 0,
                                u.usa_pos ? 1 : 0,
                                u.gestor_pos ? 1 : 0,
                                u.super_user ? 1 : 0,
-                               textoOuNulo(u.papel.trimmed())};
+                               db_textoOuNulo(u.papel.trimmed())};
     QSqlQuery q(bd);
     QString texto;
     bool ok;
@@ -194,12 +184,12 @@ QVariantMap DatabaseManager::gestaoSalvarUtilizadorQml(int id, const QString &no
     u.papel = papel;
     QString erro;
     const bool ok = gestaoSalvarUtilizador(u, &erro);
-    return resultado(ok, erro);
+    return db_resultado(ok, erro);
 }
 
 QVariantMap DatabaseManager::gestaoEliminarUtilizadorQml(int id)
 {
     QString erro;
     const bool ok = gestaoEliminarUtilizador(id, &erro);
-    return resultado(ok, erro);
+    return db_resultado(ok, erro);
 }

@@ -80,5 +80,5 @@ QVariantMap DatabaseManager::configurarZonasMesasIniciaisQml(const QVariantList 
     }
     QString erro;
     const bool ok = configurarZonasMesasIniciais(lista, &erro);
-    return {{QStringLiteral("ok"), ok}, {QStringLiteral("erro"), ok ? QString() : erro}};
+    return db_resultado(ok, erro);
 }

@@ -195,5 +195,5 @@ QVariantMap WebSyncClient::sincronizarAgoraQml()
 {
     QString erro;
     const bool ok = sincronizarAgora(&erro);
-    return {{QStringLiteral("ok"), ok}, {QStringLiteral("erro"), ok ? QString() : erro}};
+    return db_resultado(ok, erro);
 }

@@ -29,14 +29,6 @@ QString t(const char *chave, const QVariantMap &vars)
     return I18n::t(QString::fromLatin1(chave), vars);
 }
 
-void mostrarMensagem(
-    QWidget *pai, QMessageBox::Icon icone, const QString &titulo, const QString &texto, const char *nomeObjeto)
-{
-    QMessageBox caixa(icone, titulo, texto, QMessageBox::Ok, pai);
-    caixa.setObjectName(QString::fromLatin1(nomeObjeto));
-    executarModal(&caixa);
-}
-
 QDateEdit *criarCampoData(const QDate &data, const char *nomeObjeto, QWidget *pai)
 {
     auto *campo = new QDateEdit(data, pai);
@@ -161,13 +153,13 @@ QString textoEstado(bool ativo)
     return ativo ? t("gestao.estado_ativo") : t("gestao.estado_inativo");
 }
 
-int idDaLinha(QTableWidget *tabela, int linha)
+int idDaLinha(const QTableWidget *tabela, int linha)
 {
     const QTableWidgetItem *item = tabela->item(linha, 0);
     return item ? item->data(Qt::UserRole).toInt() : 0;
 }
 
-QString nomeDaLinha(QTableWidget *tabela, int linha)
+QString nomeDaLinha(const QTableWidget *tabela, int linha)
 {
     const QTableWidgetItem *item = tabela->item(linha, 0);
     return item ? item->text() : QString();

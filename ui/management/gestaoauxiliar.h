@@ -32,9 +32,6 @@ QString t(const char *chave, const QVariantMap &vars = {});
 extern const char *const estiloTituloSeccao;
 extern const char *const estiloAviso;
 
-void mostrarMensagem(
-    QWidget *pai, QMessageBox::Icon icone, const QString &titulo, const QString &texto, const char *nomeObjeto);
-
 // A day picker with a calendar pop-up, shown as "dd/MM/yyyy".
 QDateEdit *criarCampoData(const QDate &data, const char *nomeObjeto, QWidget *pai);
 
@@ -70,8 +67,8 @@ QTableWidgetItem *celulaComId(const QString &texto, int id);
 QTableWidgetItem *celulaCentrada(const QString &texto);
 QString textoEstado(bool ativo);
 // The id kept in a row's first cell (0 without one) and the name shown there.
-int idDaLinha(QTableWidget *tabela, int linha);
-QString nomeDaLinha(QTableWidget *tabela, int linha);
+int idDaLinha(const QTableWidget *tabela, int linha);
+QString nomeDaLinha(const QTableWidget *tabela, int linha);
 
 // The record of a list with that id, copied into *registo; false when the list has none
 // (it vanished since the list on screen was read).
@@ -84,6 +81,15 @@ template <class Registo> bool registoPorId(const QList<Registo> &lista, int id, 
         }
     }
     return false;
+}
+
+// The place after the last one of a list: a new record goes to the end of its list.
+template <class Registo> int proximaOrdem(const QList<Registo> &lista)
+{
+    int maior = 0;
+    for (const Registo &r : lista)
+        maior = qMax(maior, r.ordem);
+    return maior + 1;
 }
 
 // Makes current the first entry whose value is `valor`, else the first entry.

@@ -4,6 +4,7 @@
 #include "ui/management/gestaowidget.h"
 
 #include "app/databasemanager.h"
+#include "app/modal.h"
 #include "sync/websyncclient.h"
 #include "ui/management/gestaoauxiliar.h"
 
@@ -229,7 +230,7 @@ bool GestaoWidget::verificarPermissao(const QString &chave)
 {
     if (!db || db->operadorPodePermissao(operadorId, chave))
         return true;
-    gestao::mostrarMensagem(
+    mostrarMensagem(
         this, QMessageBox::Warning, t("perm.negado_titulo"), t("perm.negado_msg"), "avisoSemPermissao");
     return false;
 }

@@ -8,6 +8,7 @@
 #include "app/appfiscal.h"
 #include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "app/modal.h"
 #include "ui/front/tecladoscampo.h"
 #include "ui/management/gestaoauxiliar.h"
 
@@ -264,7 +265,7 @@ void GestaoWidget::guardarConfigGeral()
         if (I18n::perguntarSimNao(this, titulo, texto, false)) {
             // Documents may have been issued since the last refresh.
             if (db->existemDocumentos())
-                gestao::mostrarMensagem(this, QMessageBox::Warning, titulo, t("gestao.config_geral_fiscal_bloqueado"),
+                mostrarMensagem(this, QMessageBox::Warning, titulo, t("gestao.config_geral_fiscal_bloqueado"),
                     "avisoModuloBloqueado");
             else
                 valores.append({ QStringLiteral("fiscal_modulo"), novo });
@@ -280,7 +281,7 @@ void GestaoWidget::guardarConfigGeral()
     // All of it or nothing: a failed write keeps what is on screen for another try.
     QString erro;
     if (!db->configGravarVarios(valores, &erro)) {
-        gestao::mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro, "erroGuardarConfigGeral");
+        mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro, "erroGuardarConfigGeral");
         return;
     }
 
@@ -290,6 +291,6 @@ void GestaoWidget::guardarConfigGeral()
     AppFiscal::carregar(db);
     emit nomeLojaAtualizado(campoLojaNome->text().trimmed());
     atualizarConfigGeral();
-    gestao::mostrarMensagem(this, QMessageBox::Information, t("gestao.config_tab_geral"),
+    mostrarMensagem(this, QMessageBox::Information, t("gestao.config_tab_geral"),
         t("gestao.config_geral_guardar_ok"), "configGeralGuardada");
 }

@@ -90,7 +90,7 @@ void GestaoWidget::onImportarConfig()
         return;
     const QString titulo = tituloMensagem();
     auto avisar = [&](QMessageBox::Icon icone, const QString &texto, const char *nome) {
-        gestao::mostrarMensagem(this, icone, titulo, texto, nome);
+        mostrarMensagem(this, icone, titulo, texto, nome);
     };
 
     const QString caminho = escolherFicheiroAbrir(
@@ -148,7 +148,7 @@ void GestaoWidget::onImportarConfig()
         } else {
             // A switch that wipes deletes fiscal documents, as the store reset does.
             if (!db->operadorEhSuperUser(operadorId)) {
-                gestao::mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"),
+                mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"),
                     t("gestao.config_util_super_admin_aviso"), "importarRecusado");
                 return;
             }

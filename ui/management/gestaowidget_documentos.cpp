@@ -22,7 +22,6 @@
 
 namespace {
 
-using gestao::mostrarMensagem;
 using gestao::t;
 
 const char *const COLUNAS_DOCUMENTOS[] = { "gestao.col_documento", "gestao.col_hora", "gestao.col_cliente",

@@ -121,7 +121,7 @@ int GestaoWidget::linhaAtual(QTableWidget *tabela, const QString &titulo, const 
         return -1;
     const int linha = tabela->currentRow();
     if (linha < 0)
-        gestao::mostrarMensagem(this, QMessageBox::Information, titulo, texto, "caixaSelecionar");
+        mostrarMensagem(this, QMessageBox::Information, titulo, texto, "caixaSelecionar");
     return linha;
 }
 

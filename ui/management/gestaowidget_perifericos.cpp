@@ -88,11 +88,8 @@ void GestaoWidget::onNovaSeccao()
 {
     if (!db)
         return;
-    int maior = 0;
-    for (const Seccao &s : db->listarSeccoesInfo())
-        maior = qMax(maior, s.ordem);
     Seccao nova;
-    nova.ordem = maior + 1;
+    nova.ordem = gestao::proximaOrdem(db->listarSeccoesInfo());
     if (editarSeccao(nova))
         atualizarSeccoes();
 }
@@ -118,7 +115,7 @@ void GestaoWidget::onEliminarSeccao()
     if (db->gestaoEliminarSeccao(id))
         atualizarSeccoes();
     else
-        gestao::mostrarMensagem(
+        mostrarMensagem(
             this, QMessageBox::Warning, t("comum.erro"), t("gestao.erro_eliminar_seccao"), "caixaErro");
 }
 
@@ -156,7 +153,7 @@ bool GestaoWidget::editarSeccao(Seccao &seccao)
     const bool ok = db->gestaoSalvarSeccao(
         seccao.id, nome->text().trimmed(), impressora->currentData().toInt(), ordem->value(), ativo->isChecked(), erro);
     if (!ok)
-        gestao::mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro, "caixaErro");
+        mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro, "caixaErro");
     return ok;
 }
 
@@ -248,7 +245,7 @@ void GestaoWidget::onEliminarImpressora()
     if (db->gestaoEliminarImpressora(id))
         atualizarImpressorasESeccoes();
     else
-        gestao::mostrarMensagem(
+        mostrarMensagem(
             this, QMessageBox::Warning, t("comum.erro"), t("gestao.erro_eliminar_impressora"), "caixaErro");
 }
 
@@ -310,7 +307,7 @@ bool GestaoWidget::editarImpressora(Impressora &impressora)
     const bool ok = db->gestaoSalvarImpressora(impressora.id, nome->text().trimmed(), tipo->currentData().toString(),
         destino->text().trimmed(), ordem->value(), ativo->isChecked(), porDefeito->isChecked(), erro);
     if (!ok)
-        gestao::mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro, "caixaErro");
+        mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro, "caixaErro");
     return ok;
 }
 
@@ -321,9 +318,9 @@ void GestaoWidget::testarImpressora(int impressoraId)
         return;
     QString erro;
     if (imprimirTexto(i.destino, gestao::paginaTeste(QStringLiteral("Impressora: ") + i.nome, i.destino), &erro))
-        gestao::mostrarMensagem(this, QMessageBox::Information, t("gestao.config_tab_impressoras"),
+        mostrarMensagem(this, QMessageBox::Information, t("gestao.config_tab_impressoras"),
             t("gestao.config_teste_ok"), "caixaTesteImpressora");
     else
-        gestao::mostrarMensagem(
+        mostrarMensagem(
             this, QMessageBox::Warning, t("gestao.config_tab_impressoras"), erro, "caixaTesteImpressora");
 }

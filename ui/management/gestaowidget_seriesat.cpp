@@ -192,11 +192,11 @@ void GestaoWidget::abrirSeriesAt()
         auto *ativa = celula ? celula->findChild<QCheckBox *>() : nullptr;
         QString erro;
         if (!db->guardarSerieAt(series.at(i).id, codigo, ativa && ativa->isChecked(), &erro)) {
-            gestao::mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro, "erroGuardarSeries");
+            mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro, "erroGuardarSeries");
             return;
         }
     }
-    gestao::mostrarMensagem(this, QMessageBox::Information, t("gestao.config_util_series_at"),
+    mostrarMensagem(this, QMessageBox::Information, t("gestao.config_util_series_at"),
         t("msg.at_series_guardadas"), "seriesGuardadas");
 }
 
@@ -234,10 +234,10 @@ void GestaoWidget::configurarWebServiceAt()
                                        { QString::fromLatin1(CHAVE_PASSWORD_CERTIFICADO), guardada },
                                        { QString::fromLatin1(CHAVE_CHAVE_PUBLICA), chavePublica } },
             &erro)) {
-        gestao::mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro, "erroCertificadoAt");
+        mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro, "erroCertificadoAt");
         return;
     }
-    gestao::mostrarMensagem(this, QMessageBox::Information, titulo, t("fis.at_ws_config_ok"), "certificadoAtGuardado");
+    mostrarMensagem(this, QMessageBox::Information, titulo, t("fis.at_ws_config_ok"), "certificadoAtGuardado");
 }
 
 void GestaoWidget::registarSerieAt(const SerieAt &serie, QTableWidgetItem *celulaCodigo)
@@ -250,7 +250,7 @@ void GestaoWidget::registarSerieAt(const SerieAt &serie, QTableWidgetItem *celul
         = recuperarPasswordCertificado(db->configStr(QString::fromLatin1(CHAVE_PASSWORD_CERTIFICADO)));
     const QString chavePublica = db->configStr(QString::fromLatin1(CHAVE_CHAVE_PUBLICA));
     if (certificado.isEmpty() || chavePublica.isEmpty()) {
-        gestao::mostrarMensagem(
+        mostrarMensagem(
             this, QMessageBox::Information, titulo, t("fis.at_ws_erro_sem_certificado"), "avisoSemCertificadoAt");
         return;
     }
@@ -260,7 +260,7 @@ void GestaoWidget::registarSerieAt(const SerieAt &serie, QTableWidgetItem *celul
     const QString password = cliente.decifrarPassword(
         db->configCredencial(QStringLiteral("at_password_enc")), db->configCredencial(QStringLiteral("crypto_key_v1")));
     if (utilizador.isEmpty() || password.isEmpty()) {
-        gestao::mostrarMensagem(
+        mostrarMensagem(
             this, QMessageBox::Information, titulo, t("fis.at_ws_erro_sem_credenciais"), "avisoSemCredenciaisAt");
         return;
     }
@@ -269,12 +269,12 @@ void GestaoWidget::registarSerieAt(const SerieAt &serie, QTableWidgetItem *celul
         password, certificado, passwordCertificado, chavePublica, serie.doc_serie, QStringLiteral("N"), serie.doc_type,
         serie.doc_type, 1, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), 0, QStringLiteral("PI"));
     if (!resultado.ok) {
-        gestao::mostrarMensagem(this, QMessageBox::Warning, titulo, resultado.erro, "erroRegistoSerieAt");
+        mostrarMensagem(this, QMessageBox::Warning, titulo, resultado.erro, "erroRegistoSerieAt");
         return;
     }
     // Stored only when the dialog is saved.
     celulaCodigo->setText(resultado.codValidacao);
-    gestao::mostrarMensagem(this, QMessageBox::Information, titulo,
+    mostrarMensagem(this, QMessageBox::Information, titulo,
         t("fis.at_ws_sucesso", { { QStringLiteral("codigo"), resultado.codValidacao } }), "serieRegistadaAt");
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "app/modal.h"
 #include "sync/websyncclient.h"
 #include "ui/management/gestaoauxiliar.h"
 
@@ -50,7 +51,7 @@ bool clientePronto(QWidget *pai, WebSyncClient *cliente)
         return false;
     if (cliente->configurado())
         return true;
-    gestao::mostrarMensagem(
+    mostrarMensagem(
         pai, QMessageBox::Information, tituloMensagem(), t("gestao.sync_nao_configurado_msg"), "syncNaoConfigurado");
     return false;
 }
@@ -340,7 +341,7 @@ void GestaoWidget::executarSincronizacao()
     syncBotaoAgora->setText(t("gestao.sync_agora"));
     syncBotaoAgora->setEnabled(true);
     if (!ok)
-        gestao::mostrarMensagem(this, QMessageBox::Warning, tituloMensagem(), mensagem, "syncFalhou");
+        mostrarMensagem(this, QMessageBox::Warning, tituloMensagem(), mensagem, "syncFalhou");
 }
 
 void GestaoWidget::onDescarregarImagens()
@@ -357,12 +358,12 @@ void GestaoWidget::onDescarregarImagens()
 
     const QString resultado = t("gestao.sync_imagens_resultado_n", { { QStringLiteral("n"), total } });
     if (ok && erro.isEmpty())
-        gestao::mostrarMensagem(this, QMessageBox::Information, tituloMensagem(), resultado, "syncImagensResultado");
+        mostrarMensagem(this, QMessageBox::Information, tituloMensagem(), resultado, "syncImagensResultado");
     else if (ok)
-        gestao::mostrarMensagem(this, QMessageBox::Warning, tituloMensagem(), resultado + QStringLiteral("\n\n") + erro,
+        mostrarMensagem(this, QMessageBox::Warning, tituloMensagem(), resultado + QStringLiteral("\n\n") + erro,
             "syncImagensResultado");
     else
-        gestao::mostrarMensagem(this, QMessageBox::Warning, tituloMensagem(), erro, "syncImagensResultado");
+        mostrarMensagem(this, QMessageBox::Warning, tituloMensagem(), erro, "syncImagensResultado");
 }
 
 void GestaoWidget::onDesbloquearSincronismo()
@@ -370,7 +371,7 @@ void GestaoWidget::onDesbloquearSincronismo()
     if (!db)
         return;
     if (!db->operadorEhSuperUser(operadorId)) {
-        gestao::mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), t("gestao.config_util_super_admin_aviso"),
+        mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), t("gestao.config_util_super_admin_aviso"),
             "syncDesbloquearRecusado");
         return;
     }
@@ -384,7 +385,7 @@ void GestaoWidget::onDesbloquearSincronismo()
     if (!numeracao) {
         const QVariantMap r = db->desbloquearSincronismoQml(operadorId);
         if (!r.value(QStringLiteral("ok")).toBool())
-            gestao::mostrarMensagem(this, QMessageBox::Warning, tituloMensagem(),
+            mostrarMensagem(this, QMessageBox::Warning, tituloMensagem(),
                 r.value(QStringLiteral("erro")).toString(), "syncDesbloquearFalhou");
         definirOperador(operadorId);
         atualizarSincronismo();
@@ -439,12 +440,12 @@ void GestaoWidget::verificarHistoricoSync()
             ok = db->limparMovimentosLocais(&erro);
         }
         if (!ok) {
-            gestao::mostrarMensagem(this, QMessageBox::Warning, tituloMensagem(),
+            mostrarMensagem(this, QMessageBox::Warning, tituloMensagem(),
                 t("gestao.sync_limpar_erro", { { QStringLiteral("erro"), erro } }), "syncLimparErro");
             return;
         }
         atualizarSincronismo();
-        gestao::mostrarMensagem(
+        mostrarMensagem(
             this, QMessageBox::Information, tituloMensagem(), t("gestao.sync_limpar_ok"), "syncLimparOk");
         marcar();
         return;
@@ -466,13 +467,13 @@ void GestaoWidget::verificarHistoricoSync()
         ok = webSync->restaurarHistorico(&erro, &totalDocs, &totalConsultas);
     }
     if (!ok) {
-        gestao::mostrarMensagem(this, QMessageBox::Warning, tituloMensagem(),
+        mostrarMensagem(this, QMessageBox::Warning, tituloMensagem(),
             t("gestao.sync_restaurar_erro", { { QStringLiteral("erro"), erro } }), "syncRestaurarErro");
         return;
     }
     atualizarSincronismo();
     marcar();
-    gestao::mostrarMensagem(this, QMessageBox::Information, tituloMensagem(),
+    mostrarMensagem(this, QMessageBox::Information, tituloMensagem(),
         t("gestao.sync_restaurar_ok",
             { { QStringLiteral("docs"), totalDocs }, { QStringLiteral("consultas"), totalConsultas } }),
         "syncRestaurarOk");

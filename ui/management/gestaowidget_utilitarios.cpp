@@ -135,7 +135,7 @@ bool GestaoWidget::verificarSuperUser()
 {
     if (db && db->operadorEhSuperUser(operadorId))
         return true;
-    gestao::mostrarMensagem(
+    mostrarMensagem(
         this, QMessageBox::Warning, t("comum.erro"), t("gestao.config_util_super_admin_aviso"), "avisoSoSuperUser");
     return false;
 }
@@ -145,7 +145,7 @@ bool GestaoWidget::confirmarAcaoNoServidor(const QString &titulo, const char *pe
     if (!verificarSuperUser())
         return false;
     if (!webSync || !webSync->configurado()) {
-        gestao::mostrarMensagem(this, QMessageBox::Information, t("gestao.sync_titulo_msg"),
+        mostrarMensagem(this, QMessageBox::Information, t("gestao.sync_titulo_msg"),
             t("gestao.sync_nao_configurado_msg"), "avisoSyncNaoConfigurado");
         return false;
     }
@@ -171,10 +171,10 @@ void GestaoWidget::onBackupManual()
     QString caminho;
     QString erro;
     if (!db->fazerBackupManual(dialogo.textValue(), &caminho, &erro)) {
-        gestao::mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro, "erroBackupManual");
+        mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro, "erroBackupManual");
         return;
     }
-    gestao::mostrarMensagem(this, QMessageBox::Information, t("gestao.config_util_backup"),
+    mostrarMensagem(this, QMessageBox::Information, t("gestao.config_util_backup"),
         t("gestao.config_util_backup_ok", { { QStringLiteral("caminho"), caminho } }), "backupManualFeito");
 }
 
@@ -204,12 +204,12 @@ void GestaoWidget::onReporBackup()
         reposto = db->reporBackup(ficheiro, &erro);
     }
     if (!reposto) {
-        gestao::mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro, "erroReporBackup");
+        mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro, "erroReporBackup");
         return;
     }
     // The screens still show the replaced data: the program ends once the manager has
     // read the message, and starts again on the restored database.
-    gestao::mostrarMensagem(this, QMessageBox::Information, titulo, t("gestao.config_util_repor_ok"), "backupReposto");
+    mostrarMensagem(this, QMessageBox::Information, titulo, t("gestao.config_util_repor_ok"), "backupReposto");
     terminarAplicacao();
 }
 
@@ -230,7 +230,7 @@ void GestaoWidget::onNovaSerie()
     novaSerieEmCurso = false;
 
     if (!iniciada) {
-        gestao::mostrarMensagem(this, QMessageBox::Warning, titulo, erro, "erroNovaSerie");
+        mostrarMensagem(this, QMessageBox::Warning, titulo, erro, "erroNovaSerie");
         definirOperador(operadorId);
         return;
     }
@@ -238,12 +238,12 @@ void GestaoWidget::onNovaSerie()
     // be said as such, never as a success nor as a refusal.
     const QString texto = QString::number(revisao);
     if (!db->configGravarVarios({ { QStringLiteral("serie_revisao"), texto } }, &erro))
-        gestao::mostrarMensagem(this, QMessageBox::Warning, titulo,
+        mostrarMensagem(this, QMessageBox::Warning, titulo,
             t("gestao.sync_nova_serie_erro_gravar",
                 { { QStringLiteral("revisao"), texto }, { QStringLiteral("erro"), erro } }),
             "erroGravarNovaSerie");
     else
-        gestao::mostrarMensagem(this, QMessageBox::Information, titulo,
+        mostrarMensagem(this, QMessageBox::Information, titulo,
             t("gestao.sync_nova_serie_sucesso", { { QStringLiteral("letra"), db->serieLetraAtual() } }),
             "novaSerieIniciada");
     definirOperador(operadorId);
@@ -264,7 +264,7 @@ void GestaoWidget::limparLojaERecuperar(
 {
     // A sync run or another copy, wipe or restore is at work: nothing is touched.
     if (db->trabalhoExclusivoEmCurso()) {
-        gestao::mostrarMensagem(
+        mostrarMensagem(
             this, QMessageBox::Warning, titulo, DatabaseManager::mensagemTrabalhoEmCurso(), "avisoTrabalhoEmCurso");
         return;
     }
@@ -281,13 +281,13 @@ void GestaoWidget::limparLojaERecuperar(
     const QString copia = resultado.value(QStringLiteral("caminhoBackup")).toString();
     if (!resultado.value(QStringLiteral("ok")).toBool()) {
         if (erro == QLatin1String("super_user"))
-            gestao::mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"),
+            mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"),
                 t("gestao.config_util_super_admin_aviso"), "avisoSoSuperUser");
         else if (!resultado.contains(QStringLiteral("caminhoBackup")))
-            gestao::mostrarMensagem(this, QMessageBox::Critical, titulo,
+            mostrarMensagem(this, QMessageBox::Critical, titulo,
                 t(chaveErroCopia, { { QStringLiteral("erro"), erro } }), "erroResetCopia");
         else
-            gestao::mostrarMensagem(this, QMessageBox::Critical, titulo,
+            mostrarMensagem(this, QMessageBox::Critical, titulo,
                 t(chaveErroLimpar, { { QStringLiteral("erro"), erro }, { QStringLiteral("backup"), copia } }),
                 "erroResetLimpar");
         return;
@@ -295,7 +295,7 @@ void GestaoWidget::limparLojaERecuperar(
 
     definirOperador(operadorId);
     atualizarSincronismo();
-    gestao::mostrarMensagem(
+    mostrarMensagem(
         this, QMessageBox::Information, titulo, t(chaveOk, { { QStringLiteral("backup"), copia } }), "resetLojaFeito");
     // The store's data comes back from the server: its history when it holds some, then
     // the catalogue, settings, zones and tables with a full sync run.

@@ -32,7 +32,7 @@ using gestao::textoEstado;
 
 void avisoErro(QWidget *pai, const QString &texto)
 {
-    gestao::mostrarMensagem(pai, QMessageBox::Warning, t("comum.erro"), texto, "caixaErro");
+    mostrarMensagem(pai, QMessageBox::Warning, t("comum.erro"), texto, "caixaErro");
 }
 
 // The active-state row of an editor, shown only for a record that is already on the
@@ -114,7 +114,7 @@ bool GestaoWidget::zonasMesasDisponiveis()
         return false;
     if (webSync && webSync->configurado())
         return true;
-    gestao::mostrarMensagem(this, QMessageBox::Information, t("gestao.sync_titulo_msg"),
+    mostrarMensagem(this, QMessageBox::Information, t("gestao.sync_titulo_msg"),
         t("gestao.sync_nao_configurado_msg"), "caixaSyncNaoConfigurado");
     return false;
 }
@@ -141,7 +141,7 @@ bool GestaoWidget::executarComandoZonasMesas(const std::function<bool(QString *)
     if (!ok)
         return false;
     if (!puxado)
-        gestao::mostrarMensagem(this, QMessageBox::Warning, t("gestao.sync_titulo_msg"), erroPull, "caixaErroPull");
+        mostrarMensagem(this, QMessageBox::Warning, t("gestao.sync_titulo_msg"), erroPull, "caixaErroPull");
     // The pull brings every zone and table: a zone's rename or delete shows in the
     // tables list too.
     atualizarZonas();
@@ -175,9 +175,7 @@ void GestaoWidget::onNovaZona()
     if (!zonasMesasDisponiveis())
         return;
     Zona nova;
-    for (const Zona &z : db->listarZonasInfo())
-        nova.ordem = qMax(nova.ordem, z.ordem);
-    nova.ordem += 1;
+    nova.ordem = gestao::proximaOrdem(db->listarZonasInfo());
     editarZona(nova);
 }
 
@@ -237,9 +235,7 @@ void GestaoWidget::onNovaMesa()
         return;
     // Counted over every table of every zone, whatever zone the new one takes.
     MesaGestao nova;
-    for (const MesaGestao &m : db->listarMesasInfo())
-        nova.ordem = qMax(nova.ordem, m.ordem);
-    nova.ordem += 1;
+    nova.ordem = gestao::proximaOrdem(db->listarMesasInfo());
     editarMesa(nova);
 }
 

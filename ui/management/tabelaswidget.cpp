@@ -22,12 +22,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
+using gestao::t;
 
-QString t(const char *chave)
-{
-    return I18n::t(QString::fromLatin1(chave));
-}
+namespace {
 
 void traduzirTexto(QPushButton *botao, const char *chave)
 {
@@ -183,12 +180,6 @@ void TabelasWidget::juntarBarra(QVBoxLayout *layout, QPushButton *novo, QPushBut
     barra->addWidget(editar);
     barra->addWidget(eliminar);
     layout->addLayout(barra);
-}
-
-int TabelasWidget::idDaLinha(const QTableWidget *tabela, int linha)
-{
-    const QTableWidgetItem *item = tabela->item(linha, 0);
-    return item ? item->data(Qt::UserRole).toInt() : 0;
 }
 
 QFormLayout *TabelasWidget::montarEditor(QDialog &dialogo, const char *nome, const QString &titulo, int larguraMinima)

@@ -88,20 +88,6 @@ private:
     // Adds a tab's toolbar to its page: `novo` on the left, `editar` and `eliminar` on the
     // right.
     static void juntarBarra(QVBoxLayout *layout, QPushButton *novo, QPushButton *editar, QPushButton *eliminar);
-    // The record id that a row keeps in its first cell (0 without one).
-    static int idDaLinha(const QTableWidget *tabela, int linha);
-    // Copies the record of `lista` whose id is `id` into *registo; false when none has it.
-    template <class Registo>
-    static bool encontrarPorId(const QList<Registo> &lista, int id, Registo *registo)
-    {
-        for (const Registo &r : lista) {
-            if (r.id == id) {
-                *registo = r;
-                return true;
-            }
-        }
-        return false;
-    }
     QFormLayout *montarEditor(QDialog &dialogo, const char *nome, const QString &titulo, int larguraMinima);
 
     // Articles tab (tabelaswidget_artigos.cpp).

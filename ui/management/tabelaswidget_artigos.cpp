@@ -9,6 +9,7 @@
 #include "app/modal.h"
 #include "sync/websyncclient.h"
 #include "ui/front/tecladoscampo.h"
+#include "ui/management/gestaoauxiliar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,12 +29,9 @@
 
 #include <cmath>
 
-namespace {
+using gestao::t;
 
-QString t(const char *chave)
-{
-    return I18n::t(QString::fromLatin1(chave));
-}
+namespace {
 
 const char *const ESTILO_CAMPO_BARRA =
     "QLineEdit { background: #1f2937; border: 1px solid #374151; border-radius: 6px; color: #f3f4f6;"
@@ -248,7 +246,7 @@ void TabelasWidget::onEditarArtigo()
         return;
     // The stored record, not the cached one: another till or a sync may have changed it.
     ArtigoGestao artigo;
-    if (encontrarPorId(db->gestaoArtigos(), idDaLinha(tabelaArtigos, linha), &artigo) && editarArtigo(artigo))
+    if (gestao::registoPorId(db->gestaoArtigos(), gestao::idDaLinha(tabelaArtigos, linha), &artigo) && editarArtigo(artigo))
         atualizarTudo();
 }
 
@@ -258,7 +256,7 @@ void TabelasWidget::onEliminarArtigo()
     if (linha < 0 || !verificarPermissao(QStringLiteral("misc_editar_artigos")))
         return;
     const QTableWidgetItem *itemNome = tabelaArtigos->item(linha, 1);
-    const int id = idDaLinha(tabelaArtigos, linha);
+    const int id = gestao::idDaLinha(tabelaArtigos, linha);
     const QString nome = itemNome ? itemNome->text() : QString();
     if (!I18n::perguntarSimNao(this, t("gestao.eliminar_artigo_titulo"),
                                I18n::t(QStringLiteral("gestao.eliminar_artigo_msg"), {{QStringLiteral("nome"), nome}})))

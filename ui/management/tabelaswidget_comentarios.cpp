@@ -7,6 +7,7 @@
 #include "app/i18n.h"
 #include "app/modal.h"
 #include "ui/front/tecladoscampo.h"
+#include "ui/management/gestaoauxiliar.h"
 
 #include <QDialog>
 #include <QFormLayout>
@@ -16,14 +17,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QString t(const char *chave)
-{
-    return I18n::t(QString::fromLatin1(chave));
-}
-
-} // namespace
+using gestao::t;
 
 QWidget *TabelasWidget::criarTabComentarios()
 {
@@ -92,7 +86,7 @@ void TabelasWidget::onEditarComentario()
         return;
     // The stored text, not the row's: a sync may have changed it since the refresh.
     Comentario comentario;
-    if (encontrarPorId(db->gestaoComentarios(), id, &comentario) && editarComentario(comentario))
+    if (gestao::registoPorId(db->gestaoComentarios(), id, &comentario) && editarComentario(comentario))
         atualizarTudo();
 }
 

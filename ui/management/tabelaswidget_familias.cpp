@@ -8,6 +8,7 @@
 #include "app/modal.h"
 #include "sync/websyncclient.h"
 #include "ui/front/tecladoscampo.h"
+#include "ui/management/gestaoauxiliar.h"
 
 #include <QColor>
 #include <QColorDialog>
@@ -20,12 +21,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
+using gestao::t;
 
-QString t(const char *chave)
-{
-    return I18n::t(QString::fromLatin1(chave));
-}
+namespace {
 
 // The colour of a new family, and what the swatch and the colour dialog fall back to
 // when the field holds no colour.
@@ -34,13 +32,6 @@ const char *const COR_FAMILIA_PADRAO = "#e07b00";
 QColor corOuPadrao(const QString &cor)
 {
     return QColor(QColor::isValidColorName(cor) ? cor : QString::fromLatin1(COR_FAMILIA_PADRAO));
-}
-
-QTableWidgetItem *celulaContagem(int valor)
-{
-    auto *item = new QTableWidgetItem(QString::number(valor));
-    item->setTextAlignment(Qt::AlignCenter);
-    return item;
 }
 
 } // namespace
@@ -86,8 +77,8 @@ void TabelasWidget::atualizarFamilias()
             cor->setForeground(textoSobreCor);
         }
         tabelaFamilias->setItem(linha, 1, cor);
-        tabelaFamilias->setItem(linha, 2, celulaContagem(f.artigos_ativos));
-        tabelaFamilias->setItem(linha, 3, celulaContagem(f.total_artigos));
+        tabelaFamilias->setItem(linha, 2, gestao::celulaCentrada(QString::number(f.artigos_ativos)));
+        tabelaFamilias->setItem(linha, 3, gestao::celulaCentrada(QString::number(f.total_artigos)));
     }
     ajustarColunas(tabelaFamilias, 0);
 }
@@ -109,7 +100,7 @@ void TabelasWidget::onEditarFamilia()
         return;
     // The stored record, not the row: a sync may have changed it since the refresh.
     FamiliaGestao familia;
-    if (encontrarPorId(db->gestaoFamilias(), idDaLinha(tabelaFamilias, linha), &familia) && editarFamilia(familia))
+    if (gestao::registoPorId(db->gestaoFamilias(), gestao::idDaLinha(tabelaFamilias, linha), &familia) && editarFamilia(familia))
         atualizarTudo();
 }
 

@@ -9,6 +9,7 @@
 #include "app/i18n.h"
 #include "app/modal.h"
 #include "ui/front/tecladoscampo.h"
+#include "ui/management/gestaoauxiliar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,12 +22,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
+using gestao::t;
 
-QString t(const char *chave)
-{
-    return I18n::t(QString::fromLatin1(chave));
-}
+namespace {
 
 // What the PIN column shows for every user with a PIN: the same for every length, so the
 // list gives away nothing of a PIN.
@@ -146,7 +144,7 @@ void TabelasWidget::onEditarUtilizador()
     if (linha < 0 || !db)
         return;
     Utilizador u;
-    if (encontrarPorId(db->listarUtilizadores(), idDaLinha(tabelaUtilizadores, linha), &u) && podeAlterarUtilizador(u.id)
+    if (gestao::registoPorId(db->listarUtilizadores(), gestao::idDaLinha(tabelaUtilizadores, linha), &u) && podeAlterarUtilizador(u.id)
         && editarUtilizador(u))
         atualizarUtilizadores();
 }
