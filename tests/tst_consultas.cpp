@@ -38,11 +38,6 @@ QString serieAtualTeste()
         .arg(1, 2, 10, QLatin1Char('0'));
 }
 
-int contar(BdTeste &t, const QString &tabela)
-{
-    return t.valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)).toInt();
-}
-
 QByteArray chaveDe(BdTeste &t, qint64 id)
 {
     return t.valor(QStringLiteral("SELECT key_bin FROM consultas WHERE id = %1").arg(id)).toByteArray();

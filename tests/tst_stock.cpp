@@ -12,11 +12,6 @@
 
 namespace {
 
-int contar(BdTeste &t, const QString &tabela)
-{
-    return t.valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)).toInt();
-}
-
 QString dia(int deslocamento)
 {
     return QDate::currentDate().addDays(deslocamento).toString(QStringLiteral("yyyy-MM-dd"));

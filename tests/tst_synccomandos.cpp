@@ -13,11 +13,6 @@
 
 namespace {
 
-QJsonObject objeto(const char *json)
-{
-    return QJsonDocument::fromJson(QByteArray(json)).object();
-}
-
 using Comando = std::function<bool(WebSyncClient &, QString *)>;
 // An invokable twin called through the meta-object system, as the scriptable interface does.
 using Gemeo = std::function<QVariantMap(WebSyncClient &)>;

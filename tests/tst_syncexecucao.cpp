@@ -35,11 +35,6 @@ bool numeracaoLocal(BdTeste &t)
     return ok;
 }
 
-QJsonObject objeto(const char *json)
-{
-    return QJsonDocument::fromJson(QByteArray(json)).object();
-}
-
 // The reply of a numbering check in the till's current series, with the server's highest
 // document of type 1 at `numero`.
 RespostaSync numeracaoServidor(BdTeste &t, int numero)

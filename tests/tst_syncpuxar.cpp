@@ -17,14 +17,6 @@
 
 namespace {
 
-QJsonObject objeto(const QByteArray &json)
-{
-    const QJsonObject o = QJsonDocument::fromJson(json).object();
-    if (o.isEmpty() && json.trimmed() != "{}")
-        qWarning().noquote() << "JSON de teste inválido:" << json;
-    return o;
-}
-
 // Scripts the pull's reply ({"ok": true} plus the members given) and pulls.
 bool puxar(LigacaoSyncTeste &ligado, const QByteArray &membros, QString *erro)
 {

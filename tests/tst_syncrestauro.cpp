@@ -133,11 +133,6 @@ QVariant coluna(BdTeste &t, const QString &tabela, const QString &col, const QSt
     return t.valor(QStringLiteral("SELECT %1 FROM %2 WHERE uid = '%3'").arg(col, tabela, uid));
 }
 
-int contar(BdTeste &t, const QString &tabela)
-{
-    return t.valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)).toInt();
-}
-
 QString cursor(BdTeste &t, const char *chave)
 {
     return t.db()->configStr(QLatin1String(chave));

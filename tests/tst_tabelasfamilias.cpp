@@ -28,11 +28,6 @@ using namespace tabelasteste;
 
 namespace {
 
-QString t(const char *chave)
-{
-    return I18n::t(QString::fromLatin1(chave));
-}
-
 // The background colour of a swatch, as its style sheet paints it.
 QString corDaAmostra(QDialog *d)
 {

@@ -25,11 +25,6 @@ using namespace tabelasteste;
 
 namespace {
 
-QString t(const char *chave)
-{
-    return I18n::t(QString::fromLatin1(chave));
-}
-
 const QString travessao(QChar(0x2014));
 
 QDialog *comCampos(QDialog *d, const QString &nome, const QString &pin)

@@ -37,11 +37,6 @@ using namespace tabelasteste;
 
 namespace {
 
-QString t(const char *chave)
-{
-    return I18n::t(QString::fromLatin1(chave));
-}
-
 QStringList designacoesVisiveis(QTableWidget *tabela)
 {
     QStringList nomes;

@@ -50,11 +50,6 @@ QVariantMap linhaDoc(BdTeste &t, qint64 id)
     return m;
 }
 
-int contar(BdTeste &t, const QString &tabela)
-{
-    return t.valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)).toInt();
-}
-
 // The second program of the concurrency test: this same executable, started with the
 // store's path in POS_VENDEDOR_BD. It opens the store, says "pronto", waits for a line on
 // its input and then records POS_VENDEDOR_VENDAS sales of one unit of article

@@ -20,11 +20,6 @@ namespace {
 
 const QString CHAVE = QString::fromLatin1(LigacaoSyncTeste::CHAVE);
 
-QJsonObject objeto(const char *json)
-{
-    return QJsonDocument::fromJson(QByteArray(json)).object();
-}
-
 bool documentos(BdTeste &t, int de, int ate)
 {
     bool ok = t.sql(QStringLiteral("BEGIN"));

@@ -38,6 +38,11 @@ QVariant BdTeste::valor(const QString &consulta)
     return q.value(0);
 }
 
+int contar(BdTeste &t, const QString &tabela)
+{
+    return t.valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)).toInt();
+}
+
 QList<QVariantList> BdTeste::linhas(const QString &consulta)
 {
     QList<QVariantList> resultado;

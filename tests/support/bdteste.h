@@ -37,5 +37,8 @@ private:
     QString pastaSegredoAnterior;
 };
 
+// The number of rows of `tabela`.
+int contar(BdTeste &t, const QString &tabela);
+
 // Folder for screenshots and other artefacts of the tests (in the build folder).
 QString pastaArtefactos();

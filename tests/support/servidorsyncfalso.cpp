@@ -11,6 +11,14 @@
 #include <QTimer>
 #include <QUrl>
 
+QJsonObject objeto(const QByteArray &json)
+{
+    const QJsonObject o = QJsonDocument::fromJson(json).object();
+    if (o.isEmpty() && json.trimmed() != "{}")
+        qWarning().noquote() << "JSON de teste inválido:" << json;
+    return o;
+}
+
 const QString ServidorSyncFalso::PING = QStringLiteral("/api/sync/ping.php");
 const QString ServidorSyncFalso::VERIFICAR_NUMERACAO = QStringLiteral("/api/sync/verificar_numeracao.php");
 const QString ServidorSyncFalso::PUSH = QStringLiteral("/api/sync/push.php");

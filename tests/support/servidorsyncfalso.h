@@ -14,6 +14,9 @@
 
 #include <functional>
 
+// A JSON object written as text in a test; warns when the text is not a JSON object.
+QJsonObject objeto(const QByteArray &json);
+
 class DatabaseManager;
 class QTcpServer;
 class QTcpSocket;

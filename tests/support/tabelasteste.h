@@ -21,6 +21,12 @@
 
 namespace tabelasteste {
 
+// A text of the program in the current language.
+inline QString t(const char *chave)
+{
+    return I18n::t(QString::fromLatin1(chave));
+}
+
 // The named child of `dono`; a warning names the one that is missing.
 template <class T>
 T *filho(QWidget *dono, const char *nome)
