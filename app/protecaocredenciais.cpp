@@ -199,16 +199,40 @@ bool desprotegerBytes(const QByteArray &protegido, QByteArray *claro, QString *e
     return true;
 }
 
+bool protegerBase64(const QString &claro, QString *base64, QString *erro)
+{
+    QByteArray bytes;
+    if (!protegerBytes(claro.toUtf8(), &bytes, erro))
+        return false;
+    *base64 = QString::fromLatin1(bytes.toBase64());
+    return true;
+}
+
+bool desprotegerBase64(const QString &base64, QString *claro, QString *erro)
+{
+    const auto bytes = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!bytes) {
+        if (erro)
+            *erro = QStringLiteral("valor protegido com formato desconhecido");
+        return false;
+    }
+    QByteArray texto;
+    if (!desprotegerBytes(*bytes, &texto, erro))
+        return false;
+    *claro = QString::fromUtf8(texto);
+    return true;
+}
+
 bool protegerTexto(const QString &claro, QString *protegido, QString *erro)
 {
     if (claro.isEmpty()) {
         protegido->clear();
         return true;
     }
-    QByteArray bytes;
-    if (!protegerBytes(claro.toUtf8(), &bytes, erro))
+    QString base64;
+    if (!protegerBase64(claro, &base64, erro))
         return false;
-    *protegido = marcador() + QString::fromLatin1(bytes.toBase64());
+    *protegido = marcador() + base64;
     return true;
 }
 
@@ -218,15 +242,9 @@ QString desprotegerTexto(const QString &guardado, bool *ok, QString *erro)
         *ok = true;
     if (!ehProtegido(guardado))
         return guardado;
-    const auto base64 = QByteArray::fromBase64Encoding(guardado.mid(marcador().size()).toLatin1(),
-                                                       QByteArray::AbortOnBase64DecodingErrors);
-    QByteArray claro;
-    if (!base64) {
-        if (erro)
-            *erro = QStringLiteral("valor protegido com formato desconhecido");
-    } else if (desprotegerBytes(*base64, &claro, erro)) {
-        return QString::fromUtf8(claro);
-    }
+    QString claro;
+    if (desprotegerBase64(guardado.mid(marcador().size()), &claro, erro))
+        return claro;
     if (ok)
         *ok = false;
     return QString();

@@ -33,6 +33,13 @@ bool protegerBytes(const QByteArray &claro, QByteArray *protegido, QString *erro
 // the reason in *erro when the secret is missing or the bytes are not intact.
 bool desprotegerBytes(const QByteArray &protegido, QByteArray *claro, QString *erro = nullptr);
 
+// The Base64 of a text's protected UTF-8 bytes, an empty text included. False as
+// protegerBytes.
+bool protegerBase64(const QString &claro, QString *base64, QString *erro = nullptr);
+// Recovers a text from the Base64 of its protected bytes. False with the reason in *erro
+// when the text is not Base64 or the bytes do not unprotect.
+bool desprotegerBase64(const QString &base64, QString *claro, QString *erro = nullptr);
+
 // Protects a text: the marker followed by the Base64 of the protected UTF-8 bytes. An
 // empty text stays empty (nothing to hide, and no secret is created for it).
 bool protegerTexto(const QString &claro, QString *protegido, QString *erro = nullptr);

@@ -51,25 +51,12 @@ enum ColunaSerie {
     NumColunas,
 };
 
-// The certificate's password as stored: the Base64 of its protected bytes.
-bool protegerPasswordCertificado(const QString &claro, QString *guardado, QString *erro)
-{
-    QByteArray protegido;
-    if (!ProtecaoCredenciais::protegerBytes(claro.toUtf8(), &protegido, erro))
-        return false;
-    *guardado = QString::fromLatin1(protegido.toBase64());
-    return true;
-}
-
 // The stored password in clear. A value that does not unprotect (one written in clear
 // by other means) is handed over as it is.
 QString recuperarPasswordCertificado(const QString &guardado)
 {
-    const auto bytes = QByteArray::fromBase64Encoding(guardado.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    QByteArray claro;
-    if (guardado.isEmpty() || !bytes || !ProtecaoCredenciais::desprotegerBytes(*bytes, &claro))
-        return guardado;
-    return QString::fromUtf8(claro);
+    QString claro;
+    return ProtecaoCredenciais::desprotegerBase64(guardado, &claro) ? claro : guardado;
 }
 
 QTableWidgetItem *celulaFixa(const QString &texto)
@@ -229,7 +216,7 @@ void GestaoWidget::configurarWebServiceAt()
     // The three settings together or none of them.
     QString guardada;
     QString erro;
-    if (!protegerPasswordCertificado(password, &guardada, &erro)
+    if (!ProtecaoCredenciais::protegerBase64(password, &guardada, &erro)
         || !db->configGravarVarios({ { QString::fromLatin1(CHAVE_CERTIFICADO), certificado },
                                        { QString::fromLatin1(CHAVE_PASSWORD_CERTIFICADO), guardada },
                                        { QString::fromLatin1(CHAVE_CHAVE_PUBLICA), chavePublica } },
