@@ -190,6 +190,9 @@ public:
     bool autenticar(const QString &pin, int &id, QString &nome);
     bool operadorEhSuperUser(int operadorId);
     QString idiomaDoUtilizador(int id);
+    // A configuration value as a decimal integer; 0 when the key is missing or its value
+    // is empty, not a number or out of range.
+    int configInt(const QString &chave);
     // CONFIG-FIM
 
     // ---- Tables, catalogue read, open bills -----------------------------------------
@@ -474,6 +477,9 @@ public:
     // of its array; a catalogue row's flag is cleared only while the row still holds
     // every value that was sent, so an edit made meanwhile stays pending.
     void syncConfirmarEnviados(const QJsonObject &enviados);
+    // The payload's movement arrays and catalogue arrays, each in the payload's order.
+    static QStringList syncArraysMovimento();
+    static QStringList syncArraysCatalogo();
     // The rows of a movement table above `cursor` in id order, each as an object with one
     // member per column; `filtroExtra` is empty or a constant "AND ..." of the caller.
     static QJsonArray syncLinhasPorCursor(QSqlDatabase &db, const QString &tabela, qint64 cursor, int limite,

@@ -50,6 +50,13 @@ bool DatabaseManager::configBool(const QString &chave, bool def)
     return q.value(0).toString().trimmed() == QLatin1String("1");
 }
 
+int DatabaseManager::configInt(const QString &chave)
+{
+    bool ok = false;
+    const int n = configStr(chave).toInt(&ok, 10);
+    return ok ? n : 0;
+}
+
 bool DatabaseManager::configSet(const QString &chave, const QString &valor)
 {
     return gravarChave(bd, chave, valor, nullptr);

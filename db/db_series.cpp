@@ -74,14 +74,6 @@ QString semTabelaNumerada(const QString &tabela)
     return QStringLiteral("tabela sem numeração: %1").arg(tabela);
 }
 
-// A configuration value as a decimal integer; empty, not a number or out of range is 0.
-int inteiroConfig(const QString &texto)
-{
-    bool ok = false;
-    const int n = texto.toInt(&ok, 10);
-    return ok ? n : 0;
-}
-
 } // namespace
 
 // ---- Series code -----------------------------------------------------------------
@@ -110,14 +102,14 @@ QString DatabaseManager::codigoSerie(int ano, int lojaId, int posto, int revisao
 
 QString DatabaseManager::serieAtual(int posto)
 {
-    const int loja = inteiroConfig(configStr(QStringLiteral("sync_loja_id"), QStringLiteral("0")));
-    const int revisao = inteiroConfig(configStr(QStringLiteral("serie_revisao"), QStringLiteral("0")));
+    const int loja = configInt(QStringLiteral("sync_loja_id"));
+    const int revisao = configInt(QStringLiteral("serie_revisao"));
     return codigoSerie(QDate::currentDate().year(), loja, posto, revisao);
 }
 
 QString DatabaseManager::serieLetraAtual()
 {
-    return letrasRevisao(inteiroConfig(configStr(QStringLiteral("serie_revisao"), QStringLiteral("0"))));
+    return letrasRevisao(configInt(QStringLiteral("serie_revisao")));
 }
 
 // ---- Local numbering -------------------------------------------------------------

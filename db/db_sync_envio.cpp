@@ -249,3 +249,19 @@ void DatabaseManager::syncConfirmarEnviados(const QJsonObject &enviados)
     if (transacao && !bd.commit())
         bd.rollback();
 }
+
+QStringList DatabaseManager::syncArraysMovimento()
+{
+    QStringList arrays;
+    for (const TabelaMovimento &m : MOVIMENTOS)
+        arrays.append(QLatin1String(m.array));
+    return arrays;
+}
+
+QStringList DatabaseManager::syncArraysCatalogo()
+{
+    QStringList arrays;
+    for (const TabelaCatalogo &c : CATALOGO)
+        arrays.append(QLatin1String(c.tabela));
+    return arrays;
+}

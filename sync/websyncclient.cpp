@@ -16,15 +16,7 @@
 
 namespace {
 
-const int TEMPO_PEDIDO_MS = 15000;
 const int LIMITE_ENVIO = 500;
-
-const char *const ARRAYS_MOVIMENTO[] = {"docs", "consultas", "stock_movimentos", "caixa", "caixa_sessao",
-                                        "pedido_anulacoes"};
-// The catalogue arrays that "aplicados" selects from; comments are never selected that way.
-const char *const ARRAYS_APLICADOS[] = {"artigos", "seccoes", "impressoras", "familias", "utilizadores"};
-const char *const ARRAYS_CATALOGO[] = {"artigos", "seccoes", "impressoras", "familias", "utilizadores",
-                                       "comentarios"};
 
 // The key that ties a row of the payload to an element of "aplicados": its uid when it
 // has one, else its id.
@@ -97,15 +89,36 @@ QString resumirFalhas(const QJsonObject &falhas)
                    {{QStringLiteral("lista"), entradas.join(QStringLiteral(", "))}});
 }
 
+// Drops from a payload array the rows that its table's elements of "falhas" name; with
+// `pararNaPrimeira`, also every row after the first one named.
+void filtrarFalhas(QJsonObject &payload, const QString &array, const QJsonObject &falhas, bool pararNaPrimeira)
+{
+    const QJsonArray falhasTabela = falhas.value(array).toArray();
+    if (falhasTabela.isEmpty())
+        return;
+    QJsonArray mantidas;
+    const QJsonArray linhas = payload.value(array).toArray();
+    for (const QJsonValue &l : linhas) {
+        if (!algumaFalhaDesigna(falhasTabela, l.toObject()))
+            mantidas.append(l);
+        else if (pararNaPrimeira)
+            break;
+    }
+    payload.insert(array, mantidas);
+}
+
 // Keeps only the rows that the server confirmed: a table missing from a non-empty
 // "aplicados" confirms none of its rows; a catalogue row named in "falhas" stays
 // pending; a movement array ends before its first failed row, so its cursor stops just
 // below that row and it goes again with everything after it.
 void guardarSoConfirmados(QJsonObject &payload, const QJsonObject &aplicados, const QJsonObject &falhas)
 {
+    const QStringList catalogo = DatabaseManager::syncArraysCatalogo();
     if (!aplicados.isEmpty()) {
-        for (const char *nome : ARRAYS_APLICADOS) {
-            const QString array = QLatin1String(nome);
+        for (const QString &array : catalogo) {
+            // Comments are never selected through "aplicados".
+            if (array == QLatin1String("comentarios"))
+                continue;
             QSet<QString> chaves;
             const QJsonArray elementos = aplicados.value(array).toArray();
             for (const QJsonValue &e : elementos)
@@ -119,33 +132,11 @@ void guardarSoConfirmados(QJsonObject &payload, const QJsonObject &aplicados, co
             payload.insert(array, mantidas);
         }
     }
-    for (const char *nome : ARRAYS_CATALOGO) {
-        const QString array = QLatin1String(nome);
-        const QJsonArray falhasTabela = falhas.value(array).toArray();
-        if (falhasTabela.isEmpty())
-            continue;
-        QJsonArray mantidas;
-        const QJsonArray linhas = payload.value(array).toArray();
-        for (const QJsonValue &l : linhas) {
-            if (!algumaFalhaDesigna(falhasTabela, l.toObject()))
-                mantidas.append(l);
-        }
-        payload.insert(array, mantidas);
-    }
-    for (const char *nome : ARRAYS_MOVIMENTO) {
-        const QString array = QLatin1String(nome);
-        const QJsonArray falhasTabela = falhas.value(array).toArray();
-        if (falhasTabela.isEmpty())
-            continue;
-        QJsonArray antes;
-        const QJsonArray linhas = payload.value(array).toArray();
-        for (const QJsonValue &l : linhas) {
-            if (algumaFalhaDesigna(falhasTabela, l.toObject()))
-                break;
-            antes.append(l);
-        }
-        payload.insert(array, antes);
-    }
+    for (const QString &array : catalogo)
+        filtrarFalhas(payload, array, falhas, false);
+    const QStringList movimento = DatabaseManager::syncArraysMovimento();
+    for (const QString &array : movimento)
+        filtrarFalhas(payload, array, falhas, true);
 }
 
 } // namespace
@@ -178,29 +169,41 @@ bool WebSyncClient::configurado() const
     return !servidorUrl.isEmpty() && !apiKey.isEmpty() && lojaId > 0;
 }
 
+bool WebSyncClient::pronto(QString *erro, bool precisaBd) const
+{
+    if (!configurado()) {
+        *erro = I18n::t(QStringLiteral("sync.erro_nao_configurado"));
+        return false;
+    }
+    if (precisaBd && !db) {
+        *erro = I18n::t(QStringLiteral("sync.erro_sem_bd_local"));
+        return false;
+    }
+    return true;
+}
+
 void WebSyncClient::carregarConfigDaBd()
 {
     if (!db)
         return;
-    bool ok = false;
-    int loja = db->configStr(QStringLiteral("sync_loja_id"), QStringLiteral("0")).toInt(&ok, 10);
-    if (!ok)
-        loja = 0;
     configurar(db->configStr(QStringLiteral("sync_servidor_url")),
-               db->configCredencial(QStringLiteral("sync_api_key")), loja);
+               db->configCredencial(QStringLiteral("sync_api_key")), db->configInt(QStringLiteral("sync_loja_id")));
+}
+
+QUrl WebSyncClient::urlServidor(const QString &caminho) const
+{
+    return QUrl(servidorUrl + caminho, QUrl::TolerantMode);
 }
 
 QByteArray WebSyncClient::httpGet(const QString &caminho, bool *ok, QString *erro, int timeoutMs)
 {
-    return pedidoHttp(QStringLiteral("GET"), QUrl(servidorUrl + caminho, QUrl::TolerantMode), apiKey,
-                      QByteArray(), ok, erro, timeoutMs);
+    return pedidoHttp(QStringLiteral("GET"), urlServidor(caminho), apiKey, QByteArray(), ok, erro, timeoutMs);
 }
 
 QByteArray WebSyncClient::httpPost(const QString &caminho, const QByteArray &corpo, bool *ok, QString *erro,
                                    int timeoutMs)
 {
-    return pedidoHttp(QStringLiteral("POST"), QUrl(servidorUrl + caminho, QUrl::TolerantMode), apiKey, corpo,
-                      ok, erro, timeoutMs);
+    return pedidoHttp(QStringLiteral("POST"), urlServidor(caminho), apiKey, corpo, ok, erro, timeoutMs);
 }
 
 void WebSyncClient::identificarPedido(QNetworkRequest &pedido, const QString &apiKey)
@@ -251,27 +254,38 @@ bool WebSyncClient::lerEnvelope(const QByteArray &corpo, const QString &chaveErr
     return false;
 }
 
-QByteArray WebSyncClient::pedidoHttp(const QString &metodo, const QUrl &url, const QString &apiKey,
-                                     const QByteArray &corpo, bool *ok, QString *erro, int timeoutMs)
+bool WebSyncClient::trocarPedido(QNetworkRequest pedido, const QString &apiKey, const EnvioPedido &enviar,
+                                 int timeoutMs, QByteArray *corpo, bool *ok, QString *erro)
 {
     QNetworkAccessManager gestor;
-    QNetworkRequest pedido(url);
-    pedido.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     identificarPedido(pedido, apiKey);
-
-    QNetworkReply *resposta =
-        metodo == QLatin1String("POST") ? gestor.post(pedido, corpo) : gestor.get(pedido);
+    QNetworkReply *resposta = enviar(gestor, pedido);
     if (!esperarResposta(resposta, timeoutMs)) {
         *ok = false;
-        *erro = I18n::t(QStringLiteral("sync.erro_timeout_servidor"), {{QStringLiteral("url"), url.toString()}});
         delete resposta;
-        return QByteArray();
+        return false;
     }
-    const QByteArray corpoResposta = resposta->readAll();
+    *corpo = resposta->readAll();
     *ok = resposta->error() == QNetworkReply::NoError;
     if (!*ok)
         *erro = resposta->errorString();
     delete resposta;
+    return true;
+}
+
+QByteArray WebSyncClient::pedidoHttp(const QString &metodo, const QUrl &url, const QString &apiKey,
+                                     const QByteArray &corpo, bool *ok, QString *erro, int timeoutMs)
+{
+    // Only here: on the picture upload it would replace the multipart type and its boundary.
+    QNetworkRequest pedido(url);
+    pedido.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    const bool post = metodo == QLatin1String("POST");
+    QByteArray corpoResposta;
+    const auto enviar = [&](QNetworkAccessManager &gestor, const QNetworkRequest &p) {
+        return post ? gestor.post(p, corpo) : gestor.get(p);
+    };
+    if (!trocarPedido(pedido, apiKey, enviar, timeoutMs, &corpoResposta, ok, erro))
+        *erro = I18n::t(QStringLiteral("sync.erro_timeout_servidor"), {{QStringLiteral("url"), url.toString()}});
     return corpoResposta;
 }
 
@@ -305,14 +319,8 @@ QString WebSyncClient::macsDispositivo()
 
 bool WebSyncClient::empurrarPendentes(QString *erro, int *total)
 {
-    if (!configurado()) {
-        *erro = I18n::t(QStringLiteral("sync.erro_nao_configurado"));
+    if (!pronto(erro, true))
         return false;
-    }
-    if (!db) {
-        *erro = I18n::t(QStringLiteral("sync.erro_sem_bd_local"));
-        return false;
-    }
 
     QJsonObject payload = db->syncRecolherPendentes(LIMITE_ENVIO);
     int linhas = 0;
@@ -325,15 +333,10 @@ bool WebSyncClient::empurrarPendentes(QString *erro, int *total)
         return true;
 
     // The body carries users' PINs and the request the bearer key: neither is logged.
-    bool ok = false;
-    const QByteArray corpo = httpPost(QStringLiteral("/api/sync/push.php"),
-                                      QJsonDocument(payload).toJson(QJsonDocument::Compact), &ok, erro,
-                                      TEMPO_PEDIDO_MS);
-    if (!ok)
-        return false;
-
     QJsonObject resposta;
-    if (!lerEnvelope(corpo, QStringLiteral("sync.erro_servidor_rejeitou"), &resposta, erro))
+    if (!pedidoJson(QStringLiteral("POST"), QStringLiteral("/api/sync/push.php"),
+                    QJsonDocument(payload).toJson(QJsonDocument::Compact), TEMPO_PEDIDO_MS, &resposta, erro,
+                    QStringLiteral("sync.erro_servidor_rejeitou")))
         return false;
 
     const QJsonObject rejeitados = resposta.value(QStringLiteral("rejeitados")).toObject();

@@ -8,8 +8,11 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <functional>
+
 class DatabaseManager;
 class QJsonObject;
+class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
 
@@ -186,22 +189,43 @@ public:
     bool descarregarImagens(QString *erro, int *total);
 
 private:
+    // How long every request waits for its reply, except the history restore and the
+    // picture upload, which carry much more.
+    static constexpr int TEMPO_PEDIDO_MS = 15000;
+
+    // The address of a path below the server's URL.
+    QUrl urlServidor(const QString &caminho) const;
+    // Whether a request may start: false with t("sync.erro_nao_configurado") in *erro
+    // when the client is not configured, or with t("sync.erro_sem_bd_local") when
+    // `precisaBd` and there is no database.
+    bool pronto(QString *erro, bool precisaBd = false) const;
+    // True while the sync is blocked, with the blocked state's message in *mensagem.
+    bool sincronismoBloqueado(QString *mensagem) const;
+
     // The headers that identify the till: the bearer key (when there is one) and the
     // device header (when the machine has an address).
     static void identificarPedido(QNetworkRequest &pedido, const QString &apiKey);
     // Waits in a nested event loop for the reply or for `timeoutMs`. False when the time
     // ran out first (the reply is then aborted); the caller still owns the reply.
     static bool esperarResposta(QNetworkReply *resposta, int timeoutMs);
+    // One request with the headers that identify the till added to `pedido`: `enviar`
+    // sends it through the manager, then the reply is awaited for up to `timeoutMs` and
+    // deleted. False when the time ran out first (*ok then false). Otherwise *corpo is
+    // the reply's body and *ok whether it came without an error status; *erro is the
+    // network layer's text when not.
+    using EnvioPedido = std::function<QNetworkReply *(QNetworkAccessManager &, const QNetworkRequest &)>;
+    static bool trocarPedido(QNetworkRequest pedido, const QString &apiKey, const EnvioPedido &enviar, int timeoutMs,
+                             QByteArray *corpo, bool *ok, QString *erro);
     // The reply envelope: *objeto is the body's JSON object (empty for anything else);
     // true when its "ok" is true, else *erro is its "erro" text or t(chaveErroPadrao).
     static bool lerEnvelope(const QByteArray &corpo, const QString &chaveErroPadrao, QJsonObject *objeto,
                             QString *erro);
     // One JSON request read through the reply envelope: true with the reply's object in
     // *resposta when its "ok" is true; otherwise false with the transport's text, the
-    // reply's "erro" string, or t("sync.erro_resposta_inesperada"). *erro is written on
-    // failure only.
+    // reply's "erro" string, or t(chaveErroPadrao). *erro is written on failure only.
     bool pedidoJson(const QString &metodo, const QString &caminho, const QByteArray &corpo, int timeoutMs,
-                    QJsonObject *resposta, QString *erro);
+                    QJsonObject *resposta, QString *erro,
+                    const QString &chaveErroPadrao = QStringLiteral("sync.erro_resposta_inesperada"));
     // Blocks the sync with the motive "numeracao" (another installation numbers in this
     // store's series) and returns the message that says so.
     QString bloquearPorNumeracao();

@@ -3,24 +3,14 @@
 
 #include "sync/websyncclient.h"
 
-#include "app/i18n.h"
-
 #include <QJsonDocument>
 #include <QJsonObject>
-
-namespace {
-
-const int TEMPO_PEDIDO_MS = 15000;
-
-} // namespace
 
 bool WebSyncClient::iniciarNovaSerie(QString *erro, int *serieRevisao)
 {
     *serieRevisao = 0;
-    if (!configurado()) {
-        *erro = I18n::t(QStringLiteral("sync.erro_nao_configurado"));
+    if (!pronto(erro))
         return false;
-    }
     QJsonObject resposta;
     if (!pedidoJson(QStringLiteral("POST"), QStringLiteral("/api/sync/nova_serie.php"), QByteArray(),
                     TEMPO_PEDIDO_MS, &resposta, erro))
@@ -42,10 +32,8 @@ const QStringList &WebSyncClient::camposPerfilLoja()
 bool WebSyncClient::enviarPerfilLoja(const QVariantMap &campos, bool *aplicado, QString *erro)
 {
     *aplicado = false;
-    if (!configurado()) {
-        *erro = I18n::t(QStringLiteral("sync.erro_nao_configurado"));
+    if (!pronto(erro))
         return false;
-    }
     QJsonObject corpo;
     for (const QString &campo : camposPerfilLoja()) {
         const QString valor = campos.value(campo).toString().trimmed();
@@ -65,10 +53,8 @@ bool WebSyncClient::enviarPerfilLoja(const QVariantMap &campos, bool *aplicado, 
 bool WebSyncClient::pedidoZonasMesas(const QJsonObject &corpo, QString *erro, int *id)
 {
     erro->clear();
-    if (!configurado()) {
-        *erro = I18n::t(QStringLiteral("sync.erro_nao_configurado"));
+    if (!pronto(erro))
         return false;
-    }
     QJsonObject resposta;
     if (!pedidoJson(QStringLiteral("POST"), QStringLiteral("/api/sync/zonas_mesas.php"),
                     QJsonDocument(corpo).toJson(QJsonDocument::Compact), TEMPO_PEDIDO_MS, &resposta, erro))

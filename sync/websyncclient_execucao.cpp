@@ -11,7 +11,6 @@
 
 namespace {
 
-const int TEMPO_PEDIDO_MS = 15000;
 const QString CAMINHO_PING = QStringLiteral("/api/sync/ping.php");
 // Between the run's message and each warning appended to it.
 const QString SEPARADOR_AVISO = QStringLiteral(" \u2014 \u26A0 ");
@@ -19,21 +18,17 @@ const QString SEPARADOR_AVISO = QStringLiteral(" \u2014 \u26A0 ");
 } // namespace
 
 bool WebSyncClient::pedidoJson(const QString &metodo, const QString &caminho, const QByteArray &corpo,
-                               int timeoutMs, QJsonObject *resposta, QString *erro)
+                               int timeoutMs, QJsonObject *resposta, QString *erro, const QString &chaveErroPadrao)
 {
     bool ok = false;
-    const QByteArray corpoResposta = metodo == QLatin1String("POST")
-                                         ? httpPost(caminho, corpo, &ok, erro, timeoutMs)
-                                         : httpGet(caminho, &ok, erro, timeoutMs);
-    return ok && lerEnvelope(corpoResposta, QStringLiteral("sync.erro_resposta_inesperada"), resposta, erro);
+    const QByteArray corpoResposta = pedidoHttp(metodo, urlServidor(caminho), apiKey, corpo, &ok, erro, timeoutMs);
+    return ok && lerEnvelope(corpoResposta, chaveErroPadrao, resposta, erro);
 }
 
 bool WebSyncClient::ping(QString *erro)
 {
-    if (!configurado()) {
-        *erro = I18n::t(QStringLiteral("sync.erro_nao_configurado"));
+    if (!pronto(erro))
         return false;
-    }
     QJsonObject resposta;
     return pedidoJson(QStringLiteral("GET"), CAMINHO_PING, QByteArray(), TEMPO_PEDIDO_MS, &resposta, erro);
 }
@@ -41,10 +36,8 @@ bool WebSyncClient::ping(QString *erro)
 bool WebSyncClient::lojaVaziaNoServidor(bool *vazia, QString *nomeLoja, QString *erro)
 {
     *vazia = false;
-    if (!configurado()) {
-        *erro = I18n::t(QStringLiteral("sync.erro_nao_configurado"));
+    if (!pronto(erro))
         return false;
-    }
     QJsonObject resposta;
     if (!pedidoJson(QStringLiteral("GET"), CAMINHO_PING, QByteArray(), TEMPO_PEDIDO_MS, &resposta, erro))
         return false;
@@ -119,6 +112,14 @@ QString WebSyncClient::mensagemBloqueio(const QString &motivo)
                                                  : I18n::t(QStringLiteral("gestao.sync_bloqueado_erro"));
 }
 
+bool WebSyncClient::sincronismoBloqueado(QString *mensagem) const
+{
+    if (!db || !db->configBool(QStringLiteral("sync_bloqueado")))
+        return false;
+    *mensagem = mensagemBloqueio(db->configStr(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("backup")));
+    return true;
+}
+
 QString WebSyncClient::bloquearPorNumeracao()
 {
     db->configSet(QStringLiteral("sync_bloqueado"), QStringLiteral("1"));
@@ -148,14 +149,12 @@ bool WebSyncClient::sincronizarAgora(QString *erro)
 
 bool WebSyncClient::passosDaSincronizacao(QString *mensagem)
 {
-    if (db && db->configBool(QStringLiteral("sync_bloqueado"))) {
+    if (sincronismoBloqueado(mensagem)) {
         // Nothing is sent while blocked, but the catalogue, settings and permissions
         // still arrive when the server answers.
-        const QString motivo = db->configStr(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("backup"));
         QString erroIgnorado;
         if (ping(&erroIgnorado))
             puxarCatalogo(&erroIgnorado);
-        *mensagem = mensagemBloqueio(motivo);
         return false;
     }
 

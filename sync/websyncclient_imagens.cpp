@@ -22,16 +22,22 @@
 namespace {
 
 const int TEMPO_ENVIO_IMAGEM_MS = 30000;
-const int TEMPO_DESCARGA_IMAGEM_MS = 15000;
 
-// Copies a file to a name of the images folder, creating the folders the name carries.
-// Never overwrites an existing file.
-bool copiarParaImagens(const QString &origem, const QString &nome)
+// Where a picture of that name goes in the images folder, with the folders the name
+// carries created; empty for a name that breaks the rule or a folder that cannot be made.
+QString destinoNaPastaImagens(const QString &nome)
 {
     const QString destino = DatabaseManager::caminhoImagemNaPasta(nome);
     if (destino.isEmpty() || !QDir().mkpath(QFileInfo(destino).absolutePath()))
-        return false;
-    return QFile::copy(origem, destino);
+        return QString();
+    return destino;
+}
+
+// Copies a file to a name of the images folder. Never overwrites an existing file.
+bool copiarParaImagens(const QString &origem, const QString &nome)
+{
+    const QString destino = destinoNaPastaImagens(nome);
+    return !destino.isEmpty() && QFile::copy(origem, destino);
 }
 
 QString listaDeFalhas(const char *chave, const QStringList &nomes)
@@ -46,10 +52,8 @@ bool WebSyncClient::enviarImagem(const QString &caminhoLocal, QString *nomeServi
 {
     nomeServidor->clear();
     erro->clear();
-    if (!configurado()) {
-        *erro = I18n::t(QStringLiteral("sync.erro_nao_configurado"));
+    if (!pronto(erro))
         return false;
-    }
     // Declared before the manager, so it is closed only after the request has ended.
     QFile ficheiro(caminhoLocal);
     if (!ficheiro.open(QIODevice::ReadOnly)) {
@@ -71,24 +75,25 @@ bool WebSyncClient::enviarImagem(const QString &caminhoLocal, QString *nomeServi
     auto *corpo = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     corpo->append(parte);
 
-    QNetworkAccessManager gestor;
-    QNetworkRequest pedido(QUrl(servidorUrl + QStringLiteral("/api/sync/upload_imagem.php"), QUrl::TolerantMode));
-    identificarPedido(pedido, apiKey);
-    QNetworkReply *resposta = gestor.post(pedido, corpo);
-    corpo->setParent(resposta);
-    if (!esperarResposta(resposta, TEMPO_ENVIO_IMAGEM_MS)) {
+    const auto enviar = [corpo](QNetworkAccessManager &gestor, const QNetworkRequest &pedido) {
+        QNetworkReply *resposta = gestor.post(pedido, corpo);
+        corpo->setParent(resposta);
+        return resposta;
+    };
+    QByteArray corpoResposta;
+    bool semErroRede = false;
+    QString erroRede;
+    if (!trocarPedido(QNetworkRequest(urlServidor(QStringLiteral("/api/sync/upload_imagem.php"))), apiKey, enviar,
+                      TEMPO_ENVIO_IMAGEM_MS, &corpoResposta, &semErroRede, &erroRede)) {
         *erro = I18n::t(QStringLiteral("sync.erro_timeout_imagem"));
-        delete resposta;
         return false;
     }
-    const bool erroRede = resposta->error() != QNetworkReply::NoError;
     // Unlike the JSON endpoints, an error status is still read: the server's own "erro"
     // says more than the network layer's text.
-    const QByteArray corpoResposta = resposta->readAll();
-    delete resposta;
     QJsonObject json;
     if (!lerEnvelope(corpoResposta,
-                     erroRede ? QStringLiteral("sync.erro_rede_imagem") : QStringLiteral("sync.erro_resposta_inesperada"),
+                     semErroRede ? QStringLiteral("sync.erro_resposta_inesperada")
+                                 : QStringLiteral("sync.erro_rede_imagem"),
                      &json, erro))
         return false;
 
@@ -169,7 +174,7 @@ bool WebSyncClient::enviarImagensLocaisPendentes(QString *erro)
                 continue;
             QString nomeServidor;
             QString erroEnvio;
-            if (enviarImagem(ficheiro, &nomeServidor, &erroEnvio) && !nomeServidor.isEmpty())
+            if (enviarImagem(ficheiro, &nomeServidor, &erroEnvio))
                 db->substituirImagemLocal(tabela, linha.id, linha.texto, nomeServidor);
             else
                 falhas.append(linha.texto);
@@ -187,37 +192,26 @@ bool WebSyncClient::descarregarImagens(QString *erro, int *total)
     erro->clear();
     if (total)
         *total = 0;
-    if (!configurado()) {
-        *erro = I18n::t(QStringLiteral("sync.erro_nao_configurado"));
+    if (!pronto(erro, true) || sincronismoBloqueado(erro))
         return false;
-    }
-    if (!db) {
-        *erro = I18n::t(QStringLiteral("sync.erro_sem_bd_local"));
-        return false;
-    }
-    if (db->configBool(QStringLiteral("sync_bloqueado"))) {
-        *erro = mensagemBloqueio(db->configStr(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("backup")));
-        return false;
-    }
     QDir().mkpath(DatabaseManager::pastaImagens());
 
     int escritos = 0;
     QStringList falhas;
     const QStringList nomes = db->imagensEmUso();
     for (const QString &nome : nomes) {
-        const QString destino = DatabaseManager::caminhoImagemNaPasta(nome);
+        const QString destino = destinoNaPastaImagens(nome);
         if (destino.isEmpty()) {
             falhas.append(nome);
             continue;
         }
         if (QFileInfo::exists(destino))
             continue;
-        QDir().mkpath(QFileInfo(destino).absolutePath());
         bool ok = false;
         QString erroPedido;
         const QByteArray conteudo =
             httpGet(QStringLiteral("/images/") + QString::fromLatin1(QUrl::toPercentEncoding(nome, "/")), &ok,
-                    &erroPedido, TEMPO_DESCARGA_IMAGEM_MS);
+                    &erroPedido, TEMPO_PEDIDO_MS);
         // The picture appears under its name only once its whole body is on disk.
         QSaveFile ficheiro(destino);
         if (ok && !conteudo.isEmpty() && ficheiro.open(QIODevice::WriteOnly)

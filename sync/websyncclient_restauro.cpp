@@ -4,7 +4,6 @@
 #include "sync/websyncclient.h"
 
 #include "app/databasemanager.h"
-#include "app/i18n.h"
 #include "app/trabalhoexclusivo.h"
 
 #include <QJsonArray>
@@ -23,14 +22,8 @@ bool WebSyncClient::restaurarHistorico(QString *erro, int *totalDocs, int *total
         *totalDocs = 0;
     if (totalConsultas)
         *totalConsultas = 0;
-    if (!configurado()) {
-        *erro = I18n::t(QStringLiteral("sync.erro_nao_configurado"));
+    if (!pronto(erro, true))
         return false;
-    }
-    if (!db) {
-        *erro = I18n::t(QStringLiteral("sync.erro_sem_bd_local"));
-        return false;
-    }
     TrabalhoExclusivo trabalho(db);
     if (!trabalho.obtido()) {
         *erro = DatabaseManager::mensagemTrabalhoEmCurso();
