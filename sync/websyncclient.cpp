@@ -329,8 +329,12 @@ bool WebSyncClient::empurrarPendentes(QString *erro, int *total)
     payload.insert(QStringLiteral("loja_id"), lojaId);
     if (total)
         *total = linhas;
-    if (linhas == 0)
+    if (linhas == 0) {
+        // Nothing failed in a push of nothing: the failures of an earlier push must not
+        // be reported again at the end of this run.
+        resumoFalhas.clear();
         return true;
+    }
 
     // The body carries users' PINs and the request the bearer key: neither is logged.
     QJsonObject resposta;

@@ -106,6 +106,7 @@ private slots:
     void passosPelaOrdem();
     void avisoDaNumeracaoNoFim();
     void falhasDoEnvioNoFim();
+    void falhasDeUmEnvioNaoPassamAoSeguinte();
     void envioAceiteEPuxarFalha();
     void execucaoPedidaDuranteOutraRecusada();
     void invocavelDaExecucao();
@@ -450,6 +451,34 @@ void TstSyncExecucao::falhasDoEnvioNoFim()
                                          + QStringLiteral(" \u2014 \u26A0 ")
                                          + I18n::t(QStringLiteral("gestao.sync_verificacao_numeracao_falhou"))
                                          + QStringLiteral(" \u2014 \u26A0 ") + resumo);
+}
+
+void TstSyncExecucao::falhasDeUmEnvioNaoPassamAoSeguinte()
+{
+    BdTeste t;
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO artigos (codigo, designacao, uid, sync_pendente) "
+                                 "VALUES ('A1', 'Bica', 'a-1', 1)")));
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    // The failure names a row this till did not send, so nothing stays pending after it.
+    const QJsonObject falhas{{"artigos", QJsonArray{objeto(R"({"uid":"a-9","codigo":"A9"})")}}};
+    ligado.servidor.enfileirar(ServidorSyncFalso::PUSH, RespostaSync::ok({{"falhas", falhas}}));
+    const QString resumo = I18n::t(QStringLiteral("gestao.sync_falhas_resumo"),
+                                   {{QStringLiteral("lista"), QStringLiteral("artigos \"A9\"")}});
+    const Execucao primeira = correr(ligado.cliente);
+    QVERIFY2(primeira.ok, qPrintable(primeira.erro));
+    QCOMPARE(primeira.sinais.size(), 1);
+    QCOMPARE(primeira.sinais.at(0).second, I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), 1}})
+                                               + QStringLiteral(" \u2014 \u26A0 ") + resumo);
+    QCOMPARE(t.db()->syncContarPendentes().total(), 0);
+
+    // The next run has nothing to send: its message carries no failure of the first one.
+    const Execucao segunda = correr(ligado.cliente);
+    QVERIFY2(segunda.ok, qPrintable(segunda.erro));
+    QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::PUSH), 1);
+    QCOMPARE(segunda.sinais.size(), 1);
+    QCOMPARE(segunda.sinais.at(0).second,
+             I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), 0}}));
 }
 
 void TstSyncExecucao::envioAceiteEPuxarFalha()
