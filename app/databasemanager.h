@@ -40,6 +40,10 @@ bool db_ehSqlite(const QSqlDatabase &db);
 // A new random (version 4) UUID without braces: the `uid` of every synchronised row.
 QString db_novoUid();
 
+// The method key ("mb", "cash", "mbway", "outros") of a payment-method number as stored
+// in `num_form_pag` and `metodo_cod`; empty for a number that names no single method.
+QString db_codigoMetodoPagamento(int numero);
+
 // Prepares a statement, binds the values in order and runs it. On failure it logs the
 // statement as `DatabaseManager::executar` does and gives the driver's error text (of the
 // preparation, when that failed) in *erro.
@@ -53,6 +57,12 @@ QVariantMap db_resultado(bool ok, const QString &erro);
 // empty text, else the value.
 QVariant db_idOuNulo(qint64 id);
 QVariant db_textoOuNulo(const QString &texto);
+// A text read or given, or `porOmissao` when it is empty.
+QString db_textoOu(const QString &texto, const QString &porOmissao);
+
+// The driver's error text, or "erro desconhecido da base de dados" when it gave none, so
+// that a failure is never reported blank.
+QString db_textoErro(const QString &texto);
 
 // The one data-access object of the program. Its methods live in one db/db_<feature>.cpp
 // per feature; the invokable interface below keeps a fixed order, which is also the
@@ -91,6 +101,16 @@ public:
     // Begins a write transaction that holds the write lock from the start (end it with
     // baseDados().commit() or rollback()). False with the database's error as the last error.
     bool iniciarTransacao();
+    // Runs `passos` in one such transaction: rolled back when they fail (their reason
+    // stays in *erro), committed otherwise. A failed begin or commit is reported in *erro
+    // with the database's text, and a failed commit is rolled back. `erro` may be null.
+    bool emTransacao(const std::function<bool(QString *)> &passos, QString *erro);
+    // db_executarComValores on the open connection; a failure is also the last error.
+    bool executarComValores(QSqlQuery &q, const QString &sql, const QVariantList &valores,
+                            QString *erro = nullptr);
+    // The same for a write of the catalogue (articles, families, sections, printers):
+    // one that went through announces catalogoAlterado().
+    bool alterarCatalogo(const QString &sql, const QVariantList &valores, QString *erro = nullptr);
 
     // ---- Invokable interface (order fixed) ----------------------------------------
     // INVOCAVEIS-INICIO

@@ -48,3 +48,8 @@ double arredondarCentimos(double valor)
         return valor;
     return static_cast<double>(emCentimos(valor)) / 100.0;
 }
+
+bool valorAceitavel(double valor)
+{
+    return std::isfinite(valor) && std::fabs(valor) < 1e12;
+}

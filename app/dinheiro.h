@@ -15,3 +15,7 @@ double arredondarCentimos(double valor);
 
 // Two amounts are equal when their cents are.
 inline bool mesmoValor(double a, double b) { return emCentimos(a) == emCentimos(b); }
+
+// A price, quantity, rate or amount the till can work with: a finite number below 1e12
+// either way, far from where a double stops counting cents exactly.
+bool valorAceitavel(double valor);

@@ -30,21 +30,32 @@ const QRegularExpression &padraoBluetooth()
     return re;
 }
 
+// A serial port's name, captured: COM1 to COM999, or ttyUSB, ttyACM or ttyS with its
+// number, with or without "/dev/".
+const char PORTA_SERIE[] = "^\\s*(COM\\d{1,3}|(?:/dev/)?tty(?:USB|ACM|S)\\d{1,3})";
+
 const QRegularExpression &padraoSerie()
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*(COM\\d{1,3}|(?:/dev/)?tty(?:USB|ACM|S)\\d{1,3})(?::(\\d{3,7}))?(?::([NEOneo]))?(?::(1\\.5|1|2))?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(QLatin1String(PORTA_SERIE)
+                                           + QStringLiteral("(?::(\\d{3,7}))?(?::([NEOneo]))?(?::(1\\.5|1|2))?\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
     return re;
 }
 
 // A serial port name and a colon: whatever follows is meant as the port's settings.
 const QRegularExpression &padraoPortaSerieComDefinicoes()
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*(COM\\d{1,3}|(?:/dev/)?tty(?:USB|ACM|S)\\d{1,3}):(.*)$"),
+    static const QRegularExpression re(QLatin1String(PORTA_SERIE) + QStringLiteral(":(.*)$"),
                                        QRegularExpression::CaseInsensitiveOption
                                            | QRegularExpression::DotMatchesEverythingOption);
     return re;
+}
+
+// The refusal of a serial port that cannot be used, with the reason in `detalhe`.
+QString erroAbrirPorta(const QString &porta, const QString &detalhe)
+{
+    return I18n::t(QStringLiteral("printer.erro_abrir_com"),
+                   {{QStringLiteral("porta"), porta}, {QStringLiteral("detalhe"), detalhe}});
 }
 
 QString nomePortaSerie(const QString &grupo)
@@ -140,9 +151,7 @@ bool enviarSerie(const DestinoImpressora &destino, const QByteArray &dados, QStr
     // A POSIX serial line has one or two stop bits; asked for 1.5, the port would quietly
     // use one and the printer would read garbage. Refused the way a port refuses to open.
     if (destino.bitsParagem == QSerialPort::OneAndHalfStop) {
-        *erro = I18n::t(QStringLiteral("printer.erro_abrir_com"),
-                        {{QStringLiteral("porta"), destino.portaSerie},
-                         {QStringLiteral("detalhe"), QStringLiteral("Unsupported stop bits: 1.5")}});
+        *erro = erroAbrirPorta(destino.portaSerie, QStringLiteral("Unsupported stop bits: 1.5"));
         return false;
     }
 #endif
@@ -154,8 +163,7 @@ bool enviarSerie(const DestinoImpressora &destino, const QByteArray &dados, QStr
     porta.setStopBits(destino.bitsParagem);
     porta.setFlowControl(QSerialPort::NoFlowControl);
     if (!porta.open(QIODevice::WriteOnly)) {
-        *erro = I18n::t(QStringLiteral("printer.erro_abrir_com"),
-                        {{QStringLiteral("porta"), destino.portaSerie}, {QStringLiteral("detalhe"), porta.errorString()}});
+        *erro = erroAbrirPorta(destino.portaSerie, porta.errorString());
         return false;
     }
     if (!escreverTudo(porta, dados)) {
@@ -266,9 +274,8 @@ bool enviarParaDestino(const DestinoImpressora &destino, const QByteArray &dados
     case DestinoImpressora::Tipo::Serie:
         return enviarSerie(destino, dados, erro);
     case DestinoImpressora::Tipo::SerieInvalida:
-        *erro = I18n::t(QStringLiteral("printer.erro_abrir_com"),
-                        {{QStringLiteral("porta"), destino.portaSerie},
-                         {QStringLiteral("detalhe"), QStringLiteral("invalid serial settings '%1'").arg(destino.definicoesSerie.trimmed())}});
+        *erro = erroAbrirPorta(destino.portaSerie, QStringLiteral("invalid serial settings '%1'")
+                                                       .arg(destino.definicoesSerie.trimmed()));
         return false;
     case DestinoImpressora::Tipo::Spooler:
         return Spooler::imprimirRaw(destino.impressora, dados, erro);

@@ -6,10 +6,8 @@
 // when free, released at destruction (or by libertar) only by the holder that took it.
 //
 //   TrabalhoExclusivo trabalho(db);
-//   if (!trabalho.obtido()) {
-//       *erro = DatabaseManager::mensagemTrabalhoEmCurso();
+//   if (!trabalho.obtido(erro))             // *erro: DatabaseManager::mensagemTrabalhoEmCurso()
 //       return false;                       // nothing started
-//   }
 //   ... requests, nested event loops, writes ...
 //
 // Without a database manager there is nothing to share, and the holder counts as obtained.
@@ -26,6 +24,14 @@ public:
     TrabalhoExclusivo &operator=(const TrabalhoExclusivo &) = delete;
 
     bool obtido() const { return meu || !db; }
+    // The same; when refused, *erro receives the refusal's text.
+    bool obtido(QString *erro) const
+    {
+        if (obtido())
+            return true;
+        *erro = DatabaseManager::mensagemTrabalhoEmCurso();
+        return false;
+    }
 
     // Releases the guard early (before emitting a result whose receiver may start the
     // next job, say); later calls do nothing.

@@ -9,15 +9,6 @@
 #include <QSqlRecord>
 #include <QVariant>
 
-namespace {
-
-QString textoOu(const QString &texto, const QString &porOmissao)
-{
-    return texto.isEmpty() ? porOmissao : texto;
-}
-
-} // namespace
-
 QList<ArtigoGestao> DatabaseManager::gestaoArtigos()
 {
     QList<ArtigoGestao> lista;
@@ -68,9 +59,9 @@ QList<ArtigoGestao> DatabaseManager::gestaoArtigos()
         a.iva_compra = q.value(cIvaCompra).toDouble();
         a.img = q.value(cImg).toString();
         // The query replaced NULLs; these cover columns that hold an empty text.
-        a.unidade = textoOu(q.value(cUnidade).toString(), QStringLiteral("un"));
-        a.iva_codigo = textoOu(q.value(cIvaCodigo).toString(), QStringLiteral("normal"));
-        a.iva_compra_codigo = textoOu(q.value(cIvaCompraCodigo).toString(), QStringLiteral("normal"));
+        a.unidade = db_textoOu(q.value(cUnidade).toString(), QStringLiteral("un"));
+        a.iva_codigo = db_textoOu(q.value(cIvaCodigo).toString(), QStringLiteral("normal"));
+        a.iva_compra_codigo = db_textoOu(q.value(cIvaCompraCodigo).toString(), QStringLiteral("normal"));
         lista.append(a);
     }
     return lista;
@@ -101,17 +92,14 @@ bool DatabaseManager::gestaoSalvarArtigo(const ArtigoGestao &artigo, QString &er
     const QVariant familia = db_idOuNulo(artigo.familia);
     const QVariant seccao = db_idOuNulo(artigo.seccao_id);
     const QVariant img = db_textoOuNulo(artigo.img);
-    const QString unidade = textoOu(artigo.unidade, QStringLiteral("un"));
-    const QString ivaCodigo = textoOu(artigo.iva_codigo, QStringLiteral("normal"));
-    const QString ivaCompraCodigo = textoOu(artigo.iva_compra_codigo, QStringLiteral("normal"));
+    const QString unidade = db_textoOu(artigo.unidade, QStringLiteral("un"));
+    const QString ivaCodigo = db_textoOu(artigo.iva_codigo, QStringLiteral("normal"));
+    const QString ivaCompraCodigo = db_textoOu(artigo.iva_compra_codigo, QStringLiteral("normal"));
     const double preco = arredondarCentimos(artigo.preco1);
     const auto flag = [](bool b) { return b ? 1 : 0; };
 
-    QSqlQuery q(bd);
-    bool ok;
-    if (artigo.id < 1) {
-        ok = db_executarComValores(
-            q,
+    if (artigo.id < 1)
+        return alterarCatalogo(
             QStringLiteral("INSERT INTO artigos (codigo, designacao, preco1, iva, familia, desactivo, seccao_id, "
                            "flg_venda, flg_compra, baixa_stock, stock, stock_minimo, iva_compra, img, unidades, "
                            "iva_codigo, iva_compra_codigo, uid, sync_pendente) "
@@ -120,37 +108,22 @@ bool DatabaseManager::gestaoSalvarArtigo(const ArtigoGestao &artigo, QString &er
              flag(artigo.flg_venda), flag(artigo.flg_compra), flag(artigo.baixa_stock), artigo.stock,
              artigo.stock_minimo, artigo.iva_compra, img, unidade, ivaCodigo, ivaCompraCodigo, db_novoUid()},
             &erro);
-    } else {
-        // Stock moves through its own movements, and the uid and the deleted mark are not
-        // the editor's: an update leaves all three as they are.
-        ok = db_executarComValores(
-            q,
-            QStringLiteral("UPDATE artigos SET codigo=?, designacao=?, preco1=?, iva=?, familia=?, seccao_id=?, "
-                           "flg_venda=?, flg_compra=?, baixa_stock=?, stock_minimo=?, iva_compra=?, img=?, "
-                           "unidades=?, desactivo=?, iva_codigo=?, iva_compra_codigo=?, sync_pendente=1 "
-                           "WHERE id=?"),
-            {artigo.codigo, artigo.designacao, preco, artigo.iva, familia, seccao, flag(artigo.flg_venda),
-             flag(artigo.flg_compra), flag(artigo.baixa_stock), artigo.stock_minimo, artigo.iva_compra, img,
-             unidade, flag(artigo.desactivo), ivaCodigo, ivaCompraCodigo, artigo.id},
-            &erro);
-    }
-    if (!ok)
-        erroTexto = erro;
-    else
-        emit catalogoAlterado();
-    return ok;
+    // Stock moves through its own movements, and the uid and the deleted mark are not
+    // the editor's: an update leaves all three as they are.
+    return alterarCatalogo(
+        QStringLiteral("UPDATE artigos SET codigo=?, designacao=?, preco1=?, iva=?, familia=?, seccao_id=?, "
+                       "flg_venda=?, flg_compra=?, baixa_stock=?, stock_minimo=?, iva_compra=?, img=?, "
+                       "unidades=?, desactivo=?, iva_codigo=?, iva_compra_codigo=?, sync_pendente=1 "
+                       "WHERE id=?"),
+        {artigo.codigo, artigo.designacao, preco, artigo.iva, familia, seccao, flag(artigo.flg_venda),
+         flag(artigo.flg_compra), flag(artigo.baixa_stock), artigo.stock_minimo, artigo.iva_compra, img,
+         unidade, flag(artigo.desactivo), ivaCodigo, ivaCompraCodigo, artigo.id},
+        &erro);
 }
 
 bool DatabaseManager::gestaoEliminarArtigo(int id)
 {
-    QSqlQuery q(bd);
-    QString erro;
-    if (db_executarComValores(q, QStringLiteral("UPDATE artigos SET apagado = 1 WHERE id = ?"), {id}, &erro)) {
-        emit catalogoAlterado();
-        return true;
-    }
-    erroTexto = erro;
-    return false;
+    return alterarCatalogo(QStringLiteral("UPDATE artigos SET apagado = 1 WHERE id = ?"), {id});
 }
 
 // ---- Invokable twins ------------------------------------------------------------

@@ -91,7 +91,9 @@ QVariantMap DatabaseManager::fazerBackupManualQml(const QString &nome)
     QString caminho;
     QString erro;
     const bool ok = fazerBackupManual(nome, &caminho, &erro);
-    return {{QStringLiteral("ok"), ok}, {QStringLiteral("caminho"), caminho}, {QStringLiteral("erro"), ok ? QString() : erro}};
+    QVariantMap r = db_resultado(ok, erro);
+    r.insert(QStringLiteral("caminho"), caminho);
+    return r;
 }
 
 QVariantList DatabaseManager::listarBackupsQml()
@@ -127,10 +129,8 @@ bool DatabaseManager::reporBackup(const QString &caminho, QString *erro)
         return false;
     }
     TrabalhoExclusivo trabalho(this);
-    if (!trabalho.obtido()) {
-        *erro = mensagemTrabalhoEmCurso();
+    if (!trabalho.obtido(erro))
         return false;
-    }
     if (!QFileInfo(caminho).isFile()) {
         *erro = I18n::t(QStringLiteral("erro.backup_nao_encontrado"), {{QStringLiteral("caminho"), caminho}});
         return false;
@@ -165,9 +165,8 @@ bool DatabaseManager::reporBackup(const QString &caminho, QString *erro)
     }
     QString erroBloqueio;
     if (ligarSqlite(vivo)
-        && db_emTransacao(
-            this, [this](QString *e) { return gravarBloqueio(this, true, QStringLiteral("backup"), e); },
-            &erroBloqueio))
+        && emTransacao([this](QString *e) { return gravarBloqueio(this, true, QStringLiteral("backup"), e); },
+                       &erroBloqueio))
         return true;
 
     // The restored file does not open or cannot take the blocked state: the previous
@@ -192,8 +191,7 @@ QVariantMap DatabaseManager::desbloquearSincronismoQml(int operadorId)
     if (!operadorEhSuperUser(operadorId))
         return {{QStringLiteral("ok"), false}, {QStringLiteral("erro"), QStringLiteral("super_user")}};
     QString erro;
-    const bool ok =
-        db_emTransacao(this, [this](QString *e) { return gravarBloqueio(this, false, QString(), e); }, &erro);
+    const bool ok = emTransacao([this](QString *e) { return gravarBloqueio(this, false, QString(), e); }, &erro);
     if (!ok)
         return {{QStringLiteral("ok"), false}, {QStringLiteral("erro"), erro}};
     return {{QStringLiteral("ok"), true}};

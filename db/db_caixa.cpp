@@ -13,8 +13,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <cmath>
-
 namespace {
 
 void definirErro(QString *erro, const QString &texto)
@@ -37,13 +35,6 @@ bool correr(QSqlQuery &q, const QString &sql, const QVariantList &valores)
     for (const QVariant &v : valores)
         q.addBindValue(v);
     return q.exec();
-}
-
-// An amount the till can count: finite and below 1e12 either way (beyond that a double
-// no longer holds cents, and the stored figure would be nonsense).
-bool valorDeCaixaAceitavel(double valor)
-{
-    return std::isfinite(valor) && std::fabs(valor) < 1e12;
 }
 
 // Null for the database when the close did not count the drawer.
@@ -152,7 +143,7 @@ EstadoCaixa DatabaseManager::caixaEstado(int posto)
 
 bool DatabaseManager::caixaAbrir(int operador_id, double fundo, QString *erro, int posto)
 {
-    if (!valorDeCaixaAceitavel(fundo)) {
+    if (!valorAceitavel(fundo)) {
         definirErro(erro, I18n::t(QStringLiteral("caixa.valor_msg")));
         return false;
     }
@@ -196,7 +187,7 @@ bool DatabaseManager::caixaAbrir(int operador_id, double fundo, QString *erro, i
 bool DatabaseManager::caixaFechar(int operador_id, double saldoContado, bool comContagem, double *esperado,
                                   double *diferenca, QString *erro, int posto)
 {
-    if (comContagem && !valorDeCaixaAceitavel(saldoContado)) {
+    if (comContagem && !valorAceitavel(saldoContado)) {
         definirErro(erro, I18n::t(QStringLiteral("caixa.valor_msg")));
         return false;
     }
@@ -241,7 +232,7 @@ bool DatabaseManager::caixaFechar(int operador_id, double saldoContado, bool com
 bool DatabaseManager::caixaMovimento(int operador_id, const QString &tipo, double valor, const QString &motivo,
                                      QString *erro, int posto)
 {
-    if (!valorDeCaixaAceitavel(valor)) {
+    if (!valorAceitavel(valor)) {
         definirErro(erro, I18n::t(QStringLiteral("caixa.valor_msg")));
         return false;
     }

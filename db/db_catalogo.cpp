@@ -9,15 +9,6 @@
 #include <QUrl>
 #include <QVariant>
 
-namespace {
-
-QString textoOu(const QString &texto, const QString &porOmissao)
-{
-    return texto.isEmpty() ? porOmissao : texto;
-}
-
-} // namespace
-
 QList<Artigo> DatabaseManager::artigos(bool so_ativos)
 {
     QList<Artigo> resultado;
@@ -67,8 +58,8 @@ QList<Artigo> DatabaseManager::artigos(bool so_ativos)
         a.img = q.value(cImg).toString();
         a.ativo = !q.value(cDesactivo).toBool();
         a.flg_venda = q.value(cVenda).toBool();
-        a.unidade = textoOu(q.value(cUnidade).toString(), QStringLiteral("un"));
-        a.iva_codigo = textoOu(q.value(cIvaCodigo).toString(), QStringLiteral("normal"));
+        a.unidade = db_textoOu(q.value(cUnidade).toString(), QStringLiteral("un"));
+        a.iva_codigo = db_textoOu(q.value(cIvaCodigo).toString(), QStringLiteral("normal"));
         resultado.append(a);
     }
     return resultado;

@@ -29,25 +29,17 @@ bool DatabaseManager::gestaoSalvarComentario(int id, const QString &descricao, Q
         return false;
     }
     QSqlQuery q(bd);
-    const bool ok = id > 0
-                        ? db_executarComValores(q, QStringLiteral("UPDATE comentarios SET descricao=?, sync_pendente=1 WHERE id=?"),
-                                                {descricao, id}, &erro)
-                        : db_executarComValores(q, QStringLiteral("INSERT INTO comentarios (descricao, uid, sync_pendente) VALUES (?, ?, 1)"),
-                                                {descricao, db_novoUid()}, &erro);
-    if (!ok)
-        erroTexto = erro;
-    return ok;
+    return id > 0 ? executarComValores(q, QStringLiteral("UPDATE comentarios SET descricao=?, sync_pendente=1 WHERE id=?"),
+                                       {descricao, id}, &erro)
+                  : executarComValores(q, QStringLiteral("INSERT INTO comentarios (descricao, uid, sync_pendente) VALUES (?, ?, 1)"),
+                                       {descricao, db_novoUid()}, &erro);
 }
 
 bool DatabaseManager::gestaoEliminarComentario(int id)
 {
     // Open bills keep comment texts, not ids: they are not touched.
     QSqlQuery q(bd);
-    QString erro;
-    if (db_executarComValores(q, QStringLiteral("DELETE FROM comentarios WHERE id = ?"), {id}, &erro))
-        return true;
-    erroTexto = erro;
-    return false;
+    return executarComValores(q, QStringLiteral("DELETE FROM comentarios WHERE id = ?"), {id});
 }
 
 // ---- Invokable twins ------------------------------------------------------------

@@ -68,7 +68,7 @@ bool DatabaseManager::marcarSetupConcluido(QString *erro)
     if (gravarChave(bd, QStringLiteral("setup_concluido"), QStringLiteral("1"), &texto))
         return true;
     if (erro)
-        *erro = texto.trimmed().isEmpty() ? QStringLiteral("erro desconhecido da base de dados") : texto;
+        *erro = db_textoErro(texto);
     return false;
 }
 
@@ -85,24 +85,17 @@ bool DatabaseManager::existemDocumentos()
 bool DatabaseManager::configGravarVarios(const QList<QPair<QString, QString>> &valores, QString *erro)
 {
     QString texto;
-    if (!iniciarTransacao()) {
-        texto = ultimoErro();
-    } else {
-        bool ok = true;
+    const auto gravarTodas = [&](QString *e) {
         for (const auto &par : valores) {
-            if (!gravarChave(bd, par.first, par.second, &texto)) {
-                ok = false;
-                break;
-            }
+            if (!gravarChave(bd, par.first, par.second, e))
+                return false;
         }
-        if (ok && bd.commit())
-            return true;
-        if (ok)
-            texto = bd.lastError().text();
-        bd.rollback();
-    }
+        return true;
+    };
+    if (emTransacao(gravarTodas, &texto))
+        return true;
     if (erro)
-        *erro = texto.trimmed().isEmpty() ? QStringLiteral("erro desconhecido da base de dados") : texto;
+        *erro = db_textoErro(texto);
     return false;
 }
 

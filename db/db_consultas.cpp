@@ -96,9 +96,9 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
                                                   "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         if (!q.executar(
                     {TIPO_DOC_CONSULTA, docType, serie, numero, dDoc, hDoc, dDoc,
-                     mesa_id < 1 ? QVariant() : QVariant(mesa_id),
+                     db_idOuNulo(mesa_id),
                      db_textoOuNulo(mesa_nome),
-                     conta_aberta_id < 1 ? QVariant() : QVariant(conta_aberta_id), operador_id,
+                     db_idOuNulo(conta_aberta_id), operador_id,
                      deCentimos(liquidoCent), deCentimos(ivaCent), total, assinatura.key_bin, assinatura.key_chrs,
                      assinatura.key_version, assinatura.nr_cert, atcud, db_novoUid()},
                     &erro))

@@ -122,7 +122,7 @@ int DatabaseManager::abrirConta(int mesa_id, int operador_id, const QString &lab
         return -1;
     }
     q.bindValue(QStringLiteral(":mid"), mesa_id);
-    q.bindValue(QStringLiteral(":lbl"), label.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(label));
+    q.bindValue(QStringLiteral(":lbl"), db_textoOuNulo(label));
     q.bindValue(QStringLiteral(":oid"), operador_id);
     if (!q.exec()) {
         erroTexto = q.lastError().text();

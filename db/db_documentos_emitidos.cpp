@@ -12,16 +12,6 @@ namespace {
 
 const int LIMITE_DOCUMENTOS_DIA = 200;
 
-// The method key of a payment part for a stored method code (`metodo_cod`, `num_form_pag`);
-// empty for a code that names no single method.
-QString metodoDoCodigo(int codigo)
-{
-    static const char *const METODOS[] = { "mb", "cash", "mbway", "outros" };
-    if (codigo < 1 || codigo > 4)
-        return QString();
-    return QString::fromLatin1(METODOS[codigo - 1]);
-}
-
 QString textoDe(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toString();
@@ -164,7 +154,7 @@ DocumentoEmitido DatabaseManager::prepararReimpressao(
         p.addBindValue(doc_id);
         if (p.exec()) {
             while (p.next()) {
-                const QString metodo = metodoDoCodigo(p.value(0).toInt());
+                const QString metodo = db_codigoMetodoPagamento(p.value(0).toInt());
                 r.pagamentos << ParcelaPagamento { metodo.isEmpty() ? QStringLiteral("outros") : metodo,
                     p.value(1).toDouble(), 0 };
             }
@@ -172,7 +162,7 @@ DocumentoEmitido DatabaseManager::prepararReimpressao(
     }
     // A document stored without payment rows is paid in full by its single method.
     if (r.pagamentos.isEmpty()) {
-        const QString metodo = metodoDoCodigo(formaPagamento);
+        const QString metodo = db_codigoMetodoPagamento(formaPagamento);
         if (!metodo.isEmpty())
             r.pagamentos << ParcelaPagamento { metodo, r.total, 0 };
     }
@@ -240,7 +230,7 @@ QVariantMap DatabaseManager::prepararReimpressaoQml(int doc_id)
     QString erro;
     const DocumentoEmitido doc = prepararReimpressao(doc_id, itens, mesaNome, erro);
     if (!doc.ok)
-        return { { QStringLiteral("ok"), false }, { QStringLiteral("erro"), erro } };
+        return db_resultado(false, erro);
 
     QVariantList listaItens;
     for (const ItemComanda &i : itens)

@@ -5,6 +5,7 @@
 #include "app/dinheiro.h"
 #include "app/i18n.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSqlQuery>
 
@@ -47,18 +48,16 @@ void juntarPorMetodo(QSqlQuery &q, bool codigoDeFormaPagamento, QMap<int, Resumo
 
 QString DatabaseManager::rotuloMetodoPagamento(int codigo)
 {
-    switch (codigo) {
-    case 1:
-        return QStringLiteral("💳 ") + I18n::t(QStringLiteral("pagamento.metodo_mb"));
-    case 2:
-        return QStringLiteral("💵 ") + I18n::t(QStringLiteral("pagamento.metodo_cash"));
-    case 3:
-        return QStringLiteral("📱 ") + I18n::t(QStringLiteral("pagamento.metodo_mbway"));
-    case 4:
-        return QStringLiteral("📄 ") + I18n::t(QStringLiteral("pagamento.metodo_outros"));
-    default:
+    static const QHash<QString, QString> icones{
+        {QStringLiteral("mb"), QStringLiteral("💳 ")},
+        {QStringLiteral("cash"), QStringLiteral("💵 ")},
+        {QStringLiteral("mbway"), QStringLiteral("📱 ")},
+        {QStringLiteral("outros"), QStringLiteral("📄 ")},
+    };
+    const QString metodo = db_codigoMetodoPagamento(codigo);
+    if (metodo.isEmpty())
         return I18n::t(QStringLiteral("pagamento.metodo_outro_desconhecido"));
-    }
+    return icones.value(metodo) + I18n::t(QStringLiteral("pagamento.metodo_") + metodo);
 }
 
 EstatisticasGestao DatabaseManager::gestaoEstatisticas()

@@ -53,46 +53,21 @@ bool DatabaseManager::gestaoSalvarFamilia(int id, const QString &nome, const QSt
         erro = I18n::t(QStringLiteral("erro.nome_obrigatorio"));
         return false;
     }
-    const QVariant imagem = img.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(img);
-    QSqlQuery q(bd);
-    bool ok;
-    if (id > 0) {
-        ok = db_executarComValores(q, QStringLiteral("UPDATE familias SET nome=?, cor_hex=?, img=?, sync_pendente=1 WHERE id=?"),
-                                   {nome, cor, imagem, id}, &erro);
-    } else {
-        // Articles keep the id of a family that was deleted, so a new family takes an id
-        // above every id still in use by families and articles alike: it must never
-        // gather the articles of a deleted one.
-        ok = db_executarComValores(q,
-                                   QStringLiteral("SELECT MAX((SELECT COALESCE(MAX(id), 0) FROM familias), "
-                                                  "(SELECT COALESCE(MAX(familia), 0) FROM artigos)) + 1"),
-                                   {}, &erro)
-             && q.next();
-        if (ok) {
-            const qint64 novoId = q.value(0).toLongLong();
-            q.finish();
-            ok = db_executarComValores(
-                q, QStringLiteral("INSERT INTO familias (id, nome, cor_hex, img, uid, sync_pendente) VALUES (?, ?, ?, ?, ?, 1)"),
-                {novoId, nome, cor, imagem, db_novoUid()}, &erro);
-        }
-    }
-    if (!ok)
-        erroTexto = erro;
-    else
-        emit catalogoAlterado();
-    return ok;
+    if (id > 0)
+        return alterarCatalogo(QStringLiteral("UPDATE familias SET nome=?, cor_hex=?, img=?, sync_pendente=1 WHERE id=?"),
+                               {nome, cor, db_textoOuNulo(img), id}, &erro);
+    // Articles keep the id of a family that was deleted, so a new family takes an id
+    // above every id still in use by families and articles alike: it must never gather
+    // the articles of a deleted one.
+    return alterarCatalogo(QStringLiteral("INSERT INTO familias (id, nome, cor_hex, img, uid, sync_pendente) "
+                                          "SELECT MAX((SELECT COALESCE(MAX(id), 0) FROM familias), "
+                                          "(SELECT COALESCE(MAX(familia), 0) FROM artigos)) + 1, ?, ?, ?, ?, 1"),
+                           {nome, cor, db_textoOuNulo(img), db_novoUid()}, &erro);
 }
 
 bool DatabaseManager::gestaoEliminarFamilia(int id)
 {
-    QSqlQuery q(bd);
-    QString erro;
-    if (db_executarComValores(q, QStringLiteral("DELETE FROM familias WHERE id = ?"), {id}, &erro)) {
-        emit catalogoAlterado();
-        return true;
-    }
-    erroTexto = erro;
-    return false;
+    return alterarCatalogo(QStringLiteral("DELETE FROM familias WHERE id = ?"), {id});
 }
 
 // ---- Invokable twins ------------------------------------------------------------

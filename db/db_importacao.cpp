@@ -177,7 +177,7 @@ QVariantMap DatabaseManager::importarConfigJsonQml(const QString &caminhoOuUrl, 
             return falhar(erro);
         }
         r.insert(QStringLiteral("caminhoBackup"), copia);
-    } else if (!db_emTransacao(this, escrever, &erro)) {
+    } else if (!emTransacao(escrever, &erro)) {
         return falhar(erro);
     }
 

@@ -207,25 +207,18 @@ static bool db_provisionarSchemaSeVazio(DatabaseManager &db, const QString &cami
         *erro = QStringLiteral("recurso :/sql/sqlite_schema.sql vazio ou em falta");
         return false;
     }
-    if (!db.iniciarTransacao()) {
-        *erro = db.ultimoErro();
-        qWarning().noquote() << "DB: falha a criar schema inicial —" << *erro;
-        return false;
-    }
-    if (!db_executarScriptSql(bd, schema, erro)) {
-        bd.rollback();
-        qWarning().noquote() << "DB: falha a criar schema inicial —" << *erro;
-        return false;
-    }
-    if (!seed.isEmpty() && !db_executarScriptSql(bd, seed, erro)) {
-        bd.rollback();
-        qWarning().noquote() << "DB: schema criado, mas falhou o seed inicial —" << *erro;
-        return false;
-    }
-    if (!bd.commit()) {
-        *erro = bd.lastError().text();
-        bd.rollback();
-        qWarning().noquote() << "DB: falha a criar schema inicial —" << *erro;
+    bool falhouSeed = false;
+    const auto criar = [&](QString *e) {
+        if (!db_executarScriptSql(bd, schema, e))
+            return false;
+        falhouSeed = !seed.isEmpty() && !db_executarScriptSql(bd, seed, e);
+        return !falhouSeed;
+    };
+    if (!db.emTransacao(criar, erro)) {
+        if (falhouSeed)
+            qWarning().noquote() << "DB: schema criado, mas falhou o seed inicial —" << *erro;
+        else
+            qWarning().noquote() << "DB: falha a criar schema inicial —" << *erro;
         return false;
     }
     qInfo().noquote() << "DB: schema + seed inicial criados com sucesso.";
@@ -236,13 +229,14 @@ static bool db_provisionarSchemaSeVazio(DatabaseManager &db, const QString &cami
 // page (its own version number, rewritten unchanged), then rolled back, so the file stays
 // as it was. A read-only file or folder fails here, as does a lock that another program
 // keeps beyond the busy time-out. False with the database's reason in *erro.
-static bool db_escritaPossivel(QSqlDatabase &bd, QString *erro)
+static bool db_escritaPossivel(DatabaseManager &db, QString *erro)
 {
-    QSqlQuery q(bd);
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        *erro = q.lastError().text();
+    if (!db.iniciarTransacao()) {
+        *erro = db.ultimoErro();
         return false;
     }
+    QSqlDatabase &bd = db.baseDados();
+    QSqlQuery q(bd);
     bool ok = q.exec(QStringLiteral("PRAGMA user_version")) && q.next();
     const int versao = ok ? q.value(0).toInt() : 0;
     q.finish();
@@ -250,8 +244,7 @@ static bool db_escritaPossivel(QSqlDatabase &bd, QString *erro)
     if (!ok)
         *erro = q.lastError().text();
     q.finish();
-    QSqlQuery fim(bd);
-    fim.exec(QStringLiteral("ROLLBACK"));
+    bd.rollback();
     return ok;
 }
 
@@ -361,7 +354,7 @@ bool DatabaseManager::ligarSqlite(const QString &caminho)
     }
 
     QString erro;
-    if (!db_escritaPossivel(bd, &erro))
+    if (!db_escritaPossivel(*this, &erro))
         return recusar(erro);
     if (!existia && !db_provisionarSchemaSeVazio(*this, caminho, &erro))
         return recusar(erro);

@@ -157,25 +157,6 @@ bool db_copiaVerificada(DatabaseManager *db, const QString &destino, QString *er
     return true;
 }
 
-bool db_emTransacao(DatabaseManager *db, const std::function<bool(QString *)> &passos, QString *erro)
-{
-    if (!db->iniciarTransacao()) {
-        *erro = db->ultimoErro();
-        return false;
-    }
-    QSqlDatabase &bd = db->baseDados();
-    if (!passos(erro)) {
-        bd.rollback();
-        return false;
-    }
-    if (!bd.commit()) {
-        *erro = bd.lastError().text();
-        bd.rollback();
-        return false;
-    }
-    return true;
-}
-
 bool db_apagarDadosLoja(DatabaseManager *db, QString *erro)
 {
     // The amount limit of document type 1 is written back and checked: a store without
@@ -199,7 +180,7 @@ bool db_copiarEApagarDadosLoja(DatabaseManager *db, QString *caminhoBackup, QStr
         return false;
     if (copiaFeita)
         *copiaFeita = true;
-    if (!db_emTransacao(db, [&](QString *e) { return db_apagarDadosLoja(db, e) && (!depois || depois(e)); }, erro))
+    if (!db->emTransacao([&](QString *e) { return db_apagarDadosLoja(db, e) && (!depois || depois(e)); }, erro))
         return false;
     emit db->catalogoAlterado();
     return true;
@@ -236,11 +217,9 @@ bool DatabaseManager::copiaSegurancaTrocaLoja(QString *caminhoBackup, QString *e
 bool DatabaseManager::limparDadosLoja(QString *erro)
 {
     TrabalhoExclusivo trabalho(this);
-    if (!trabalho.obtido()) {
-        *erro = mensagemTrabalhoEmCurso();
+    if (!trabalho.obtido(erro))
         return false;
-    }
-    if (!db_emTransacao(this, [this](QString *e) { return db_apagarDadosLoja(this, e); }, erro))
+    if (!emTransacao([this](QString *e) { return db_apagarDadosLoja(this, e); }, erro))
         return false;
     emit catalogoAlterado();
     return true;
@@ -251,28 +230,23 @@ bool DatabaseManager::copiarELimparDadosLoja(QString *caminhoBackup, QString *er
     if (copiaFeita)
         *copiaFeita = false;
     TrabalhoExclusivo trabalho(this);
-    if (!trabalho.obtido()) {
-        *erro = mensagemTrabalhoEmCurso();
+    if (!trabalho.obtido(erro))
         return false;
-    }
     return db_copiarEApagarDadosLoja(this, caminhoBackup, erro, copiaFeita, {});
 }
 
 bool DatabaseManager::limparMovimentosLocais(QString *erro, QString *caminhoBackup)
 {
     TrabalhoExclusivo trabalho(this);
-    if (!trabalho.obtido()) {
-        *erro = mensagemTrabalhoEmCurso();
+    if (!trabalho.obtido(erro))
         return false;
-    }
     // Unsent documents go with the movements, so they are kept in a safety copy first.
     QString copia;
     if (!copiaSegurancaTrocaLoja(&copia, erro))
         return false;
     if (caminhoBackup)
         *caminhoBackup = copia;
-    return db_emTransacao(
-        this,
+    return emTransacao(
         [this](QString *e) {
             return apagarTabelas(this, TABELAS_MOVIMENTOS, e)
                    && executarOuNomear(this,
@@ -288,7 +262,7 @@ QVariantMap DatabaseManager::limparMovimentosLocaisQml()
     QString erro;
     QString copia;
     const bool ok = limparMovimentosLocais(&erro, &copia);
-    return {{QStringLiteral("ok"), ok},
-            {QStringLiteral("erro"), ok ? QString() : erro},
-            {QStringLiteral("caminhoBackup"), copia}};
+    QVariantMap r = db_resultado(ok, erro);
+    r.insert(QStringLiteral("caminhoBackup"), copia);
+    return r;
 }

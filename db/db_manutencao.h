@@ -25,11 +25,6 @@ bool db_verificarFicheiroBd(const QString &caminho, bool exigirConfig, QString *
 // Removes a database file with its "-wal" and "-shm" companions; true when none is left.
 bool db_removerFicheiroBd(const QString &caminho);
 
-// Runs `passos` in one write transaction of the manager's connection: the transaction
-// is rolled back when they fail, and a failed begin or commit is reported with the
-// database's error text.
-bool db_emTransacao(DatabaseManager *db, const std::function<bool(QString *)> &passos, QString *erro);
-
 // The wipe's statements (the 26 store tables, the amount limit of document type 1
 // written back, the loja_* keys and the push cursors) on the open transaction.
 bool db_apagarDadosLoja(DatabaseManager *db, QString *erro);

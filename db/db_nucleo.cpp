@@ -48,6 +48,16 @@ QVariant db_textoOuNulo(const QString &texto)
     return texto.isEmpty() ? QVariant() : QVariant(texto);
 }
 
+QString db_textoOu(const QString &texto, const QString &porOmissao)
+{
+    return texto.isEmpty() ? porOmissao : texto;
+}
+
+QString db_textoErro(const QString &texto)
+{
+    return texto.trimmed().isEmpty() ? QStringLiteral("erro desconhecido da base de dados") : texto;
+}
+
 DatabaseManager::DatabaseManager(QObject *parent)
     : AvisosBaseDados(parent)
 {
@@ -87,9 +97,9 @@ bool DatabaseManager::executar(QSqlQuery &query, const QString &sql)
 {
     if (query.exec(sql))
         return true;
-    erroTexto = query.lastError().text();
-    if (erroTexto.trimmed().isEmpty())
-        erroTexto = sql.trimmed().isEmpty() ? QStringLiteral("instrução SQL vazia") : QStringLiteral("erro desconhecido da base de dados");
+    const QString texto = query.lastError().text();
+    erroTexto = texto.trimmed().isEmpty() && sql.trimmed().isEmpty() ? QStringLiteral("instrução SQL vazia")
+                                                                     : db_textoErro(texto);
     qWarning() << "DB Query erro:" << erroTexto << "\nSQL:" << sql;
     return false;
 }
@@ -101,6 +111,48 @@ bool DatabaseManager::iniciarTransacao()
     // "database is locked" (a deferred transaction cannot wait once it holds a read lock).
     InstrucaoPreparada q(this, QStringLiteral("BEGIN IMMEDIATE"));
     return q.executar({}, &erroTexto);
+}
+
+bool DatabaseManager::emTransacao(const std::function<bool(QString *)> &passos, QString *erro)
+{
+    // The steps always get somewhere to put their reason.
+    QString descartado;
+    if (!erro)
+        erro = &descartado;
+    if (!iniciarTransacao()) {
+        *erro = erroTexto;
+        return false;
+    }
+    if (!passos(erro)) {
+        bd.rollback();
+        return false;
+    }
+    if (!bd.commit()) {
+        *erro = bd.lastError().text();
+        bd.rollback();
+        return false;
+    }
+    return true;
+}
+
+bool DatabaseManager::executarComValores(QSqlQuery &q, const QString &sql, const QVariantList &valores, QString *erro)
+{
+    QString texto;
+    if (db_executarComValores(q, sql, valores, &texto))
+        return true;
+    erroTexto = texto;
+    if (erro)
+        *erro = texto;
+    return false;
+}
+
+bool DatabaseManager::alterarCatalogo(const QString &sql, const QVariantList &valores, QString *erro)
+{
+    QSqlQuery q(bd);
+    if (!executarComValores(q, sql, valores, erro))
+        return false;
+    emit catalogoAlterado();
+    return true;
 }
 
 QSqlQuery *DatabaseManager::instrucaoPreparada(const QString &sql, QString *erro)
@@ -147,9 +199,7 @@ bool InstrucaoPreparada::correr(const QVariantList &valores)
         q->bindValue(i, valores.at(i));
     if (q->exec())
         return true;
-    ultimoErro = q->lastError().text();
-    if (ultimoErro.trimmed().isEmpty())
-        ultimoErro = QStringLiteral("erro desconhecido da base de dados");
+    ultimoErro = db_textoErro(q->lastError().text());
     return false;
 }
 

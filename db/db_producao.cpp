@@ -80,40 +80,33 @@ bool DatabaseManager::comandaEnviadaGravar(int mesa_id, const QMap<int, double> 
 {
     // One transaction: a replace cut short must not leave the table with part of its
     // state, or the next send would order again what the kitchen already made.
-    if (!iniciarTransacao())
-        return false;
-    auto falhar = [this](const QSqlQuery &q) {
-        erroTexto = q.lastError().text();
-        bd.rollback();
-        return false;
+    const auto substituir = [&](QString *e) {
+        QSqlQuery apagar(bd);
+        apagar.prepare(QStringLiteral("DELETE FROM mesa_comandas_enviadas WHERE mesa_id = ?"));
+        apagar.addBindValue(mesa_id);
+        if (!apagar.exec()) {
+            *e = apagar.lastError().text();
+            return false;
+        }
+
+        QSqlQuery inserir(bd);
+        inserir.prepare(QStringLiteral(
+            "INSERT INTO mesa_comandas_enviadas (mesa_id, artigo_id, qtd) VALUES (?, ?, ?)"));
+        for (auto it = enviados.cbegin(); it != enviados.cend(); ++it) {
+            const double qtd = tresDecimais(it.value());
+            if (qtd <= 0)
+                continue;
+            inserir.bindValue(0, mesa_id);
+            inserir.bindValue(1, it.key());
+            inserir.bindValue(2, qtd);
+            if (!inserir.exec()) {
+                *e = inserir.lastError().text();
+                return false;
+            }
+        }
+        return true;
     };
-
-    QSqlQuery apagar(bd);
-    apagar.prepare(QStringLiteral("DELETE FROM mesa_comandas_enviadas WHERE mesa_id = ?"));
-    apagar.addBindValue(mesa_id);
-    if (!apagar.exec())
-        return falhar(apagar);
-
-    QSqlQuery inserir(bd);
-    inserir.prepare(QStringLiteral(
-        "INSERT INTO mesa_comandas_enviadas (mesa_id, artigo_id, qtd) VALUES (?, ?, ?)"));
-    for (auto it = enviados.cbegin(); it != enviados.cend(); ++it) {
-        const double qtd = tresDecimais(it.value());
-        if (qtd <= 0)
-            continue;
-        inserir.bindValue(0, mesa_id);
-        inserir.bindValue(1, it.key());
-        inserir.bindValue(2, qtd);
-        if (!inserir.exec())
-            return falhar(inserir);
-    }
-
-    if (!bd.commit()) {
-        erroTexto = bd.lastError().text();
-        bd.rollback();
-        return false;
-    }
-    return true;
+    return emTransacao(substituir, &erroTexto);
 }
 
 void DatabaseManager::comandaEnviadaLimpar(int mesa_id)
@@ -136,44 +129,33 @@ bool DatabaseManager::registarAnulacaoPedido(int mesa_id, const QString &mesa_no
     if (anulacoes.isEmpty())
         return true;
 
-    auto falhar = [this, erro](const QString &texto) {
-        if (erro)
-            *erro = texto;
-        bd.rollback();
-        return false;
+    const auto registar = [&](QString *e) {
+        QSqlQuery q(bd);
+        q.prepare(QStringLiteral(
+            "INSERT INTO pedido_anulacoes (mesa_id, mesa_nome, artigo_id, codigo, designacao, "
+            "seccao, qtd, num_operador, criado_em, uid) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, datetime('now','localtime'), ?)"));
+        for (const AnulacaoPedido &a : anulacoes) {
+            const double qtd = tresDecimais(a.qtd);
+            if (qtd <= 0)
+                continue;
+            q.bindValue(0, db_idOuNulo(mesa_id));
+            q.bindValue(1, mesa_nome);
+            q.bindValue(2, a.artigo_id);
+            q.bindValue(3, a.codigo);
+            q.bindValue(4, a.designacao);
+            q.bindValue(5, a.seccao);
+            q.bindValue(6, qtd);
+            q.bindValue(7, operador_id);
+            q.bindValue(8, db_novoUid());
+            if (!q.exec()) {
+                *e = q.lastError().text();
+                return false;
+            }
+        }
+        return true;
     };
-
-    if (!iniciarTransacao()) {
-        if (erro)
-            *erro = erroTexto;
-        return false;
-    }
-
-    QSqlQuery q(bd);
-    q.prepare(QStringLiteral(
-        "INSERT INTO pedido_anulacoes (mesa_id, mesa_nome, artigo_id, codigo, designacao, "
-        "seccao, qtd, num_operador, criado_em, uid) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, datetime('now','localtime'), ?)"));
-    for (const AnulacaoPedido &a : anulacoes) {
-        const double qtd = tresDecimais(a.qtd);
-        if (qtd <= 0)
-            continue;
-        q.bindValue(0, mesa_id < 1 ? QVariant(QMetaType::fromType<int>()) : QVariant(mesa_id));
-        q.bindValue(1, mesa_nome);
-        q.bindValue(2, a.artigo_id);
-        q.bindValue(3, a.codigo);
-        q.bindValue(4, a.designacao);
-        q.bindValue(5, a.seccao);
-        q.bindValue(6, qtd);
-        q.bindValue(7, operador_id);
-        q.bindValue(8, db_novoUid());
-        if (!q.exec())
-            return falhar(q.lastError().text());
-    }
-
-    if (!bd.commit())
-        return falhar(bd.lastError().text());
-    return true;
+    return emTransacao(registar, erro);
 }
 
 namespace {

@@ -8,7 +8,6 @@
 #include "app/impressaoraw.h"
 
 #include <QDateTime>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -40,33 +39,18 @@ bool DatabaseManager::gestaoSalvarSeccao(int id, const QString &nome, int impres
         erro = I18n::t(QStringLiteral("erro.nome_obrigatorio"));
         return false;
     }
-    QSqlQuery q(bd);
-    const bool ok =
-        id < 1 ? db_executarComValores(q,
-                                       QStringLiteral("INSERT INTO seccoes (nome, impressora_id, ordem, ativo, uid, "
-                                                      "sync_pendente) VALUES (?, ?, ?, ?, ?, 1)"),
-                                       {nome, db_idOuNulo(impressora_id), ordem, ativo ? 1 : 0, db_novoUid()}, &erro)
-               : db_executarComValores(q,
-                                       QStringLiteral("UPDATE seccoes SET nome=?, impressora_id=?, ordem=?, ativo=?, "
-                                                      "sync_pendente=1 WHERE id=?"),
-                                       {nome, db_idOuNulo(impressora_id), ordem, ativo ? 1 : 0, id}, &erro);
-    if (!ok)
-        erroTexto = erro;
-    else
-        emit catalogoAlterado();
-    return ok;
+    if (id < 1)
+        return alterarCatalogo(QStringLiteral("INSERT INTO seccoes (nome, impressora_id, ordem, ativo, uid, "
+                                              "sync_pendente) VALUES (?, ?, ?, ?, ?, 1)"),
+                               {nome, db_idOuNulo(impressora_id), ordem, ativo ? 1 : 0, db_novoUid()}, &erro);
+    return alterarCatalogo(QStringLiteral("UPDATE seccoes SET nome=?, impressora_id=?, ordem=?, ativo=?, "
+                                          "sync_pendente=1 WHERE id=?"),
+                           {nome, db_idOuNulo(impressora_id), ordem, ativo ? 1 : 0, id}, &erro);
 }
 
 bool DatabaseManager::gestaoEliminarSeccao(int id)
 {
-    QSqlQuery q(bd);
-    QString erro;
-    if (db_executarComValores(q, QStringLiteral("DELETE FROM seccoes WHERE id = ?"), {id}, &erro)) {
-        emit catalogoAlterado();
-        return true;
-    }
-    erroTexto = erro;
-    return false;
+    return alterarCatalogo(QStringLiteral("DELETE FROM seccoes WHERE id = ?"), {id});
 }
 
 QList<Impressora> DatabaseManager::listarImpressorasInfo()
@@ -102,48 +86,36 @@ bool DatabaseManager::gestaoSalvarImpressora(int id, const QString &nome, const 
 
     // The default mark moves in the same transaction as the write: a write that fails
     // leaves the earlier default printer marked.
-    if (!iniciarTransacao()) {
-        erro = erroTexto;
+    const auto gravar = [&](QString *e) {
+        QSqlQuery q(bd);
+        if (por_defeito) {
+            // Only this till's choice: the rows that lose the mark are not sent again for it.
+            QString ignorado;
+            db_executarComValores(q, QStringLiteral("UPDATE impressoras SET por_defeito=0 WHERE por_defeito=1"), {},
+                                  &ignorado);
+        }
+        const QVariantList valores{nome, tipoGuardado, destino, ordem, ativo ? 1 : 0, por_defeito ? 1 : 0};
+        if (id < 1)
+            return db_executarComValores(q,
+                                         QStringLiteral("INSERT INTO impressoras (nome, tipo, destino, ordem, ativo, "
+                                                        "por_defeito, uid, sync_pendente) VALUES (?, ?, ?, ?, ?, ?, ?, 1)"),
+                                         valores + QVariantList{db_novoUid()}, e);
+        return db_executarComValores(q,
+                                     QStringLiteral("UPDATE impressoras SET nome=?, tipo=?, destino=?, ordem=?, "
+                                                    "ativo=?, por_defeito=?, sync_pendente=1 WHERE id=?"),
+                                     valores + QVariantList{id}, e);
+    };
+    if (!emTransacao(gravar, &erro)) {
+        erroTexto = erro;
         return false;
     }
-    QSqlQuery q(bd);
-    if (por_defeito) {
-        // Only this till's choice: the rows that lose the mark are not sent again for it.
-        QString ignorado;
-        db_executarComValores(q, QStringLiteral("UPDATE impressoras SET por_defeito=0 WHERE por_defeito=1"), {},
-                              &ignorado);
-    }
-    const QVariantList valores{nome, tipoGuardado, destino, ordem, ativo ? 1 : 0, por_defeito ? 1 : 0};
-    const bool ok =
-        id < 1 ? db_executarComValores(q,
-                                       QStringLiteral("INSERT INTO impressoras (nome, tipo, destino, ordem, ativo, "
-                                                      "por_defeito, uid, sync_pendente) VALUES (?, ?, ?, ?, ?, ?, ?, 1)"),
-                                       valores + QVariantList{db_novoUid()}, &erro)
-               : db_executarComValores(q,
-                                       QStringLiteral("UPDATE impressoras SET nome=?, tipo=?, destino=?, ordem=?, "
-                                                      "ativo=?, por_defeito=?, sync_pendente=1 WHERE id=?"),
-                                       valores + QVariantList{id}, &erro);
-    if (ok && bd.commit()) {
-        emit catalogoAlterado();
-        return true;
-    }
-    if (ok)
-        erro = bd.lastError().text();
-    bd.rollback();
-    erroTexto = erro;
-    return false;
+    emit catalogoAlterado();
+    return true;
 }
 
 bool DatabaseManager::gestaoEliminarImpressora(int id)
 {
-    QSqlQuery q(bd);
-    QString erro;
-    if (db_executarComValores(q, QStringLiteral("DELETE FROM impressoras WHERE id = ?"), {id}, &erro)) {
-        emit catalogoAlterado();
-        return true;
-    }
-    erroTexto = erro;
-    return false;
+    return alterarCatalogo(QStringLiteral("DELETE FROM impressoras WHERE id = ?"), {id});
 }
 
 // ---- Invokable twins ------------------------------------------------------------

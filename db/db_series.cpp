@@ -69,9 +69,15 @@ int lerProximoNumero(QSqlQuery &q, const QString &serie, QString *erro)
     return numero;
 }
 
-QString semTabelaNumerada(const QString &tabela)
+// The guard of the numbering and chain look-ups: false, with the reason, for a table
+// that is not numbered.
+bool verificarTabelaNumerada(const QString &tabela, QString *erro)
 {
-    return QStringLiteral("tabela sem numeração: %1").arg(tabela);
+    if (tabelaNumerada(tabela))
+        return true;
+    if (erro)
+        *erro = QStringLiteral("tabela sem numeração: %1").arg(tabela);
+    return false;
 }
 
 } // namespace
@@ -144,11 +150,8 @@ int DatabaseManager::proximoNumeroDocumento(QSqlDatabase &db, const QString &tab
                                             const QString &serie, int tipoDoc, int posto,
                                             QString *erro)
 {
-    if (!tabelaNumerada(tabela)) {
-        if (erro)
-            *erro = semTabelaNumerada(tabela);
+    if (!verificarTabelaNumerada(tabela, erro))
         return -1;
-    }
     QSqlQuery q(db);
     if (!db_executarComValores(q, sqlProximoNumero(tabela), {serie, tipoDoc, posto}, erro))
         return -1;
@@ -162,11 +165,8 @@ bool DatabaseManager::chaveDocumentoAnterior(QSqlDatabase &db, const QString &ta
 {
     if (keyBin)
         keyBin->clear();
-    if (!tabelaNumerada(tabela)) {
-        if (erro)
-            *erro = semTabelaNumerada(tabela);
+    if (!verificarTabelaNumerada(tabela, erro))
         return false;
-    }
     QSqlQuery q(db);
     if (!db_executarComValores(q, sqlChaveAnterior(tabela), {docType, serie, tipoDoc, numero}, erro))
         return false;
@@ -186,11 +186,8 @@ bool DatabaseManager::numerarEAssinar(const QString &tabela, const QString &docT
 {
     // The same look-ups as proximoNumeroDocumento and chaveDocumentoAnterior, on statements
     // kept prepared: they run for every document issued.
-    if (!tabelaNumerada(tabela)) {
-        if (erro)
-            *erro = semTabelaNumerada(tabela);
+    if (!verificarTabelaNumerada(tabela, erro))
         return false;
-    }
     int numero = -1;
     {
         InstrucaoPreparada q(this, sqlProximoNumero(tabela));
@@ -331,15 +328,8 @@ bool DatabaseManager::guardarSerieAt(int id, const QString &codValidacao, bool a
         return false;
     }
     QSqlQuery q(bd);
-    QString falha;
-    if (!db_executarComValores(q, QStringLiteral("UPDATE series_at SET cod_validacao = ?, ativa = ? WHERE id = ?"),
-                {codigo, ativa ? 1 : 0, id}, &falha)) {
-        erroTexto = falha;
-        if (erro)
-            *erro = falha;
-        return false;
-    }
-    return true;
+    return executarComValores(q, QStringLiteral("UPDATE series_at SET cod_validacao = ?, ativa = ? WHERE id = ?"),
+                              {codigo, ativa ? 1 : 0, id}, erro);
 }
 
 QVariantList DatabaseManager::listarSeriesAtQml()
@@ -365,10 +355,7 @@ QVariantMap DatabaseManager::guardarSerieAtQml(int id, const QString &codValidac
 {
     QString erro;
     const bool ok = guardarSerieAt(id, codValidacao, ativa, &erro);
-    QVariantMap m;
-    m.insert(QStringLiteral("ok"), ok);
-    m.insert(QStringLiteral("erro"), ok ? QString() : erro);
-    return m;
+    return db_resultado(ok, erro);
 }
 
 // ---- Web-service credentials ---------------------------------------------------------

@@ -78,7 +78,7 @@ MovimentoAplicado aplicarMovimento(DatabaseManager *db, int artigo_id, int armaz
                                           "tipo, qtd, stock_antes, stock_depois, doc_id, doc_type, doc_serie, numero, "
                                           "num_operador, obs, uid) "
                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
-        .executar({artigo_id, armazem_id > 0 ? QVariant(armazem_id) : QVariant(), codigo, designacao, tipo, qtd,
+        .executar({artigo_id, db_idOuNulo(armazem_id), codigo, designacao, tipo, qtd,
                    antes, arredondarMilesimas(antes + qtd), db_idOuNulo(doc_id), doc_type, doc_serie, numero,
                    db_idOuNulo(operador_id), db_textoOuNulo(obs), db_novoUid()},
                   &r.erro);

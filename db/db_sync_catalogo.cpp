@@ -4,6 +4,7 @@
 
 #include "app/appfiscal.h"
 #include "app/databasemanager.h"
+#include "db/db_sync.h"
 
 #include <QDebug>
 #include <QHash>
@@ -102,23 +103,13 @@ const QStringList &colunasDe(const RegraTabela &regra)
     return it.value();
 }
 
-// A JSON member as it is bound: numbers, texts and booleans as themselves, everything
-// else (null, missing, an object or array) as NULL. A blank uid is no uid: bound as NULL
-// so that rows without one never collide on the unique uid index.
+// A JSON member as it is bound (db_valorJsonParaSql). A blank uid is no uid: bound as
+// NULL so that rows without one never collide on the unique uid index.
 QVariant valorParaGravar(const QString &coluna, const QJsonValue &v)
 {
-    switch (v.type()) {
-    case QJsonValue::Bool:
-        return int(v.toBool());
-    case QJsonValue::Double:
-        return v.toVariant(); // whole numbers stay integers
-    case QJsonValue::String:
-        if (v.toString().isEmpty() && coluna == QLatin1String("uid"))
-            return QVariant();
-        return v.toString();
-    default:
+    if (coluna == QLatin1String("uid") && v.isString() && v.toString().isEmpty())
         return QVariant();
-    }
+    return db_valorJsonParaSql(v);
 }
 
 QString textoUpsert(const QString &tabela, const QStringList &colunas)
@@ -215,7 +206,7 @@ Aplicacao::Destino Aplicacao::resolverPorUid(QSqlQuery &porUid, QSqlQuery &porId
         }
         porUid.finish();
     }
-    porId.bindValue(0, linha.value(QStringLiteral("id")).toVariant().toLongLong());
+    porId.bindValue(0, db_inteiroJson(linha.value(QStringLiteral("id"))));
     Destino destino = Destino::Gravar;
     if (porId.exec() && porId.next()) {
         const QString uidLocal = porId.value(0).toString();
@@ -256,13 +247,13 @@ bool Aplicacao::tabela(const RegraTabela &regra, const QJsonValue &membro, QStri
         QJsonObject linha = v.toObject();
         if (regra.porUid && resolverPorUid(porUid, porId, linha) == Destino::Saltar) {
             qWarning().noquote() << QStringLiteral("DB: pull de %1 — id").arg(nomeTabela)
-                                 << linha.value(QStringLiteral("id")).toVariant().toLongLong()
+                                 << db_inteiroJson(linha.value(QStringLiteral("id")))
                                  << QString::fromUtf8(regra.aviso);
             continue;
         }
         if (!executarUpsert(upsert, colunas, linha, erro))
             return false;
-        aplicados.append(QString::number(linha.value(QStringLiteral("id")).toVariant().toLongLong()));
+        aplicados.append(QString::number(db_inteiroJson(linha.value(QStringLiteral("id")))));
     }
 
     QString remover;
@@ -343,31 +334,22 @@ bool DatabaseManager::syncUpsertPorId(QSqlDatabase db, const QString &tabela, co
 
 bool DatabaseManager::syncAplicarCatalogo(const QJsonObject &dados, QString *erro)
 {
-    if (!iniciarTransacao()) {
-        *erro = ultimoErro();
+    const auto aplicar = [&](QString *e) {
+        Aplicacao aplicacao(this, bd);
+        for (const RegraTabela &regra : REGRAS) {
+            const QString membro = QLatin1String(regra.tabela);
+            if (dados.contains(membro) && !aplicacao.tabela(regra, dados.value(membro), e))
+                return false;
+        }
+        if (dados.contains(QStringLiteral("papel_permissoes"))
+            && !aplicacao.permissoes(dados.value(QStringLiteral("papel_permissoes")), e))
+            return false;
+        if (dados.contains(QStringLiteral("config")))
+            aplicacao.configuracao(dados.value(QStringLiteral("config")));
+        return true;
+    };
+    if (!emTransacao(aplicar, erro))
         return false;
-    }
-    Aplicacao aplicacao(this, bd);
-    bool ok = true;
-    for (const RegraTabela &regra : REGRAS) {
-        const QString membro = QLatin1String(regra.tabela);
-        if (ok && dados.contains(membro))
-            ok = aplicacao.tabela(regra, dados.value(membro), erro);
-    }
-    if (ok && dados.contains(QStringLiteral("papel_permissoes")))
-        ok = aplicacao.permissoes(dados.value(QStringLiteral("papel_permissoes")), erro);
-    if (ok && dados.contains(QStringLiteral("config")))
-        aplicacao.configuracao(dados.value(QStringLiteral("config")));
-
-    if (!ok) {
-        bd.rollback();
-        return false;
-    }
-    if (!bd.commit()) {
-        *erro = bd.lastError().text();
-        bd.rollback();
-        return false;
-    }
     AppFiscal::carregar(this);
     emit catalogoAlterado();
     return true;

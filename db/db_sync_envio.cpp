@@ -68,21 +68,6 @@ QJsonArray linhasDaConsulta(QSqlQuery &q)
     return linhas;
 }
 
-// The row's value of a column as it is bound in a comparison.
-QVariant valorParaComparar(const QJsonValue &v)
-{
-    switch (v.type()) {
-    case QJsonValue::Bool:
-        return int(v.toBool());
-    case QJsonValue::Double:
-        return v.toVariant(); // a whole number stays an integer
-    case QJsonValue::String:
-        return v.toString();
-    default:
-        return QVariant();
-    }
-}
-
 // Ends the closed sessions before the first session above the cursor that is still open:
 // the cursor must not pass it, or it would never be sent once closed. (A session opened
 // at the till is normally the newest, but a history restore puts closed sessions above
@@ -102,7 +87,7 @@ void cortarNaSessaoAberta(QSqlDatabase &bd, qint64 cursor, QJsonArray &linhas)
     const qint64 aberta = q.value(0).toLongLong();
     QJsonArray antes;
     for (const QJsonValue &l : std::as_const(linhas)) {
-        if (l.toObject().value(QStringLiteral("id")).toVariant().toLongLong() > aberta)
+        if (db_inteiroJson(l.toObject().value(QStringLiteral("id"))) > aberta)
             break;
         antes.append(l);
     }
@@ -110,6 +95,25 @@ void cortarNaSessaoAberta(QSqlDatabase &bd, qint64 cursor, QJsonArray &linhas)
 }
 
 } // namespace
+
+QVariant db_valorJsonParaSql(const QJsonValue &v)
+{
+    switch (v.type()) {
+    case QJsonValue::Bool:
+        return int(v.toBool());
+    case QJsonValue::Double:
+        return v.toVariant(); // a whole number stays an integer
+    case QJsonValue::String:
+        return v.toString();
+    default:
+        return QVariant();
+    }
+}
+
+qint64 db_inteiroJson(const QJsonValue &v)
+{
+    return v.toVariant().toLongLong();
+}
 
 QJsonValue DatabaseManager::syncValorJson(const QVariant &valor)
 {
@@ -237,10 +241,10 @@ void DatabaseManager::syncConfirmarEnviados(const QJsonObject &enviados)
                 completa = completa && linha.contains(coluna);
             if (!completa)
                 continue;
-            q.addBindValue(linha.value(QStringLiteral("id")).toVariant().toLongLong());
+            q.addBindValue(db_inteiroJson(linha.value(QStringLiteral("id"))));
             for (const QString &coluna : colunas) {
                 if (coluna != QLatin1String("id"))
-                    q.addBindValue(valorParaComparar(linha.value(coluna)));
+                    q.addBindValue(db_valorJsonParaSql(linha.value(coluna)));
             }
             q.exec();
         }

@@ -113,30 +113,15 @@ const TabelaRestaurada TABELAS_RESTAURADAS[] = {
 
 const QString SEPARADOR_TABELA = QStringLiteral(" — tabela: ");
 
-qint64 inteiro64(const QJsonValue &v)
-{
-    return v.toVariant().toLongLong();
-}
-
-// A member's value as it is stored: numbers as numbers (whole ones as integers), text as
-// text, booleans as 1 or 0, anything else NULL. The signature arrives as Base64 and is
-// stored as its bytes; without one it is an empty byte string, never NULL.
+// A member's value as it is stored (db_valorJsonParaSql). The signature arrives as Base64
+// and is stored as its bytes; without one it is an empty byte string, never NULL.
 QVariant valorColuna(const QString &coluna, const QJsonValue &v)
 {
     if (coluna == QLatin1String("key_bin")) {
         const QByteArray bytes = QByteArray::fromBase64(v.toString().toLatin1());
         return bytes.isEmpty() ? QByteArray("", 0) : bytes;
     }
-    switch (v.type()) {
-    case QJsonValue::Bool:
-        return int(v.toBool());
-    case QJsonValue::Double:
-        return v.toVariant();
-    case QJsonValue::String:
-        return v.toString();
-    default:
-        return QVariant();
-    }
+    return db_valorJsonParaSql(v);
 }
 
 // One INSERT of a restored table, prepared once and run for every row. Its values are
@@ -257,132 +242,127 @@ bool DatabaseManager::avancarCursorMaxId(const QString &tabela, const QString &c
 
 bool DatabaseManager::syncRestaurarHistorico(const QJsonObject &dados, QString *erro)
 {
-    if (!iniciarTransacao()) {
-        *erro = erroTexto;
-        return false;
-    }
-    auto desfazer = [this, erro](const QString &texto) {
-        *erro = texto;
-        bd.rollback();
-        return false;
-    };
+    const auto restaurar = [&](QString *e) {
+        const auto falhar = [e](const QString &texto) {
+            *e = texto;
+            return false;
+        };
 
-    // A row written at the till and not pushed yet must still go out after the restore:
-    // the first such row of each table bounds how far its cursor may rise. Rows restored
-    // above it go out once more, and the server tells them apart by uid.
-    qint64 pendentes[std::size(TABELAS_RESTAURADAS)];
-    for (std::size_t i = 0; i < std::size(TABELAS_RESTAURADAS); ++i) {
-        pendentes[i] = syncPrimeiroIdPendente(QLatin1String(TABELAS_RESTAURADAS[i].tabela),
-                                              QLatin1String(TABELAS_RESTAURADAS[i].chaveCursor));
-        if (pendentes[i] < 0)
-            return desfazer(erroTexto);
-    }
+        // A row written at the till and not pushed yet must still go out after the restore:
+        // the first such row of each table bounds how far its cursor may rise. Rows restored
+        // above it go out once more, and the server tells them apart by uid.
+        qint64 pendentes[std::size(TABELAS_RESTAURADAS)];
+        for (std::size_t i = 0; i < std::size(TABELAS_RESTAURADAS); ++i) {
+            pendentes[i] = syncPrimeiroIdPendente(QLatin1String(TABELAS_RESTAURADAS[i].tabela),
+                                                  QLatin1String(TABELAS_RESTAURADAS[i].chaveCursor));
+            if (pendentes[i] < 0)
+                return falhar(erroTexto);
+        }
 
-    const QString docs = QStringLiteral("docs");
-    const QString consultas = QStringLiteral("consultas");
-    const QString sessoes = QStringLiteral("caixa_sessao");
-    const QString movimentos = QStringLiteral("caixa");
-    const QString uid = QStringLiteral("uid");
-    const QString linhas = QStringLiteral("linhas");
-    QString falha;
+        const QString docs = QStringLiteral("docs");
+        const QString consultas = QStringLiteral("consultas");
+        const QString sessoes = QStringLiteral("caixa_sessao");
+        const QString movimentos = QStringLiteral("caixa");
+        const QString uid = QStringLiteral("uid");
+        const QString linhas = QStringLiteral("linhas");
 
-    // Documents, and the link from the server's ids to the local ones. Only ids above 0
-    // link: a consultation never consolidated must not find a document without an id.
-    QHash<qint64, qint64> mapaDocs;
-    {
-        ProcuraUid procura(bd, docs);
-        InsercaoJson inserirDoc(bd, docs, colunasDocs(), QString());
-        InsercaoJson inserirLinha(bd, QStringLiteral("doc_linhas"), colunasDocLinhas(), QStringLiteral("doc_id"));
-        const QJsonArray lista = dados.value(docs).toArray();
-        for (const QJsonValue &v : lista) {
-            const QJsonObject doc = v.toObject();
-            const qint64 idServidor = inteiro64(doc.value(QStringLiteral("id")));
-            qint64 idLocal = procura.id(doc.value(uid).toString());
-            if (idLocal < 0) {
-                idLocal = inserirDoc.inserir(doc, 0, &falha);
+        // Documents, and the link from the server's ids to the local ones. Only ids above 0
+        // link: a consultation never consolidated must not find a document without an id.
+        QHash<qint64, qint64> mapaDocs;
+        {
+            ProcuraUid procura(bd, docs);
+            InsercaoJson inserirDoc(bd, docs, colunasDocs(), QString());
+            InsercaoJson inserirLinha(bd, QStringLiteral("doc_linhas"), colunasDocLinhas(), QStringLiteral("doc_id"));
+            const QJsonArray lista = dados.value(docs).toArray();
+            for (const QJsonValue &v : lista) {
+                const QJsonObject doc = v.toObject();
+                const qint64 idServidor = db_inteiroJson(doc.value(QStringLiteral("id")));
+                qint64 idLocal = procura.id(doc.value(uid).toString());
+                if (idLocal < 0) {
+                    idLocal = inserirDoc.inserir(doc, 0, e);
+                    if (idLocal < 0)
+                        return false;
+                    const QJsonArray linhasDoc = doc.value(linhas).toArray();
+                    for (const QJsonValue &l : linhasDoc) {
+                        if (inserirLinha.inserir(l.toObject(), idLocal, e) < 0)
+                            return false;
+                    }
+                }
+                if (idServidor > 0)
+                    mapaDocs.insert(idServidor, idLocal);
+            }
+        }
+
+        {
+            ProcuraUid procura(bd, consultas);
+            InsercaoJson inserirConsulta(bd, consultas, colunasConsultas(), QString());
+            InsercaoJson inserirLinha(bd, QStringLiteral("consulta_linhas"), colunasConsultaLinhas(),
+                                      QStringLiteral("consulta_id"));
+            const QString docIdFinal = QStringLiteral("doc_id_final");
+            const QJsonArray lista = dados.value(consultas).toArray();
+            for (const QJsonValue &v : lista) {
+                QJsonObject consulta = v.toObject();
+                if (procura.id(consulta.value(uid).toString()) >= 0)
+                    continue;
+                const qint64 final = db_inteiroJson(consulta.value(docIdFinal));
+                if (final > 0 && mapaDocs.contains(final))
+                    consulta.insert(docIdFinal, mapaDocs.value(final));
+                else
+                    consulta.insert(docIdFinal, QJsonValue(QJsonValue::Null));
+                const qint64 idLocal = inserirConsulta.inserir(consulta, 0, e);
                 if (idLocal < 0)
-                    return desfazer(falha);
-                const QJsonArray linhasDoc = doc.value(linhas).toArray();
-                for (const QJsonValue &l : linhasDoc) {
-                    if (inserirLinha.inserir(l.toObject(), idLocal, &falha) < 0)
-                        return desfazer(falha);
+                    return false;
+                const QJsonArray linhasConsulta = consulta.value(linhas).toArray();
+                for (const QJsonValue &l : linhasConsulta) {
+                    if (inserirLinha.inserir(l.toObject(), idLocal, e) < 0)
+                        return false;
                 }
             }
-            if (idServidor > 0)
-                mapaDocs.insert(idServidor, idLocal);
         }
-    }
 
-    {
-        ProcuraUid procura(bd, consultas);
-        InsercaoJson inserirConsulta(bd, consultas, colunasConsultas(), QString());
-        InsercaoJson inserirLinha(bd, QStringLiteral("consulta_linhas"), colunasConsultaLinhas(),
-                                  QStringLiteral("consulta_id"));
-        const QString docIdFinal = QStringLiteral("doc_id_final");
-        const QJsonArray lista = dados.value(consultas).toArray();
-        for (const QJsonValue &v : lista) {
-            QJsonObject consulta = v.toObject();
-            if (procura.id(consulta.value(uid).toString()) >= 0)
-                continue;
-            const qint64 final = inteiro64(consulta.value(docIdFinal));
-            if (final > 0 && mapaDocs.contains(final))
-                consulta.insert(docIdFinal, mapaDocs.value(final));
-            else
-                consulta.insert(docIdFinal, QJsonValue(QJsonValue::Null));
-            const qint64 idLocal = inserirConsulta.inserir(consulta, 0, &falha);
-            if (idLocal < 0)
-                return desfazer(falha);
-            const QJsonArray linhasConsulta = consulta.value(linhas).toArray();
-            for (const QJsonValue &l : linhasConsulta) {
-                if (inserirLinha.inserir(l.toObject(), idLocal, &falha) < 0)
-                    return desfazer(falha);
+        QHash<qint64, qint64> mapaSessoes;
+        {
+            ProcuraUid procura(bd, sessoes);
+            InsercaoJson inserirSessao(bd, sessoes, colunasCaixaSessao(), QString());
+            const QJsonArray lista = dados.value(QStringLiteral("caixa_sessoes")).toArray();
+            for (const QJsonValue &v : lista) {
+                const QJsonObject sessao = v.toObject();
+                const qint64 idServidor = db_inteiroJson(sessao.value(QStringLiteral("sessao_local_id")));
+                qint64 idLocal = procura.id(sessao.value(uid).toString());
+                if (idLocal < 0) {
+                    idLocal = inserirSessao.inserir(sessao, 0, e);
+                    if (idLocal < 0)
+                        return false;
+                }
+                if (idServidor > 0)
+                    mapaSessoes.insert(idServidor, idLocal);
             }
         }
-    }
 
-    QHash<qint64, qint64> mapaSessoes;
-    {
-        ProcuraUid procura(bd, sessoes);
-        InsercaoJson inserirSessao(bd, sessoes, colunasCaixaSessao(), QString());
-        const QJsonArray lista = dados.value(QStringLiteral("caixa_sessoes")).toArray();
-        for (const QJsonValue &v : lista) {
-            const QJsonObject sessao = v.toObject();
-            const qint64 idServidor = inteiro64(sessao.value(QStringLiteral("sessao_local_id")));
-            qint64 idLocal = procura.id(sessao.value(uid).toString());
-            if (idLocal < 0) {
-                idLocal = inserirSessao.inserir(sessao, 0, &falha);
-                if (idLocal < 0)
-                    return desfazer(falha);
+        {
+            ProcuraUid procura(bd, movimentos);
+            InsercaoJson inserirMovimento(bd, movimentos, colunasCaixa(), QStringLiteral("sessao_id"));
+            const QJsonArray lista = dados.value(QStringLiteral("caixa_movimentos")).toArray();
+            for (const QJsonValue &v : lista) {
+                const QJsonObject movimento = v.toObject();
+                if (procura.id(movimento.value(uid).toString()) >= 0)
+                    continue;
+                const qint64 sessao = mapaSessoes.value(db_inteiroJson(movimento.value(QStringLiteral("sessao_id"))), 0);
+                if (inserirMovimento.inserir(movimento, sessao, e) < 0)
+                    return false;
             }
-            if (idServidor > 0)
-                mapaSessoes.insert(idServidor, idLocal);
         }
-    }
 
-    {
-        ProcuraUid procura(bd, movimentos);
-        InsercaoJson inserirMovimento(bd, movimentos, colunasCaixa(), QStringLiteral("sessao_id"));
-        const QJsonArray lista = dados.value(QStringLiteral("caixa_movimentos")).toArray();
-        for (const QJsonValue &v : lista) {
-            const QJsonObject movimento = v.toObject();
-            if (procura.id(movimento.value(uid).toString()) >= 0)
-                continue;
-            const qint64 sessao = mapaSessoes.value(inteiro64(movimento.value(QStringLiteral("sessao_id"))), 0);
-            if (inserirMovimento.inserir(movimento, sessao, &falha) < 0)
-                return desfazer(falha);
+        // The cursors move in the same transaction: restored rows are never pushed back, and
+        // a failed restore leaves every cursor where it was.
+        for (std::size_t i = 0; i < std::size(TABELAS_RESTAURADAS); ++i) {
+            const qint64 teto = pendentes[i] > 0 ? pendentes[i] - 1 : std::numeric_limits<qint64>::max();
+            if (!avancarCursorMaxId(QLatin1String(TABELAS_RESTAURADAS[i].tabela),
+                                    QLatin1String(TABELAS_RESTAURADAS[i].chaveCursor), teto))
+                return falhar(erroTexto);
         }
-    }
 
-    // The cursors move in the same transaction: restored rows are never pushed back, and
-    // a failed restore leaves every cursor where it was.
-    for (std::size_t i = 0; i < std::size(TABELAS_RESTAURADAS); ++i) {
-        const qint64 teto = pendentes[i] > 0 ? pendentes[i] - 1 : std::numeric_limits<qint64>::max();
-        if (!avancarCursorMaxId(QLatin1String(TABELAS_RESTAURADAS[i].tabela),
-                                QLatin1String(TABELAS_RESTAURADAS[i].chaveCursor), teto))
-            return desfazer(erroTexto);
-    }
-
-    if (!bd.commit())
-        return desfazer(bd.lastError().text());
-    return true;
+        return true;
+    };
+    return emTransacao(restaurar, erro);
 }

@@ -10,7 +10,6 @@
 
 namespace {
 
-// An empty text goes to the database as NULL.
 // Every character is a decimal digit of any script (Unicode category Nd); digits outside
 // the basic plane are read as whole code points, not as their two halves.
 bool soAlgarismos(const QString &texto)
@@ -57,13 +56,6 @@ bool DatabaseManager::gestaoSalvarUtilizador(const Utilizador &u, QString *erro)
             *erro = texto;
         return false;
     };
-    // A database failure is also the manager's last error.
-    auto falhaBd = [this, erro](const QString &texto) {
-        erroTexto = texto;
-        if (erro)
-            *erro = texto;
-        return false;
-    };
 
     const QString nome = u.nome.trimmed();
     if (nome.isEmpty())
@@ -75,11 +67,10 @@ bool DatabaseManager::gestaoSalvarUtilizador(const Utilizador &u, QString *erro)
         return recusar(I18n::t(QStringLiteral("erro.pin_numerico")));
     {
         QSqlQuery q(bd);
-        QString texto;
-        if (!db_executarComValores(q, QStringLiteral("SELECT id FROM utilizadores WHERE pin_code = ? AND id != ?"),
-                                   {pin, u.id}, &texto))
-            // Taking the PIN for free here could give two users the same login.
-            return falhaBd(texto);
+        // Taking the PIN for free on a failed look-up could give two users the same login.
+        if (!executarComValores(q, QStringLiteral("SELECT id FROM utilizadores WHERE pin_code = ? AND id != ?"),
+                                {pin, u.id}, erro))
+            return false;
         if (q.next())
             return recusar(I18n::t(QStringLiteral("erro.pin_em_uso")));
     }
@@ -101,41 +92,29 @@ bool DatabaseManager::gestaoSalvarUtilizador(const Utilizador &u, QString *erro)
                                u.super_user ? 1 : 0,
                                db_textoOuNulo(u.papel.trimmed())};
     QSqlQuery q(bd);
-    QString texto;
-    bool ok;
-    if (u.id <= 0) {
-        ok = db_executarComValores(q,
-                                   QStringLiteral("INSERT INTO utilizadores (nome, email, pin_code, idioma, ativo, usa_pos, "
-                                                  "gestor_pos, super_user, papel, uid, sync_pendente) "
-                                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                                   QVariantList(valores) << db_novoUid(), &texto);
-    } else {
-        // The uid stays as it is: only an insert creates one.
-        ok = db_executarComValores(q,
-                                   QStringLiteral("UPDATE utilizadores SET nome=?, email=?, pin_code=?, idioma=?, ativo=?, "
-                                                  "usa_pos=?, gestor_pos=?, super_user=?, papel=?, sync_pendente=1 "
-                                                  "WHERE id=?"),
-                                   QVariantList(valores) << u.id, &texto);
-    }
-    return ok || falhaBd(texto);
+    if (u.id <= 0)
+        return executarComValores(q,
+                                  QStringLiteral("INSERT INTO utilizadores (nome, email, pin_code, idioma, ativo, usa_pos, "
+                                                 "gestor_pos, super_user, papel, uid, sync_pendente) "
+                                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+                                  QVariantList(valores) << db_novoUid(), erro);
+    // The uid stays as it is: only an insert creates one.
+    return executarComValores(q,
+                              QStringLiteral("UPDATE utilizadores SET nome=?, email=?, pin_code=?, idioma=?, ativo=?, "
+                                             "usa_pos=?, gestor_pos=?, super_user=?, papel=?, sync_pendente=1 "
+                                             "WHERE id=?"),
+                              QVariantList(valores) << u.id, erro);
 }
 
 bool DatabaseManager::gestaoEliminarUtilizador(int id, QString *erro)
 {
-    auto falhaBd = [this, erro](const QString &texto) {
-        erroTexto = texto;
-        if (erro)
-            *erro = texto;
-        return false;
-    };
     {
         QSqlQuery q(bd);
-        QString texto;
         // Without a sure answer the delete could take away the opener of an open session.
-        if (!db_executarComValores(q,
-                                   QStringLiteral("SELECT 1 FROM caixa_sessao WHERE estado = 'aberta' AND operador_abertura = ?"),
-                                   {id}, &texto))
-            return falhaBd(texto);
+        if (!executarComValores(q,
+                                QStringLiteral("SELECT 1 FROM caixa_sessao WHERE estado = 'aberta' AND operador_abertura = ?"),
+                                {id}, erro))
+            return false;
         if (q.next()) {
             if (erro)
                 *erro = I18n::t(QStringLiteral("erro.operador_caixa_aberta"));
@@ -143,9 +122,7 @@ bool DatabaseManager::gestaoEliminarUtilizador(int id, QString *erro)
         }
     }
     QSqlQuery q(bd);
-    QString texto;
-    return db_executarComValores(q, QStringLiteral("DELETE FROM utilizadores WHERE id = ?"), {id}, &texto)
-           || falhaBd(texto);
+    return executarComValores(q, QStringLiteral("DELETE FROM utilizadores WHERE id = ?"), {id}, erro);
 }
 
 QVariantList DatabaseManager::listarUtilizadoresQml()

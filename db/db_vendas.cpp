@@ -149,6 +149,15 @@ struct ConsultaConsolidar {
 
 } // namespace
 
+QString db_codigoMetodoPagamento(int numero)
+{
+    for (const MetodoPagamento &m : METODOS) {
+        if (m.numero == numero)
+            return QString::fromLatin1(m.codigo);
+    }
+    return QString();
+}
+
 DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<ItemComanda> &itens,
                                                     const QList<ParcelaPagamento> &pagamentos,
                                                     int operador_id, const QList<int> &consulta_ids,
@@ -171,7 +180,7 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
     if (!FiscalManager::linhasAceitaveis(itens))
         return recusar(I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO)));
     for (const ParcelaPagamento &p : pagamentos) {
-        if (!FiscalManager::numeroAceitavel(p.valor) || !FiscalManager::numeroAceitavel(p.recebido))
+        if (!valorAceitavel(p.valor) || !valorAceitavel(p.recebido))
             return recusar(I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO)));
     }
 

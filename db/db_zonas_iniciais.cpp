@@ -4,7 +4,6 @@
 
 #include "app/i18n.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -24,48 +23,35 @@ bool DatabaseManager::configurarZonasMesasIniciais(const QList<ZonaInicial> &zon
             return falhar(I18n::t(QStringLiteral("erro.nome_obrigatorio")));
     }
 
-    {
-        // IMMEDIATE: another program writing the file makes this wait, not fail halfway.
-        QSqlQuery inicio(bd);
-        if (!inicio.exec(QStringLiteral("BEGIN IMMEDIATE")))
-            return falhar(inicio.lastError().text());
-    }
-    auto desfazer = [this, &falhar](const QString &texto) {
-        bd.rollback();
-        return falhar(texto);
-    };
+    const auto escrever = [&](QString *texto) {
+        QSqlQuery q(bd);
+        // A table with an open bill stays, so that no bill loses its table.
+        if (!db_executarComValores(q, QStringLiteral("DELETE FROM mesas WHERE id NOT IN (SELECT mesa_id FROM contas_abertas)"),
+                                   {}, texto)
+            || !db_executarComValores(q, QStringLiteral("DELETE FROM zonas"), {}, texto))
+            return false;
 
-    QSqlQuery q(bd);
-    QString texto;
-    // A table with an open bill stays, so that no bill loses its table.
-    if (!db_executarComValores(q, QStringLiteral("DELETE FROM mesas WHERE id NOT IN (SELECT mesa_id FROM contas_abertas)"),
-                               {}, &texto)
-        || !db_executarComValores(q, QStringLiteral("DELETE FROM zonas"), {}, &texto))
-        return desfazer(texto);
-
-    int posicao = 0;
-    for (const ZonaInicial &z : zonas) {
-        const QString nome = z.nome.trimmed();
-        if (!db_executarComValores(q, QStringLiteral("INSERT INTO zonas (nome, ordem, ativo) VALUES (?, ?, 1)"),
-                                   {nome, posicao}, &texto))
-            return desfazer(texto);
-        const QVariant zonaId = q.lastInsertId();
-        for (int n = 1; n <= z.mesas; ++n) {
-            if (!db_executarComValores(q,
-                                       QStringLiteral("INSERT INTO mesas (nome, lugares, zona_id, multi_conta, ativo, ordem) "
-                                                      "VALUES (?, 4, ?, 0, 1, ?)"),
-                                       {QStringLiteral("%1 %2").arg(nome, QString::number(n)), zonaId, n}, &texto))
-                return desfazer(texto);
+        int posicao = 0;
+        for (const ZonaInicial &z : zonas) {
+            const QString nome = z.nome.trimmed();
+            if (!db_executarComValores(q, QStringLiteral("INSERT INTO zonas (nome, ordem, ativo) VALUES (?, ?, 1)"),
+                                       {nome, posicao}, texto))
+                return false;
+            const QVariant zonaId = q.lastInsertId();
+            for (int n = 1; n <= z.mesas; ++n) {
+                if (!db_executarComValores(q,
+                                           QStringLiteral("INSERT INTO mesas (nome, lugares, zona_id, multi_conta, ativo, ordem) "
+                                                          "VALUES (?, 4, ?, 0, 1, ?)"),
+                                           {QStringLiteral("%1 %2").arg(nome, QString::number(n)), zonaId, n}, texto))
+                    return false;
+            }
+            ++posicao;
         }
-        ++posicao;
-    }
-    q.finish();
-    if (!bd.commit()) {
-        const QString textoCommit = bd.lastError().text();
-        bd.rollback();
-        return falhar(textoCommit);
-    }
-    return true;
+        return true;
+    };
+    // One transaction that holds the write lock from the start: another program writing
+    // the file makes this wait, not fail halfway.
+    return emTransacao(escrever, erro);
 }
 
 QVariantMap DatabaseManager::configurarZonasMesasIniciaisQml(const QVariantList &zonas)

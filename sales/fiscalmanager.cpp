@@ -7,8 +7,6 @@
 #include <QMap>
 #include <QStringList>
 
-#include <cmath>
-
 namespace {
 
 // Tax number of the anonymous final consumer.
@@ -66,16 +64,11 @@ QString atcudParaQr(const QString &atcud)
 
 namespace FiscalManager {
 
-bool numeroAceitavel(double valor)
-{
-    return std::isfinite(valor) && std::fabs(valor) < 1e12;
-}
-
 bool linhasAceitaveis(const QList<ItemComanda> &itens)
 {
     for (const ItemComanda &item : itens) {
-        if (!numeroAceitavel(item.preco_unit) || !numeroAceitavel(item.quantidade)
-            || !numeroAceitavel(item.preco_unit * item.quantidade))
+        if (!valorAceitavel(item.preco_unit) || !valorAceitavel(item.quantidade)
+            || !valorAceitavel(item.preco_unit * item.quantidade))
             return false;
         // A rate of -100 % would store a base of 0 with the whole line as VAT.
         if (!(item.iva >= 0 && item.iva < 100))

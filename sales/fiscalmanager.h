@@ -20,12 +20,8 @@ struct AssinaturaDocumento {
 
 namespace FiscalManager {
 
-// A price, quantity, rate or amount the till can work with: a finite number far from the
-// range where a double stops counting cents exactly (below 1e12 either way).
-bool numeroAceitavel(double valor);
-
 // Lines a document can be issued for: every price, quantity and line value acceptable
-// as above, and every VAT rate at least 0 and below 100 %.
+// (valorAceitavel, app/dinheiro.h), and every VAT rate at least 0 and below 100 %.
 bool linhasAceitaveis(const QList<ItemComanda> &itens);
 
 // The value of one line, VAT included, rounded to cents (halves away from zero).

@@ -185,8 +185,7 @@ void GestaoWidget::onImportarConfig()
     // decision of the new link: nothing to restore, and the rows kept are to go there, so
     // the history check does not offer to delete them right after.
     if (!gravado
-        && !db_emTransacao(
-            db,
+        && !db->emTransacao(
             [&](QString *e) {
                 return db_gravarConfigLoja(db, f, manterDadosLocais, e)
                     && (!manterDadosLocais
