@@ -83,6 +83,5 @@ void imprimirReciboComAviso(const QString &html, const QMap<QString, QImage> &im
     const QString erro = imprimirDocumentoHtml(html, imagens, pai);
     if (erro.isEmpty())
         return;
-    QMessageBox aviso(QMessageBox::Warning, tituloAviso, erro, QMessageBox::Ok, pai);
-    executarModal(&aviso);
+    mostrarMensagem(pai, QMessageBox::Warning, tituloAviso, erro);
 }

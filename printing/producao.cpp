@@ -68,12 +68,10 @@ void mostrarEnvio(QWidget *pai, const EnvioProducao &envio, const QString &mesa,
         dialogo->deleteLater();
     }
     if (!envio.falhas.isEmpty()) {
-        QMessageBox caixa(QMessageBox::Warning, t("comanda.producao_titulo"),
-                          t("comanda.impressao_falhou",
-                            {{QStringLiteral("detalhe"), envio.falhas.join(QLatin1Char('\n'))}}),
-                          QMessageBox::Ok, pai);
-        caixa.setObjectName(QStringLiteral("caixaFalhaProducao"));
-        executarModal(&caixa);
+        mostrarMensagem(pai, QMessageBox::Warning, t("comanda.producao_titulo"),
+                        t("comanda.impressao_falhou",
+                          {{QStringLiteral("detalhe"), envio.falhas.join(QLatin1Char('\n'))}}),
+                        "caixaFalhaProducao");
     }
 }
 
@@ -251,11 +249,9 @@ bool enviarProducaoMesa(QWidget *pai, DatabaseManager *db, int mesa_id, const QS
         envioProducaoMesa(db, mesa_id, mesa_nome, operador_id, operador, itens, rotas, NomesProducao::DaLinha);
 
     if (envio.estadoIlegivel) {
-        QMessageBox caixa(QMessageBox::Warning, t("comum.erro"),
-                          t("comanda.producao_estado_erro", {{QStringLiteral("erro"), envio.erro}}),
-                          QMessageBox::Ok, pai);
-        caixa.setObjectName(QStringLiteral("caixaEstadoProducao"));
-        executarModal(&caixa);
+        mostrarMensagem(pai, QMessageBox::Warning, t("comum.erro"),
+                        t("comanda.producao_estado_erro", {{QStringLiteral("erro"), envio.erro}}),
+                        "caixaEstadoProducao");
         return false;
     }
     if (!envio.enviado)

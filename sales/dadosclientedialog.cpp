@@ -156,11 +156,9 @@ void DadosClienteDialog::done(int resultado)
         static const QRegularExpression noveDigitos(QStringLiteral("^[0-9]{9}$"));
         const QString numero = nif();
         if (noveDigitos.match(numero).hasMatch() && !FiscalManager::nifPortuguesValido(numero)) {
-            QMessageBox aviso(QMessageBox::Warning, t("pagamento.dados_fiscais_titulo"),
-                              I18n::t(QStringLiteral("pagamento.nif_invalido"), {{QStringLiteral("nif"), numero}}),
-                              QMessageBox::Ok, this);
-            aviso.setObjectName(QStringLiteral("caixaNifInvalido"));
-            executarModal(&aviso);
+            mostrarMensagem(this, QMessageBox::Warning, t("pagamento.dados_fiscais_titulo"),
+                            I18n::t(QStringLiteral("pagamento.nif_invalido"), {{QStringLiteral("nif"), numero}}),
+                            "caixaNifInvalido");
             campoNif->setFocus();
             campoNif->selectAll();
             return;

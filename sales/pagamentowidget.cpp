@@ -14,7 +14,6 @@
 #include <QColor>
 #include <QEvent>
 #include <QGraphicsScene>
-#include <QGraphicsView>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +21,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTransform>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -365,30 +363,19 @@ void PagamentoWidget::ajustarPainel()
         painel->resize(painel->sizeHint());
     }
 
-    if (!cena) {
-        cena = new QGraphicsScene(this);
+    if (!vista) {
+        auto *cena = new QGraphicsScene(this);
         cena->setBackgroundBrush(QColor(QStringLiteral("#111827")));
         cena->addWidget(painel);
-        auto *vista = new PainelEscalavelView(cena, nullptr, 1);
+        vista = new PainelEscalavelView(cena, nullptr, 1);
         vista->setObjectName(QStringLiteral("vistaPainelPagamento"));
         layoutDireito->addWidget(vista);
     }
 
-    const QRectF r(0, 0, painel->width(), painel->height());
-    cena->setSceneRect(r);
-
-    // Re-fit by the view's own rule (one factor, never above 1, centred), so the panel
-    // looks the same after a change of content as after a resize of the window.
-    const QList<QGraphicsView *> vistas = cena->views();
-    if (vistas.isEmpty() || !(r.width() > 0) || !(r.height() > 0))
-        return;
-    QGraphicsView *vista = vistas.first();
-    const QSize vp = vista->viewport()->size();
-    if (vp.width() <= 0 || vp.height() <= 0)
-        return;
-    const double s = std::min({vp.width() / r.width(), vp.height() / r.height(), 1.0});
-    vista->setTransform(QTransform::fromScale(s, s));
-    vista->centerOn(r.center());
+    vista->scene()->setSceneRect(0, 0, painel->width(), painel->height());
+    // Re-fit by the view's own rule, so the panel looks the same after a change of
+    // content as after a resize of the window.
+    vista->ajustarEscala();
 }
 
 void PagamentoWidget::carregarVenda(int conta_id, const QList<ItemComanda> &itens, double total,
@@ -510,19 +497,16 @@ void PagamentoWidget::onConfirmarPagamento()
 {
     double v = 0;
     if (!lerValor(campoRecebido->text(), &v) || emCentimos(v) <= 0) {
-        QMessageBox aviso(QMessageBox::Warning, t("pagamento.valor_insuficiente_titulo"),
-                          t("pagamento.valor_insuficiente_msg"), QMessageBox::Ok, this);
-        executarModal(&aviso);
+        mostrarMensagem(this, QMessageBox::Warning, t("pagamento.valor_insuficiente_titulo"),
+                        t("pagamento.valor_insuficiente_msg"));
         return;
     }
 
     double aplicado = v;
     if (metodo != metodoCash) {
         if (emCentimos(v) > emCentimos(restante)) {
-            QMessageBox aviso(QMessageBox::Warning, t("pagamento.valor_excede_titulo"),
-                              t("pagamento.valor_excede_msg", {{QStringLiteral("valor"), valorFormatado(restante)}}),
-                              QMessageBox::Ok, this);
-            executarModal(&aviso);
+            mostrarMensagem(this, QMessageBox::Warning, t("pagamento.valor_excede_titulo"),
+                            t("pagamento.valor_excede_msg", {{QStringLiteral("valor"), valorFormatado(restante)}}));
             return;
         }
     } else {
@@ -639,10 +623,8 @@ void PagamentoWidget::finalizarVenda()
     const DocumentoEmitido doc = db->registarVendaReal(contaId, itens, parcelas, operadorId, consultaIds, nome,
                                                        nif, morada, codPostal, localidade);
     if (!doc.ok) {
-        QMessageBox erro(QMessageBox::Critical, t("pagamento.erro_gravar_titulo"),
-                         t("pagamento.erro_gravar_msg", {{QStringLiteral("erro"), doc.erro}}), QMessageBox::Ok,
-                         this);
-        executarModal(&erro);
+        mostrarMensagem(this, QMessageBox::Critical, t("pagamento.erro_gravar_titulo"),
+                        t("pagamento.erro_gravar_msg", {{QStringLiteral("erro"), doc.erro}}));
         parcelas.clear();
         restante = total;
         atualizarListaParcelas();
@@ -671,9 +653,9 @@ void PagamentoWidget::showEvent(QShowEvent *evento)
     // The field lives in the panel's graphics scene: keys reach it only while the view
     // has the keyboard focus and the field is the scene's focus item. The page that was
     // left took the focus with it, so it is given here, as the login page takes it.
-    if (!cena || cena->views().isEmpty())
+    if (!vista)
         return;
-    cena->views().constFirst()->setFocus(Qt::OtherFocusReason);
+    vista->setFocus(Qt::OtherFocusReason);
     campoRecebido->setFocus(Qt::OtherFocusReason);
 }
 

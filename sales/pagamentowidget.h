@@ -7,8 +7,8 @@
 #include <QWidget>
 
 class DatabaseManager;
+class PainelEscalavelView;
 class QEvent;
-class QGraphicsScene;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -86,7 +86,7 @@ private:
     QList<QPushButton *> botoesMetodo;
     QWidget *painel = nullptr;
     QVBoxLayout *layoutDireito = nullptr;
-    QGraphicsScene *cena = nullptr;
+    PainelEscalavelView *vista = nullptr;
     QLabel *lblResumoTitulo = nullptr;
     QLabel *lblMetodoTitulo = nullptr;
     QPushButton *btnLimpar = nullptr;

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -24,18 +23,7 @@ bool escrever(const QString &caminho, const QByteArray &dados)
 // Runs a statement on a database file through a connection of its own.
 bool executarNoFicheiro(const QString &caminho, const QString &sql)
 {
-    bool ok = false;
-    {
-        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ficheiro_teste"));
-        c.setDatabaseName(caminho);
-        if (c.open()) {
-            QSqlQuery q(c);
-            ok = q.exec(sql);
-        }
-        c.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("ficheiro_teste"));
-    return ok;
+    return noFicheiro(caminho, [&](QSqlQuery &q) { return q.exec(sql); });
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "cash/caixarecibodialog.h"
 #include "cash/caixavalordialog.h"
 #include "support/bdteste.h"
+#include "support/consolateste.h"
 #include "support/paineis.h"
 #include "support/roteiromodal.h"
 
@@ -92,20 +93,6 @@ RoteiroModal::Passo recibo(QString *html, int *tipo = nullptr)
         *html = r->gerarHtml();
         if (tipo)
             *tipo = r->tipoRecibo();
-        return int(QDialog::Accepted);
-    };
-}
-
-// Answers the yes/no question, noting which button was the default.
-RoteiroModal::Passo responder(bool sim, QString *porDefeito = nullptr)
-{
-    return [=](QDialog *d) {
-        auto *caixa = qobject_cast<QMessageBox *>(d);
-        if (!caixa)
-            return int(QDialog::Rejected);
-        if (porDefeito && caixa->defaultButton())
-            *porDefeito = caixa->defaultButton()->objectName();
-        caixa->findChild<QPushButton *>(sim ? QStringLiteral("botaoSim") : QStringLiteral("botaoNao"))->click();
         return int(QDialog::Accepted);
     };
 }
@@ -288,14 +275,8 @@ void TstCaixaDialog::cancelarNadaMuda()
     dialogo.show();
     const QString saldoAntes = rotulo(&dialogo, "rotuloSaldo");
 
-    // A keypad is cancelled; the closing question is answered "no".
-    RoteiroModal roteiro({[](QDialog *d) {
-        if (auto *caixa = qobject_cast<QMessageBox *>(d)) {
-            caixa->findChild<QPushButton *>(QStringLiteral("botaoNao"))->click();
-            return int(QDialog::Rejected);
-        }
-        return int(QDialog::Rejected);
-    }});
+    // A keypad is cancelled (it has no "no" button); the closing question is answered "no".
+    RoteiroModal roteiro({responder(false)});
     procurarWidget<QPushButton *>(&dialogo, botaoNome)->click();
 
     QCOMPARE(roteiro.classes.size(), 1);

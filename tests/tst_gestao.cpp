@@ -7,6 +7,7 @@
 #include "printing/impressaodocumento.h"
 #include "printing/receiptdialog.h"
 #include "support/bdteste.h"
+#include "support/consolateste.h"
 #include "support/documentosteste.h"
 #include "support/impressaopdf.h"
 #include "support/roteiromodal.h"
@@ -33,9 +34,10 @@ QString tx(const char *chave, const QVariantMap &vars = {})
     return I18n::t(QString::fromLatin1(chave), vars);
 }
 
+// A message box as the script logs it, its title and text given by their keys.
 QString caixa(const char *titulo, const char *texto)
 {
-    return tx(titulo) + QLatin1Char('|') + tx(texto);
+    return ::caixa(tx(titulo), tx(texto));
 }
 
 // Users beside the seeded super user 1: a role refused the catalogue, the configuration
@@ -48,22 +50,6 @@ bool criarUtilizadores(BdTeste &t)
                                 "(4, 'Sem papel', '4444', NULL, 0), (5, 'Super', '5555', 'mesas', 1)"))
         && t.sql(QStringLiteral("INSERT INTO papel_permissoes (papel, grupo, permitido) VALUES "
                                 "('mesas', 'tabelas', 0), ('mesas', 'configuracoes', 0), ('mesas', 'dashboard', 0)"));
-}
-
-template <class T> T *filho(QWidget *w, const char *nome)
-{
-    T *f = w->findChild<T *>(QString::fromLatin1(nome));
-    if (!f)
-        qWarning("sem o elemento %s", nome);
-    return f;
-}
-
-QStringList celulasDaLinha(QTableWidget *tabela, int linha)
-{
-    QStringList textos;
-    for (int c = 0; c < tabela->columnCount(); ++c)
-        textos << (tabela->item(linha, c) ? tabela->item(linha, c)->text() : QString());
-    return textos;
 }
 
 // The fixed markup of one printed table of payment methods, written out by hand.
@@ -519,7 +505,7 @@ void TstGestao::documentosDoDia()
     auto *tabela = filho<QTableWidget>(&w, "tabelaDocumentos");
     filho<QDateEdit>(&w, "dataDocumentos")->setDate(QDate(2025, 5, 10));
     QCOMPARE(tabela->rowCount(), 2);
-    QCOMPARE(celulasDaLinha(tabela, 0),
+    QCOMPARE(linhaTabela(tabela, 0),
         (QStringList { QStringLiteral("FS 260101A/2"), QStringLiteral("12:30:00"), QStringLiteral("Ana"),
             QStringLiteral("999999990"), QStringLiteral("CASH"), GestaoWidget::formatarValor(12345.5),
             tx("gestao.doc_anulado") }));
@@ -553,7 +539,7 @@ void TstGestao::detalheDoDocumento()
     RoteiroModal roteiro({ [&](QDialog *d) {
         auto *linhasDoc = d->findChild<QTableWidget *>(QStringLiteral("tabelaLinhasDocumento"));
         for (int i = 0; linhasDoc && i < linhasDoc->rowCount(); ++i)
-            linhas << celulasDaLinha(linhasDoc, i);
+            linhas << linhaTabela(linhasDoc, i);
         return int(QDialog::Rejected);
     } });
     filho<QPushButton>(&w, "botaoVerDetalhe")->click();
@@ -641,7 +627,7 @@ void TstGestao::relatorioCelulas()
     auto *tabela = filho<QTableWidget>(&w, "relTabela");
 
     QCOMPARE(tabela->rowCount(), 1);
-    QCOMPARE(celulasDaLinha(tabela, 0),
+    QCOMPARE(linhaTabela(tabela, 0),
         (QStringList { QStringLiteral("23.00%"), GestaoWidget::formatarValor(10), GestaoWidget::formatarValor(2.3),
             GestaoWidget::formatarValor(12.3) }));
     QCOMPARE(filho<QLabel>(&w, "relResumo")->text(),
@@ -650,14 +636,14 @@ void TstGestao::relatorioCelulas()
                 { QStringLiteral("total"), GestaoWidget::formatarValor(12.3) } }));
 
     filho<QPushButton>(&w, "relBotaoArtigos")->click();
-    QCOMPARE(celulasDaLinha(tabela, 0),
+    QCOMPARE(linhaTabela(tabela, 0),
         (QStringList { QStringLiteral("A1"), QStringLiteral("Bica"), QStringLiteral("1.500"),
             GestaoWidget::formatarValor(12.3) }));
     filho<QPushButton>(&w, "relBotaoPagamento")->click();
-    QCOMPARE(celulasDaLinha(tabela, 0),
+    QCOMPARE(linhaTabela(tabela, 0),
         (QStringList { QStringLiteral("MB"), QStringLiteral("1"), GestaoWidget::formatarValor(12.3) }));
     filho<QPushButton>(&w, "relBotaoOperador")->click();
-    QCOMPARE(celulasDaLinha(tabela, 0),
+    QCOMPARE(linhaTabela(tabela, 0),
         (QStringList { QStringLiteral("Gerente"), QStringLiteral("1"), GestaoWidget::formatarValor(12.3) }));
     QCOMPARE(tabela->horizontalHeaderItem(0)->text(), tx("gestao.rel_col_operador"));
 }

@@ -28,8 +28,6 @@ QString tx(const char *chave)
     return I18n::t(QString::fromLatin1(chave));
 }
 
-using tabelasteste::filho;
-
 // Every text the console shows outside the rows of its lists: labels, buttons and their
 // tooltips, placeholders, tab titles and column titles, one line each, in the order of
 // the widget tree (the same for two consoles built alike).

@@ -35,17 +35,6 @@ QString msg(const char *chave, const QVariantMap &vars = {})
     return caixa(tx("gestao.sync_titulo_msg"), tx(chave, vars));
 }
 
-// Answers a question like responder; *padrao receives the name of its default button.
-RoteiroModal::Passo responderVendoPadrao(bool sim, QString *padrao)
-{
-    return [sim, padrao](QDialog *d) {
-        auto *caixa = qobject_cast<QMessageBox *>(d);
-        if (caixa && caixa->defaultButton())
-            *padrao = caixa->defaultButton()->objectName();
-        return responder(sim)(d);
-    };
-}
-
 // A database with the seeded super user 1 and the ordinary user 2, a console on it and the
 // shared client against the double (store 3), the link stored as the import leaves it.
 struct Consola {
@@ -81,10 +70,7 @@ struct Consola {
                 .arg(numero)
                 .arg(uid));
     }
-    int contar(const char *tabela)
-    {
-        return t.valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt();
-    }
+    int contar(const char *tabela) { return ::contar(t, QString::fromLatin1(tabela)); }
     QString gravarJson(const QByteArray &json)
     {
         const QString caminho = t.pasta() + QStringLiteral("/loja.json");
@@ -363,7 +349,7 @@ void TstGestaoSync::desbloquearBackup()
     QVERIFY(botao->isEnabled());
 
     QString padrao;
-    RoteiroModal roteiro({ responderVendoPadrao(sim, &padrao) });
+    RoteiroModal roteiro({ responder(sim, &padrao) });
     botao->click();
     // One question, default No, and nothing more.
     QCOMPARE(roteiro.mensagens, QStringList { msg("gestao.sync_desbloquear_confirmar") });
@@ -502,7 +488,7 @@ void TstGestaoSync::verificacaoDoHistorico()
     QString padraoVisto;
     QList<RoteiroModal::Passo> passos;
     if (!pergunta.isEmpty())
-        passos << responderVendoPadrao(sim, &padraoVisto);
+        passos << responder(sim, &padraoVisto);
     if (!depois.isEmpty())
         passos << RoteiroModal::ok();
     RoteiroModal roteiro(passos);
@@ -657,7 +643,7 @@ void TstGestaoSync::trocaParaLojaVaziaMantemDados()
                                 .arg(nova.url())
                                 .toUtf8();
     QString padrao;
-    RoteiroModal roteiro({ RoteiroModal::escolherFicheiro(c.gravarJson(json)), responderVendoPadrao(true, &padrao),
+    RoteiroModal roteiro({ RoteiroModal::escolherFicheiro(c.gravarJson(json)), responder(true, &padrao),
         RoteiroModal::ok(), RoteiroModal::ok() });
     c.importar();
     const QVariantMap lojas { { "anterior", "Loja Velha" }, { "nova", "Loja Nova" } };

@@ -38,21 +38,6 @@ QString tx(const char *chave, const QVariantMap &vars = {})
     return I18n::t(QString::fromLatin1(chave), vars);
 }
 
-QString caixa(const QString &titulo, const QString &texto)
-{
-    return titulo + QLatin1Char('|') + texto;
-}
-
-using tabelasteste::filho;
-
-using tabelasteste::escolherFicheiro;
-
-// A question box answered by its "sim" or "nao" button.
-RoteiroModal::Passo responder(bool sim)
-{
-    return tabelasteste::clicar(sim ? "botaoSim" : "botaoNao");
-}
-
 RoteiroModal::Passo escrever(const QString &texto)
 {
     return [texto](QDialog *d) {
@@ -460,7 +445,8 @@ void TstGestaoUtilitarios::reposicaoEscolhida()
 
     GestaoWidget w(t.db());
     w.definirOperador(1);
-    RoteiroModal roteiro({ responder(true), escolherFicheiro(escolhido), responder(true), RoteiroModal::ok() });
+    RoteiroModal roteiro(
+        { responder(true), RoteiroModal::escolherFicheiro(escolhido), responder(true), RoteiroModal::ok() });
     SaidaGravada saida(roteiro);
     filho<QPushButton>(&w, "botaoReporBackup")->click();
     QCOMPARE(roteiro.inesperados, 0);
@@ -767,7 +753,7 @@ void TstGestaoUtilitarios::certificadoProtegido()
                               d->findChild<QPushButton *>(QStringLiteral("botaoCertificadoAt"))->click();
                               return int(QDialog::Rejected);
                           },
-        escolherFicheiro(pfx),
+        RoteiroModal::escolherFicheiro(pfx),
         [&](QDialog *d) {
             auto *dialogo = qobject_cast<QInputDialog *>(d);
             if (!dialogo)
@@ -776,7 +762,7 @@ void TstGestaoUtilitarios::certificadoProtegido()
             dialogo->setTextValue(segredo);
             return int(QDialog::Accepted);
         },
-        escolherFicheiro(chave), RoteiroModal::ok() });
+        RoteiroModal::escolherFicheiro(chave), RoteiroModal::ok() });
     filho<QPushButton>(&w, "botaoSeriesAt")->click();
 
     QVERIFY(ocultas);
@@ -806,7 +792,7 @@ void TstGestaoUtilitarios::certificadoSemChavePublica()
                               d->findChild<QPushButton *>(QStringLiteral("botaoCertificadoAt"))->click();
                               return int(QDialog::Rejected);
                           },
-        escolherFicheiro(pfx), escrever(QStringLiteral("segredo")), RoteiroModal::rejeitar() });
+        RoteiroModal::escolherFicheiro(pfx), escrever(QStringLiteral("segredo")), RoteiroModal::rejeitar() });
     filho<QPushButton>(&w, "botaoSeriesAt")->click();
     QVERIFY(roteiro.esgotado());
     QVERIFY(roteiro.mensagens.isEmpty());

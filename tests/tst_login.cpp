@@ -3,8 +3,8 @@
 
 #include "app/i18n.h"
 #include "support/bdteste.h"
-#include "support/capturalog.h"
 #include "support/paineis.h"
+#include "support/registolog.h"
 #include "ui/front/biometricmanager.h"
 #include "ui/front/fingerprintwidget.h"
 #include "ui/front/loginwidget.h"
@@ -470,7 +470,7 @@ void TstLogin::capturaDoEcra()
 
 void TstLogin::leitorSemDispositivo()
 {
-    CapturaLog log;
+    RegistoLog log;
     auto *leitor = new BiometricManager;
     QCOMPARE(log.linhas.count(QStringLiteral("BiometricManager: leitor biométrico não detectado (modo stub)")), 1);
     QCOMPARE(QMetaType::fromType<BiometricManager::Estado>().name(), "BiometricManager::Estado");

@@ -8,6 +8,7 @@
 #include "cash/caixadialog.h"
 #include "support/bdteste.h"
 #include "support/paineis.h"
+#include "support/registolog.h"
 #include "support/servidorsyncfalso.h"
 #include "app/trabalhoexclusivo.h"
 #include "sync/websyncclient.h"
@@ -73,14 +74,6 @@ void entrarComPin(MainWindow &janela, const QString &pin)
 QStackedWidget *paginas(MainWindow &janela)
 {
     return janela.findChild<QStackedWidget *>(QStringLiteral("paginas"));
-}
-
-// The log lines written while it lives.
-QStringList *linhasLog = nullptr;
-void guardarLinhaLog(QtMsgType, const QMessageLogContext &, const QString &m)
-{
-    if (linhasLog)
-        *linhasLog << m;
 }
 } // namespace
 
@@ -281,14 +274,16 @@ void TstMainWindow::fimDaSincronizacaoNoCabecalho()
     QVERIFY(estado->text().isEmpty());
 
     QStringList linhas;
-    linhasLog = &linhas;
-    const QtMessageHandler anterior = qInstallMessageHandler(guardarLinhaLog);
-    Q_EMIT cliente->sincronizacaoConcluida(false, QStringLiteral("Servidor inacessível"));
-    const QString textoFalha = estado->text();
-    const QString estiloFalha = estado->styleSheet();
-    Q_EMIT cliente->sincronizacaoConcluida(true, QStringLiteral("3 documentos enviados"));
-    qInstallMessageHandler(anterior);
-    linhasLog = nullptr;
+    QString textoFalha;
+    QString estiloFalha;
+    {
+        RegistoLog log;
+        Q_EMIT cliente->sincronizacaoConcluida(false, QStringLiteral("Servidor inacessível"));
+        textoFalha = estado->text();
+        estiloFalha = estado->styleSheet();
+        Q_EMIT cliente->sincronizacaoConcluida(true, QStringLiteral("3 documentos enviados"));
+        linhas = log.linhas;
+    }
 
     QCOMPARE(textoFalha, QStringLiteral("⚠ Servidor inacessível"));
     QVERIFY(estiloFalha.contains(QStringLiteral("color: #fbbf24;")));

@@ -6,7 +6,7 @@
 #include "db/scriptsql.h"
 #include "support/assistenteteste.h"
 #include "support/bdteste.h"
-#include "support/capturalog.h"
+#include "support/registolog.h"
 #include "ui/management/setupwizarddialog.h"
 
 #include <QApplication>
@@ -155,7 +155,7 @@ void TstNucleo::executarFalhaGuardaErro()
 {
     BdTeste t;
     QVERIFY(t.ok());
-    CapturaLog log;
+    RegistoLog log;
     QSqlQuery q(t.db()->baseDados());
     QVERIFY(!t.db()->executar(q, QString()));
     QVERIFY(!t.db()->ultimoErro().isEmpty());
@@ -169,7 +169,7 @@ void TstNucleo::executarFalhaGuardaErro()
 
 void TstNucleo::destruirSemLigacaoNaoRemoveNada()
 {
-    CapturaLog log;
+    RegistoLog log;
     {
         DatabaseManager db;
     }
@@ -236,7 +236,7 @@ void TstNucleo::scriptErroCortaA120()
 void TstNucleo::novaBaseProvisionaERegistaAsMigracoes()
 {
     QTemporaryDir dir;
-    CapturaLog log;
+    RegistoLog log;
     DatabaseManager db;
     QVERIFY(db.ligarSqlite(dir.filePath(QStringLiteral("loja.sqlite"))));
     QSqlQuery q(db.baseDados());
@@ -280,7 +280,7 @@ void TstNucleo::segundaAberturaSoMarcaSetupSemLinha()
         if (semLinha)
             QVERIFY(q.exec(QStringLiteral("DELETE FROM config WHERE chave='setup_concluido'")));
     }
-    CapturaLog log;
+    RegistoLog log;
     DatabaseManager db;
     QVERIFY(db.ligarSqlite(caminho));
     {
@@ -386,7 +386,7 @@ void TstNucleo::migracaoFalhadaDesfazEPara()
                              QStringLiteral("CREATE TABLE utilizadores (id INTEGER PRIMARY KEY, nome VARCHAR(80))")}));
 
     for (int abertura = 1; abertura <= 2; ++abertura) {
-        CapturaLog log;
+        RegistoLog log;
         DatabaseManager db;
         QVERIFY(db.ligarSqlite(caminho));
         QCOMPARE(log.contar(QStringLiteral("DB: migration 10 ( tabelas da comanda de produção "
@@ -580,7 +580,7 @@ void TstNucleo::mudancaDaBaseAntiga()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("dados");
     }
-    CapturaLog log;
+    RegistoLog log;
     moverBaseDadosAntiga(raiz.filePath(QStringLiteral("bin")));
     QStringList presentes = QDir(raiz.filePath(QStringLiteral("data"))).entryList(QDir::Files, QDir::Name);
     std::sort(esperadosNaPastaDados.begin(), esperadosNaPastaDados.end());
@@ -765,7 +765,7 @@ void TstNucleo::baseIlegivelNaoEAbertaNemMudada()
     }
     const QByteArray antes = lerFicheiro(caminho);
 
-    CapturaLog log;
+    RegistoLog log;
     bool ligou = true;
     QString erro;
     {
@@ -796,7 +796,7 @@ void TstNucleo::provisionamentoFalhadoRecusaAbertura()
     QTemporaryDir dir;
     const QString caminho = dir.filePath(QStringLiteral("loja.sqlite"));
     QVERIFY(criarBaseAntiga(caminho, {QStringLiteral("CREATE VIEW artigos AS SELECT 1 AS id")}));
-    CapturaLog log;
+    RegistoLog log;
     DatabaseManager db;
     QVERIFY(!db.ligarSqlite(caminho));
     QVERIFY(!db.ultimoErro().isEmpty());

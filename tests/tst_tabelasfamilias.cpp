@@ -336,7 +336,7 @@ void TstTabelasFamilias::imagemDaFamilia()
                               temImagem = !d->findChild<QLabel *>(QStringLiteral("miniaturaImagem"))->pixmap().isNull();
                               return int(QDialog::Accepted);
                           },
-                          escolherFicheiro(origem), RoteiroModal::ok()});
+                          RoteiroModal::escolherFicheiro(origem), RoteiroModal::ok()});
     filho<QPushButton>(ecra.get(), "btnEditarFamilia")->click();
     QCOMPARE(roteiro.inesperados, 0);
     QCOMPARE(roteiro.mensagens, QStringList{caixa("gestao.escolher_imagem", t("gestao.imagem_guardada_local"))});
@@ -359,7 +359,7 @@ void TstTabelasFamilias::imagemEscolhidaECancelada()
                                  d->findChild<QPushButton *>(QStringLiteral("botaoEscolherImagem"))->click();
                                  return int(QDialog::Accepted);
                              },
-                             escolherFicheiro(origem), RoteiroModal::ok()});
+                             RoteiroModal::escolherFicheiro(origem), RoteiroModal::ok()});
     filho<QPushButton>(ecra.get(), "btnEditarFamilia")->click();
     QCOMPARE(semCliente.mensagens, QStringList{caixa("comum.erro", t("gestao.erro_sync_nao_configurado"))});
     QCOMPARE(bd->valor(QStringLiteral("SELECT img FROM familias WHERE id = 1")).toString(), QStringLiteral("antiga.png"));
@@ -371,7 +371,7 @@ void TstTabelasFamilias::imagemEscolhidaECancelada()
                                 d->findChild<QPushButton *>(QStringLiteral("botaoEscolherImagem"))->click();
                                 return int(QDialog::Rejected);
                             },
-                            escolherFicheiro(origem), RoteiroModal::ok()});
+                            RoteiroModal::escolherFicheiro(origem), RoteiroModal::ok()});
     const QStringList antes = QDir(caminhoPastaDados() + QStringLiteral("/images")).entryList(QDir::Files);
     filho<QPushButton>(ecra.get(), "btnEditarFamilia")->click();
     QCOMPARE(cancelado.inesperados, 0);

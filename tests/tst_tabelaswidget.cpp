@@ -444,7 +444,7 @@ void TstTabelasWidget::escolherImagemSemClienteSync()
                               d->findChild<QPushButton *>(QStringLiteral("botaoEscolherImagem"))->click();
                               return int(QDialog::Rejected);
                           },
-                          escolherFicheiro(origem), RoteiroModal::ok()});
+                          RoteiroModal::escolherFicheiro(origem), RoteiroModal::ok()});
     filho<QPushButton>(ecra.get(), "btnNovoArtigo")->click();
     QCOMPARE(roteiro.mensagens, QStringList{t("comum.erro") + QLatin1Char('|') + t("gestao.erro_sync_nao_configurado")});
     QCOMPARE(roteiro.inesperados, 0);
@@ -472,7 +472,7 @@ void TstTabelasWidget::escolherImagemGuardaCopiaLocal()
                               botaoAtivo = botao->isEnabled() && botao->text() == t("gestao.escolher_imagem");
                               return int(QDialog::Accepted);
                           },
-                          escolherFicheiro(origem), RoteiroModal::ok()});
+                          RoteiroModal::escolherFicheiro(origem), RoteiroModal::ok()});
     filho<QPushButton>(ecra.get(), "btnNovoArtigo")->click();
     QCOMPARE(roteiro.inesperados, 0);
     QCOMPARE(roteiro.mensagens, QStringList{t("gestao.escolher_imagem") + QLatin1Char('|') + t("gestao.imagem_guardada_local")});
@@ -501,7 +501,7 @@ void TstTabelasWidget::escolherImagemECancelar()
                               d->findChild<QPushButton *>(QStringLiteral("botaoEscolherImagem"))->click();
                               return int(QDialog::Rejected);
                           },
-                          escolherFicheiro(origem), RoteiroModal::ok()});
+                          RoteiroModal::escolherFicheiro(origem), RoteiroModal::ok()});
     const QStringList antes = QDir(caminhoPastaDados() + QStringLiteral("/images")).entryList(QDir::Files);
     filho<QPushButton>(ecra.get(), "btnEditarArtigo")->click();
     QCOMPARE(roteiro.inesperados, 0);
@@ -559,7 +559,7 @@ void TstTabelasWidget::imagemEnviadaOuLocal()
                               temImagem = !d->findChild<QLabel *>(QStringLiteral("miniaturaImagem"))->pixmap().isNull();
                               return int(QDialog::Accepted);
                           },
-                          escolherFicheiro(origem), RoteiroModal::ok()});
+                          RoteiroModal::escolherFicheiro(origem), RoteiroModal::ok()});
     filho<QPushButton>(ecra.get(), artigo ? "btnNovoArtigo" : "btnEditarFamilia")->click();
 
     const QString img = bd->valor(artigo ? QStringLiteral("SELECT img FROM artigos WHERE designacao = 'Com foto'")

@@ -4,7 +4,7 @@
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "support/bdteste.h"
-#include "support/capturalog.h"
+#include "support/registolog.h"
 
 #include <QMetaObject>
 #include <QTest>
@@ -200,7 +200,7 @@ void TstUtilizadores::falhasDaBaseDeDadosRecusam()
 {
     BdTeste t;
     QVERIFY(t.sql(QStringLiteral("INSERT INTO utilizadores (id, nome, pin_code) VALUES (5, 'Caixa', '5555')")));
-    CapturaLog log;
+    RegistoLog log;
     QString erro;
 
     QVERIFY(t.sql(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON utilizadores "

@@ -30,6 +30,19 @@ bool BdTeste::sql(const QString &instrucao)
     return true;
 }
 
+bool BdTeste::sql(const QString &instrucao, const QVariantList &valores, QVariant *id)
+{
+    QSqlQuery q(gestor.baseDados());
+    QString erro;
+    if (!db_executarComValores(q, instrucao, valores, &erro)) {
+        qWarning().noquote() << "SQL de teste falhou:" << erro << instrucao;
+        return false;
+    }
+    if (id)
+        *id = q.lastInsertId();
+    return true;
+}
+
 QVariant BdTeste::valor(const QString &consulta)
 {
     QSqlQuery q(gestor.baseDados());

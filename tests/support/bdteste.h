@@ -23,6 +23,9 @@ public:
 
     // Runs a statement (no bound values) and fails the test loudly when it fails.
     bool sql(const QString &instrucao);
+    // The same with the values bound in order; *id, when given, receives the id of the
+    // row it inserted.
+    bool sql(const QString &instrucao, const QVariantList &valores, QVariant *id = nullptr);
     // The first column of the first row of a query, or an invalid QVariant.
     QVariant valor(const QString &consulta);
     // Every row of a query as lists of values.

@@ -1,14 +1,15 @@
 #pragma once
 
-// Small helpers of the management screens' tests: a child widget by object name (with a
-// warning naming what is missing), a message box as the script logs it, the texts of a
-// table row, script steps that answer a yes/no question or fill in and save an editor,
-// and the bytes of the printer test page.
+// Small helpers of the screens' tests: a child widget by object name (with a warning
+// naming what is missing), a message box as the script logs it, the texts of a table row,
+// script steps that answer a yes/no question or fill in and save an editor, and the bytes
+// of the printer test page.
 
 #include "support/roteiromodal.h"
 
 #include <QByteArray>
 #include <QDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -44,10 +45,14 @@ inline QStringList linhaTabela(QTableWidget *tabela, int linha)
     return textos;
 }
 
-// A question box answered "sim" or "nao" by its buttons.
-inline RoteiroModal::Passo responder(bool sim)
+// A question box answered "sim" or "nao" by its buttons; a dialog without that button is
+// rejected. *porDefeito, when given, receives the name of the box's default button.
+inline RoteiroModal::Passo responder(bool sim, QString *porDefeito = nullptr)
 {
-    return [sim](QDialog *d) {
+    return [sim, porDefeito](QDialog *d) {
+        auto *caixa = qobject_cast<QMessageBox *>(d);
+        if (porDefeito && caixa && caixa->defaultButton())
+            *porDefeito = caixa->defaultButton()->objectName();
         auto *botao = d->findChild<QPushButton *>(sim ? QStringLiteral("botaoSim") : QStringLiteral("botaoNao"));
         if (!botao)
             return int(QDialog::Rejected);

@@ -1,39 +1,22 @@
 #include "support/documentosteste.h"
 
-#include <QSqlQuery>
 #include <QVariantList>
-
-namespace {
-
-bool inserirComValores(BdTeste &t, const QString &sql, const QVariantList &valores)
-{
-    QSqlQuery q(t.db()->baseDados());
-    if (!q.prepare(sql))
-        return false;
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
-    return q.exec();
-}
-
-} // namespace
 
 int inserirDocTeste(BdTeste &t, const DocTeste &d)
 {
     const double base = qRound(d.total / (1 + d.taxa / 100) * 100) / 100.0;
-    QSqlQuery q(t.db()->baseDados());
-    q.prepare(QStringLiteral(
-        "INSERT INTO docs (tipo_doc, posto, numero, d_doc, h_doc, num_operador, nome_cf, contribuinte, num_form_pag, "
-        "des_form_pag, tot_liquido, tot_iva, tot_valor, suj_taxa1, suj_valor1, suj_iva1, key_chrs, nr_cert, doc_serie, "
-        "doc_type, atcud, anulado) "
-        "VALUES (1, ?, ?, ?, '12:30:00', ?, ?, ?, ?, 'CASH', ?, ?, ?, ?, ?, ?, 'AbCd', 0, '260101A', 'FS', "
-        "'ABCD1234-1', ?)"));
-    for (const QVariant &v : { QVariant(d.posto), QVariant(d.numero), QVariant(d.data), d.operador, QVariant(d.nomeCf),
-             QVariant(d.contribuinte), d.numFormPag, QVariant(base), QVariant(d.total - base), QVariant(d.total),
-             QVariant(d.taxa), QVariant(base), QVariant(d.total - base), QVariant(d.anulado ? 1 : 0) })
-        q.addBindValue(v);
-    if (!q.exec())
+    QVariant id;
+    if (!t.sql(QStringLiteral(
+                   "INSERT INTO docs (tipo_doc, posto, numero, d_doc, h_doc, num_operador, nome_cf, contribuinte, "
+                   "num_form_pag, des_form_pag, tot_liquido, tot_iva, tot_valor, suj_taxa1, suj_valor1, suj_iva1, "
+                   "key_chrs, nr_cert, doc_serie, doc_type, atcud, anulado) "
+                   "VALUES (1, ?, ?, ?, '12:30:00', ?, ?, ?, ?, 'CASH', ?, ?, ?, ?, ?, ?, 'AbCd', 0, '260101A', 'FS', "
+                   "'ABCD1234-1', ?)"),
+            { d.posto, d.numero, d.data, d.operador, d.nomeCf, d.contribuinte, d.numFormPag, base, d.total - base,
+                d.total, d.taxa, base, d.total - base, d.anulado ? 1 : 0 },
+            &id))
         return 0;
-    return q.lastInsertId().toInt();
+    return id.toInt();
 }
 
 bool diaDeVendasTeste(BdTeste &t)
@@ -66,17 +49,15 @@ bool diaDeVendasTeste(BdTeste &t)
 
 bool pagamentoDocTeste(BdTeste &t, int docId, int codigo, double valor, const QString &rotulo)
 {
-    return inserirComValores(t,
-        QStringLiteral("INSERT INTO doc_pagamentos (doc_id, metodo_cod, metodo_label, valor) "
-                       "VALUES (?, ?, ?, ?)"),
+    return t.sql(QStringLiteral("INSERT INTO doc_pagamentos (doc_id, metodo_cod, metodo_label, valor) "
+                                "VALUES (?, ?, ?, ?)"),
         { docId, codigo, rotulo, valor });
 }
 
 bool linhaDocTeste(BdTeste &t, int docId, int ordem, const QString &designacao, double qtd, double preco, int opr,
     const QString &codigo)
 {
-    return inserirComValores(t,
-        QStringLiteral("INSERT INTO doc_linhas (doc_id, linha_f, codigo, designacao, quantidade, "
-                       "preco_unit, iva, valor, opr) VALUES (?, ?, ?, ?, ?, ?, 23, ?, ?)"),
+    return t.sql(QStringLiteral("INSERT INTO doc_linhas (doc_id, linha_f, codigo, designacao, quantidade, "
+                                "preco_unit, iva, valor, opr) VALUES (?, ?, ?, ?, ?, ?, 23, ?, ?)"),
         { docId, ordem, codigo, designacao, qtd, preco, qtd * preco, opr });
 }

@@ -71,7 +71,7 @@ QMap<QString, int> contarLinhas(BdTeste &t, const QStringList &tabelas)
 {
     QMap<QString, int> n;
     for (const QString &tabela : tabelas)
-        n.insert(tabela, t.valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)).toInt());
+        n.insert(tabela, contar(t, tabela));
     return n;
 }
 
@@ -89,19 +89,24 @@ QDateTime fixarRelogio(DatabaseManager *db, const QDateTime &momento)
     return momento;
 }
 
-bool ficheiroTemLinha(const QString &caminho, const QString &consulta)
+bool noFicheiro(const QString &caminho, const std::function<bool(QSqlQuery &)> &acao)
 {
-    const QString nome = QStringLiteral("teste_leitura_") + QUuid::createUuid().toString(QUuid::Id128);
-    bool tem = false;
+    const QString nome = QStringLiteral("teste_ficheiro_") + QUuid::createUuid().toString(QUuid::Id128);
+    bool ok = false;
     {
         QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
         c.setDatabaseName(caminho);
         if (c.open()) {
             QSqlQuery q(c);
-            tem = q.exec(consulta) && q.next();
+            ok = acao(q);
         }
         c.close();
     }
     QSqlDatabase::removeDatabase(nome);
-    return tem;
+    return ok;
+}
+
+bool ficheiroTemLinha(const QString &caminho, const QString &consulta)
+{
+    return noFicheiro(caminho, [&](QSqlQuery &q) { return q.exec(consulta) && q.next(); });
 }

@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QStringList>
 
+#include <functional>
+
 // Fixtures of the store data maintenance tests: a store with a row in every table, the
 // row counts of a list of tables, and a fixed clock for the names of copies and backups.
 
@@ -26,6 +28,9 @@ QMap<QString, QString> configuracao(BdTeste &t);
 // Sets the manager's clock to a fixed local date and time; returns it.
 QDateTime fixarRelogio(DatabaseManager *db, const QDateTime &momento);
 
-// True when the file holds a database in which `consulta` gives at least one row;
-// opened on a connection of its own.
+// Opens the database file on a connection of its own and runs `acao` with a query on it;
+// what `acao` returns, or false when the file cannot be opened.
+bool noFicheiro(const QString &caminho, const std::function<bool(QSqlQuery &)> &acao);
+
+// True when the file holds a database in which `consulta` gives at least one row.
 bool ficheiroTemLinha(const QString &caminho, const QString &consulta);

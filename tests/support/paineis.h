@@ -10,13 +10,14 @@
 #include <QList>
 #include <QWidget>
 
-// The panel widgets of every graphics view inside `dono`.
-inline QList<QWidget *> paineisDe(QWidget *dono)
+// The panel widgets of every graphics view inside `dono` (only of the views shown, when
+// `soVisiveis`).
+inline QList<QWidget *> paineisDe(QWidget *dono, bool soVisiveis = false)
 {
     QList<QWidget *> paineis;
     const auto vistas = dono->findChildren<QGraphicsView *>();
     for (QGraphicsView *vista : vistas) {
-        if (!vista->scene())
+        if (!vista->scene() || (soVisiveis && !vista->isVisible()))
             continue;
         const auto itens = vista->scene()->items();
         for (QGraphicsItem *item : itens) {

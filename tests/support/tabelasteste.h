@@ -1,23 +1,21 @@
 #pragma once
 
-// Helpers of the catalogue screen's tests: the users and catalogue they start from,
-// finding the screen's widgets by name, answering its dialogs (a file to pick, a button
-// to click) and a picture file to pick.
+// Helpers of the catalogue screen's tests: the users and catalogue they start from, a
+// message box by its title's key, a table row by its first cell, a picture file to pick
+// and a step that clicks a named button. The widget lookups come from consolateste.h.
 
 #include "app/i18n.h"
 #include "support/bdteste.h"
+#include "support/consolateste.h"
 #include "support/roteiromodal.h"
 
 #include <QAbstractButton>
-#include <QDebug>
 #include <QDialog>
-#include <QFileDialog>
 #include <QImage>
 #include <QString>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWidget>
 
 namespace tabelasteste {
 
@@ -25,16 +23,6 @@ namespace tabelasteste {
 inline QString t(const char *chave)
 {
     return I18n::t(QString::fromLatin1(chave));
-}
-
-// The named child of `dono`; a warning names the one that is missing.
-template <class T>
-T *filho(QWidget *dono, const char *nome)
-{
-    T *w = dono->findChild<T *>(QString::fromLatin1(nome));
-    if (!w)
-        qWarning() << "sem o widget" << nome;
-    return w;
 }
 
 // Users beside the seeded super user "Gerente" (1): a waiter whose role forbids editing
@@ -87,12 +75,6 @@ inline QString criarImagem(const QTemporaryDir &pasta, const QString &nome)
     imagem.fill(Qt::red);
     const QString caminho = pasta.path() + QLatin1Char('/') + nome;
     return imagem.save(caminho, "PNG") ? caminho : QString();
-}
-
-// Answers a file dialog with `caminho`.
-inline RoteiroModal::Passo escolherFicheiro(const QString &caminho)
-{
-    return RoteiroModal::escolherFicheiro(caminho);
 }
 
 // Answers a dialog by clicking its button named `nome` ("botaoSim", "botaoNao").

@@ -1,10 +1,9 @@
 #include "support/textoscortados.h"
 
+#include "support/paineis.h"
+
 #include <QCheckBox>
 #include <QFontMetrics>
-#include <QGraphicsProxyWidget>
-#include <QGraphicsScene>
-#include <QGraphicsView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegion>
@@ -55,18 +54,10 @@ QList<QWidget *> widgetsVistos(QWidget *raiz)
 {
     QList<QWidget *> todos = raiz->findChildren<QWidget *>();
     todos.prepend(raiz);
-    const auto vistas = raiz->findChildren<QGraphicsView *>();
-    for (QGraphicsView *vista : vistas) {
-        if (!vista->isVisible() || !vista->scene())
-            continue;
-        const auto itens = vista->scene()->items();
-        for (QGraphicsItem *item : itens) {
-            auto *proxy = qgraphicsitem_cast<QGraphicsProxyWidget *>(item);
-            if (!proxy || !proxy->widget())
-                continue;
-            todos << proxy->widget();
-            todos << proxy->widget()->findChildren<QWidget *>();
-        }
+    const QList<QWidget *> paineis = paineisDe(raiz, true);
+    for (QWidget *painel : paineis) {
+        todos << painel;
+        todos << painel->findChildren<QWidget *>();
     }
     return todos;
 }

@@ -1,50 +1,30 @@
 #include "support/vendasteste.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
-
-namespace {
-
-bool correrTeste(QSqlQuery &q, const QString &sql, const QVariantList &valores)
-{
-    q.prepare(sql);
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
-    if (q.exec())
-        return true;
-    qWarning().noquote() << "SQL de teste falhou:" << q.lastError().text() << sql;
-    return false;
-}
-
-} // namespace
 
 int criarArtigoTeste(BdTeste &t, const QString &codigo, const QString &designacao, double preco, double iva,
                      bool baixaStock, double stock)
 {
-    QSqlQuery q(t.db()->baseDados());
-    if (!correrTeste(q,
-                     QStringLiteral("INSERT INTO artigos (codigo, designacao, preco1, iva, baixa_stock, stock) "
-                                    "VALUES (?, ?, ?, ?, ?, ?)"),
-                     {codigo, designacao, preco, iva, baixaStock ? 1 : 0, stock}))
+    QVariant id;
+    if (!t.sql(QStringLiteral("INSERT INTO artigos (codigo, designacao, preco1, iva, baixa_stock, stock) "
+                              "VALUES (?, ?, ?, ?, ?, ?)"),
+               {codigo, designacao, preco, iva, baixaStock ? 1 : 0, stock}, &id))
         return -1;
-    return q.lastInsertId().toInt();
+    return id.toInt();
 }
 
 int criarFichaTeste(BdTeste &t, int artigoId, const QString &dataInicio, double rendimento,
                     const QList<QPair<int, double>> &componentes)
 {
-    QSqlQuery q(t.db()->baseDados());
-    if (!correrTeste(q, QStringLiteral("INSERT INTO ficha_versoes (artigo_id, data_inicio, rendimento) VALUES (?, ?, ?)"),
-                     {artigoId, dataInicio, rendimento}))
+    QVariant id;
+    if (!t.sql(QStringLiteral("INSERT INTO ficha_versoes (artigo_id, data_inicio, rendimento) VALUES (?, ?, ?)"),
+               {artigoId, dataInicio, rendimento}, &id))
         return -1;
-    const int versao = q.lastInsertId().toInt();
+    const int versao = id.toInt();
     for (const auto &c : componentes) {
-        QSqlQuery ins(t.db()->baseDados());
-        if (!correrTeste(ins,
-                         QStringLiteral("INSERT INTO artigo_componentes (artigo_id, versao_id, ingrediente_id, "
-                                        "quantidade) VALUES (?, ?, ?, ?)"),
-                         {artigoId, versao, c.first, c.second}))
+        if (!t.sql(QStringLiteral("INSERT INTO artigo_componentes (artigo_id, versao_id, ingrediente_id, "
+                                  "quantidade) VALUES (?, ?, ?, ?)"),
+                   {artigoId, versao, c.first, c.second}))
             return -1;
     }
     return versao;

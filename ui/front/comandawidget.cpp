@@ -10,6 +10,7 @@
 #include "printing/producao.h"
 #include "printing/receiptdialog.h"
 #include "ui/front/numerickeypaddialog.h"
+#include "ui/front/textoporchave.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -30,8 +31,6 @@
 
 namespace {
 
-const char *const CHAVE_I18N = "i18nKey";
-
 // Quantities are doubles summed and split line by line; a difference this small is the
 // rounding of that arithmetic, not a quantity.
 constexpr double QTD_MINIMA = 1e-9;
@@ -39,15 +38,6 @@ constexpr double QTD_MINIMA = 1e-9;
 QString t(const char *chave)
 {
     return I18n::t(QString::fromLatin1(chave));
-}
-
-// A message box with one OK button, run through the modal seam.
-void mostrarCaixa(QWidget *pai, QMessageBox::Icon icone, const QString &titulo, const QString &texto,
-                  const char *nomeObjeto)
-{
-    QMessageBox caixa(icone, titulo, texto, QMessageBox::Ok, pai);
-    caixa.setObjectName(QString::fromLatin1(nomeObjeto));
-    executarModal(&caixa);
 }
 
 // Makes a label clickable: the action runs when the mouse button is released on it.
@@ -87,13 +77,14 @@ public:
         : QWidget(pai)
     {
         setObjectName(QStringLiteral("linhaComanda"));
+        setProperty("destacar", destacar);
     }
 
     int indice() const { return linha; }
     void definirIndice(int indice) { linha = indice; }
     void definirDestaque(bool sim)
     {
-        if (destacar == sim && property("destacar").isValid())
+        if (destacar == sim)
             return;
         destacar = sim;
         setProperty("destacar", sim);
@@ -123,6 +114,17 @@ private:
     bool destacar = false;
     int linha = 0;
 };
+
+// The name and weight of a row's designation: a new line's stands out.
+const char *nomeDesignacao(bool destacar)
+{
+    return destacar ? "designacaoLinhaNova" : "designacaoLinha";
+}
+
+int pesoDesignacao(bool destacar)
+{
+    return destacar ? 600 : QFont::Normal;
+}
 
 // A label of an order row. Its colour comes from the order list's style sheet, which
 // styles every row once; the font is set here too so that the row's size hint, taken
@@ -201,18 +203,8 @@ void ComandaWidget::carregarMesa(int mesa_id, const QString &mesa_nome, int oper
 
 void ComandaWidget::aplicarIdioma()
 {
-    const QList<QWidget *> comTexto = {btnVoltar, labelTitulo, btnGestao, btnMesas, btnVoltarFamilias,
-                                       labelMesaCaption, labelOperadorCaption, labelTotalCaption,
-                                       btnPagar, btnLimpar, btnComentario};
-    for (QWidget *w : comTexto) {
-        if (!w)
-            continue;
-        const QString texto = I18n::t(w->property(CHAVE_I18N).toString());
-        if (auto *b = qobject_cast<QPushButton *>(w))
-            b->setText(texto);
-        else if (auto *l = qobject_cast<QLabel *>(w))
-            l->setText(texto);
-    }
+    retraduzir({btnVoltar, labelTitulo, btnGestao, btnMesas, btnVoltarFamilias, labelMesaCaption,
+                labelOperadorCaption, labelTotalCaption, btnPagar, btnLimpar, btnComentario});
     if (btnImprimirConta)
         btnImprimirConta->setText(QStringLiteral("🖨  ") + t("comanda.imp_conta_curto"));
 }
@@ -223,8 +215,8 @@ void ComandaWidget::adicionarArtigo(Artigo artigo)
 {
     const EstadoCaixa caixa = db ? db->caixaEstado(1) : EstadoCaixa();
     if (!caixa.aberta) {
-        mostrarCaixa(this, QMessageBox::Warning, t("caixa.fechada_bloqueio_titulo"),
-                     t("caixa.fechada_bloqueio_msg"), "caixaFechadaBloqueio");
+        mostrarMensagem(this, QMessageBox::Warning, t("caixa.fechada_bloqueio_titulo"),
+                         t("caixa.fechada_bloqueio_msg"), "caixaFechadaBloqueio");
         emit irCaixa();
         return;
     }
@@ -267,6 +259,15 @@ QList<double> ComandaWidget::quantidadesEnviadasPorLinha() const
         enviadas.append(b);
     }
     return enviadas;
+}
+
+QList<int> ComandaWidget::linhaPorRow() const
+{
+    QList<int> linhas;
+    linhas.reserve(linhasDesenhadas.size());
+    for (const LinhaDesenhada &l : linhasDesenhadas)
+        linhas.append(l.indice);
+    return linhas;
 }
 
 QString ComandaWidget::unidadeDoArtigo(int artigo_id) const
@@ -331,52 +332,43 @@ void ComandaWidget::desenharLinhas(bool tudo)
     const QList<LinhaDesenhada> novas = desenhoDaComanda();
     const bool comFoco = listaComanda->hasFocus();
 
-    if (tudo) {
-        // A visible list re-lays out every row widget for each row added, which makes a
-        // whole redraw quadratic in the number of rows; hidden, the list lays out once
-        // when it is shown again. No paint happens in between, so nothing flickers. The
-        // rows already there are filled again rather than built anew.
-        const bool visivel = listaComanda->isVisible();
-        if (visivel)
-            listaComanda->hide();
-        while (listaComanda->count() > novas.size())
-            delete listaComanda->takeItem(listaComanda->count() - 1);
-        const int reutilizadas = listaComanda->count();
-        for (int i = 0; i < reutilizadas; ++i)
-            preencherLinha(listaComanda->item(i), listaComanda->itemWidget(listaComanda->item(i)), novas.at(i));
-        for (int i = reutilizadas; i < novas.size(); ++i)
-            criarLinha(i, true, novas.at(i));
-        if (visivel)
-            listaComanda->show();
-    } else {
-        // Only the rows that differ: the rows before and after the change keep their
-        // widgets, the ones between are replaced, added or removed.
-        const int nAntes = int(linhasDesenhadas.size());
-        const int nDepois = int(novas.size());
-        int inicio = 0;
+    // Only the rows that differ are drawn: the rows before and after the change keep their
+    // widgets, the ones between are filled again, added or removed. A whole redraw counts
+    // every row as changed; the rows the list already has are still filled again rather
+    // than built anew.
+    const int nAntes = int(linhasDesenhadas.size());
+    const int nDepois = int(novas.size());
+    int inicio = 0;
+    int fim = 0;
+    if (!tudo) {
         while (inicio < nAntes && inicio < nDepois && linhasDesenhadas.at(inicio).mesmoDesenho(novas.at(inicio)))
             ++inicio;
-        int fim = 0;
         while (fim < nAntes - inicio && fim < nDepois - inicio
                && linhasDesenhadas.at(nAntes - 1 - fim).mesmoDesenho(novas.at(nDepois - 1 - fim)))
             ++fim;
-        const int trocadas = qMin(nAntes, nDepois) - inicio - fim;
-        for (int k = 0; k < trocadas; ++k) {
-            QListWidgetItem *elemento = listaComanda->item(inicio + k);
-            preencherLinha(elemento, listaComanda->itemWidget(elemento), novas.at(inicio + k));
-        }
-        for (int k = trocadas; k < nDepois - inicio - fim; ++k)
-            criarLinha(inicio + k, true, novas.at(inicio + k));
-        for (int k = trocadas; k < nAntes - inicio - fim; ++k)
-            delete listaComanda->takeItem(inicio + trocadas);
     }
 
-    // Every row edits the line it stands for now (a removed line moves the ones after it).
-    indiceItemPorLinha.clear();
-    for (int row = 0; row < novas.size(); ++row) {
-        indiceItemPorLinha.append(novas.at(row).indice);
-        static_cast<LinhaComanda *>(listaComanda->itemWidget(listaComanda->item(row)))->definirIndice(novas.at(row).indice);
+    // A visible list re-lays out every row widget for each row added, which makes a whole
+    // redraw quadratic in the number of rows; hidden, the list lays out once when it is
+    // shown again. No paint happens in between, so nothing flickers.
+    const bool esconder = tudo && listaComanda->isVisible();
+    if (esconder)
+        listaComanda->hide();
+    const int trocadas = qMin(nAntes, nDepois) - inicio - fim;
+    for (int k = 0; k < trocadas; ++k) {
+        QListWidgetItem *elemento = listaComanda->item(inicio + k);
+        preencherLinha(elemento, listaComanda->itemWidget(elemento), novas.at(inicio + k));
     }
+    for (int k = trocadas; k < nDepois - inicio - fim; ++k)
+        criarLinha(inicio + k, novas.at(inicio + k));
+    for (int k = trocadas; k < nAntes - inicio - fim; ++k)
+        delete listaComanda->takeItem(inicio + trocadas);
+    if (esconder)
+        listaComanda->show();
+
+    // Every row edits the line it stands for now (a removed line moves the ones after it).
+    for (int row = 0; row < nDepois; ++row)
+        static_cast<LinhaComanda *>(listaComanda->itemWidget(listaComanda->item(row)))->definirIndice(novas.at(row).indice);
     linhasDesenhadas = novas;
     // As after a whole redraw, no row stays chosen once the bill has changed.
     listaComanda->clearSelection();
@@ -388,6 +380,7 @@ void ComandaWidget::desenharLinhas(bool tudo)
 void ComandaWidget::redesenharComanda()
 {
     listaComanda->clear();
+    linhasDesenhadas.clear();
     desenharLinhas(true);
 }
 
@@ -406,15 +399,14 @@ void ComandaWidget::atualizarComanda(bool redesenhar)
         return;
     if (!db->atualizarConta(conta_id, itens, total)) {
         const QString motivo = (conta_id < 0 && !erroAberturaConta.isEmpty()) ? erroAberturaConta : db->ultimoErro();
-        mostrarCaixa(this, QMessageBox::Warning, t("comum.erro"), motivo, "caixaErroGravarConta");
+        mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), motivo, "caixaErroGravarConta");
     }
 }
 
-void ComandaWidget::criarLinha(int row, bool nova, const LinhaDesenhada &desenho)
+void ComandaWidget::criarLinha(int row, const LinhaDesenhada &desenho)
 {
-    QListWidgetItem *elemento = nova ? new QListWidgetItem : listaComanda->item(row);
-    if (nova)
-        listaComanda->insertItem(row, elemento);
+    auto *elemento = new QListWidgetItem;
+    listaComanda->insertItem(row, elemento);
 
     auto *linha = new LinhaComanda(listaComanda->viewport());
     auto *lay = new QVBoxLayout(linha);
@@ -424,7 +416,10 @@ void ComandaWidget::criarLinha(int row, bool nova, const LinhaDesenhada &desenho
     auto *l1 = new QHBoxLayout;
     l1->setContentsMargins(0, 0, 0, 0);
     l1->setSpacing(6);
-    linha->designacao = labelLinha(QString(), linha, "designacaoLinha", 12, QFont::Normal);
+    // A new line is told apart by its designation's name (the list's style sheet colours
+    // it) and weight; preencherLinha changes both when the row is reused.
+    linha->designacao =
+        labelLinha(QString(), linha, nomeDesignacao(desenho.destacar), 12, pesoDesignacao(desenho.destacar));
     linha->designacao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     l1->addWidget(linha->designacao, 1);
     linha->preco = labelLinha(QString(), linha, "precoLinha", 10, QFont::Normal);
@@ -448,7 +443,6 @@ void ComandaWidget::criarLinha(int row, bool nova, const LinhaDesenhada &desenho
     new LabelClicavel(valor, [this, linha] { alterarPreco(linha->indice()); });
 
     preencherLinha(elemento, linha, desenho);
-    // A widget put in place of another replaces and deletes it.
     listaComanda->setItemWidget(elemento, linha);
 }
 
@@ -458,22 +452,21 @@ void ComandaWidget::preencherLinha(QListWidgetItem *elemento, QWidget *widget, c
     const ItemComanda &item = desenho.item;
     const double quantidade = desenho.quantidade;
     const bool destacar = desenho.destacar;
-    linha->definirIndice(desenho.indice);
     linha->definirDestaque(destacar);
 
+    // A unit measured with decimals (weight, volume, length) shows them in the quantity;
+    // counted units show whole numbers.
     const QString unidade = unidadeDoArtigo(item.artigo_id).trimmed().toLower();
-    const bool decimal = unidade == QLatin1String("kg") || unidade == QLatin1String("l")
-        || unidade == QLatin1String("m");
+    const int casas = DatabaseManager::casasDecimaisUnidadeQml(unidade);
+    const bool decimal = casas > 2;
     const QString textoUnidade = decimal ? unidade : t("comanda.unidade_generica");
 
-    // A new line is told apart by its designation's name (the list's style sheet colours
-    // it) and weight.
     QLabel *designacao = linha->designacao;
-    const QString nomeDesignacao = destacar ? QStringLiteral("designacaoLinhaNova") : QStringLiteral("designacaoLinha");
-    if (designacao->objectName() != nomeDesignacao) {
-        designacao->setObjectName(nomeDesignacao);
+    const QString nome = QString::fromLatin1(nomeDesignacao(destacar));
+    if (designacao->objectName() != nome) {
+        designacao->setObjectName(nome);
         QFont f = designacao->font();
-        f.setWeight(destacar ? QFont::Weight(600) : QFont::Normal);
+        f.setWeight(QFont::Weight(pesoDesignacao(destacar)));
         designacao->setFont(f);
         designacao->style()->unpolish(designacao);
         designacao->style()->polish(designacao);
@@ -483,7 +476,7 @@ void ComandaWidget::preencherLinha(QListWidgetItem *elemento, QWidget *widget, c
 
     QString textoQtd;
     if (decimal)
-        textoQtd = QString::number(quantidade, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','));
+        textoQtd = QString::number(quantidade, 'f', casas).replace(QLatin1Char('.'), QLatin1Char(','));
     else
         textoQtd = QString::number(qint64(quantidade));
     QLabel *qtd = linha->quantidade;
@@ -570,8 +563,8 @@ void ComandaWidget::editarComentarios(int linha)
 
     const QList<Comentario> catalogo = db ? db->gestaoComentarios() : QList<Comentario>();
     if (catalogo.isEmpty()) {
-        mostrarCaixa(this, QMessageBox::Information, t("comanda.comentarios_titulo"),
-                     t("comanda.sem_comentarios_catalogo"), "caixaSemComentarios");
+        mostrarMensagem(this, QMessageBox::Information, t("comanda.comentarios_titulo"),
+                         t("comanda.sem_comentarios_catalogo"), "caixaSemComentarios");
         return;
     }
 
@@ -660,21 +653,21 @@ static int rowEscolhida(QListWidget *lista)
 void ComandaWidget::acaoComentario()
 {
     const int row = rowEscolhida(listaComanda);
-    if (row >= 0 && row < indiceItemPorLinha.size() && indiceItemPorLinha.at(row) >= 0) {
-        editarComentarios(indiceItemPorLinha.at(row));
+    if (row >= 0 && row < linhasDesenhadas.size() && linhasDesenhadas.at(row).indice >= 0) {
+        editarComentarios(linhasDesenhadas.at(row).indice);
     } else if (!itens.isEmpty()) {
         editarComentarios(int(itens.size()) - 1);
     } else {
-        mostrarCaixa(this, QMessageBox::Information, t("comanda.comentario_sel_titulo"),
-                     t("comanda.comentario_sel_msg"), "caixaSelecionarLinha");
+        mostrarMensagem(this, QMessageBox::Information, t("comanda.comentario_sel_titulo"),
+                         t("comanda.comentario_sel_msg"), "caixaSelecionarLinha");
     }
 }
 
 void ComandaWidget::acaoLimpar()
 {
     const int row = rowEscolhida(listaComanda);
-    if (row >= 0 && row < indiceItemPorLinha.size()) {
-        const int linha = indiceItemPorLinha.at(row);
+    if (row >= 0 && row < linhasDesenhadas.size()) {
+        const int linha = linhasDesenhadas.at(row).indice;
         const bool existe = linha >= 0 && linha < itens.size();
         const bool enviado = existe && qtdEnviadaPorArtigo.value(itens.at(linha).artigo_id, 0.0) > 0;
         const QString chave = enviado ? QStringLiteral("venda_anular_artigo_pos_conta")
@@ -724,8 +717,8 @@ void ComandaWidget::onVoltar()
     }
     // The counter's lines exist only on this page: leaving would lose them.
     if (!itens.isEmpty()) {
-        mostrarCaixa(this, QMessageBox::Warning, t("comanda.balcao_titulo"), t("comanda.balcao_bloqueado_msg"),
-                     "caixaBalcaoBloqueado");
+        mostrarMensagem(this, QMessageBox::Warning, t("comanda.balcao_titulo"), t("comanda.balcao_bloqueado_msg"),
+                         "caixaBalcaoBloqueado");
         return;
     }
     emit voltarPedido();
@@ -736,8 +729,8 @@ void ComandaWidget::onGestao()
     // Same guard as leaving: a counter sale with lines is not dropped on the way to
     // management. A table's bill is already stored.
     if (mesa_id < 1 && !itens.isEmpty()) {
-        mostrarCaixa(this, QMessageBox::Warning, t("comanda.balcao_titulo"), t("comanda.balcao_bloqueado_msg"),
-                     "caixaBalcaoBloqueado");
+        mostrarMensagem(this, QMessageBox::Warning, t("comanda.balcao_titulo"), t("comanda.balcao_bloqueado_msg"),
+                         "caixaBalcaoBloqueado");
         return;
     }
     emit irGestao();
@@ -746,8 +739,8 @@ void ComandaWidget::onGestao()
 void ComandaWidget::onPagar()
 {
     if (itens.isEmpty()) {
-        mostrarCaixa(this, QMessageBox::Information, t("comanda.vazia_titulo"), t("comanda.vazia_msg"),
-                     "caixaComandaVazia");
+        mostrarMensagem(this, QMessageBox::Information, t("comanda.vazia_titulo"), t("comanda.vazia_msg"),
+                         "caixaComandaVazia");
         return;
     }
     if (!verificarPermissao(QStringLiteral("venda_fechar_conta")))
@@ -768,9 +761,9 @@ void ComandaWidget::imprimirConsulta()
         return;
     const DocumentoEmitido doc = db->registarConsulta(itens, mesa_id, mesa_nome, operador_id, conta_id);
     if (!doc.ok) {
-        mostrarCaixa(this, QMessageBox::Warning, t("comanda.consulta_erro_titulo"),
-                     I18n::t(QStringLiteral("comanda.consulta_erro_msg"), {{QStringLiteral("erro"), doc.erro}}),
-                     "caixaConsultaErro");
+        mostrarMensagem(this, QMessageBox::Warning, t("comanda.consulta_erro_titulo"),
+                         I18n::t(QStringLiteral("comanda.consulta_erro_msg"), {{QStringLiteral("erro"), doc.erro}}),
+                         "caixaConsultaErro");
         return;
     }
     if (doc.doc_id > 0 && !consulta_ids.contains(int(doc.doc_id)))

@@ -43,7 +43,8 @@ public:
     const QList<ItemComanda> &linhasComanda() const { return itens; }
     const QList<int> &consultasImpressas() const { return consulta_ids; }
     const QMap<int, double> &quantidadesMostradasEnviadas() const { return qtdEnviadaPorArtigo; }
-    const QList<int> &linhaPorRow() const { return indiceItemPorLinha; }
+    // The line of the bill that each row of the order list edits, row by row.
+    QList<int> linhaPorRow() const;
 
 Q_SIGNALS:
     void voltarPedido();
@@ -89,9 +90,8 @@ private:
     QList<double> quantidadesEnviadasPorLinha() const;
     QList<LinhaDesenhada> desenhoDaComanda() const;
     void desenharLinhas(bool tudo);
-    // Builds a row widget for `linha` at list row `row`: into a new list item when `nova`,
-    // else in place of that row's widget.
-    void criarLinha(int row, bool nova, const LinhaDesenhada &linha);
+    // Builds a row widget for `linha` in a new list item at list row `row`.
+    void criarLinha(int row, const LinhaDesenhada &linha);
     // Fills an existing row widget (and its item's height) with what `linha` shows.
     void preencherLinha(QListWidgetItem *elemento, QWidget *widget, const LinhaDesenhada &linha);
     QString unidadeDoArtigo(int artigo_id) const;
@@ -119,7 +119,6 @@ private:
     QList<ItemComanda> itens;
     QList<int> consulta_ids;
     QMap<int, double> qtdEnviadaPorArtigo;
-    QList<int> indiceItemPorLinha;
     QList<Artigo> artigos;
     QMap<int, RotaProducao> rotas;
     QHash<int, QString> unidadePorArtigo;

@@ -5,6 +5,7 @@
 #include "app/appfiscal.h"
 #include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "ui/front/textoporchave.h"
 #include "ui/front/tilecatalogo.h"
 
 #include <QFrame>
@@ -21,8 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const char *const CHAVE_I18N = "i18nKey";
 
 // The colours of families that have none of their own, taken by list position.
 const QStringList &paletaFamilias()
@@ -41,14 +40,6 @@ constexpr int COLUNAS_GRELHA = 6;
 QString t(const char *chave)
 {
     return I18n::t(QString::fromLatin1(chave));
-}
-
-template <class W>
-W *comChave(W *w, const char *chave)
-{
-    w->setProperty(CHAVE_I18N, QString::fromLatin1(chave));
-    w->setText(t(chave));
-    return w;
 }
 
 const char *const ESTILO_BOTAO_VOLTAR =

@@ -5,6 +5,7 @@
 #include "app/i18n.h"
 #include "ui/front/fingerprintwidget.h"
 #include "ui/front/painelescalavelview.h"
+#include "ui/front/textoporchave.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -24,20 +25,9 @@
 
 namespace {
 
-const char *const CHAVE_I18N = "i18nKey";
-
 QString t(const char *chave)
 {
     return I18n::t(QString::fromLatin1(chave));
-}
-
-// A fixed text of the page: shown now and looked up again by aplicarIdioma.
-template <class W>
-W *comChave(W *w, const char *chave)
-{
-    w->setProperty(CHAVE_I18N, QString::fromLatin1(chave));
-    w->setText(t(chave));
-    return w;
 }
 
 QFont fonteTexto(int px, bool negrito, qreal espacamento = 0)
@@ -265,7 +255,6 @@ void LoginWidget::construirUi()
     painel->resize(painel->sizeHint());
 
     auto *cena = new QGraphicsScene(this);
-    cenaPin = cena;
     cena->setBackgroundBrush(QColor(0x0c, 0x12, 0x20));
     cena->addWidget(painel);
     cena->setSceneRect(0, 0, painel->width(), painel->height());
@@ -282,20 +271,11 @@ void LoginWidget::construirUi()
 
 void LoginWidget::aplicarIdioma()
 {
-    QList<QWidget *> comTexto = findChildren<QWidget *>();
-    comTexto << painelPin->findChildren<QWidget *>();
-    for (QWidget *w : std::as_const(comTexto)) {
-        const QString chave = w->property(CHAVE_I18N).toString();
-        if (chave.isEmpty())
-            continue;
-        if (auto *l = qobject_cast<QLabel *>(w))
-            l->setText(I18n::t(chave));
-        else if (auto *b = qobject_cast<QPushButton *>(w))
-            b->setText(I18n::t(chave));
-    }
+    // The PIN panel lives in the scaling view's scene, outside this page's children.
+    retraduzir(findChildren<QWidget *>() + painelPin->findChildren<QWidget *>());
     // Another language may need another width: the panel is laid out and fitted again.
     painelPin->resize(painelPin->sizeHint());
-    cenaPin->setSceneRect(0, 0, painelPin->width(), painelPin->height());
+    vistaPin->scene()->setSceneRect(0, 0, painelPin->width(), painelPin->height());
     vistaPin->ajustarEscala();
 }
 

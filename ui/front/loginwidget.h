@@ -8,7 +8,6 @@
 class DatabaseManager;
 class FingerprintWidget;
 class PainelEscalavelView;
-class QGraphicsScene;
 class QLabel;
 class QPushButton;
 
@@ -59,6 +58,5 @@ private:
     QLabel *labelPin = nullptr;
     QLabel *labelMensagem = nullptr;
     QWidget *painelPin = nullptr;
-    QGraphicsScene *cenaPin = nullptr;
     PainelEscalavelView *vistaPin = nullptr;
 };

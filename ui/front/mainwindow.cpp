@@ -254,15 +254,13 @@ void MainWindow::verificarDataCaixa()
     if (abertura == hoje)
         return;
     const QString formato = QStringLiteral("dd/MM/yyyy");
-    QMessageBox aviso(QMessageBox::Warning, I18n::t(QStringLiteral("caixa.data_divergente_titulo")),
-                      I18n::t(QStringLiteral("caixa.data_divergente_msg"),
-                              {{QStringLiteral("dAbertura"),
-                                QDate::fromString(abertura, QStringLiteral("yyyy-MM-dd")).toString(formato)},
-                               {QStringLiteral("dHoje"),
-                                QDate::fromString(hoje, QStringLiteral("yyyy-MM-dd")).toString(formato)}}),
-                      QMessageBox::Ok, this);
-    aviso.setObjectName(QStringLiteral("avisoDataCaixa"));
-    executarModal(&aviso);
+    mostrarMensagem(this, QMessageBox::Warning, I18n::t(QStringLiteral("caixa.data_divergente_titulo")),
+                    I18n::t(QStringLiteral("caixa.data_divergente_msg"),
+                            {{QStringLiteral("dAbertura"),
+                              QDate::fromString(abertura, QStringLiteral("yyyy-MM-dd")).toString(formato)},
+                             {QStringLiteral("dHoje"),
+                              QDate::fromString(hoje, QStringLiteral("yyyy-MM-dd")).toString(formato)}}),
+                    "avisoDataCaixa");
     abrirCaixa();
     mesasWidget->atualizarMesas();
 }

@@ -3,6 +3,7 @@
 #include "app/appfiscal.h"
 #include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "ui/front/textoporchave.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,18 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const char *const CHAVE_I18N = "i18nKey";
-
-void traduzir(QWidget *w, const char *chave)
-{
-    w->setProperty(CHAVE_I18N, QString::fromLatin1(chave));
-}
-
-QString textoTraduzido(QWidget *w)
-{
-    return I18n::t(w->property(CHAVE_I18N).toString());
-}
 
 // A table tile. It paints its own rounded face (background, 2 px border, hover
 // colour, white 13 px text) instead of carrying a style sheet, and its size hint is
@@ -103,7 +92,7 @@ void MesasWidget::construirUi()
 
     labelTitulo = new QLabel(cabecalho);
     labelTitulo->setObjectName(QStringLiteral("labelTitulo"));
-    traduzir(labelTitulo, "mesas.titulo");
+    comChave(labelTitulo, "mesas.titulo");
     labelTitulo->setStyleSheet(QStringLiteral(
         "font-size: 15px; font-weight: bold; color: #9ca3af; background: transparent; border: none;"));
     linhaCabecalho->addWidget(labelTitulo);
@@ -111,7 +100,7 @@ void MesasWidget::construirUi()
 
     botaoAtualizar = new QPushButton(cabecalho);
     botaoAtualizar->setObjectName(QStringLiteral("botaoAtualizar"));
-    traduzir(botaoAtualizar, "mesas.atualizar");
+    comChave(botaoAtualizar, "mesas.atualizar");
     botaoAtualizar->setFixedSize(120, 32);
     botaoAtualizar->setStyleSheet(QStringLiteral(
         "QPushButton { background: #1e293b; border: 1px solid #374151; color: #9ca3af; "
@@ -147,16 +136,16 @@ void MesasWidget::construirUi()
 
     botaoBalcao = criarBotaoNav(QString(), QStringLiteral("#1e6b3a"));
     botaoBalcao->setObjectName(QStringLiteral("botaoBalcao"));
-    traduzir(botaoBalcao, "nav.balcao");
+    comChave(botaoBalcao, "nav.balcao");
     botaoCaixa = criarBotaoNav(QString(), QStringLiteral("#8e6b1f"));
     botaoCaixa->setObjectName(QStringLiteral("botaoCaixa"));
-    traduzir(botaoCaixa, "nav.caixa");
+    comChave(botaoCaixa, "nav.caixa");
     botaoGestao = criarBotaoNav(QString(), QStringLiteral("#1f2937"));
     botaoGestao->setObjectName(QStringLiteral("botaoGestao"));
-    traduzir(botaoGestao, "nav.gestao");
+    comChave(botaoGestao, "nav.gestao");
     botaoMesas = criarBotaoNav(QString(), QStringLiteral("#1f2937"));
     botaoMesas->setObjectName(QStringLiteral("botaoMesas"));
-    traduzir(botaoMesas, "nav.mesas");
+    comChave(botaoMesas, "nav.mesas");
 
     // The counter's name is fixed: it names the sale, not a screen text.
     connect(botaoBalcao, &QPushButton::clicked, this,
@@ -171,15 +160,6 @@ void MesasWidget::construirUi()
     }
     linhaBarra->addStretch();
     raiz->addWidget(barra);
-
-    definirTextos();
-}
-
-void MesasWidget::definirTextos()
-{
-    labelTitulo->setText(textoTraduzido(labelTitulo));
-    for (QPushButton *b : {botaoAtualizar, botaoBalcao, botaoCaixa, botaoGestao, botaoMesas})
-        b->setText(textoTraduzido(b));
 }
 
 QPushButton *MesasWidget::criarBotaoNav(const QString &texto, const QString &cor)
@@ -283,7 +263,7 @@ void MesasWidget::atualizarMesas()
 
 void MesasWidget::aplicarIdioma()
 {
-    definirTextos();
+    retraduzir({labelTitulo, botaoAtualizar, botaoBalcao, botaoCaixa, botaoGestao, botaoMesas});
     atualizarMesas();
 }
 

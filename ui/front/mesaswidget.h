@@ -42,7 +42,6 @@ protected:
 
 private:
     void construirUi();
-    void definirTextos();
     QPushButton *criarBotaoNav(const QString &texto, const QString &cor);
     QPushButton *criarBotaoMesa(const Mesa &mesa);
     QWidget *criarGrelha(const QList<Mesa> &linhas, int nColunas);

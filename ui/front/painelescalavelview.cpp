@@ -40,7 +40,10 @@ void PainelEscalavelView::ajustarEscala()
         return;
     }
 
+    // A view not laid out yet has no room to fit into; its first resize fits it.
     const QSize vp = viewport()->size();
+    if (vp.width() <= 0 || vp.height() <= 0)
+        return;
     double s = std::min(vp.width() / r.width(), vp.height() / r.height());
     s = std::min(s, 1.0);
 
