@@ -61,6 +61,20 @@ void instalarTecladoNumerico(QLineEdit *campo, const QString &titulo, QWidget *p
     instalar<CliqueAbreTeclado>(campo, titulo, parent, false);
 }
 
+QString textoQuantia(double valor)
+{
+    return QString::number(valor, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+double lerQuantia(const QLineEdit *campo)
+{
+    QString texto = campo->text().trimmed();
+    texto.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double valor = texto.toDouble(&ok);
+    return ok ? valor : 0;
+}
+
 void instalarTecladoTexto(QLineEdit *campo, const QString &titulo, QWidget *parent, int maxDigitos)
 {
     instalar<CliqueAbreTecladoTexto>(campo, titulo, parent, maxDigitos);

@@ -13,6 +13,10 @@ class QWidget;
 
 // Money amounts: the numeric keypad with the currency and 2 decimals.
 void instalarTecladoNumerico(QLineEdit *campo, const QString &titulo, QWidget *parent);
+// The text of such a field as the numeric keypad writes it (2 decimals with ","), and its
+// amount read back (a "," taken as "."; a text that is no number counts as 0).
+QString textoQuantia(double valor);
+double lerQuantia(const QLineEdit *campo);
 // Digit strings (PINs, tax numbers) of at most maxDigitos digits.
 void instalarTecladoTexto(QLineEdit *campo, const QString &titulo, QWidget *parent, int maxDigitos);
 // Free text of at most maxCaracteres characters (0 or less: no limit).

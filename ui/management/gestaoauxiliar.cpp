@@ -2,8 +2,11 @@
 
 #include "app/i18n.h"
 #include "app/modal.h"
+#include "ui/front/tecladoscampo.h"
+#include "ui/management/gestaowidget.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -11,7 +14,9 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStringList>
@@ -23,10 +28,71 @@ namespace gestao {
 const char *const estiloTituloSeccao = "color: #9ca3af; font-size: 12px; font-weight: bold; letter-spacing: .5px; "
                                        "background: transparent; border: none;";
 const char *const estiloAviso = "color: #6b7280; font-size: 12px; background: transparent; border: none;";
+const char *const estiloInfoLista = "color:#9ca3af;font-size:12px;background:transparent;";
+const char *const estiloCartao = "background: #1f2937; border: 1px solid #374151; border-radius: 10px;";
+const char *const estiloSeparador = "background: #374151; border: none;";
+
+namespace {
+
+// Where a table keeps the keys of its column headers.
+const char *const propriedadeColunas = "i18nKeysColunas";
+
+} // namespace
 
 QString t(const char *chave, const QVariantMap &vars)
 {
     return I18n::t(QString::fromLatin1(chave), vars);
+}
+
+void traduzir(QLabel *rotulo, const char *chave)
+{
+    if (rotulo)
+        rotulo->setText(t(chave));
+}
+
+void traduzir(QAbstractButton *botao, const char *chave)
+{
+    if (botao)
+        botao->setText(t(chave));
+}
+
+QWidget *criarCabecalho(QWidget *pai, QWidget *titulo, const char *nomeVoltar, QPushButton **voltar,
+    const char *nomeAtualizar, QPushButton **atualizar)
+{
+    auto *cabecalho = new QWidget(pai);
+    cabecalho->setFixedHeight(56);
+    cabecalho->setStyleSheet(QStringLiteral("background: #0d1117; border-bottom: 1px solid #1f2937;"));
+    auto *linha = new QHBoxLayout(cabecalho);
+    linha->setContentsMargins(16, 0, 16, 0);
+
+    *voltar = new QPushButton(t("gestao.voltar"), cabecalho);
+    (*voltar)->setObjectName(QString::fromLatin1(nomeVoltar));
+    (*voltar)->setStyleSheet(QStringLiteral(
+        "QPushButton { background: transparent; border: 1px solid #374151; border-radius: 20px; color: #f59e0b; "
+        "font-size: 13px; font-weight: bold; padding: 6px 16px; min-height: 0; }"
+        "QPushButton:hover { background: #1f2937; }"));
+    linha->addWidget(*voltar);
+    linha->addSpacing(12);
+    linha->addWidget(titulo);
+    linha->addStretch(1);
+
+    *atualizar = new QPushButton(t("gestao.atualizar"), cabecalho);
+    (*atualizar)->setObjectName(QString::fromLatin1(nomeAtualizar));
+    (*atualizar)->setStyleSheet(GestaoWidget::estiloBotao);
+    linha->addWidget(*atualizar);
+    return cabecalho;
+}
+
+QVBoxLayout *montarCartao(QWidget *cartao, const QMargins &margens, int espacamento, QLabel *titulo)
+{
+    cartao->setStyleSheet(QString::fromLatin1(estiloCartao));
+    auto *layout = new QVBoxLayout(cartao);
+    layout->setContentsMargins(margens);
+    layout->setSpacing(espacamento);
+    titulo->setStyleSheet(QString::fromLatin1(estiloTituloSeccao));
+    layout->addWidget(titulo);
+    layout->addWidget(criarSeparador(estiloSeparador, cartao));
+    return layout;
 }
 
 QDateEdit *criarCampoData(const QDate &data, const char *nomeObjeto, QWidget *pai)
@@ -91,6 +157,72 @@ QVBoxLayout *criarConteudoRolante(QWidget *pagina, const char *nomeObjeto, int e
     return layout;
 }
 
+QVBoxLayout *layoutDePagina(QWidget *pagina)
+{
+    auto *layout = new QVBoxLayout(pagina);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(12);
+    return layout;
+}
+
+void juntarBarra(QVBoxLayout *layout, QPushButton *novo, QPushButton *editar, QPushButton *eliminar)
+{
+    auto *barra = new QHBoxLayout;
+    barra->addWidget(novo);
+    barra->addStretch(1);
+    barra->addWidget(editar);
+    barra->addWidget(eliminar);
+    layout->addLayout(barra);
+}
+
+void definirCabecalhos(QTableWidget *tabela, const QStringList &chaves)
+{
+    tabela->setProperty(propriedadeColunas, chaves);
+    retraduzirCabecalhos(tabela);
+}
+
+void retraduzirCabecalhos(QTableWidget *tabela)
+{
+    if (!tabela)
+        return;
+    QStringList textos;
+    const QStringList chaves = tabela->property(propriedadeColunas).toStringList();
+    for (const QString &chave : chaves)
+        textos << (chave.isEmpty() ? QString() : I18n::t(chave));
+    tabela->setHorizontalHeaderLabels(textos);
+}
+
+QTableWidget *criarTabelaLista(QWidget *pai, const char *nome, const QStringList &chaves, int colunaEsticada)
+{
+    auto *tabela = new QTableWidget(0, int(chaves.size()), pai);
+    tabela->setObjectName(QString::fromLatin1(nome));
+    definirCabecalhos(tabela, chaves);
+    tabela->setStyleSheet(GestaoWidget::estiloTabela);
+    tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabela->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tabela->setSelectionMode(QAbstractItemView::SingleSelection);
+    tabela->verticalHeader()->hide();
+    if (colunaEsticada >= 0)
+        tabela->horizontalHeader()->setSectionResizeMode(colunaEsticada, QHeaderView::Stretch);
+    return tabela;
+}
+
+int linhaAtual(QWidget *pai, QTableWidget *tabela, const QString &titulo, const QString &texto, const char *nomeObjeto)
+{
+    if (!tabela)
+        return -1;
+    const int linha = tabela->currentRow();
+    if (linha < 0)
+        mostrarMensagem(pai, QMessageBox::Information, titulo, texto, nomeObjeto);
+    return linha;
+}
+
+bool perguntarEliminar(
+    QWidget *pai, const QString &titulo, const char *chaveMensagem, const QString &nome, const char *marcador)
+{
+    return I18n::perguntarSimNao(pai, titulo, t(chaveMensagem, { { QString::fromLatin1(marcador), nome } }));
+}
+
 CursorEspera::CursorEspera()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -132,6 +264,30 @@ QFormLayout *montarDialogoEditor(QDialog &dialogo, const char *nome, const QStri
     QObject::connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
     exterior->addWidget(botoes);
     return formulario;
+}
+
+QLineEdit *criarCampoNome(QDialog &dialogo, const QString &nome)
+{
+    auto *campo = new QLineEdit(nome);
+    campo->setObjectName(QStringLiteral("campoNome"));
+    instalarTecladoAlfa(campo, t("gestao.campo_nome"), &dialogo, 60);
+    return campo;
+}
+
+QCheckBox *criarCaixa(const char *nome, const char *chave, bool marcada)
+{
+    auto *caixa = new QCheckBox(t(chave));
+    caixa->setObjectName(QString::fromLatin1(nome));
+    caixa->setChecked(marcada);
+    return caixa;
+}
+
+QPushButton *criarBotaoCelula(const char *nome, const char *chave)
+{
+    auto *botao = new QPushButton(t(chave));
+    botao->setObjectName(QString::fromLatin1(nome));
+    botao->setStyleSheet(GestaoWidget::estiloBotao + QStringLiteral("QPushButton { padding: 3px 12px; }"));
+    return botao;
 }
 
 QTableWidgetItem *celulaComId(const QString &texto, int id)

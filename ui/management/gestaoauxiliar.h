@@ -1,15 +1,18 @@
 #pragma once
 
-// Small pieces the management console's pages share: the translation of a fixed key,
-// the message box with one OK button (through the modal seam), the date field of the
+// Small pieces the management console and the catalogue screen share: the translation of
+// a fixed key, the screens' header and titled cards, the list tabs' page, toolbar, table,
+// current row and delete question, the editors' frame and fields, the date field of the
 // documents and reports pages, the read-only value row and the one-pixel separator line
-// of the cards, and the wait cursor.
+// of the cards, and the wait cursor. The message box is mostrarMensagem (app/modal.h).
 
 #include <QList>
-#include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
+class QAbstractButton;
+class QCheckBox;
 class QComboBox;
 class QDialog;
 class QFormLayout;
@@ -17,7 +20,9 @@ class QDate;
 class QDateEdit;
 class QFrame;
 class QLabel;
-class QVBoxLayout;
+class QLineEdit;
+class QMargins;
+class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
 class QVariant;
@@ -27,10 +32,30 @@ class QWidget;
 namespace gestao {
 
 QString t(const char *chave, const QVariantMap &vars = {});
+// The text of `chave` into a widget that may not have been built (nothing then).
+void traduzir(QLabel *rotulo, const char *chave);
+void traduzir(QAbstractButton *botao, const char *chave);
 
 // The small bold grey title of a card, and the grey notice lines of the cards.
 extern const char *const estiloTituloSeccao;
 extern const char *const estiloAviso;
+// The grey notice that opens a list tab.
+extern const char *const estiloInfoLista;
+// A card's framed, rounded panel, and the line under a card's title.
+extern const char *const estiloCartao;
+extern const char *const estiloSeparador;
+
+// The header bar of the console and of the catalogue screen: 56 pixels high, the round
+// back button (named `nomeVoltar`) on the left, 12 pixels, `titulo`, the free space and
+// the refresh button (named `nomeAtualizar`) on the right. The buttons go to *voltar and
+// *atualizar for the caller to connect.
+QWidget *criarCabecalho(QWidget *pai, QWidget *titulo, const char *nomeVoltar, QPushButton **voltar,
+    const char *nomeAtualizar, QPushButton **atualizar);
+
+// Lays `cartao` out as a titled card: the card's panel, a top-down layout with `margens`
+// and `espacamento`, opening with `titulo` in the section-title style over a separator.
+// Returns the card's layout.
+QVBoxLayout *montarCartao(QWidget *cartao, const QMargins &margens, int espacamento, QLabel *titulo);
 
 // A day picker with a calendar pop-up, shown as "dd/MM/yyyy".
 QDateEdit *criarCampoData(const QDate &data, const char *nomeObjeto, QWidget *pai);
@@ -46,6 +71,32 @@ QFrame *criarSeparador(const char *estilo, QWidget *pai);
 // content is laid out top-down with margins 20 and `espacamento`; returns that layout.
 QVBoxLayout *criarConteudoRolante(QWidget *pagina, const char *nomeObjeto, int espacamento);
 
+// The page of a list tab (margins 20 and 16, spacing 12), and its toolbar added to
+// `layout`: `novo` on the left, `editar` and `eliminar` on the right.
+QVBoxLayout *layoutDePagina(QWidget *pagina);
+void juntarBarra(QVBoxLayout *layout, QPushButton *novo, QPushButton *editar, QPushButton *eliminar);
+
+// Column headers that follow the language: definirCabecalhos keeps the keys in the table
+// and sets their texts (an empty key gives an empty header); retraduzirCabecalhos sets
+// them again from the kept keys, and does nothing for a null table.
+void definirCabecalhos(QTableWidget *tabela, const QStringList &chaves);
+void retraduzirCabecalhos(QTableWidget *tabela);
+
+// A list named `nome` in the console's table style: read-only, one whole row selected at
+// a time, no row numbers, the headers of `chaves` (definirCabecalhos), and the column
+// `colunaEsticada` (-1: none) taking the free width.
+QTableWidget *criarTabelaLista(QWidget *pai, const char *nome, const QStringList &chaves, int colunaEsticada);
+
+// The table's current row for an edit or delete; without one an information box
+// (`titulo`, `texto`, named `nomeObjeto` when given) asks for a selection and the result
+// is -1, as it is, without a box, for a null table.
+int linhaAtual(
+    QWidget *pai, QTableWidget *tabela, const QString &titulo, const QString &texto, const char *nomeObjeto = nullptr);
+// The delete question, no by default: `titulo` over t(chaveMensagem) with `nome` in its
+// placeholder `marcador`. True when the answer is yes.
+bool perguntarEliminar(
+    QWidget *pai, const QString &titulo, const char *chaveMensagem, const QString &nome, const char *marcador = "nome");
+
 // The wait cursor for a scope (a restore, a wipe).
 class CursorEspera
 {
@@ -60,6 +111,14 @@ public:
 // Cancel, in the screen's own dialog and button styles. Returns the form for the rows.
 QFormLayout *montarDialogoEditor(QDialog &dialogo, const char *nome, const QString &titulo, int larguraMinima,
     const QString &estiloDialogo, const QString &estiloBotoes);
+// The editors' name field "campoNome", with the on-screen keyboard (at most 60 characters).
+QLineEdit *criarCampoNome(QDialog &dialogo, const QString &nome);
+// An editor's check box named `nome`, worded by `chave`.
+QCheckBox *criarCaixa(const char *nome, const char *chave, bool marcada);
+// A button (named `nome`, worded by `chave`) inside a list's row of 40 pixels: the cell
+// keeps 27 of them (item padding and grid line), so the ordinary button's padding is
+// trimmed for its text to fit.
+QPushButton *criarBotaoCelula(const char *nome, const char *chave);
 
 // Cells of the management lists: the first cell carries the row's id, some cells are
 // centred both ways, and the state column reads active or inactive.

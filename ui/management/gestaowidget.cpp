@@ -79,52 +79,23 @@ void GestaoWidget::construirUi()
     layout->setSpacing(0);
 
     // Header.
-    auto *cabecalho = new QWidget(this);
-    cabecalho->setFixedHeight(56);
-    cabecalho->setStyleSheet(QStringLiteral("background: #0d1117; border-bottom: 1px solid #1f2937;"));
-    auto *linhaCabecalho = new QHBoxLayout(cabecalho);
-    linhaCabecalho->setContentsMargins(16, 0, 16, 0);
-
-    btnVoltar = new QPushButton(t("gestao.voltar"), cabecalho);
-    btnVoltar->setObjectName(QStringLiteral("botaoVoltarGestao"));
-    btnVoltar->setStyleSheet(QStringLiteral(
-        "QPushButton { background: transparent; border: 1px solid #374151; border-radius: 20px; color: #f59e0b; "
-        "font-size: 13px; font-weight: bold; padding: 6px 16px; min-height: 0; }"
-        "QPushButton:hover { background: #1f2937; }"));
-    connect(btnVoltar, &QPushButton::clicked, this, &GestaoWidget::voltar);
-
-    btnTitulo = new QPushButton(t("gestao.titulo"), cabecalho);
+    btnTitulo = new QPushButton(t("gestao.titulo"));
     btnTitulo->setObjectName(QStringLiteral("botaoTituloGestao"));
     btnTitulo->setCursor(Qt::PointingHandCursor);
     btnTitulo->setStyleSheet(QStringLiteral(
         "QPushButton { color: #f3f4f6; font-size: 18px; font-weight: bold; background: transparent; border: none; "
         "padding: 0; text-align: left; }"
         "QPushButton:hover { color: #f59e0b; }"));
+    layout->addWidget(gestao::criarCabecalho(
+        this, btnTitulo, "botaoVoltarGestao", &btnVoltar, "botaoAtualizarGestao", &btnAtualizar));
+    connect(btnVoltar, &QPushButton::clicked, this, &GestaoWidget::voltar);
     connect(btnTitulo, &QPushButton::clicked, this, &GestaoWidget::mostrarDashboard);
-
-    btnAtualizar = new QPushButton(t("gestao.atualizar"), cabecalho);
-    btnAtualizar->setObjectName(QStringLiteral("botaoAtualizarGestao"));
-    btnAtualizar->setStyleSheet(estiloBotao);
     connect(btnAtualizar, &QPushButton::clicked, this, &GestaoWidget::atualizarTudo);
-
-    linhaCabecalho->addWidget(btnVoltar);
-    linhaCabecalho->addSpacing(12);
-    linhaCabecalho->addWidget(btnTitulo);
-    linhaCabecalho->addStretch(1);
-    linhaCabecalho->addWidget(btnAtualizar);
-    layout->addWidget(cabecalho);
 
     // The dashboard view: one tab.
     abasDashboard = new QTabWidget(this);
     abasDashboard->setObjectName(QStringLiteral("abasDashboard"));
-    abasDashboard->setStyleSheet(
-        QStringLiteral("QTabWidget::pane { border: none; background: #0d1117; }"
-                       "QTabBar::tab {"
-                       "background: transparent; color: #9ca3af; padding: 12px 22px;"
-                       "font-size: 14px; border: none; border-bottom: 2px solid transparent;"
-                       "}"
-                       "QTabBar::tab:selected { color: #f59e0b; border-bottom: 2px solid #f59e0b; font-weight: bold; }"
-                       "QTabBar::tab:hover { color: #d1d5db; }"));
+    abasDashboard->setStyleSheet(estiloTabsEcra);
     abasDashboard->addTab(criarPaginaDashboard(), t("gestao.tab_dashboard"));
     layout->addWidget(abasDashboard, 1);
 

@@ -22,8 +22,8 @@
 //   gestaowidget_utilitarios.cpp    utilities tab: backup, restore, new series, store reset
 //   gestaowidget_seriesat.cpp       tax-authority series, certificate, credentials line
 //
-// gestaoauxiliar.h holds the small helpers the pages share (message box, date field,
-// separator line).
+// gestaoauxiliar.h holds the small helpers the pages share with each other and with the
+// catalogue screen (header, cards, list tables, date field, separator line).
 
 #include <QList>
 #include <QString>
@@ -66,13 +66,15 @@ class GestaoWidget : public QWidget
 public:
     explicit GestaoWidget(DatabaseManager *db, QWidget *parent = nullptr);
 
-    // The shared style sheets of the console's pages: tables and lists, ordinary and
-    // primary buttons, editing dialogs and tab widgets. Built when the program starts.
+    // The shared style sheets of the console's pages and of the catalogue screen: tables
+    // and lists, ordinary and primary buttons, editing dialogs, the tab widgets inside a
+    // page and the tab bar of a whole screen. Built when the program starts.
     static const QString estiloTabela;
     static const QString estiloBotao;
     static const QString estiloBotaoPrimario;
     static const QString estiloDialogo;
     static const QString estiloTabs;
+    static const QString estiloTabsEcra;
 
     // ---- Frame -----------------------------------------------------------------------
     void definirWebSync(WebSyncClient *cliente);
@@ -141,7 +143,8 @@ private:
 
     // ---- Reports (gestaowidget_relatorios.cpp) -------------------------------------------
     QWidget *criarPaginaRelatorios();
-    static QPushButton *criarBotaoFiltro(const QString &texto);
+    // A report kind's button: the bottom bar's, a little lower, its text registered.
+    QPushButton *criarBotaoFiltro(const char *chave);
     void definirTipoRelatorio(int id);
     void carregarRelatorio();
     void mostrarRelatorio();
@@ -189,14 +192,15 @@ private:
     using Acao = void (GestaoWidget::*)();
     // What a list tab is made of: the names its widgets take ("Seccao", "Seccoes" give
     // tabSeccoes, rotuloInfoSeccoes, botaoNovaSeccao, botaoEditarSeccao,
-    // botaoEliminarSeccao, tabelaSeccoes), its keys, the members that receive its
-    // widgets and its three actions.
+    // botaoEliminarSeccao, tabelaSeccoes), its keys, the column that takes the free
+    // width, the members that receive its widgets and its three actions.
     struct PaginaLista {
         const char *singular;
         const char *plural;
         const char *chaveInfo;
         const char *chaveNovo;
         QStringList chavesColunas; // an empty key: an empty header
+        int colunaEsticada;
         QLabel **info;
         QPushButton **novo;
         QPushButton **editar;
@@ -210,16 +214,12 @@ private:
     // one row selected at a time, whose double click edits the current row. The notice,
     // the buttons and the column headers keep their keys for the re-translation.
     QWidget *criarPaginaLista(const PaginaLista &lista);
-    // The column headers again from the keys kept by criarPaginaLista.
-    static void traduzirCabecalhosLista(QTableWidget *tabela);
-    // The frame of an editor dialog, titled `titulo`: a scrolling form above Save and
-    // Cancel. Returns the form for the caller's rows.
-    static QFormLayout *montarEditor(QDialog &dialogo, const QString &titulo, const char *nome);
-    // The name field of the editors, with the on-screen keyboard (at most 60 characters).
-    static QLineEdit *criarCampoNome(QDialog &dialogo, const QString &nome);
+    // The frame of an editor dialog named `nome`, titled `titulo`: a scrolling form above
+    // Save and Cancel. Returns the form for the caller's rows.
+    static QFormLayout *montarEditor(QDialog &dialogo, const char *nome, const QString &titulo);
     // A whole-number field without arrows; a value outside the range shows as its bound.
     static QSpinBox *criarCaixaNumero(const char *nome, int minimo, int maximo, int valor);
-    // The table's current row for an edit or delete; without one an information box
+    // The table's current row for an edit or delete; without one the box "caixaSelecionar"
     // (`titulo`, `texto`) asks for a selection and the result is -1.
     int linhaAtual(QTableWidget *tabela, const QString &titulo, const QString &texto);
     // The id of the current row once its deletion is confirmed: without a current row the

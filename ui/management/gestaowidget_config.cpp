@@ -73,13 +73,6 @@ QTabWidget *criarContentorTabs(QWidget *pagina, const char *nomeObjeto)
     return tabs;
 }
 
-// The first item whose data is exactly `codigo`, else the first item.
-void selecionarPorDados(QComboBox *combo, const QString &codigo)
-{
-    const int indice = combo->findData(codigo, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    combo->setCurrentIndex(indice >= 0 ? indice : 0);
-}
-
 } // namespace
 
 QList<QLineEdit **> GestaoWidget::membrosCamposLoja()
@@ -182,12 +175,8 @@ QWidget *GestaoWidget::criarTabConfigGeral()
 QVBoxLayout *GestaoWidget::criarCartaoConfig(QVBoxLayout *destino, const QString &chaveTitulo)
 {
     auto *cartao = new QWidget;
-    cartao->setStyleSheet(QStringLiteral("background: #1f2937; border: 1px solid #374151; border-radius: 10px;"));
-    auto *layout = new QVBoxLayout(cartao);
-    layout->setContentsMargins(20, 18, 20, 18);
-    layout->setSpacing(10);
-    layout->addWidget(criarRotuloI18n(chaveTitulo, QString::fromLatin1(gestao::estiloTituloSeccao)));
-    layout->addWidget(gestao::criarSeparador("background: #374151; border: none;", cartao));
+    QVBoxLayout *layout = gestao::montarCartao(cartao, QMargins(20, 18, 20, 18), 10,
+        criarRotuloI18n(chaveTitulo, QString::fromLatin1(gestao::estiloTituloSeccao)));
     destino->addWidget(cartao);
     return layout;
 }
@@ -232,8 +221,8 @@ void GestaoWidget::atualizarConfigGeral()
     for (int i = 0; i < membros.size(); ++i)
         (*membros[i])->setText(db->configStr(QString::fromLatin1(camposLoja[i].chave), QString()));
 
-    selecionarPorDados(comboIdioma, db->configStr(QStringLiteral("idioma"), QStringLiteral("pt")));
-    selecionarPorDados(comboModuloFiscal, db->configStr(QStringLiteral("fiscal_modulo"), QStringLiteral("PT")));
+    gestao::selecionarPorValor(comboIdioma, db->configStr(QStringLiteral("idioma"), QStringLiteral("pt")));
+    gestao::selecionarPorValor(comboModuloFiscal, db->configStr(QStringLiteral("fiscal_modulo"), QStringLiteral("PT")));
 
     // Once a document exists the module is fixed: the documents carry its currency and VAT rates.
     const bool bloqueado = db->existemDocumentos();
@@ -257,8 +246,7 @@ void GestaoWidget::guardarConfigGeral()
     const QString atual = db->configStr(QStringLiteral("fiscal_modulo"), QStringLiteral("PT"));
     const QString novo = comboModuloFiscal->currentData().toString();
     if (comboModuloFiscal->isEnabled() && novo != atual) {
-        const int indiceAtual
-            = comboModuloFiscal->findData(atual, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        const int indiceAtual = comboModuloFiscal->findData(atual);
         const QString de = indiceAtual >= 0 ? comboModuloFiscal->itemText(indiceAtual) : atual;
         const QString texto = t("gestao.config_geral_fiscal_confirmar",
             { { QStringLiteral("de"), de }, { QStringLiteral("para"), comboModuloFiscal->currentText() } });

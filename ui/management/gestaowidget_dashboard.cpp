@@ -22,9 +22,6 @@ namespace {
 using gestao::criarSeparador;
 using gestao::t;
 
-const char *const ESTILO_TITULO_PAINEL = "color: #9ca3af; font-size: 12px; font-weight: bold; letter-spacing: .5px; "
-                                         "background: transparent; border: none;";
-
 } // namespace
 
 QString GestaoWidget::formatarValor(double valor)
@@ -37,7 +34,7 @@ QString GestaoWidget::formatarValor(double valor)
 QWidget *GestaoWidget::criarCartaoKpi(const QString &titulo, QLabel **valor, QLabel **subtitulo, QLabel **rotuloTitulo)
 {
     auto *cartao = new QWidget;
-    cartao->setStyleSheet(QStringLiteral("background: #1f2937; border: 1px solid #374151; border-radius: 10px;"));
+    cartao->setStyleSheet(QString::fromLatin1(gestao::estiloCartao));
     auto *layout = new QVBoxLayout(cartao);
     layout->setContentsMargins(18, 16, 18, 16);
     layout->setSpacing(6);
@@ -91,15 +88,8 @@ QWidget *GestaoWidget::criarPaginaDashboard()
 
     painelRecebimentos = new QWidget(pagina);
     painelRecebimentos->setObjectName(QStringLiteral("painelRecebimentos"));
-    painelRecebimentos->setStyleSheet(
-        QStringLiteral("background: #1f2937; border: 1px solid #374151; border-radius: 10px;"));
-    auto *painel = new QVBoxLayout(painelRecebimentos);
-    painel->setContentsMargins(18, 14, 18, 14);
-    painel->setSpacing(8);
     tituloRecebimentos = new QLabel(t("gestao.recebimentos_hoje"), painelRecebimentos);
-    tituloRecebimentos->setStyleSheet(QString::fromLatin1(ESTILO_TITULO_PAINEL));
-    painel->addWidget(tituloRecebimentos);
-    painel->addWidget(criarSeparador("background: #374151; border: none;", painelRecebimentos));
+    QVBoxLayout *painel = gestao::montarCartao(painelRecebimentos, QMargins(18, 14, 18, 14), 8, tituloRecebimentos);
     auto *contentor = new QWidget(painelRecebimentos);
     contentor->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     listaRecebimentos = new QVBoxLayout(contentor);

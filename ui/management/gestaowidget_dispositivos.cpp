@@ -92,7 +92,7 @@ QWidget *GestaoWidget::criarTabDispositivos()
     rotuloInfoDispositivos = new QLabel(t("gestao.config_dispositivos_info"));
     rotuloInfoDispositivos->setObjectName(QStringLiteral("rotuloInfoDispositivos"));
     rotuloInfoDispositivos->setWordWrap(true);
-    rotuloInfoDispositivos->setStyleSheet(QStringLiteral("color:#9ca3af;font-size:12px;background:transparent;"));
+    rotuloInfoDispositivos->setStyleSheet(QString::fromLatin1(gestao::estiloInfoLista));
     layout->addWidget(rotuloInfoDispositivos);
 
     auto *linhaBotoes = new QHBoxLayout;
@@ -116,19 +116,14 @@ QWidget *GestaoWidget::criarTabDispositivos()
     rotuloPortasCom->setStyleSheet(estiloTituloDispositivos);
     layout->addWidget(rotuloPortasCom);
 
-    tabelaPortasCom = new QTableWidget(0, 4);
-    tabelaPortasCom->setObjectName(QStringLiteral("tabelaPortasCom"));
-    tabelaPortasCom->setHorizontalHeaderLabels({ t("gestao.config_col_porta"), t("gestao.config_col_descricao"),
-        t("gestao.config_col_velocidade"), QString() });
-    tabelaPortasCom->setStyleSheet(estiloTabela);
-    tabelaPortasCom->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tabelaPortasCom->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tabelaPortasCom->setSelectionMode(QAbstractItemView::SingleSelection);
-    tabelaPortasCom->verticalHeader()->hide();
+    // The last column holds each port's button and has no title.
+    tabelaPortasCom = gestao::criarTabelaLista(nullptr, "tabelaPortasCom",
+        { QStringLiteral("gestao.config_col_porta"), QStringLiteral("gestao.config_col_descricao"),
+            QStringLiteral("gestao.config_col_velocidade"), QString() },
+        1);
     tabelaPortasCom->verticalHeader()->setDefaultSectionSize(40);
     QHeaderView *cabecalho = tabelaPortasCom->horizontalHeader();
     cabecalho->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    cabecalho->setSectionResizeMode(1, QHeaderView::Stretch);
     cabecalho->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     cabecalho->setSectionResizeMode(3, QHeaderView::Fixed);
     tabelaPortasCom->setColumnWidth(3, 150);
@@ -212,11 +207,7 @@ void GestaoWidget::atualizarDispositivos()
         const QString descricao = portas.at(i).descricao;
         tabelaPortasCom->setItem(i, 1, new QTableWidgetItem(descricao.isEmpty() ? QStringLiteral("—") : descricao));
         tabelaPortasCom->setItem(i, 2, new QTableWidgetItem(descreverParametrosCom(lerParametrosCom(porta))));
-        auto *botao = new QPushButton(t("gestao.config_com_botao"));
-        botao->setObjectName(QStringLiteral("botaoConfigurarCom"));
-        // The cell keeps 27 of the row's 40 pixels (item padding and grid line): the
-        // button's own padding is trimmed so its text fits.
-        botao->setStyleSheet(estiloBotao + QStringLiteral("QPushButton { padding: 3px 12px; }"));
+        QPushButton *botao = gestao::criarBotaoCelula("botaoConfigurarCom", "gestao.config_com_botao");
         connect(botao, &QPushButton::clicked, this, [this, i] { editarParametrosCom(i); });
         tabelaPortasCom->setCellWidget(i, 3, botao);
     }
@@ -265,14 +256,14 @@ void GestaoWidget::editarParametrosCom(int linha)
     paridade->addItem(t("gestao.config_com_paridade_nenhuma"), QStringLiteral("N"));
     paridade->addItem(t("gestao.config_com_paridade_par"), QStringLiteral("E"));
     paridade->addItem(t("gestao.config_com_paridade_impar"), QStringLiteral("O"));
-    paridade->setCurrentIndex(qMax(0, paridade->findData(atual.paridade.toUpper())));
+    gestao::selecionarPorValor(paridade, atual.paridade.toUpper());
     formulario->addRow(t("gestao.config_com_paridade"), paridade);
 
     auto *stopBits = new QComboBox;
     stopBits->setObjectName(QStringLiteral("comboStopBitsCom"));
     for (const QString &s : { QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2") })
         stopBits->addItem(s, s);
-    stopBits->setCurrentIndex(qMax(0, stopBits->findData(atual.stopBits)));
+    gestao::selecionarPorValor(stopBits, atual.stopBits);
     formulario->addRow(t("gestao.config_com_stopbits"), stopBits);
 
     auto *botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

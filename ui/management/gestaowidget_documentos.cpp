@@ -24,9 +24,6 @@ namespace {
 
 using gestao::t;
 
-const char *const COLUNAS_DOCUMENTOS[] = { "gestao.col_documento", "gestao.col_hora", "gestao.col_cliente",
-    "gestao.col_nif", "gestao.col_pagamento", "gestao.col_total_maiusc", "gestao.col_estado" };
-
 // The first cell of the current row, which keeps the document's id; null without one.
 QTableWidgetItem *documentoAtual(QTableWidget *tabela)
 {
@@ -47,9 +44,7 @@ QWidget *GestaoWidget::criarPaginaDocumentos()
 {
     auto *pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("paginaDocumentos"));
-    auto *layout = new QVBoxLayout(pagina);
-    layout->setContentsMargins(20, 16, 20, 16);
-    layout->setSpacing(12);
+    QVBoxLayout *layout = gestao::layoutDePagina(pagina);
 
     auto *linha = new QHBoxLayout;
     lblDataDocumentos = new QLabel(t("gestao.data_label"), pagina);
@@ -75,18 +70,12 @@ QWidget *GestaoWidget::criarPaginaDocumentos()
     linha->addWidget(btnSegundaVia);
     layout->addLayout(linha);
 
-    tabelaDocumentos = new QTableWidget(0, 7, pagina);
-    tabelaDocumentos->setObjectName(QStringLiteral("tabelaDocumentos"));
-    QStringList cabecalhos;
-    for (const char *chave : COLUNAS_DOCUMENTOS)
-        cabecalhos << t(chave);
-    tabelaDocumentos->setHorizontalHeaderLabels(cabecalhos);
-    tabelaDocumentos->setStyleSheet(estiloTabela);
-    tabelaDocumentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tabelaDocumentos->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tabelaDocumentos->setSelectionMode(QAbstractItemView::SingleSelection);
-    tabelaDocumentos->verticalHeader()->hide();
-    tabelaDocumentos->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    tabelaDocumentos = gestao::criarTabelaLista(pagina, "tabelaDocumentos",
+        { QStringLiteral("gestao.col_documento"), QStringLiteral("gestao.col_hora"),
+            QStringLiteral("gestao.col_cliente"), QStringLiteral("gestao.col_nif"),
+            QStringLiteral("gestao.col_pagamento"), QStringLiteral("gestao.col_total_maiusc"),
+            QStringLiteral("gestao.col_estado") },
+        2);
     layout->addWidget(tabelaDocumentos, 1);
 
     connect(dataDocumentos, &QDateEdit::dateChanged, this, [this] { atualizarDocumentos(); });
@@ -105,9 +94,8 @@ void GestaoWidget::atualizarDocumentos()
     tabelaDocumentos->setRowCount(int(docs.size()));
     for (int i = 0; i < docs.size(); ++i) {
         const DocumentoResumo &d = docs.at(i);
-        auto *referencia = new QTableWidgetItem(QStringLiteral("%1 %2/%3").arg(d.doc_type, d.doc_serie).arg(d.numero));
-        referencia->setData(Qt::UserRole, d.id);
-        tabelaDocumentos->setItem(i, 0, referencia);
+        tabelaDocumentos->setItem(
+            i, 0, gestao::celulaComId(QStringLiteral("%1 %2/%3").arg(d.doc_type, d.doc_serie).arg(d.numero), d.id));
         tabelaDocumentos->setItem(i, 1, new QTableWidgetItem(d.h_doc));
         tabelaDocumentos->setItem(i, 2, new QTableWidgetItem(d.nome_cf));
         tabelaDocumentos->setItem(i, 3, new QTableWidgetItem(d.contribuinte));
@@ -157,9 +145,7 @@ void GestaoWidget::verDetalheDocumento()
     for (int i = 0; i < linhas.size(); ++i) {
         const LinhaDocumento &l = linhas.at(i);
         tabela->setItem(i, 0, new QTableWidgetItem(l.designacao));
-        auto *quantidade = new QTableWidgetItem(QString::number(l.quantidade, 'f', 0));
-        quantidade->setTextAlignment(Qt::AlignCenter);
-        tabela->setItem(i, 1, quantidade);
+        tabela->setItem(i, 1, gestao::celulaCentrada(QString::number(l.quantidade, 'f', 0)));
         tabela->setItem(i, 2, itemValor(formatarValor(l.preco_unit)));
         tabela->setItem(i, 3, itemValor(formatarValor(l.valor)));
     }

@@ -1,5 +1,5 @@
-// The style sheets that every page of the management console shares. They are built
-// once when the program starts and live until it exits.
+// The style sheets that every page of the management console, and the catalogue screen,
+// share. They are built once when the program starts and live until it exits.
 
 #include "ui/management/gestaowidget.h"
 
@@ -45,6 +45,15 @@ const QString GestaoWidget::estiloTabs
                      "QTabBar::tab {"
                      "background: transparent; color: #9ca3af; padding: 10px 18px;"
                      "font-size: 13px; border: none; border-bottom: 2px solid transparent;"
+                     "}"
+                     "QTabBar::tab:selected { color: #f59e0b; border-bottom: 2px solid #f59e0b; font-weight: bold; }"
+                     "QTabBar::tab:hover { color: #d1d5db; }");
+
+const QString GestaoWidget::estiloTabsEcra
+    = QStringLiteral("QTabWidget::pane { border: none; background: #0d1117; }"
+                     "QTabBar::tab {"
+                     "background: transparent; color: #9ca3af; padding: 12px 22px;"
+                     "font-size: 14px; border: none; border-bottom: 2px solid transparent;"
                      "}"
                      "QTabBar::tab:selected { color: #f59e0b; border-bottom: 2px solid #f59e0b; font-weight: bold; }"
                      "QTabBar::tab:hover { color: #d1d5db; }");

@@ -1,7 +1,7 @@
 // Re-translation of the console after a login: every fixed text is set again from its
-// key in the current language, then the operator rules and the full refresh run, so the
-// texts the pages make at run time follow too. Each text is set only when its widget
-// exists.
+// key in the current language, then the full refresh (which applies the operator rules
+// too) runs, so the texts the pages make at run time follow too. Each text is set only
+// when its widget exists.
 
 #include "ui/management/gestaowidget.h"
 
@@ -19,30 +19,9 @@
 
 namespace {
 
+using gestao::retraduzirCabecalhos;
 using gestao::t;
-
-void traduzir(QLabel *rotulo, const char *chave)
-{
-    if (rotulo)
-        rotulo->setText(t(chave));
-}
-
-void traduzir(QAbstractButton *botao, const char *chave)
-{
-    if (botao)
-        botao->setText(t(chave));
-}
-
-// A table's column titles as one list; a null key is a column without a title.
-void traduzirCabecalhos(QTableWidget *tabela, std::initializer_list<const char *> chaves)
-{
-    if (!tabela)
-        return;
-    QStringList textos;
-    for (const char *chave : chaves)
-        textos << (chave ? t(chave) : QString());
-    tabela->setHorizontalHeaderLabels(textos);
-}
+using gestao::traduzir;
 
 // The titles of a tab widget's tabs by index.
 void traduzirTabs(QTabWidget *tabs, std::initializer_list<const char *> chaves)
@@ -72,13 +51,10 @@ void GestaoWidget::aplicarIdioma()
     traduzir(navConfiguracoes, "gestao.tab_configuracoes");
     traduzir(navRelatorios, "gestao.tab_relatorios");
 
-    // Reports: the table is drawn again from the report already loaded.
+    // Reports: the kind buttons are registered below; the table is drawn again from the
+    // report already loaded.
     traduzir(relRotuloDe, "gestao.rel_de");
     traduzir(relRotuloAte, "gestao.rel_ate");
-    traduzir(relBotaoIva, "gestao.rel_iva");
-    traduzir(relBotaoPagamento, "gestao.rel_pagamento");
-    traduzir(relBotaoArtigos, "gestao.rel_artigos");
-    traduzir(relBotaoOperador, "gestao.rel_operador");
     traduzir(relBotaoImprimir, "gestao.rel_imprimir");
     traduzir(relResumido, "gestao.rel_resumido");
     if (relTabela)
@@ -93,7 +69,7 @@ void GestaoWidget::aplicarIdioma()
     traduzirTabs(tabsZonasMesas, { "gestao.config_tab_zonas", "gestao.config_tab_mesas" });
 
     // Labels and buttons that carry their own key (the general, store-link, utilities
-    // and list tabs).
+    // and list tabs, the report kinds).
     for (QLabel *rotulo : std::as_const(rotulosI18n))
         rotulo->setText(I18n::t(rotulo->property("i18nKey").toString()));
     for (QPushButton *botao : std::as_const(botoesI18n))
@@ -115,9 +91,7 @@ void GestaoWidget::aplicarIdioma()
     traduzir(lblDataDocumentos, "gestao.data_label");
     traduzir(btnVerDetalhe, "gestao.ver_detalhe");
     traduzir(btnSegundaVia, "gestao.segunda_via");
-    traduzirCabecalhos(tabelaDocumentos,
-        { "gestao.col_documento", "gestao.col_hora", "gestao.col_cliente", "gestao.col_nif", "gestao.col_pagamento",
-            "gestao.col_total_maiusc", "gestao.col_estado" });
+    retraduzirCabecalhos(tabelaDocumentos);
 
     // Sync page.
     traduzir(syncTitulo, "gestao.sync_titulo");
@@ -130,10 +104,8 @@ void GestaoWidget::aplicarIdioma()
     traduzir(syncBotaoDesbloquear, "gestao.sync_desbloquear_botao");
     traduzir(syncTabelasTitulo, "gestao.sync_tabelas_titulo");
     traduzir(syncDocsTitulo, "gestao.sync_ultimos_docs");
-    traduzirCabecalhos(syncTabelaTabelas, { "gestao.sync_col_tabela", "gestao.sync_col_registos" });
-    traduzirCabecalhos(syncTabelaDocs,
-        { "gestao.col_documento", "gestao.sync_col_data", "gestao.col_hora", "gestao.col_total_maiusc",
-            "gestao.sync_col_sincronizado" });
+    retraduzirCabecalhos(syncTabelaTabelas);
+    retraduzirCabecalhos(syncTabelaDocs);
 
     // Devices: its lists keep their texts until the devices are listed again.
     traduzir(rotuloInfoDispositivos, "gestao.config_dispositivos_info");
@@ -142,17 +114,14 @@ void GestaoWidget::aplicarIdioma()
     traduzir(botaoTestarDestino, "gestao.config_testar_botao");
     if (campoTesteDestino)
         campoTesteDestino->setPlaceholderText(t("gestao.config_testar_placeholder"));
-    // The last column holds each port's button and has no title.
-    traduzirCabecalhos(tabelaPortasCom,
-        { "gestao.config_col_porta", "gestao.config_col_descricao", "gestao.config_col_velocidade", nullptr });
+    retraduzirCabecalhos(tabelaPortasCom);
 
     // Sections, printers, zones and tables: their notices and buttons are registered
-    // above, their tables keep the keys of their headers.
+    // above.
     for (QTableWidget *tabela : { tabelaSeccoes, tabelaImpressoras, tabelaZonas, tabelaMesas })
-        traduzirCabecalhosLista(tabela);
+        retraduzirCabecalhos(tabela);
 
-    // The restore button, the super-user tooltips and the blocked notice are worded by
-    // the operator rules; the refresh remakes the texts inside the pages.
-    definirOperador(operadorId);
+    // The refresh applies the operator rules, which word the restore button, the
+    // super-user tooltips and the blocked notice, and remakes the texts inside the pages.
     atualizarTudo();
 }

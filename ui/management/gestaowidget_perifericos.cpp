@@ -27,6 +27,7 @@ namespace {
 
 using gestao::celulaCentrada;
 using gestao::celulaComId;
+using gestao::criarCaixa;
 using gestao::idDaLinha;
 using gestao::t;
 using gestao::textoEstado;
@@ -60,13 +61,11 @@ void preencherDetectados(QComboBox *combo)
 
 QWidget *GestaoWidget::criarTabSeccoes()
 {
-    QWidget *pagina = criarPaginaLista({ "Seccao", "Seccoes", "gestao.config_seccoes_info", "gestao.nova_seccao",
+    return criarPaginaLista({ "Seccao", "Seccoes", "gestao.config_seccoes_info", "gestao.nova_seccao",
         { QStringLiteral("gestao.col_nome"), QStringLiteral("gestao.config_col_impressora"),
             QStringLiteral("gestao.config_col_ordem"), QStringLiteral("gestao.col_estado") },
-        &rotuloInfoSeccoes, &botaoNovaSeccao, &botaoEditarSeccao, &botaoEliminarSeccao, &tabelaSeccoes,
+        0, &rotuloInfoSeccoes, &botaoNovaSeccao, &botaoEditarSeccao, &botaoEliminarSeccao, &tabelaSeccoes,
         &GestaoWidget::onNovaSeccao, &GestaoWidget::onEditarSeccao, &GestaoWidget::onEliminarSeccao });
-    tabelaSeccoes->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    return pagina;
 }
 
 void GestaoWidget::atualizarSeccoes()
@@ -123,9 +122,9 @@ bool GestaoWidget::editarSeccao(Seccao &seccao)
 {
     QDialog dialogo(this);
     QFormLayout *formulario = montarEditor(
-        dialogo, seccao.id != 0 ? t("gestao.editar_seccao_titulo") : t("gestao.nova_seccao_titulo"), "dialogoSeccao");
+        dialogo, "dialogoSeccao", seccao.id != 0 ? t("gestao.editar_seccao_titulo") : t("gestao.nova_seccao_titulo"));
 
-    QLineEdit *nome = criarCampoNome(dialogo, seccao.nome);
+    QLineEdit *nome = gestao::criarCampoNome(dialogo, seccao.nome);
     formulario->addRow(t("gestao.campo_nome"), nome);
 
     // Inactive printers too: a section may keep one while it is switched off.
@@ -142,9 +141,7 @@ bool GestaoWidget::editarSeccao(Seccao &seccao)
     QSpinBox *ordem = criarCaixaNumero("caixaOrdem", 0, 999, seccao.ordem);
     formulario->addRow(t("gestao.config_col_ordem"), ordem);
 
-    auto *ativo = new QCheckBox(t("gestao.estado_ativo"));
-    ativo->setObjectName(QStringLiteral("caixaAtivo"));
-    ativo->setChecked(seccao.ativo);
+    QCheckBox *ativo = criarCaixa("caixaAtivo", "gestao.estado_ativo", seccao.ativo);
     formulario->addRow(t("gestao.col_estado"), ativo);
 
     if (executarModal(&dialogo) != QDialog::Accepted || !db)
@@ -166,10 +163,10 @@ QWidget *GestaoWidget::criarTabImpressoras()
             { QStringLiteral("gestao.col_nome"), QStringLiteral("gestao.config_col_tipo"),
                 QStringLiteral("gestao.config_col_destino"), QStringLiteral("gestao.config_col_ordem"),
                 QStringLiteral("gestao.col_estado"), QString() },
-            &rotuloInfoImpressoras, &botaoNovaImpressora, &botaoEditarImpressora, &botaoEliminarImpressora,
+            2, &rotuloInfoImpressoras, &botaoNovaImpressora, &botaoEditarImpressora, &botaoEliminarImpressora,
             &tabelaImpressoras, &GestaoWidget::onNovaImpressora, &GestaoWidget::onEditarImpressora,
             &GestaoWidget::onEliminarImpressora });
-    tabelaImpressoras->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    // Room for the test button.
     tabelaImpressoras->verticalHeader()->setDefaultSectionSize(40);
     return pagina;
 }
@@ -191,11 +188,7 @@ void GestaoWidget::atualizarImpressoras()
         tabelaImpressoras->setItem(i, 3, celulaCentrada(QString::number(imp.ordem)));
         tabelaImpressoras->setItem(i, 4, celulaCentrada(textoEstado(imp.ativo)));
         if (fisica && !imp.destino.isEmpty()) {
-            auto *botao = new QPushButton(t("gestao.config_testar_botao"));
-            botao->setObjectName(QStringLiteral("botaoTestarImpressora"));
-            // The cell keeps 27 of the row's 40 pixels: the button's padding is trimmed
-            // so its text fits.
-            botao->setStyleSheet(estiloBotao + QStringLiteral("QPushButton { padding: 3px 12px; }"));
+            QPushButton *botao = gestao::criarBotaoCelula("botaoTestarImpressora", "gestao.config_testar_botao");
             // Bound to the printer, not to the row: a pull may reorder the list while the
             // tab is open.
             const int id = imp.id;
@@ -252,11 +245,10 @@ void GestaoWidget::onEliminarImpressora()
 bool GestaoWidget::editarImpressora(Impressora &impressora)
 {
     QDialog dialogo(this);
-    QFormLayout *formulario = montarEditor(dialogo,
-        impressora.id != 0 ? t("gestao.editar_impressora_titulo") : t("gestao.nova_impressora_titulo"),
-        "dialogoImpressora");
+    QFormLayout *formulario = montarEditor(dialogo, "dialogoImpressora",
+        impressora.id != 0 ? t("gestao.editar_impressora_titulo") : t("gestao.nova_impressora_titulo"));
 
-    QLineEdit *nome = criarCampoNome(dialogo, impressora.nome);
+    QLineEdit *nome = gestao::criarCampoNome(dialogo, impressora.nome);
     formulario->addRow(t("gestao.campo_nome"), nome);
 
     auto *tipo = new QComboBox;
@@ -291,14 +283,10 @@ bool GestaoWidget::editarImpressora(Impressora &impressora)
     QSpinBox *ordem = criarCaixaNumero("caixaOrdem", 0, 999, impressora.ordem);
     formulario->addRow(t("gestao.config_col_ordem"), ordem);
 
-    auto *ativo = new QCheckBox(t("gestao.estado_ativo"));
-    ativo->setObjectName(QStringLiteral("caixaAtivo"));
-    ativo->setChecked(impressora.ativo);
+    QCheckBox *ativo = criarCaixa("caixaAtivo", "gestao.estado_ativo", impressora.ativo);
     formulario->addRow(t("gestao.col_estado"), ativo);
 
-    auto *porDefeito = new QCheckBox(t("gestao.imp_por_defeito"));
-    porDefeito->setObjectName(QStringLiteral("caixaPorDefeito"));
-    porDefeito->setChecked(impressora.por_defeito);
+    QCheckBox *porDefeito = criarCaixa("caixaPorDefeito", "gestao.imp_por_defeito", impressora.por_defeito);
     formulario->addRow(t("gestao.imp_por_defeito_label"), porDefeito);
 
     if (executarModal(&dialogo) != QDialog::Accepted || !db)

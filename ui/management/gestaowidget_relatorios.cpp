@@ -22,24 +22,27 @@ namespace {
 
 using gestao::t;
 
-// The four report kinds, by id: the kind button's key, the list of the report map it
-// shows and its column headers.
+// The four report kinds, by id: the kind button's key and name, the list of the report
+// map it shows and its column headers.
 struct TipoRelatorio {
     const char *botao;
+    const char *nomeBotao;
     const char *lista;
     QList<const char *> colunas;
 };
 
+const int NUMERO_TIPOS = 4;
+
 const TipoRelatorio &tipo(int id)
 {
-    static const TipoRelatorio tipos[] = {
-        { "gestao.rel_iva", "resumoIva",
+    static const TipoRelatorio tipos[NUMERO_TIPOS] = {
+        { "gestao.rel_iva", "relBotaoIva", "resumoIva",
             { "gestao.rel_col_taxa", "gestao.rel_col_base", "gestao.rel_col_iva", "gestao.rel_col_total" } },
-        { "gestao.rel_pagamento", "porMetodo",
+        { "gestao.rel_pagamento", "relBotaoPagamento", "porMetodo",
             { "gestao.rel_col_metodo", "gestao.rel_col_ndocs", "gestao.rel_col_total" } },
-        { "gestao.rel_artigos", "vendasArtigos",
+        { "gestao.rel_artigos", "relBotaoArtigos", "vendasArtigos",
             { "gestao.rel_col_codigo", "gestao.col_artigo", "gestao.rel_col_qtd", "gestao.rel_col_total" } },
-        { "gestao.rel_operador", "vendasOperador",
+        { "gestao.rel_operador", "relBotaoOperador", "vendasOperador",
             { "gestao.rel_col_operador", "gestao.rel_col_ndocs", "gestao.rel_col_total" } },
     };
     return tipos[id];
@@ -47,7 +50,7 @@ const TipoRelatorio &tipo(int id)
 
 bool tipoValido(int id)
 {
-    return id >= 0 && id <= 3;
+    return id >= 0 && id < NUMERO_TIPOS;
 }
 
 QStringList cabecalhos(int id)
@@ -106,9 +109,7 @@ QWidget *GestaoWidget::criarPaginaRelatorios()
 {
     auto *pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("paginaRelatorios"));
-    auto *layout = new QVBoxLayout(pagina);
-    layout->setContentsMargins(20, 16, 20, 16);
-    layout->setSpacing(12);
+    QVBoxLayout *layout = gestao::layoutDePagina(pagina);
 
     auto *periodo = new QHBoxLayout;
     const QDate hoje = QDate::currentDate();
@@ -128,20 +129,15 @@ QWidget *GestaoWidget::criarPaginaRelatorios()
     connect(relDataAte, &QDateEdit::dateChanged, this, [this] { carregarRelatorio(); });
 
     auto *tipos = new QHBoxLayout;
-    relBotaoIva = criarBotaoFiltro(t("gestao.rel_iva"));
-    relBotaoIva->setObjectName(QStringLiteral("relBotaoIva"));
-    relBotaoPagamento = criarBotaoFiltro(t("gestao.rel_pagamento"));
-    relBotaoPagamento->setObjectName(QStringLiteral("relBotaoPagamento"));
-    relBotaoArtigos = criarBotaoFiltro(t("gestao.rel_artigos"));
-    relBotaoArtigos->setObjectName(QStringLiteral("relBotaoArtigos"));
-    relBotaoOperador = criarBotaoFiltro(t("gestao.rel_operador"));
-    relBotaoOperador->setObjectName(QStringLiteral("relBotaoOperador"));
     relGrupoTipo = new QButtonGroup(this);
     relGrupoTipo->setExclusive(true);
-    int id = 0;
-    for (QPushButton *b : { relBotaoIva, relBotaoPagamento, relBotaoArtigos, relBotaoOperador }) {
+    QPushButton **membros[NUMERO_TIPOS] = { &relBotaoIva, &relBotaoPagamento, &relBotaoArtigos, &relBotaoOperador };
+    for (int id = 0; id < NUMERO_TIPOS; ++id) {
+        QPushButton *b = criarBotaoFiltro(tipo(id).botao);
+        b->setObjectName(QString::fromLatin1(tipo(id).nomeBotao));
+        *membros[id] = b;
         tipos->addWidget(b);
-        relGrupoTipo->addButton(b, id++);
+        relGrupoTipo->addButton(b, id);
     }
     tipos->addStretch(1);
     relBotaoIva->setChecked(true);
@@ -177,11 +173,12 @@ QWidget *GestaoWidget::criarPaginaRelatorios()
     return pagina;
 }
 
-QPushButton *GestaoWidget::criarBotaoFiltro(const QString &texto)
+QPushButton *GestaoWidget::criarBotaoFiltro(const char *chave)
 {
-    // The bottom bar's button, a little lower.
-    QPushButton *botao = criarBotaoNav(texto);
+    QPushButton *botao = criarBotaoNav(t(chave));
     botao->setFixedHeight(34);
+    botao->setProperty("i18nKey", QString::fromLatin1(chave));
+    botoesI18n.append(botao);
     return botao;
 }
 

@@ -26,8 +26,6 @@ namespace {
 
 using gestao::t;
 
-const char *const estiloCartao = "background: #1f2937; border: 1px solid #374151; border-radius: 10px;";
-const char *const estiloSeparador = "background: #374151; border: none;";
 const char *const estiloDetalhe = "color: #9ca3af; font-size: 12px; background: transparent; border: none;";
 
 // The sync page's buttons are disabled while the sync is blocked or not configured, and
@@ -92,29 +90,23 @@ protected:
     }
 };
 
-// A card of the page (frame, vertical layout with the given margins and spacing) opening
-// with its title over a separator. *titulo receives the title label.
+// A titled card of the page; *titulo receives the title label.
 QVBoxLayout *criarCartao(QWidget *cartao, const QMargins &margens, int espacamento, QLabel **titulo,
     const char *chaveTitulo, const char *nomeTitulo)
 {
-    cartao->setStyleSheet(QString::fromLatin1(estiloCartao));
-    auto *layout = new QVBoxLayout(cartao);
-    layout->setContentsMargins(margens);
-    layout->setSpacing(espacamento);
     *titulo = new QLabel(t(chaveTitulo));
     (*titulo)->setObjectName(QString::fromLatin1(nomeTitulo));
-    (*titulo)->setStyleSheet(QString::fromLatin1(gestao::estiloTituloSeccao));
-    layout->addWidget(*titulo);
-    layout->addWidget(gestao::criarSeparador(estiloSeparador, cartao));
-    return layout;
+    return gestao::montarCartao(cartao, margens, espacamento, *titulo);
 }
 
-QTableWidget *criarTabela(const QStringList &cabecalhos, const char *nomeObjeto, QWidget *pai)
+// A table for reading only, nothing selectable, every column sharing the width; its
+// headers follow the language (gestao::definirCabecalhos).
+QTableWidget *criarTabela(const QStringList &chavesColunas, const char *nomeObjeto, QWidget *pai)
 {
-    auto *tabela = new QTableWidget(0, int(cabecalhos.size()), pai);
+    auto *tabela = new QTableWidget(0, int(chavesColunas.size()), pai);
     tabela->setObjectName(QString::fromLatin1(nomeObjeto));
     tabela->setStyleSheet(GestaoWidget::estiloTabela);
-    tabela->setHorizontalHeaderLabels(cabecalhos);
+    gestao::definirCabecalhos(tabela, chavesColunas);
     tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tabela->setSelectionMode(QAbstractItemView::NoSelection);
     tabela->verticalHeader()->hide();
@@ -217,8 +209,9 @@ QWidget *GestaoWidget::criarPaginaSincronismo()
     syncTabelasUltima->setObjectName(QStringLiteral("syncTabelasUltima"));
     syncTabelasUltima->setStyleSheet(QString::fromLatin1(estiloDetalhe));
     tabelas->addWidget(syncTabelasUltima);
-    syncTabelaTabelas = criarTabela(
-        { t("gestao.sync_col_tabela"), t("gestao.sync_col_registos") }, "syncTabelaTabelas", cartaoTabelas);
+    syncTabelaTabelas
+        = criarTabela({ QStringLiteral("gestao.sync_col_tabela"), QStringLiteral("gestao.sync_col_registos") },
+            "syncTabelaTabelas", cartaoTabelas);
     tabelas->addWidget(syncTabelaTabelas, 1);
 
     auto *linha = new QHBoxLayout;
@@ -231,8 +224,9 @@ QWidget *GestaoWidget::criarPaginaSincronismo()
     syncDocsTitulo->setObjectName(QStringLiteral("syncDocsTitulo"));
     syncDocsTitulo->setStyleSheet(QString::fromLatin1(gestao::estiloTituloSeccao));
     layout->addWidget(syncDocsTitulo);
-    syncTabelaDocs = criarTabela({ t("gestao.col_documento"), t("gestao.sync_col_data"), t("gestao.col_hora"),
-                                     t("gestao.col_total_maiusc"), t("gestao.sync_col_sincronizado") },
+    syncTabelaDocs = criarTabela({ QStringLiteral("gestao.col_documento"), QStringLiteral("gestao.sync_col_data"),
+                                     QStringLiteral("gestao.col_hora"), QStringLiteral("gestao.col_total_maiusc"),
+                                     QStringLiteral("gestao.sync_col_sincronizado") },
         "syncTabelaDocs", pagina);
     layout->addWidget(syncTabelaDocs, 1);
     return pagina;
@@ -387,7 +381,7 @@ void GestaoWidget::onDesbloquearSincronismo()
         if (!r.value(QStringLiteral("ok")).toBool())
             mostrarMensagem(this, QMessageBox::Warning, tituloMensagem(),
                 r.value(QStringLiteral("erro")).toString(), "syncDesbloquearFalhou");
-        definirOperador(operadorId);
+        // The operator rules (notice and button) are applied by the refresh.
         atualizarSincronismo();
         return;
     }

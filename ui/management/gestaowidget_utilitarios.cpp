@@ -42,7 +42,7 @@ QWidget *GestaoWidget::criarTabUtilitarios()
 
     layout->addWidget(
         criarRotuloI18n(QStringLiteral("gestao.config_util_titulo"), QString::fromLatin1(gestao::estiloTituloSeccao)));
-    layout->addWidget(gestao::criarSeparador("background: #374151; border: none;", layout->parentWidget()));
+    layout->addWidget(gestao::criarSeparador(gestao::estiloSeparador, layout->parentWidget()));
 
     QPushButton *botaoBackup = criarBotaoI18n(QStringLiteral("gestao.config_util_backup_botao"), estiloBotaoPrimario);
     botaoBackup->setObjectName(QStringLiteral("botaoBackupManual"));
@@ -105,7 +105,7 @@ QVBoxLayout *GestaoWidget::criarCartaoUtilitario(
 {
     auto *cartao = new QWidget;
     cartao->setObjectName(QStringLiteral("cartaoUtilitario"));
-    cartao->setStyleSheet(QStringLiteral("background: #1f2937; border: 1px solid #374151; border-radius: 10px;"));
+    cartao->setStyleSheet(QString::fromLatin1(gestao::estiloCartao));
     auto *linha = new QHBoxLayout(cartao);
     linha->setContentsMargins(18, 14, 18, 14);
     linha->setSpacing(14);
@@ -246,7 +246,7 @@ void GestaoWidget::onNovaSerie()
         mostrarMensagem(this, QMessageBox::Information, titulo,
             t("gestao.sync_nova_serie_sucesso", { { QStringLiteral("letra"), db->serieLetraAtual() } }),
             "novaSerieIniciada");
-    definirOperador(operadorId);
+    // The refresh applies the operator rules again, the button's state among them.
     atualizarSincronismo();
 }
 
@@ -293,7 +293,7 @@ void GestaoWidget::limparLojaERecuperar(
         return;
     }
 
-    definirOperador(operadorId);
+    // The refresh applies the operator rules again: the blocked notice goes.
     atualizarSincronismo();
     mostrarMensagem(
         this, QMessageBox::Information, titulo, t(chaveOk, { { QStringLiteral("backup"), copia } }), "resetLojaFeito");

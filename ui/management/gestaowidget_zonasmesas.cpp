@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,9 +40,7 @@ QCheckBox *linhaAtivo(QFormLayout *formulario, bool existente, bool ativo)
 {
     if (!existente)
         return nullptr;
-    auto *caixa = new QCheckBox(t("gestao.estado_ativo"));
-    caixa->setObjectName(QStringLiteral("caixaAtivo"));
-    caixa->setChecked(ativo);
+    QCheckBox *caixa = gestao::criarCaixa("caixaAtivo", "gestao.estado_ativo", ativo);
     formulario->addRow(t("gestao.col_estado"), caixa);
     return caixa;
 }
@@ -54,25 +51,21 @@ QCheckBox *linhaAtivo(QFormLayout *formulario, bool existente, bool ativo)
 
 QWidget *GestaoWidget::criarTabZonas()
 {
-    QWidget *pagina = criarPaginaLista({ "Zona", "Zonas", "gestao.config_zonas_mesas_info", "gestao.nova_zona",
+    return criarPaginaLista({ "Zona", "Zonas", "gestao.config_zonas_mesas_info", "gestao.nova_zona",
         { QStringLiteral("gestao.col_nome"), QStringLiteral("gestao.config_col_n_mesas"),
             QStringLiteral("gestao.config_col_ordem"), QStringLiteral("gestao.col_estado") },
-        &rotuloInfoZonas, &botaoNovaZona, &botaoEditarZona, &botaoEliminarZona, &tabelaZonas, &GestaoWidget::onNovaZona,
-        &GestaoWidget::onEditarZona, &GestaoWidget::onEliminarZona });
-    tabelaZonas->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    return pagina;
+        0, &rotuloInfoZonas, &botaoNovaZona, &botaoEditarZona, &botaoEliminarZona, &tabelaZonas,
+        &GestaoWidget::onNovaZona, &GestaoWidget::onEditarZona, &GestaoWidget::onEliminarZona });
 }
 
 QWidget *GestaoWidget::criarTabMesas()
 {
-    QWidget *pagina = criarPaginaLista({ "Mesa", "Mesas", "gestao.config_zonas_mesas_info", "gestao.nova_mesa_config",
+    return criarPaginaLista({ "Mesa", "Mesas", "gestao.config_zonas_mesas_info", "gestao.nova_mesa_config",
         { QStringLiteral("gestao.col_nome"), QStringLiteral("gestao.config_col_zona"),
             QStringLiteral("gestao.config_col_lugares"), QStringLiteral("gestao.config_col_ordem"),
             QStringLiteral("gestao.col_estado") },
-        &rotuloInfoMesas, &botaoNovaMesa, &botaoEditarMesa, &botaoEliminarMesa, &tabelaMesas, &GestaoWidget::onNovaMesa,
-        &GestaoWidget::onEditarMesa, &GestaoWidget::onEliminarMesa });
-    tabelaMesas->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    return pagina;
+        0, &rotuloInfoMesas, &botaoNovaMesa, &botaoEditarMesa, &botaoEliminarMesa, &tabelaMesas,
+        &GestaoWidget::onNovaMesa, &GestaoWidget::onEditarMesa, &GestaoWidget::onEliminarMesa });
 }
 
 void GestaoWidget::atualizarZonas()
@@ -207,8 +200,8 @@ bool GestaoWidget::editarZona(Zona &zona)
 {
     QDialog dialogo(this);
     QFormLayout *formulario = montarEditor(
-        dialogo, zona.id != 0 ? t("gestao.editar_zona_titulo") : t("gestao.nova_zona_titulo"), "dialogoZona");
-    QLineEdit *nome = criarCampoNome(dialogo, zona.nome);
+        dialogo, "dialogoZona", zona.id != 0 ? t("gestao.editar_zona_titulo") : t("gestao.nova_zona_titulo"));
+    QLineEdit *nome = gestao::criarCampoNome(dialogo, zona.nome);
     formulario->addRow(t("gestao.campo_nome"), nome);
     QSpinBox *ordem = criarCaixaNumero("caixaOrdem", 0, 999, zona.ordem);
     formulario->addRow(t("gestao.config_col_ordem"), ordem);
@@ -268,8 +261,8 @@ bool GestaoWidget::editarMesa(MesaGestao &mesa)
     QString ultimaSugestao;
     QDialog dialogo(this);
     QFormLayout *formulario = montarEditor(
-        dialogo, mesa.id != 0 ? t("gestao.editar_mesa_titulo") : t("gestao.nova_mesa_titulo"), "dialogoMesa");
-    QLineEdit *nome = criarCampoNome(dialogo, mesa.nome);
+        dialogo, "dialogoMesa", mesa.id != 0 ? t("gestao.editar_mesa_titulo") : t("gestao.nova_mesa_titulo"));
+    QLineEdit *nome = gestao::criarCampoNome(dialogo, mesa.nome);
     formulario->addRow(t("gestao.campo_nome"), nome);
 
     // Inactive zones too; a zone that no longer exists leaves the table without one.
@@ -312,9 +305,7 @@ bool GestaoWidget::editarMesa(MesaGestao &mesa)
     formulario->addRow(t("gestao.campo_lugares"), lugares);
     QSpinBox *ordem = criarCaixaNumero("caixaOrdem", 0, 999, mesa.ordem);
     formulario->addRow(t("gestao.config_col_ordem"), ordem);
-    auto *multiConta = new QCheckBox(t("gestao.campo_multi_conta"));
-    multiConta->setObjectName(QStringLiteral("caixaMultiConta"));
-    multiConta->setChecked(mesa.multi_conta);
+    QCheckBox *multiConta = gestao::criarCaixa("caixaMultiConta", "gestao.campo_multi_conta", mesa.multi_conta);
     formulario->addRow(multiConta);
     QCheckBox *ativo = linhaAtivo(formulario, mesa.id != 0, mesa.ativo);
 

@@ -4,6 +4,7 @@
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "ui/front/tecladoscampo.h"
+#include "ui/management/gestaoauxiliar.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -435,14 +436,7 @@ void SetupWizardDialog::concluir()
     // store), or of the user an earlier attempt already made administrator.
     const QList<Utilizador> utilizadores = db->listarUtilizadores();
     Utilizador admin;
-    bool encontrado = false;
-    for (const Utilizador &u : utilizadores) {
-        if (idAdministrador > 0 && u.id == idAdministrador) {
-            admin = u;
-            encontrado = true;
-            break;
-        }
-    }
+    const bool encontrado = idAdministrador > 0 && gestao::registoPorId(utilizadores, idAdministrador, &admin);
     if (!encontrado && !utilizadores.isEmpty())
         admin = utilizadores.first();
     admin.nome = campoNome->text().trimmed();

@@ -3,7 +3,6 @@
 #include "ui/management/tabelaswidget.h"
 
 #include "app/databasemanager.h"
-#include "app/i18n.h"
 #include "app/modal.h"
 #include "ui/management/gestaoauxiliar.h"
 #include "ui/management/gestaowidget.h"
@@ -11,8 +10,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -23,14 +20,9 @@
 #include <QVBoxLayout>
 
 using gestao::t;
+using gestao::traduzir;
 
 namespace {
-
-void traduzirTexto(QPushButton *botao, const char *chave)
-{
-    if (botao)
-        botao->setText(t(chave));
-}
 
 // The editors' style sheet, shared by the four editor dialogs.
 const char *const ESTILO_EDITOR =
@@ -55,92 +47,11 @@ TabelasWidget::TabelasWidget(DatabaseManager *db, QWidget *parent)
     , db(db)
 {
     setObjectName(QStringLiteral("paginaTabelas"));
-    operadorId = 0;
-    indiceTabUtilizadores = -1;
     construirUi();
     definirOperador(0);
 }
 
 TabelasWidget::~TabelasWidget() = default;
-
-const QString &TabelasWidget::estiloTabela()
-{
-    static const QString estilo = QStringLiteral(
-        "QTableWidget { background: #111827; color: #d1d5db; gridline-color: #1f2937;"
-        " border: 1px solid #1f2937; border-radius: 8px; font-size: 13px; outline: 0; }"
-        "QHeaderView::section { background: #1f2937; color: #9ca3af; padding: 8px; border: none;"
-        " border-bottom: 1px solid #374151; font-weight: bold; }"
-        "QTableWidget::item { padding: 6px; }"
-        "QTableWidget::item:selected { background: #1e3a5f; color: #ffffff; }"
-        "QTableWidget::item:focus { border: none; outline: none; }");
-    return estilo;
-}
-
-// The catalogue's buttons look exactly like the management console's: one text serves both.
-const QString &TabelasWidget::estiloBotao()
-{
-    return GestaoWidget::estiloBotao;
-}
-
-const QString &TabelasWidget::estiloBotaoPrimario()
-{
-    return GestaoWidget::estiloBotaoPrimario;
-}
-
-const QStringList &TabelasWidget::colunasArtigos()
-{
-    static const QStringList chaves = {
-        QStringLiteral("gestao.col_codigo"), QStringLiteral("gestao.col_designacao"),
-        QStringLiteral("gestao.col_familia"), QStringLiteral("gestao.col_preco"),
-        QStringLiteral("gestao.col_iva"), QStringLiteral("gestao.col_estado"),
-    };
-    return chaves;
-}
-
-const QStringList &TabelasWidget::colunasFamilias()
-{
-    static const QStringList chaves = {
-        QStringLiteral("gestao.col_nome"), QStringLiteral("gestao.col_cor"),
-        QStringLiteral("gestao.col_ativos"), QStringLiteral("gestao.col_total"),
-    };
-    return chaves;
-}
-
-const QStringList &TabelasWidget::colunasComentarios()
-{
-    static const QStringList chaves = {QStringLiteral("gestao.col_descricao")};
-    return chaves;
-}
-
-const QStringList &TabelasWidget::colunasUtilizadores()
-{
-    static const QStringList chaves = {
-        QStringLiteral("gestao.col_nome"), QStringLiteral("gestao.col_email"),
-        QStringLiteral("gestao.col_pin"), QStringLiteral("gestao.col_papel"),
-        QStringLiteral("gestao.col_gestor"), QStringLiteral("gestao.col_super_user"),
-        QStringLiteral("gestao.col_estado"),
-    };
-    return chaves;
-}
-
-void TabelasWidget::traduzirCabecalhos(QTableWidget *tabela, const QStringList &chaves)
-{
-    if (!tabela)
-        return;
-    QStringList textos;
-    textos.reserve(chaves.size());
-    for (const QString &chave : chaves)
-        textos << I18n::t(chave);
-    tabela->setHorizontalHeaderLabels(textos);
-}
-
-QVBoxLayout *TabelasWidget::layoutDePagina(QWidget *pagina)
-{
-    auto *layout = new QVBoxLayout(pagina);
-    layout->setContentsMargins(20, 16, 20, 16);
-    layout->setSpacing(12);
-    return layout;
-}
 
 QPushButton *TabelasWidget::criarBotao(QWidget *pai, const char *nome, const char *chave, const QString &estilo)
 {
@@ -148,20 +59,6 @@ QPushButton *TabelasWidget::criarBotao(QWidget *pai, const char *nome, const cha
     botao->setObjectName(QLatin1String(nome));
     botao->setStyleSheet(estilo);
     return botao;
-}
-
-QTableWidget *TabelasWidget::criarTabela(QWidget *pai, const char *nome, const QStringList &colunas, int colunaEsticada)
-{
-    auto *tabela = new QTableWidget(0, colunas.size(), pai);
-    tabela->setObjectName(QLatin1String(nome));
-    traduzirCabecalhos(tabela, colunas);
-    tabela->setStyleSheet(estiloTabela());
-    tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tabela->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tabela->setSelectionMode(QAbstractItemView::SingleSelection);
-    tabela->verticalHeader()->setVisible(false);
-    tabela->horizontalHeader()->setSectionResizeMode(colunaEsticada, QHeaderView::Stretch);
-    return tabela;
 }
 
 void TabelasWidget::ajustarColunas(QTableWidget *tabela, int colunaEsticada)
@@ -172,19 +69,10 @@ void TabelasWidget::ajustarColunas(QTableWidget *tabela, int colunaEsticada)
     }
 }
 
-void TabelasWidget::juntarBarra(QVBoxLayout *layout, QPushButton *novo, QPushButton *editar, QPushButton *eliminar)
-{
-    auto *barra = new QHBoxLayout;
-    barra->addWidget(novo);
-    barra->addStretch(1);
-    barra->addWidget(editar);
-    barra->addWidget(eliminar);
-    layout->addLayout(barra);
-}
-
 QFormLayout *TabelasWidget::montarEditor(QDialog &dialogo, const char *nome, const QString &titulo, int larguraMinima)
 {
-    return gestao::montarDialogoEditor(dialogo, nome, titulo, larguraMinima, QLatin1String(ESTILO_EDITOR), estiloBotao());
+    return gestao::montarDialogoEditor(
+        dialogo, nome, titulo, larguraMinima, QLatin1String(ESTILO_EDITOR), GestaoWidget::estiloBotao);
 }
 
 void TabelasWidget::construirUi()
@@ -194,44 +82,19 @@ void TabelasWidget::construirUi()
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
 
-    auto *cabecalho = new QWidget(this);
-    cabecalho->setObjectName(QStringLiteral("cabecalhoTabelas"));
-    cabecalho->setFixedHeight(56);
-    cabecalho->setStyleSheet(QStringLiteral("background: #0d1117; border-bottom: 1px solid #1f2937;"));
-    auto *linhaCabecalho = new QHBoxLayout(cabecalho);
-    linhaCabecalho->setContentsMargins(16, 0, 16, 0);
-
-    btnVoltar = new QPushButton(t("gestao.voltar"), cabecalho);
-    btnVoltar->setObjectName(QStringLiteral("botaoVoltarTabelas"));
-    btnVoltar->setStyleSheet(QStringLiteral(
-        "QPushButton { background: transparent; border: 1px solid #374151; border-radius: 20px; color: #f59e0b;"
-        " font-size: 13px; font-weight: bold; padding: 6px 16px; min-height: 0; }"
-        "QPushButton:hover { background: #1f2937; }"));
-    connect(btnVoltar, &QPushButton::clicked, this, &TabelasWidget::voltar);
-    linhaCabecalho->addWidget(btnVoltar);
-    linhaCabecalho->addSpacing(12);
-
-    lblTitulo = new QLabel(t("tabelas.titulo"), cabecalho);
+    lblTitulo = new QLabel(t("tabelas.titulo"));
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     lblTitulo->setStyleSheet(QStringLiteral("color: #f3f4f6; font-size: 18px; font-weight: bold; background: transparent;"));
-    linhaCabecalho->addWidget(lblTitulo);
-    linhaCabecalho->addStretch(1);
-
-    btnAtualizar = new QPushButton(t("gestao.atualizar"), cabecalho);
-    btnAtualizar->setObjectName(QStringLiteral("btnAtualizar"));
-    btnAtualizar->setStyleSheet(estiloBotao());
+    QWidget *cabecalho
+        = gestao::criarCabecalho(this, lblTitulo, "botaoVoltarTabelas", &btnVoltar, "btnAtualizar", &btnAtualizar);
+    cabecalho->setObjectName(QStringLiteral("cabecalhoTabelas"));
+    connect(btnVoltar, &QPushButton::clicked, this, &TabelasWidget::voltar);
     connect(btnAtualizar, &QPushButton::clicked, this, &TabelasWidget::atualizarTudo);
-    linhaCabecalho->addWidget(btnAtualizar);
     raiz->addWidget(cabecalho);
 
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("tabs"));
-    tabs->setStyleSheet(QStringLiteral(
-        "QTabWidget::pane { border: none; background: #0d1117; }"
-        "QTabBar::tab { background: transparent; color: #9ca3af; padding: 12px 22px; font-size: 14px;"
-        " border: none; border-bottom: 2px solid transparent; }"
-        "QTabBar::tab:selected { color: #f59e0b; border-bottom: 2px solid #f59e0b; font-weight: bold; }"
-        "QTabBar::tab:hover { color: #d1d5db; }"));
+    tabs->setStyleSheet(GestaoWidget::estiloTabsEcra);
     tabs->addTab(criarTabArtigos(), t("gestao.tab_artigos"));
     tabs->addTab(criarTabFamilias(), t("gestao.tab_familias"));
     tabs->addTab(criarTabComentarios(), t("gestao.tab_comentarios"));
@@ -249,12 +112,16 @@ void TabelasWidget::definirWebSync(WebSyncClient *cliente)
 void TabelasWidget::definirOperador(int id)
 {
     operadorId = id;
+    if (aplicarDireitos())
+        atualizarUtilizadores();
+}
+
+bool TabelasWidget::aplicarDireitos()
+{
     // Nobody logged in (0) gets no right: the gates fail closed.
     const bool podeGerir = db && operadorId > 0 && db->operadorPodeGerirUtilizadores(operadorId);
     if (tabs && indiceTabUtilizadores >= 0)
         tabs->setTabVisible(indiceTabUtilizadores, podeGerir);
-    if (podeGerir)
-        atualizarUtilizadores();
 
     const bool podeEditar = db && operadorId > 0
                             && db->operadorPodePermissao(operadorId, QStringLiteral("misc_editar_artigos"));
@@ -263,6 +130,7 @@ void TabelasWidget::definirOperador(int id)
         if (botao)
             botao->setVisible(podeEditar);
     }
+    return podeGerir;
 }
 
 bool TabelasWidget::verificarPermissao(const QString &chave)
@@ -271,14 +139,6 @@ bool TabelasWidget::verificarPermissao(const QString &chave)
         return true;
     mostrarMensagem(this, QMessageBox::Warning, t("perm.negado_titulo"), t("perm.negado_msg"));
     return false;
-}
-
-int TabelasWidget::linhaSelecionada(QTableWidget *tabela, const QString &titulo, const QString &texto)
-{
-    const int linha = tabela ? tabela->currentRow() : -1;
-    if (linha < 0)
-        mostrarMensagem(this, QMessageBox::Information, titulo, texto);
-    return linha;
 }
 
 void TabelasWidget::atualizarTudo()
@@ -297,10 +157,9 @@ void TabelasWidget::showEvent(QShowEvent *evento)
 
 void TabelasWidget::aplicarIdioma()
 {
-    traduzirTexto(btnVoltar, "gestao.voltar");
-    if (lblTitulo)
-        lblTitulo->setText(t("tabelas.titulo"));
-    traduzirTexto(btnAtualizar, "gestao.atualizar");
+    traduzir(btnVoltar, "gestao.voltar");
+    traduzir(lblTitulo, "tabelas.titulo");
+    traduzir(btnAtualizar, "gestao.atualizar");
     if (tabs) {
         tabs->setTabText(0, t("gestao.tab_artigos"));
         tabs->setTabText(1, t("gestao.tab_familias"));
@@ -309,33 +168,32 @@ void TabelasWidget::aplicarIdioma()
             tabs->setTabText(indiceTabUtilizadores, t("gestao.config_tab_utilizadores"));
     }
 
-    traduzirTexto(btnNovoArtigo, "gestao.novo_artigo");
-    traduzirTexto(btnEditarArtigo, "gestao.editar");
-    traduzirTexto(btnEliminarArtigo, "gestao.eliminar");
+    traduzir(btnNovoArtigo, "gestao.novo_artigo");
+    traduzir(btnEditarArtigo, "gestao.editar");
+    traduzir(btnEliminarArtigo, "gestao.eliminar");
     if (pesquisaArtigo)
         pesquisaArtigo->setPlaceholderText(t("gestao.pesquisar_artigo"));
     if (filtroFamilia && filtroFamilia->count() > 0)
         filtroFamilia->setItemText(0, t("gestao.filtro_familia_todas"));
-    traduzirCabecalhos(tabelaArtigos, colunasArtigos());
 
-    traduzirTexto(btnNovaFamilia, "gestao.nova_familia");
-    traduzirTexto(btnEditarFamilia, "gestao.editar");
-    traduzirTexto(btnEliminarFamilia, "gestao.eliminar");
-    traduzirCabecalhos(tabelaFamilias, colunasFamilias());
+    traduzir(btnNovaFamilia, "gestao.nova_familia");
+    traduzir(btnEditarFamilia, "gestao.editar");
+    traduzir(btnEliminarFamilia, "gestao.eliminar");
 
-    traduzirTexto(btnNovoComentario, "gestao.novo_comentario");
-    traduzirTexto(btnEditarComentario, "gestao.editar");
-    traduzirTexto(btnEliminarComentario, "gestao.eliminar");
-    traduzirCabecalhos(tabelaComentarios, colunasComentarios());
+    traduzir(btnNovoComentario, "gestao.novo_comentario");
+    traduzir(btnEditarComentario, "gestao.editar");
+    traduzir(btnEliminarComentario, "gestao.eliminar");
 
-    if (lblInfoUtilizadores)
-        lblInfoUtilizadores->setText(t("gestao.config_utilizadores_info"));
-    traduzirTexto(btnNovoUtilizador, "gestao.novo_utilizador");
-    traduzirTexto(btnEditarUtilizador, "gestao.editar");
-    traduzirTexto(btnEliminarUtilizador, "gestao.eliminar");
-    traduzirCabecalhos(tabelaUtilizadores, colunasUtilizadores());
+    traduzir(lblInfoUtilizadores, "gestao.config_utilizadores_info");
+    traduzir(btnNovoUtilizador, "gestao.novo_utilizador");
+    traduzir(btnEditarUtilizador, "gestao.editar");
+    traduzir(btnEliminarUtilizador, "gestao.eliminar");
 
-    // The cell texts that the refreshers translate (family filter, states) follow too.
-    definirOperador(operadorId);
+    for (QTableWidget *tabela : { tabelaArtigos, tabelaFamilias, tabelaComentarios, tabelaUtilizadores })
+        gestao::retraduzirCabecalhos(tabela);
+
+    // The rights again, then the refresh: the cell texts that the refreshers translate
+    // (family filter, states) follow too.
+    aplicarDireitos();
     atualizarTudo();
 }

@@ -17,7 +17,6 @@ class QPushButton;
 class QShowEvent;
 class QTabWidget;
 class QTableWidget;
-class QVBoxLayout;
 class WebSyncClient;
 
 // The catalogue screen: articles, families, kitchen comments and users in four tabs under
@@ -47,11 +46,6 @@ public:
     int operador() const { return operadorId; }
     const QList<ArtigoGestao> &artigosEmCache() const { return artigosCache; }
 
-    // The three style sheets that every tab shares, built once per process.
-    static const QString &estiloTabela();
-    static const QString &estiloBotao();
-    static const QString &estiloBotaoPrimario();
-
 Q_SIGNALS:
     void voltar();
 
@@ -63,31 +57,19 @@ protected:
 
 private:
     void construirUi();
-    // The column header keys of the four tables, for their builders and aplicarIdioma.
-    static const QStringList &colunasArtigos();
-    static const QStringList &colunasFamilias();
-    static const QStringList &colunasComentarios();
-    static const QStringList &colunasUtilizadores();
-    // Sets the table's column headers to the translations of `chaves` (nothing for null).
-    static void traduzirCabecalhos(QTableWidget *tabela, const QStringList &chaves);
-    // The current row of a tab's table for an edit or delete; without one (or without the
-    // table) an information box titled `titulo` asks for a selection and the result is -1.
-    int linhaSelecionada(QTableWidget *tabela, const QString &titulo, const QString &texto);
+    // Shows the users tab and the article and family buttons as the operator's rights
+    // say; true when the users tab shows.
+    bool aplicarDireitos();
 
-    // Pieces every tab and editor is built from: a tab's page layout, a toolbar button, a
-    // read-only list of whole rows with `colunaEsticada` taking the free width, and an
-    // editor dialog (name, title, minimum width, the editors' style sheet, a scroll area
-    // holding the returned form, the Save/Cancel box under it).
-    static QVBoxLayout *layoutDePagina(QWidget *pagina);
+    // Pieces every tab and editor is built from (the page, toolbar and list themselves
+    // are the console's, in gestaoauxiliar): a toolbar button, and an editor dialog (name,
+    // title, minimum width, the editors' style sheet, a scroll area holding the returned
+    // form, the Save/Cancel box under it).
     static QPushButton *criarBotao(QWidget *pai, const char *nome, const char *chave, const QString &estilo);
-    static QTableWidget *criarTabela(QWidget *pai, const char *nome, const QStringList &colunas, int colunaEsticada);
     // Sizes every column but the stretched one to its header and cells, so that no text
     // (a long e-mail, a header in another language) is cut. Done once per refresh, not by
     // the header's own mode, which would measure every row again at each change.
     static void ajustarColunas(QTableWidget *tabela, int colunaEsticada);
-    // Adds a tab's toolbar to its page: `novo` on the left, `editar` and `eliminar` on the
-    // right.
-    static void juntarBarra(QVBoxLayout *layout, QPushButton *novo, QPushButton *editar, QPushButton *eliminar);
     QFormLayout *montarEditor(QDialog &dialogo, const char *nome, const QString &titulo, int larguraMinima);
 
     // Articles tab (tabelaswidget_artigos.cpp).
@@ -99,21 +81,16 @@ private:
     void onEditarArtigo();
     void onEliminarArtigo();
     bool editarArtigo(ArtigoGestao &artigo);
-    void escolherImagemArtigo(QDialog *dialogo, QString &img, QLabel *miniatura, QPushButton *botao);
-
-    // The picker an editor's image button runs on the dialog's working image name.
-    using EscolherImagem = void (TabelasWidget::*)(QDialog *dialogo, QString &img, QLabel *miniatura,
-                                                   QPushButton *botao);
-    // An editor's image row: the thumbnail of the working name `img` and the button that
-    // runs `escolher`; both live as long as the dialog, and so must `img`.
-    QWidget *criarLinhaImagem(QDialog *dialogo, QString &img, EscolherImagem escolher);
 
     // Shared by the article and family editors: the 60 x 60 thumbnail of a stored image
-    // (or the "no image" text), and the picker run by an editor's image button. The
+    // (or the "no image" text), the image row, and the picker run by its button. The
     // picker hands the chosen file to the sync client's `enviar` (the article's or the
     // family's upload, with a local copy as its fallback), which gives back the name to
     // keep, whether it was uploaded and a warning text.
     using EnviarImagem = bool (WebSyncClient::*)(const QString &caminho, QString *nome, bool *enviada, QString *aviso);
+    // An editor's image row: the thumbnail of the working name `img` and the button that
+    // runs the picker with `enviar`; both live as long as the dialog, and so must `img`.
+    QWidget *criarLinhaImagem(QDialog *dialogo, QString &img, EnviarImagem enviar);
     void mostrarMiniatura(QLabel *label, const QString &img);
     void escolherImagem(QDialog *dialogo, QString &img, QLabel *miniatura, QPushButton *botao, EnviarImagem enviar);
 
@@ -128,7 +105,6 @@ private:
     // no colour.
     static void aplicarCorBotao(QPushButton *botao, const QString &cor);
     void escolherCor(QDialog *dialogo, QLineEdit *campoCor);
-    void escolherImagemFamilia(QDialog *dialogo, QString &img, QLabel *miniatura, QPushButton *botao);
 
     // Comments tab (tabelaswidget_comentarios.cpp).
     QWidget *criarTabComentarios();

@@ -5,11 +5,11 @@
 
 #include "app/appfiscal.h"
 #include "app/databasemanager.h"
-#include "app/i18n.h"
 #include "app/modal.h"
 #include "sync/websyncclient.h"
 #include "ui/front/tecladoscampo.h"
 #include "ui/management/gestaoauxiliar.h"
+#include "ui/management/gestaowidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,22 +50,6 @@ QString textoPreco(double valor)
     return AppFiscal::moeda() + pt.toString(valor, 'f', 2);
 }
 
-// An editor amount: 2 decimals with ",".
-QString textoQuantia(double valor)
-{
-    return QString::number(valor, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-// An editor amount read back: "," taken as "."; a text that is no number counts as 0.
-double lerQuantia(const QLineEdit *campo)
-{
-    QString texto = campo->text().trimmed();
-    texto.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double valor = texto.toDouble(&ok);
-    return ok ? valor : 0;
-}
-
 // A VAT rate as the category combos show it: whole when it is, else with one decimal.
 QString textoTaxa(double taxa)
 {
@@ -77,12 +61,7 @@ void preencherCategoriasIva(QComboBox *combo, const QString &codigoAtual)
 {
     for (const CategoriaIva &c : AppFiscal::categoriasIva())
         combo->addItem(textoTaxa(c.taxa) + QStringLiteral("% (") + c.descricao + QLatin1Char(')'), c.codigo);
-    combo->setCurrentIndex(qMax(0, combo->findData(codigoAtual)));
-}
-
-void selecionarPorDados(QComboBox *combo, const QVariant &dados)
-{
-    combo->setCurrentIndex(qMax(0, combo->findData(dados)));
+    gestao::selecionarPorValor(combo, codigoAtual);
 }
 
 QLineEdit *campoTexto(const QString &nome, const QString &texto)
@@ -92,18 +71,13 @@ QLineEdit *campoTexto(const QString &nome, const QString &texto)
     return campo;
 }
 
-QTableWidgetItem *celula(const QString &texto)
-{
-    return new QTableWidgetItem(texto);
-}
-
 } // namespace
 
 QWidget *TabelasWidget::criarTabArtigos()
 {
     auto *pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("paginaArtigos"));
-    auto *layout = layoutDePagina(pagina);
+    QVBoxLayout *layout = gestao::layoutDePagina(pagina);
 
     auto *barra = new QHBoxLayout;
     pesquisaArtigo = new QLineEdit(pagina);
@@ -119,9 +93,9 @@ QWidget *TabelasWidget::criarTabArtigos()
     filtroFamilia->setFixedWidth(180);
     filtroFamilia->setStyleSheet(QLatin1String(ESTILO_FILTRO_BARRA));
 
-    btnNovoArtigo = criarBotao(pagina, "btnNovoArtigo", "gestao.novo_artigo", estiloBotaoPrimario());
-    btnEditarArtigo = criarBotao(pagina, "btnEditarArtigo", "gestao.editar", estiloBotao());
-    btnEliminarArtigo = criarBotao(pagina, "btnEliminarArtigo", "gestao.eliminar", estiloBotao());
+    btnNovoArtigo = criarBotao(pagina, "btnNovoArtigo", "gestao.novo_artigo", GestaoWidget::estiloBotaoPrimario);
+    btnEditarArtigo = criarBotao(pagina, "btnEditarArtigo", "gestao.editar", GestaoWidget::estiloBotao);
+    btnEliminarArtigo = criarBotao(pagina, "btnEliminarArtigo", "gestao.eliminar", GestaoWidget::estiloBotao);
 
     barra->addWidget(pesquisaArtigo);
     barra->addWidget(filtroFamilia);
@@ -132,7 +106,11 @@ QWidget *TabelasWidget::criarTabArtigos()
     layout->addLayout(barra);
 
     // Column 1 stretches; the others are sized to their contents at every refresh.
-    tabelaArtigos = criarTabela(pagina, "tabelaArtigos", colunasArtigos(), 1);
+    tabelaArtigos = gestao::criarTabelaLista(pagina, "tabelaArtigos",
+        { QStringLiteral("gestao.col_codigo"), QStringLiteral("gestao.col_designacao"),
+            QStringLiteral("gestao.col_familia"), QStringLiteral("gestao.col_preco"), QStringLiteral("gestao.col_iva"),
+            QStringLiteral("gestao.col_estado") },
+        1);
     layout->addWidget(tabelaArtigos, 1);
 
     connect(pesquisaArtigo, &QLineEdit::textChanged, this, &TabelasWidget::filtrarArtigos);
@@ -167,10 +145,13 @@ void TabelasWidget::atualizarArtigos()
         filtroFamilia->addItem(t("gestao.filtro_familia_todas"), 0);
         for (auto it = idPorNome.cbegin(); it != idPorNome.cend(); ++it)
             filtroFamilia->addItem(it.key(), it.value());
-        filtroFamilia->setCurrentIndex(qMax(0, filtroFamilia->findData(familiaAntes)));
+        gestao::selecionarPorValor(filtroFamilia, familiaAntes);
     }
     filtrarArtigos();
-    ajustarColunas(tabelaArtigos, 1);
+    // The fill has sized the code column; the others but the stretched designation follow
+    // the whole refresh.
+    for (int c = 2; c < tabelaArtigos->columnCount(); ++c)
+        tabelaArtigos->resizeColumnToContents(c);
 }
 
 void TabelasWidget::filtrarArtigos()
@@ -208,18 +189,15 @@ void TabelasWidget::preencherTabelaArtigos(const QList<ArtigoGestao> &lista)
         const QSignalBlocker semSinaisDeCelula(tabelaArtigos->model());
         for (int linha = 0; linha < lista.size(); ++linha) {
             const ArtigoGestao &a = lista.at(linha);
-            auto *codigo = celula(a.codigo);
-            codigo->setData(Qt::UserRole, a.id);
-            tabelaArtigos->setItem(linha, 0, codigo);
-            tabelaArtigos->setItem(linha, 1, celula(a.designacao));
-            tabelaArtigos->setItem(linha, 2, celula(a.familia_nome));
-            auto *preco = celula(textoPreco(a.preco1));
+            tabelaArtigos->setItem(linha, 0, gestao::celulaComId(a.codigo, a.id));
+            tabelaArtigos->setItem(linha, 1, new QTableWidgetItem(a.designacao));
+            tabelaArtigos->setItem(linha, 2, new QTableWidgetItem(a.familia_nome));
+            auto *preco = new QTableWidgetItem(textoPreco(a.preco1));
             preco->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             tabelaArtigos->setItem(linha, 3, preco);
-            auto *iva = celula(QString::number(a.iva, 'f', 0) + QLatin1Char('%'));
-            iva->setTextAlignment(Qt::AlignCenter);
-            tabelaArtigos->setItem(linha, 4, iva);
-            auto *estado = celula(a.desactivo ? inativo : ativo);
+            tabelaArtigos->setItem(linha, 4, gestao::celulaCentrada(QString::number(a.iva, 'f', 0) + QLatin1Char('%')));
+            // The two state texts are looked up once for the whole list, not per row.
+            auto *estado = new QTableWidgetItem(a.desactivo ? inativo : ativo);
             estado->setForeground(a.desactivo ? corInativo : corAtivo);
             tabelaArtigos->setItem(linha, 5, estado);
         }
@@ -241,7 +219,7 @@ void TabelasWidget::onNovoArtigo()
 
 void TabelasWidget::onEditarArtigo()
 {
-    const int linha = linhaSelecionada(tabelaArtigos, t("gestao.editar"), t("gestao.selecionar_artigo"));
+    const int linha = gestao::linhaAtual(this, tabelaArtigos, t("gestao.editar"), t("gestao.selecionar_artigo"));
     if (linha < 0 || !verificarPermissao(QStringLiteral("misc_editar_artigos")))
         return;
     // The stored record, not the cached one: another till or a sync may have changed it.
@@ -252,14 +230,15 @@ void TabelasWidget::onEditarArtigo()
 
 void TabelasWidget::onEliminarArtigo()
 {
-    const int linha = linhaSelecionada(tabelaArtigos, t("gestao.eliminar_titulo"), t("gestao.selecionar_artigo"));
+    const int linha
+        = gestao::linhaAtual(this, tabelaArtigos, t("gestao.eliminar_titulo"), t("gestao.selecionar_artigo"));
     if (linha < 0 || !verificarPermissao(QStringLiteral("misc_editar_artigos")))
         return;
+    // The question names the article by its designation, the row's second cell.
     const QTableWidgetItem *itemNome = tabelaArtigos->item(linha, 1);
     const int id = gestao::idDaLinha(tabelaArtigos, linha);
-    const QString nome = itemNome ? itemNome->text() : QString();
-    if (!I18n::perguntarSimNao(this, t("gestao.eliminar_artigo_titulo"),
-                               I18n::t(QStringLiteral("gestao.eliminar_artigo_msg"), {{QStringLiteral("nome"), nome}})))
+    if (!gestao::perguntarEliminar(this, t("gestao.eliminar_artigo_titulo"), "gestao.eliminar_artigo_msg",
+            itemNome ? itemNome->text() : QString()))
         return;
     if (db->gestaoEliminarArtigo(id)) {
         atualizarTudo();
@@ -299,7 +278,7 @@ bool TabelasWidget::editarArtigo(ArtigoGestao &artigo)
         for (const ItemSimples &f : db->familiasSimples())
             familia->addItem(f.texto, f.id);
     }
-    selecionarPorDados(familia, artigo.familia);
+    gestao::selecionarPorValor(familia, artigo.familia);
     linha("gestao.campo_familia", familia);
 
     // An inactive section stays offered to the article that already has it.
@@ -312,21 +291,15 @@ bool TabelasWidget::editarArtigo(ArtigoGestao &artigo)
                 seccao->addItem(s.nome, s.id);
         }
     }
-    selecionarPorDados(seccao, artigo.seccao_id);
+    gestao::selecionarPorValor(seccao, artigo.seccao_id);
     linha("gestao.campo_seccao", seccao);
 
     auto *tipo = new QWidget;
     auto *linhaTipo = new QHBoxLayout(tipo);
     linhaTipo->setContentsMargins(0, 0, 0, 0);
-    auto *vende = new QCheckBox(t("gestao.campo_vende_se"));
-    vende->setObjectName(QStringLiteral("caixaVendeSe"));
-    vende->setChecked(artigo.flg_venda);
-    auto *compra = new QCheckBox(t("gestao.campo_compra_se"));
-    compra->setObjectName(QStringLiteral("caixaCompraSe"));
-    compra->setChecked(artigo.flg_compra);
-    auto *ativo = new QCheckBox(t("gestao.campo_ativo"));
-    ativo->setObjectName(QStringLiteral("caixaAtivo"));
-    ativo->setChecked(!artigo.desactivo);
+    QCheckBox *vende = gestao::criarCaixa("caixaVendeSe", "gestao.campo_vende_se", artigo.flg_venda);
+    QCheckBox *compra = gestao::criarCaixa("caixaCompraSe", "gestao.campo_compra_se", artigo.flg_compra);
+    QCheckBox *ativo = gestao::criarCaixa("caixaAtivo", "gestao.campo_ativo", !artigo.desactivo);
     linhaTipo->addWidget(vende);
     linhaTipo->addWidget(compra);
     linhaTipo->addWidget(ativo);
@@ -344,12 +317,11 @@ bool TabelasWidget::editarArtigo(ArtigoGestao &artigo)
     unidade->addItem(t("gestao.unidade_kg"), QStringLiteral("kg"));
     unidade->addItem(t("gestao.unidade_l"), QStringLiteral("l"));
     unidade->addItem(t("gestao.unidade_m"), QStringLiteral("m"));
-    selecionarPorDados(unidade, artigo.unidade.isEmpty() ? QStringLiteral("un") : artigo.unidade);
+    gestao::selecionarPorValor(unidade, artigo.unidade.isEmpty() ? QStringLiteral("un") : artigo.unidade);
     linha("gestao.campo_unidade", unidade);
 
-    auto *controlarStock = new QCheckBox(t("gestao.campo_controlar_stock"));
-    controlarStock->setObjectName(QStringLiteral("caixaControlarStock"));
-    controlarStock->setChecked(artigo.baixa_stock);
+    QCheckBox *controlarStock
+        = gestao::criarCaixa("caixaControlarStock", "gestao.campo_controlar_stock", artigo.baixa_stock);
     linha("gestao.campo_controlar_stock", controlarStock);
 
     auto *stockMinimo = campoTexto(QStringLiteral("campoStockMinimo"), textoQuantia(artigo.stock_minimo));
@@ -364,8 +336,10 @@ bool TabelasWidget::editarArtigo(ArtigoGestao &artigo)
         linha("gestao.campo_stock_inicial", stockInicial);
     }
 
+    // Uploaded to the central server, or kept at the till under a local name that the
+    // sync run uploads later.
     QString imgTrabalho = artigo.img;
-    linha("gestao.campo_imagem", criarLinhaImagem(&dialogo, imgTrabalho, &TabelasWidget::escolherImagemArtigo));
+    linha("gestao.campo_imagem", criarLinhaImagem(&dialogo, imgTrabalho, &WebSyncClient::enviarImagemArtigo));
 
     if (executarModal(&dialogo) != QDialog::Accepted)
         return false;
@@ -396,7 +370,7 @@ bool TabelasWidget::editarArtigo(ArtigoGestao &artigo)
     return ok;
 }
 
-QWidget *TabelasWidget::criarLinhaImagem(QDialog *dialogo, QString &img, EscolherImagem escolher)
+QWidget *TabelasWidget::criarLinhaImagem(QDialog *dialogo, QString &img, EnviarImagem enviar)
 {
     auto *imagem = new QWidget;
     auto *linha = new QHBoxLayout(imagem);
@@ -410,21 +384,13 @@ QWidget *TabelasWidget::criarLinhaImagem(QDialog *dialogo, QString &img, Escolhe
     mostrarMiniatura(miniatura, img);
     auto *botao = new QPushButton(t("gestao.escolher_imagem"));
     botao->setObjectName(QStringLiteral("botaoEscolherImagem"));
-    botao->setStyleSheet(estiloBotao());
-    connect(botao, &QPushButton::clicked, dialogo, [this, dialogo, &img, miniatura, botao, escolher] {
-        (this->*escolher)(dialogo, img, miniatura, botao);
-    });
+    botao->setStyleSheet(GestaoWidget::estiloBotao);
+    connect(botao, &QPushButton::clicked, dialogo,
+        [this, dialogo, &img, miniatura, botao, enviar] { escolherImagem(dialogo, img, miniatura, botao, enviar); });
     linha->addWidget(miniatura);
     linha->addWidget(botao);
     linha->addStretch(1);
     return imagem;
-}
-
-void TabelasWidget::escolherImagemArtigo(QDialog *dialogo, QString &img, QLabel *miniatura, QPushButton *botao)
-{
-    // Uploaded to the central server, or kept at the till under a local name that the
-    // sync run uploads later.
-    escolherImagem(dialogo, img, miniatura, botao, &WebSyncClient::enviarImagemArtigo);
 }
 
 void TabelasWidget::escolherImagem(QDialog *dialogo, QString &img, QLabel *miniatura, QPushButton *botao,

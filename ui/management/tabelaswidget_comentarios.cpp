@@ -4,10 +4,10 @@
 #include "ui/management/tabelaswidget.h"
 
 #include "app/databasemanager.h"
-#include "app/i18n.h"
 #include "app/modal.h"
 #include "ui/front/tecladoscampo.h"
 #include "ui/management/gestaoauxiliar.h"
+#include "ui/management/gestaowidget.h"
 
 #include <QDialog>
 #include <QFormLayout>
@@ -23,14 +23,16 @@ QWidget *TabelasWidget::criarTabComentarios()
 {
     auto *pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("paginaComentarios"));
-    auto *layout = layoutDePagina(pagina);
+    QVBoxLayout *layout = gestao::layoutDePagina(pagina);
 
-    btnNovoComentario = criarBotao(pagina, "btnNovoComentario", "gestao.novo_comentario", estiloBotaoPrimario());
-    btnEditarComentario = criarBotao(pagina, "btnEditarComentario", "gestao.editar", estiloBotao());
-    btnEliminarComentario = criarBotao(pagina, "btnEliminarComentario", "gestao.eliminar", estiloBotao());
-    juntarBarra(layout, btnNovoComentario, btnEditarComentario, btnEliminarComentario);
+    btnNovoComentario
+        = criarBotao(pagina, "btnNovoComentario", "gestao.novo_comentario", GestaoWidget::estiloBotaoPrimario);
+    btnEditarComentario = criarBotao(pagina, "btnEditarComentario", "gestao.editar", GestaoWidget::estiloBotao);
+    btnEliminarComentario = criarBotao(pagina, "btnEliminarComentario", "gestao.eliminar", GestaoWidget::estiloBotao);
+    gestao::juntarBarra(layout, btnNovoComentario, btnEditarComentario, btnEliminarComentario);
 
-    tabelaComentarios = criarTabela(pagina, "tabelaComentarios", colunasComentarios(), 0);
+    tabelaComentarios
+        = gestao::criarTabelaLista(pagina, "tabelaComentarios", { QStringLiteral("gestao.col_descricao") }, 0);
     layout->addWidget(tabelaComentarios, 1);
 
     connect(btnNovoComentario, &QPushButton::clicked, this, &TabelasWidget::onNovoComentario);
@@ -54,16 +56,14 @@ void TabelasWidget::atualizarComentarios()
         return;
     }
     tabelaComentarios->setRowCount(comentarios.size());
-    for (int linha = 0; linha < comentarios.size(); ++linha) {
-        auto *item = new QTableWidgetItem(comentarios.at(linha).descricao);
-        item->setData(Qt::UserRole, comentarios.at(linha).id);
-        tabelaComentarios->setItem(linha, 0, item);
-    }
+    for (int linha = 0; linha < comentarios.size(); ++linha)
+        tabelaComentarios->setItem(
+            linha, 0, gestao::celulaComId(comentarios.at(linha).descricao, comentarios.at(linha).id));
 }
 
 int TabelasWidget::comentarioSelecionado(const QString &titulo)
 {
-    const int linha = linhaSelecionada(tabelaComentarios, titulo, t("gestao.selecionar_comentario"));
+    const int linha = gestao::linhaAtual(this, tabelaComentarios, titulo, t("gestao.selecionar_comentario"));
     if (linha < 0)
         return -1;
     const QTableWidgetItem *item = tabelaComentarios->item(linha, 0);
@@ -76,7 +76,7 @@ void TabelasWidget::onNovoComentario()
 {
     Comentario comentario;
     if (editarComentario(comentario))
-        atualizarTudo();
+        atualizarComentarios();
 }
 
 void TabelasWidget::onEditarComentario()
@@ -87,7 +87,7 @@ void TabelasWidget::onEditarComentario()
     // The stored text, not the row's: a sync may have changed it since the refresh.
     Comentario comentario;
     if (gestao::registoPorId(db->gestaoComentarios(), id, &comentario) && editarComentario(comentario))
-        atualizarTudo();
+        atualizarComentarios();
 }
 
 void TabelasWidget::onEliminarComentario()
@@ -95,13 +95,12 @@ void TabelasWidget::onEliminarComentario()
     const int id = comentarioSelecionado(t("gestao.eliminar_titulo"));
     if (id < 1 || !db)
         return;
-    const QString texto = tabelaComentarios->item(tabelaComentarios->currentRow(), 0)->text();
-    if (!I18n::perguntarSimNao(this, t("gestao.eliminar_comentario_titulo"),
-                               I18n::t(QStringLiteral("gestao.eliminar_comentario_msg"), {{QStringLiteral("desc"), texto}})))
+    if (!gestao::perguntarEliminar(this, t("gestao.eliminar_comentario_titulo"), "gestao.eliminar_comentario_msg",
+            gestao::nomeDaLinha(tabelaComentarios, tabelaComentarios->currentRow()), "desc"))
         return;
     // Open bills keep the texts already chosen: they are not touched.
     if (db->gestaoEliminarComentario(id)) {
-        atualizarTudo();
+        atualizarComentarios();
         return;
     }
     mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), t("gestao.erro_eliminar_comentario"));

@@ -4,11 +4,11 @@
 #include "ui/management/tabelaswidget.h"
 
 #include "app/databasemanager.h"
-#include "app/i18n.h"
 #include "app/modal.h"
 #include "sync/websyncclient.h"
 #include "ui/front/tecladoscampo.h"
 #include "ui/management/gestaoauxiliar.h"
+#include "ui/management/gestaowidget.h"
 
 #include <QColor>
 #include <QColorDialog>
@@ -40,14 +40,17 @@ QWidget *TabelasWidget::criarTabFamilias()
 {
     auto *pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("paginaFamilias"));
-    auto *layout = layoutDePagina(pagina);
+    QVBoxLayout *layout = gestao::layoutDePagina(pagina);
 
-    btnNovaFamilia = criarBotao(pagina, "btnNovaFamilia", "gestao.nova_familia", estiloBotaoPrimario());
-    btnEditarFamilia = criarBotao(pagina, "btnEditarFamilia", "gestao.editar", estiloBotao());
-    btnEliminarFamilia = criarBotao(pagina, "btnEliminarFamilia", "gestao.eliminar", estiloBotao());
-    juntarBarra(layout, btnNovaFamilia, btnEditarFamilia, btnEliminarFamilia);
+    btnNovaFamilia = criarBotao(pagina, "btnNovaFamilia", "gestao.nova_familia", GestaoWidget::estiloBotaoPrimario);
+    btnEditarFamilia = criarBotao(pagina, "btnEditarFamilia", "gestao.editar", GestaoWidget::estiloBotao);
+    btnEliminarFamilia = criarBotao(pagina, "btnEliminarFamilia", "gestao.eliminar", GestaoWidget::estiloBotao);
+    gestao::juntarBarra(layout, btnNovaFamilia, btnEditarFamilia, btnEliminarFamilia);
 
-    tabelaFamilias = criarTabela(pagina, "tabelaFamilias", colunasFamilias(), 0);
+    tabelaFamilias = gestao::criarTabelaLista(pagina, "tabelaFamilias",
+        { QStringLiteral("gestao.col_nome"), QStringLiteral("gestao.col_cor"), QStringLiteral("gestao.col_ativos"),
+            QStringLiteral("gestao.col_total") },
+        0);
     layout->addWidget(tabelaFamilias, 1);
 
     connect(btnNovaFamilia, &QPushButton::clicked, this, &TabelasWidget::onNovaFamilia);
@@ -67,9 +70,7 @@ void TabelasWidget::atualizarFamilias()
     tabelaFamilias->setRowCount(familias.size());
     for (int linha = 0; linha < familias.size(); ++linha) {
         const FamiliaGestao &f = familias.at(linha);
-        auto *nome = new QTableWidgetItem(f.nome);
-        nome->setData(Qt::UserRole, f.id);
-        tabelaFamilias->setItem(linha, 0, nome);
+        tabelaFamilias->setItem(linha, 0, gestao::celulaComId(f.nome, f.id));
         // The stored text is shown as it is; only a text that names a colour paints the cell.
         auto *cor = new QTableWidgetItem(f.cor_hex);
         if (!f.cor_hex.isEmpty() && QColor::isValidColorName(f.cor_hex)) {
@@ -95,7 +96,7 @@ void TabelasWidget::onNovaFamilia()
 
 void TabelasWidget::onEditarFamilia()
 {
-    const int linha = linhaSelecionada(tabelaFamilias, t("gestao.editar"), t("gestao.selecionar_familia"));
+    const int linha = gestao::linhaAtual(this, tabelaFamilias, t("gestao.editar"), t("gestao.selecionar_familia"));
     if (linha < 0 || !verificarPermissao(QStringLiteral("misc_editar_artigos")))
         return;
     // The stored record, not the row: a sync may have changed it since the refresh.
@@ -106,15 +107,13 @@ void TabelasWidget::onEditarFamilia()
 
 void TabelasWidget::onEliminarFamilia()
 {
-    const int linha = linhaSelecionada(tabelaFamilias, t("gestao.eliminar_titulo"), t("gestao.selecionar_familia"));
+    const int linha
+        = gestao::linhaAtual(this, tabelaFamilias, t("gestao.eliminar_titulo"), t("gestao.selecionar_familia"));
     if (linha < 0 || !verificarPermissao(QStringLiteral("misc_editar_artigos")))
         return;
-    const QTableWidgetItem *item = tabelaFamilias->item(linha, 0);
-    if (!item)
-        return;
-    const int id = item->data(Qt::UserRole).toInt();
-    if (!I18n::perguntarSimNao(this, t("gestao.eliminar_familia_titulo"),
-                               I18n::t(QStringLiteral("gestao.eliminar_familia_msg"), {{QStringLiteral("nome"), item->text()}})))
+    const int id = gestao::idDaLinha(tabelaFamilias, linha);
+    if (!gestao::perguntarEliminar(this, t("gestao.eliminar_familia_titulo"), "gestao.eliminar_familia_msg",
+            gestao::nomeDaLinha(tabelaFamilias, linha)))
         return;
     // The family's articles keep its id and show without a family after the refresh.
     if (db->gestaoEliminarFamilia(id)) {
@@ -130,9 +129,7 @@ bool TabelasWidget::editarFamilia(FamiliaGestao &familia)
     QFormLayout *form = montarEditor(dialogo, "dialogoFamilia",
                                      familia.id != 0 ? t("gestao.editar_familia_titulo") : t("gestao.nova_familia_titulo"), 360);
 
-    auto *nome = new QLineEdit(familia.nome);
-    nome->setObjectName(QStringLiteral("campoNome"));
-    instalarTecladoAlfa(nome, t("gestao.campo_nome"), &dialogo, 60);
+    QLineEdit *nome = gestao::criarCampoNome(dialogo, familia.nome);
 
     // The on-screen keyboard has neither digits nor "#": on the touch screen a colour is
     // set through the swatch, while a physical keyboard can type any text.
@@ -161,7 +158,8 @@ bool TabelasWidget::editarFamilia(FamiliaGestao &familia)
 
     form->addRow(t("gestao.campo_nome"), nome);
     form->addRow(t("gestao.campo_cor_hex"), linhaCor);
-    form->addRow(t("gestao.campo_imagem"), criarLinhaImagem(&dialogo, imgTrabalho, &TabelasWidget::escolherImagemFamilia));
+    form->addRow(
+        t("gestao.campo_imagem"), criarLinhaImagem(&dialogo, imgTrabalho, &WebSyncClient::enviarImagemFamilia));
 
     if (executarModal(&dialogo) != QDialog::Accepted)
         return false;
@@ -192,9 +190,4 @@ void TabelasWidget::escolherCor(QDialog *dialogo, QLineEdit *campoCor)
     // The field's change repaints the swatch.
     if (escolhida.isValid())
         campoCor->setText(escolhida.name());
-}
-
-void TabelasWidget::escolherImagemFamilia(QDialog *dialogo, QString &img, QLabel *miniatura, QPushButton *botao)
-{
-    escolherImagem(dialogo, img, miniatura, botao, &WebSyncClient::enviarImagemFamilia);
 }

@@ -10,6 +10,7 @@
 #include "app/modal.h"
 #include "ui/front/tecladoscampo.h"
 #include "ui/management/gestaoauxiliar.h"
+#include "ui/management/gestaowidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using gestao::celulaCentrada;
+using gestao::criarCaixa;
 using gestao::t;
 
 namespace {
@@ -34,31 +37,9 @@ const QString &mascaraPin()
     return mascara;
 }
 
-QTableWidgetItem *celula(const QString &texto, bool centrada)
-{
-    auto *item = new QTableWidgetItem(texto);
-    if (centrada)
-        item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
-
 QString simNao(bool valor)
 {
     return valor ? t("app.sim") : t("app.nao");
-}
-
-QCheckBox *caixa(const char *nome, const char *chave, bool marcada)
-{
-    auto *c = new QCheckBox(t(chave));
-    c->setObjectName(QLatin1String(nome));
-    c->setChecked(marcada);
-    return c;
-}
-
-// Selects the item whose data is exactly `dados` (case-sensitive), else the first.
-void selecionarPorDados(QComboBox *combo, const QString &dados)
-{
-    combo->setCurrentIndex(qMax(0, combo->findData(dados)));
 }
 
 } // namespace
@@ -74,20 +55,25 @@ QWidget *TabelasWidget::criarTabUtilizadores()
 {
     auto *pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("paginaUtilizadores"));
-    auto *layout = layoutDePagina(pagina);
+    QVBoxLayout *layout = gestao::layoutDePagina(pagina);
 
     lblInfoUtilizadores = new QLabel(t("gestao.config_utilizadores_info"), pagina);
     lblInfoUtilizadores->setObjectName(QStringLiteral("lblInfoUtilizadores"));
     lblInfoUtilizadores->setWordWrap(true);
-    lblInfoUtilizadores->setStyleSheet(QStringLiteral("color:#9ca3af;font-size:12px;background:transparent;"));
+    lblInfoUtilizadores->setStyleSheet(QString::fromLatin1(gestao::estiloInfoLista));
     layout->addWidget(lblInfoUtilizadores);
 
-    btnNovoUtilizador = criarBotao(pagina, "btnNovoUtilizador", "gestao.novo_utilizador", estiloBotaoPrimario());
-    btnEditarUtilizador = criarBotao(pagina, "btnEditarUtilizador", "gestao.editar", estiloBotao());
-    btnEliminarUtilizador = criarBotao(pagina, "btnEliminarUtilizador", "gestao.eliminar", estiloBotao());
-    juntarBarra(layout, btnNovoUtilizador, btnEditarUtilizador, btnEliminarUtilizador);
+    btnNovoUtilizador
+        = criarBotao(pagina, "btnNovoUtilizador", "gestao.novo_utilizador", GestaoWidget::estiloBotaoPrimario);
+    btnEditarUtilizador = criarBotao(pagina, "btnEditarUtilizador", "gestao.editar", GestaoWidget::estiloBotao);
+    btnEliminarUtilizador = criarBotao(pagina, "btnEliminarUtilizador", "gestao.eliminar", GestaoWidget::estiloBotao);
+    gestao::juntarBarra(layout, btnNovoUtilizador, btnEditarUtilizador, btnEliminarUtilizador);
 
-    tabelaUtilizadores = criarTabela(pagina, "tabelaUtilizadores", colunasUtilizadores(), 0);
+    tabelaUtilizadores = gestao::criarTabelaLista(pagina, "tabelaUtilizadores",
+        { QStringLiteral("gestao.col_nome"), QStringLiteral("gestao.col_email"), QStringLiteral("gestao.col_pin"),
+            QStringLiteral("gestao.col_papel"), QStringLiteral("gestao.col_gestor"),
+            QStringLiteral("gestao.col_super_user"), QStringLiteral("gestao.col_estado") },
+        0);
     layout->addWidget(tabelaUtilizadores, 1);
 
     connect(btnNovoUtilizador, &QPushButton::clicked, this, &TabelasWidget::onNovoUtilizador);
@@ -106,18 +92,16 @@ void TabelasWidget::atualizarUtilizadores()
     tabelaUtilizadores->setRowCount(utilizadores.size());
     for (int linha = 0; linha < utilizadores.size(); ++linha) {
         const Utilizador &u = utilizadores.at(linha);
-        auto *nome = celula(u.nome, false);
-        nome->setData(Qt::UserRole, u.id);
-        tabelaUtilizadores->setItem(linha, 0, nome);
-        tabelaUtilizadores->setItem(linha, 1, celula(u.email, false));
-        tabelaUtilizadores->setItem(linha, 2, celula(u.pin_code.isEmpty() ? QString() : mascaraPin(), false));
+        tabelaUtilizadores->setItem(linha, 0, gestao::celulaComId(u.nome, u.id));
+        tabelaUtilizadores->setItem(linha, 1, new QTableWidgetItem(u.email));
+        tabelaUtilizadores->setItem(linha, 2, new QTableWidgetItem(u.pin_code.isEmpty() ? QString() : mascaraPin()));
         // Only the five codes, exactly as stored, have a label.
         const QString papel = papeisConhecidos().contains(u.papel) ? I18n::t(QStringLiteral("gestao.papel_") + u.papel)
                                                                     : semPapel;
-        tabelaUtilizadores->setItem(linha, 3, celula(papel, true));
-        tabelaUtilizadores->setItem(linha, 4, celula(simNao(u.gestor_pos), true));
-        tabelaUtilizadores->setItem(linha, 5, celula(simNao(u.super_user), true));
-        tabelaUtilizadores->setItem(linha, 6, celula(u.ativo ? t("gestao.estado_ativo") : t("gestao.estado_inativo"), true));
+        tabelaUtilizadores->setItem(linha, 3, celulaCentrada(papel));
+        tabelaUtilizadores->setItem(linha, 4, celulaCentrada(simNao(u.gestor_pos)));
+        tabelaUtilizadores->setItem(linha, 5, celulaCentrada(simNao(u.super_user)));
+        tabelaUtilizadores->setItem(linha, 6, celulaCentrada(gestao::textoEstado(u.ativo)));
     }
     ajustarColunas(tabelaUtilizadores, 0);
 }
@@ -140,7 +124,8 @@ void TabelasWidget::onNovoUtilizador()
 
 void TabelasWidget::onEditarUtilizador()
 {
-    const int linha = linhaSelecionada(tabelaUtilizadores, t("gestao.editar"), t("gestao.selecionar_utilizador"));
+    const int linha
+        = gestao::linhaAtual(this, tabelaUtilizadores, t("gestao.editar"), t("gestao.selecionar_utilizador"));
     if (linha < 0 || !db)
         return;
     Utilizador u;
@@ -151,18 +136,15 @@ void TabelasWidget::onEditarUtilizador()
 
 void TabelasWidget::onEliminarUtilizador()
 {
-    const int linha = linhaSelecionada(tabelaUtilizadores, t("gestao.eliminar_utilizador_titulo"),
-                                       t("gestao.selecionar_utilizador"));
+    const int linha = gestao::linhaAtual(
+        this, tabelaUtilizadores, t("gestao.eliminar_utilizador_titulo"), t("gestao.selecionar_utilizador"));
     if (linha < 0 || !db)
         return;
-    const QTableWidgetItem *item = tabelaUtilizadores->item(linha, 0);
-    if (!item)
-        return;
-    const int id = item->data(Qt::UserRole).toInt();
+    const int id = gestao::idDaLinha(tabelaUtilizadores, linha);
     if (!podeAlterarUtilizador(id))
         return;
-    if (!I18n::perguntarSimNao(this, t("gestao.eliminar_utilizador_titulo"),
-                               I18n::t(QStringLiteral("gestao.eliminar_utilizador_msg"), {{QStringLiteral("nome"), item->text()}})))
+    if (!gestao::perguntarEliminar(this, t("gestao.eliminar_utilizador_titulo"), "gestao.eliminar_utilizador_msg",
+            gestao::nomeDaLinha(tabelaUtilizadores, linha)))
         return;
     QString erro;
     if (db->gestaoEliminarUtilizador(id, &erro)) {
@@ -181,9 +163,7 @@ bool TabelasWidget::editarUtilizador(Utilizador &u)
                                      u.id != 0 ? t("gestao.editar_utilizador_titulo") : t("gestao.novo_utilizador_titulo"),
                                      420);
 
-    auto *nome = new QLineEdit(u.nome);
-    nome->setObjectName(QStringLiteral("campoNome"));
-    instalarTecladoAlfa(nome, t("gestao.campo_nome"), &dialogo, 60);
+    QLineEdit *nome = gestao::criarCampoNome(dialogo, u.nome);
     auto *email = new QLineEdit(u.email);
     email->setObjectName(QStringLiteral("campoEmail"));
     instalarTecladoAlfa(email, t("gestao.campo_email"), &dialogo, 60);
@@ -200,19 +180,19 @@ bool TabelasWidget::editarUtilizador(Utilizador &u)
     const QMap<QString, QString> idiomas = I18n::idiomasDisponiveis();
     for (auto it = idiomas.cbegin(); it != idiomas.cend(); ++it)
         idioma->addItem(it.value(), it.key());
-    selecionarPorDados(idioma, u.idioma);
+    gestao::selecionarPorValor(idioma, u.idioma);
 
     auto *papel = new QComboBox;
     papel->setObjectName(QStringLiteral("comboPapel"));
     papel->addItem(QChar(0x2014) + QLatin1Char(' ') + t("gestao.papel_nenhum") + QLatin1Char(' ') + QChar(0x2014), QString());
     for (const QString &codigo : papeisConhecidos())
         papel->addItem(I18n::t(QStringLiteral("gestao.papel_") + codigo), codigo);
-    selecionarPorDados(papel, u.papel);
+    gestao::selecionarPorValor(papel, u.papel);
 
-    auto *ativo = caixa("caixaAtivo", "gestao.estado_ativo", u.ativo);
-    auto *usaPos = caixa("caixaUsaPos", "gestao.campo_usa_pos", u.usa_pos);
-    auto *gestor = caixa("caixaGestor", "gestao.campo_gestor_pos", u.gestor_pos);
-    auto *superU = caixa("caixaSuperUser", "gestao.campo_super_user", u.super_user);
+    QCheckBox *ativo = criarCaixa("caixaAtivo", "gestao.estado_ativo", u.ativo);
+    QCheckBox *usaPos = criarCaixa("caixaUsaPos", "gestao.campo_usa_pos", u.usa_pos);
+    QCheckBox *gestor = criarCaixa("caixaGestor", "gestao.campo_gestor_pos", u.gestor_pos);
+    QCheckBox *superU = criarCaixa("caixaSuperUser", "gestao.campo_super_user", u.super_user);
     superU->setEnabled(superUser);
     if (!superUser)
         superU->setToolTip(t("gestao.config_util_super_admin_aviso"));
