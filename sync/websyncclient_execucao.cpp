@@ -133,10 +133,8 @@ bool WebSyncClient::sincronizarAgora(QString *erro)
     // between another push's request and its own), nor a run with a restore or a wipe.
     // A run asked for meanwhile starts nothing and leaves the signal to the running one.
     TrabalhoExclusivo trabalho(db);
-    if (!trabalho.obtido()) {
-        *erro = DatabaseManager::mensagemTrabalhoEmCurso();
+    if (!trabalho.obtido(erro))
         return false;
-    }
     QString mensagem;
     const bool ok = passosDaSincronizacao(&mensagem);
     if (!ok)

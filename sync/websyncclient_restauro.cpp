@@ -25,10 +25,8 @@ bool WebSyncClient::restaurarHistorico(QString *erro, int *totalDocs, int *total
     if (!pronto(erro, true))
         return false;
     TrabalhoExclusivo trabalho(db);
-    if (!trabalho.obtido()) {
-        *erro = DatabaseManager::mensagemTrabalhoEmCurso();
+    if (!trabalho.obtido(erro))
         return false;
-    }
 
     QJsonObject resposta;
     if (!pedidoJson(QStringLiteral("GET"), QStringLiteral("/api/sync/restaurar.php?loja_id=%1").arg(lojaId),

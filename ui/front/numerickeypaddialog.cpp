@@ -4,6 +4,7 @@
 #include "app/i18n.h"
 #include "app/modal.h"
 #include "ui/front/molduratecladopainel.h"
+#include "ui/front/tecladoscampo.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -212,17 +213,9 @@ bool NumericKeypadDialog::editarCampo(QLineEdit *campo, const QString &titulo, Q
 {
     if (!campo)
         return false;
-    double inicial = 0;
-    if (!comecarVazio) {
-        QString texto = campo->text();
-        texto.replace(QLatin1Char(','), QLatin1Char('.'));
-        bool ok = false;
-        const double lido = texto.toDouble(&ok);
-        inicial = ok ? lido : 0;
-    }
-    NumericKeypadDialog teclado(titulo, inicial, parent, true, 2);
+    NumericKeypadDialog teclado(titulo, comecarVazio ? 0 : lerQuantia(campo), parent, true, 2);
     if (executarModal(&teclado) != QDialog::Accepted)
         return false;
-    campo->setText(QString::number(teclado.valor(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')));
+    campo->setText(textoQuantia(teclado.valor()));
     return true;
 }
