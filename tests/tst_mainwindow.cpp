@@ -7,6 +7,7 @@
 #include "app/modal.h"
 #include "cash/caixadialog.h"
 #include "support/bdteste.h"
+#include "support/consolateste.h"
 #include "support/paineis.h"
 #include "support/registolog.h"
 #include "support/servidorsyncfalso.h"
@@ -20,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -75,6 +77,17 @@ QStackedWidget *paginas(MainWindow &janela)
 {
     return janela.findChild<QStackedWidget *>(QStringLiteral("paginas"));
 }
+
+// A store-configuration file linking the till to store 3 of the server at `url`.
+QString gravarConfigLoja(BdTeste &t, const QString &url)
+{
+    const QString caminho = t.pasta() + QStringLiteral("/loja.json");
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    f.write(QStringLiteral(R"({"sync_servidor_url":"%1","sync_api_key":"chave-3","sync_loja_id":3})").arg(url).toUtf8());
+    return caminho;
+}
 } // namespace
 
 class TstMainWindow : public QObject
@@ -91,6 +104,8 @@ private Q_SLOTS:
     void intervaloDaSincronizacao_data();
     void intervaloDaSincronizacao();
     void syncNaoConfiguradoSemTimers();
+    void primeiraLigacaoInvocavelIniciaTimers();
+    void primeiraLigacaoNaConsolaEsperaPelaSuaExecucao();
     void syncNaoCorreDuranteOutroTrabalho();
     void relogioTemFormato24Horas();
     void fimDaSincronizacaoNoCabecalho();
@@ -224,6 +239,57 @@ void TstMainWindow::syncNaoConfiguradoSemTimers()
     auto *botao = janela.findChild<QPushButton *>(QStringLiteral("botaoSync"));
     QVERIFY(botao);
     QVERIFY(!botao->isEnabled());
+}
+
+void TstMainWindow::primeiraLigacaoInvocavelIniciaTimers()
+{
+    BdTeste t;
+    ServidorSyncFalso servidor;
+    QVERIFY(servidor.iniciar());
+    MainWindow janela(t.db());
+    auto *botao = janela.findChild<QPushButton *>(QStringLiteral("botaoSync"));
+    QVERIFY(!botao->isEnabled());
+    const QString ficheiro = gravarConfigLoja(t, servidor.url());
+    QVERIFY(t.db()->importarConfigJsonQml(ficheiro).value(QStringLiteral("ok")).toBool());
+
+    // The clock's tick finds the new link: the button and the timers, then the first run.
+    QTRY_VERIFY(janela.findChild<QTimer *>(QStringLiteral("timerSync")));
+    QVERIFY(botao->isEnabled());
+    QCOMPARE(janela.findChild<QTimer *>(QStringLiteral("timerSync"))->interval(), 300000);
+    QTRY_VERIFY_WITH_TIMEOUT(servidor.contar(ServidorSyncFalso::PULL) == 1, 10000);
+}
+
+void TstMainWindow::primeiraLigacaoNaConsolaEsperaPelaSuaExecucao()
+{
+    BdTeste t;
+    ServidorSyncFalso servidor;
+    QVERIFY(servidor.iniciar());
+    // The store has sales: the import's history check asks whether to restore them.
+    servidor.responder(ServidorSyncFalso::PING,
+                       RespostaSync::ok({{"loja", "Loja Nova"}, {"docs_no_servidor", 5}}));
+    MainWindow janela(t.db());
+    auto *gestao = janela.findChild<GestaoWidget *>();
+    gestao->definirOperador(1);
+    bool timersDuranteAPergunta = true;
+    int pullsDuranteAPergunta = -1;
+    auto pergunta = [&](QDialog *d) {
+        // Two ticks of the clock while the manager reads the question.
+        QTest::qWait(2200);
+        timersDuranteAPergunta = janela.findChild<QTimer *>(QStringLiteral("timerSync")) != nullptr;
+        pullsDuranteAPergunta = servidor.contar(ServidorSyncFalso::PULL);
+        return responder(false)(d);
+    };
+    RoteiroModal roteiro({RoteiroModal::escolherFicheiro(gravarConfigLoja(t, servidor.url())), RoteiroModal::ok(),
+                          pergunta});
+    janela.findChild<QPushButton *>(QStringLiteral("lojaBotaoImportar"))->click();
+    QCOMPARE(roteiro.inesperados, 0);
+    QVERIFY(roteiro.esgotado());
+    QVERIFY(!timersDuranteAPergunta);
+    QCOMPARE(pullsDuranteAPergunta, 0);
+    // The import's own run came first; the timers start after it.
+    QCOMPARE(servidor.contar(ServidorSyncFalso::PULL), 1);
+    QTRY_VERIFY(janela.findChild<QTimer *>(QStringLiteral("timerSync")));
+    QVERIFY(janela.findChild<QPushButton *>(QStringLiteral("botaoSync"))->isEnabled());
 }
 
 void TstMainWindow::relogioTemFormato24Horas()

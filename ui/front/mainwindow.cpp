@@ -101,14 +101,7 @@ MainWindow::MainWindow(DatabaseManager *db, QWidget *parent)
 
     connect(webSync, &WebSyncClient::sincronizacaoConcluida, this, &MainWindow::aoTerminarSync);
     atualizarBotaoSync();
-    if (webSync->configurado()) {
-        botaoSync->setEnabled(true);
-        timerSync = new QTimer(this);
-        timerSync->setObjectName(QStringLiteral("timerSync"));
-        connect(timerSync, &QTimer::timeout, this, &MainWindow::executarSyncPeriodico);
-        timerSync->start(intervaloSyncMs(db->configStr(QStringLiteral("sync_intervalo_min"), QStringLiteral("5"))));
-        QTimer::singleShot(5000, this, &MainWindow::executarSyncPeriodico);
-    }
+    iniciarSyncSeConfigurado();
 
     paginas->setCurrentIndex(PaginaLogin);
 }
@@ -329,6 +322,29 @@ void MainWindow::atualizarRelogio()
 {
     labelRelogio->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     atualizarBotaoSync();
+    // A till linked while the program runs syncs from then on, without a restart.
+    iniciarSyncSeConfigurado();
+}
+
+void MainWindow::iniciarSyncSeConfigurado()
+{
+    if (timerSync || !webSync || !db)
+        return;
+    // The scriptable import writes the link to the database alone: the client takes it
+    // from there once the three settings are stored.
+    if (!webSync->configurado() && !db->configStr(QStringLiteral("sync_servidor_url")).isEmpty()
+        && db->configInt(QStringLiteral("sync_loja_id")) > 0 && !db->configStr(QStringLiteral("sync_api_key")).isEmpty())
+        webSync->carregarConfigDaBd();
+    // The console's import runs the new link's history check and first run itself: a
+    // timer run must not come before them.
+    if (!webSync->configurado() || gestaoWidget->importacaoEmCurso())
+        return;
+    botaoSync->setEnabled(true);
+    timerSync = new QTimer(this);
+    timerSync->setObjectName(QStringLiteral("timerSync"));
+    connect(timerSync, &QTimer::timeout, this, &MainWindow::executarSyncPeriodico);
+    timerSync->start(intervaloSyncMs(db->configStr(QStringLiteral("sync_intervalo_min"), QStringLiteral("5"))));
+    QTimer::singleShot(5000, this, &MainWindow::executarSyncPeriodico);
 }
 
 void MainWindow::atualizarBotaoSync()

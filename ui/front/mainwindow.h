@@ -61,6 +61,10 @@ private:
     // One sync run at a time: a run asked for while the exclusive-job guard is held is
     // skipped. True when it ran.
     bool correrSync();
+    // Once the sync client is configured (at start, or when a first link is stored while
+    // the program runs): enables the cloud button and starts the periodic timer and the
+    // first run 5 s later. Does nothing once they run.
+    void iniciarSyncSeConfigurado();
 
     DatabaseManager *db = nullptr;
     QStackedWidget *paginas = nullptr;

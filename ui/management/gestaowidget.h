@@ -83,6 +83,9 @@ public:
     // operator without "configuracoes" or "dashboard" may not stay on.
     void definirOperador(int operadorId);
     int operador() const { return operadorId; }
+    // True while the store-configuration import runs, up to the end of its own history
+    // check and first sync run.
+    bool importacaoEmCurso() const { return importando; }
     // Sets every fixed text again in the current language, then refreshes.
     void aplicarIdioma();
     // Checks exactly the page button of `indice` (1 documents, 2 sync, 3 configuration,
@@ -367,6 +370,7 @@ private:
     QPushButton *syncBotaoAgora = nullptr;
     QPushButton *syncBotaoImagens = nullptr;
     QPushButton *lojaBotaoImportar = nullptr;
+    bool importando = false;
     QLabel *syncAvisoBloqueado = nullptr;
     QPushButton *syncBotaoDesbloquear = nullptr;
     QLabel *syncSerie = nullptr;

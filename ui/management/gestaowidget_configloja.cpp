@@ -18,6 +18,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace {
@@ -88,6 +89,9 @@ void GestaoWidget::onImportarConfig()
 {
     if (!db)
         return;
+    // The main window starts its sync timers for a first link only after this import's
+    // own history check and run (importacaoEmCurso).
+    const QScopedValueRollback<bool> emCurso(importando, true);
     const QString titulo = tituloMensagem();
     auto avisar = [&](QMessageBox::Icon icone, const QString &texto, const char *nome) {
         mostrarMensagem(this, icone, titulo, texto, nome);
