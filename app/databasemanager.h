@@ -447,6 +447,9 @@ public:
     // less, with a new uid) or updates the row with its id; either way the row waits to
     // be sent. False with the reason in *erro.
     bool gestaoSalvarUtilizador(const Utilizador &u, QString *erro);
+    // Gives the user `id` a uid when the row has none (the seeded manager, say), so that
+    // a central user of the same id never takes its place in a pull.
+    bool garantirUidUtilizador(int id, QString *erro);
     // Deletes the user for good unless a cash session that user opened is still open.
     bool gestaoEliminarUtilizador(int id, QString *erro);
     // First-run zones and tables (db/db_zonas_iniciais.cpp): replaces every zone and the

@@ -106,6 +106,14 @@ bool DatabaseManager::gestaoSalvarUtilizador(const Utilizador &u, QString *erro)
                               QVariantList(valores) << u.id, erro);
 }
 
+bool DatabaseManager::garantirUidUtilizador(int id, QString *erro)
+{
+    QSqlQuery q(bd);
+    return executarComValores(
+        q, QStringLiteral("UPDATE utilizadores SET uid = ? WHERE id = ? AND (uid IS NULL OR uid = '')"),
+        {db_novoUid(), id}, erro);
+}
+
 bool DatabaseManager::gestaoEliminarUtilizador(int id, QString *erro)
 {
     {

@@ -10,6 +10,8 @@
 #include "ui/management/setupwizarddialog.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -236,10 +238,24 @@ void TstAssistente::concluirNaBaseSemeada()
 
     QCOMPARE(textoErro(d), QString());
     QCOMPARE(d.result(), int(QDialog::Accepted));
-    // The seeded manager becomes the administrator in place: same row, no uid made.
+    // The seeded manager becomes the administrator in place: same row, now with a uid.
     QCOMPARE(t.linhasTexto(QStringLiteral("SELECT id, nome, pin_code, idioma, ativo, usa_pos, gestor_pos, super_user, "
-                                      "papel, uid, sync_pendente FROM utilizadores")),
-             QStringList{idGerente.toString() + QStringLiteral("|Ana Lima|4321|pt|1|1|1|1|admin|NULL|1")});
+                                      "papel, sync_pendente FROM utilizadores")),
+             QStringList{idGerente.toString() + QStringLiteral("|Ana Lima|4321|pt|1|1|1|1|admin|1")});
+    QCOMPARE(t.valor(QStringLiteral("SELECT LENGTH(uid) FROM utilizadores")).toInt(), 36);
+    // Once sent, a central user under the same id is another user: the pull leaves the
+    // administrator alone.
+    QVERIFY(t.sql(QStringLiteral("UPDATE utilizadores SET sync_pendente = 0")));
+    QString erro;
+    QVERIFY2(t.db()->syncAplicarCatalogo(
+                 QJsonObject{{"utilizadores",
+                              QJsonArray{QJsonObject{{"id", idGerente.toInt()}, {"uid", "central-1"}, {"nome", "Outro"},
+                                                     {"pin_code", "9999"}, {"usa_pos", 1}, {"ativo", 1},
+                                                     {"gestor_pos", 0}, {"super_user", 0}}}}},
+                 &erro),
+             qPrintable(erro));
+    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT nome, pin_code, super_user FROM utilizadores")),
+             QStringList{QStringLiteral("Ana Lima|4321|1")});
     QCOMPARE(t.linhasTexto(ZONAS), (QStringList{"Salão|0|1", "Esplanada|1|1", "Balcão|2|1"}));
     QCOMPARE(t.linhasTexto(MESAS), (QStringList{"Salão 1|1|4|0|Salão", "Salão 2|2|4|0|Salão", "Salão 3|3|4|0|Salão",
                                             "Esplanada 1|1|4|0|Esplanada", "Esplanada 2|2|4|0|Esplanada"}));

@@ -448,21 +448,27 @@ void SetupWizardDialog::concluir()
     admin.super_user = true;
     admin.papel = QStringLiteral("admin");
     QString erro;
-    if (!db->gestaoSalvarUtilizador(admin, &erro)) {
+    bool gravado = db->gestaoSalvarUtilizador(admin, &erro);
+    if (gravado) {
+        idAdministrador = admin.id;
+        if (idAdministrador <= 0) {
+            // A new row: its PIN is now held by no other user, so it finds the row.
+            for (const Utilizador &u : db->listarUtilizadores()) {
+                if (u.pin_code == admin.pin_code) {
+                    idAdministrador = u.id;
+                    break;
+                }
+            }
+        }
+        // The seeded manager taken over in place has no uid; without one, a central user
+        // of the same id would overwrite the administrator in a pull once it is sent.
+        gravado = db->garantirUidUtilizador(idAdministrador, &erro);
+    }
+    if (!gravado) {
         mostrarErro(1, erro.isEmpty() ? QStringLiteral("Erro ao criar o utilizador.\nError creating the user.\n"
                                                        "Fout bij aanmaken gebruiker.")
                                       : erro);
         return;
-    }
-    idAdministrador = admin.id;
-    if (idAdministrador <= 0) {
-        // A new row: its PIN is now held by no other user, so it finds the row.
-        for (const Utilizador &u : db->listarUtilizadores()) {
-            if (u.pin_code == admin.pin_code) {
-                idAdministrador = u.id;
-                break;
-            }
-        }
     }
 
     QList<ZonaInicial> zonas;
