@@ -22,6 +22,7 @@ class QJsonArray;
 class QJsonObject;
 class QJsonValue;
 class QSqlQuery;
+class TrabalhoExclusivo;
 
 // A new document's number, ATCUD and signature, fixed inside its issuing transaction.
 struct DocumentoNumerado {
@@ -623,6 +624,21 @@ public:
     // *caminhoBackup (when given). Catalogue, stock levels, series and open bills stay.
     // Refused while the busy guard is held.
     bool limparMovimentosLocais(QString *erro, QString *caminhoBackup = nullptr);
+    // What a clearing of the local movements would delete, as it stands now: the six
+    // push cursors and the movements above them.
+    struct MovimentosPorEnviar {
+        QString cursores; // every stored push cursor, "key=value" joined in key order
+        int total = 0;
+        bool operator==(const MovimentosPorEnviar &o) const { return cursores == o.cursores && total == o.total; }
+        bool operator!=(const MovimentosPorEnviar &o) const { return !(*this == o); }
+    };
+    MovimentosPorEnviar movimentosPorEnviar();
+    // The same clearing for a caller that holds the busy guard `trabalho` (it is not taken
+    // again) and decided on the movements `vistos` (a question to the manager, say): inside
+    // its transaction it counts them again and, when anything was sent or added since,
+    // clears nothing and fails with t("gestao.sync_limpar_alterado").
+    bool limparMovimentosLocais(const TrabalhoExclusivo &trabalho, const MovimentosPorEnviar &vistos, QString *erro,
+                                QString *caminhoBackup = nullptr);
 
     // Named backups in the "backups" folder beside the database file (db/db_backups.cpp):
     // <cleaned name>_yyyyMMdd_HHmmss.sqlite; *caminho receives the path once composed.

@@ -533,6 +533,7 @@ const QHash<QString, QString> &I18n::dicionarioEn()
         {QStringLiteral("gestao.sync_importar_ok_simples"), QStringLiteral("Configuration imported: :loja (ID :id).")},
         {QStringLiteral("gestao.sync_importar_titulo_dialogo"), QStringLiteral("Import store configuration")},
         {QStringLiteral("gestao.sync_inativo"), QStringLiteral("● Inactive")},
+        {QStringLiteral("gestao.sync_limpar_alterado"), QStringLiteral("Records were sent or added at this till in the meantime: nothing was deleted. Sync again to decide anew.")},
         {QStringLiteral("gestao.sync_limpar_erro"), QStringLiteral("Could not delete the local records:\n:erro")},
         {QStringLiteral("gestao.sync_limpar_ok"), QStringLiteral("Local records deleted.")},
         {QStringLiteral("gestao.sync_limpar_pergunta"), QStringLiteral("This till has :n records waiting to be sent for the store “:loja”, probably test records.\n\nDo you want to delete them from this till instead of sending them to the central server?")},

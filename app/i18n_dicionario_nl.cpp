@@ -533,6 +533,7 @@ const QHash<QString, QString> &I18n::dicionarioNl()
         {QStringLiteral("gestao.sync_importar_ok_simples"), QStringLiteral("Configuratie geïmporteerd: :loja (ID :id).")},
         {QStringLiteral("gestao.sync_importar_titulo_dialogo"), QStringLiteral("Winkelconfiguratie importeren")},
         {QStringLiteral("gestao.sync_inativo"), QStringLiteral("● Inactief")},
+        {QStringLiteral("gestao.sync_limpar_alterado"), QStringLiteral("Intussen zijn er op deze kassa records verzonden of toegevoegd: er is niets verwijderd. Synchroniseer opnieuw om opnieuw te beslissen.")},
         {QStringLiteral("gestao.sync_limpar_erro"), QStringLiteral("Kon de lokale records niet verwijderen:\n:erro")},
         {QStringLiteral("gestao.sync_limpar_ok"), QStringLiteral("Lokale records verwijderd.")},
         {QStringLiteral("gestao.sync_limpar_pergunta"), QStringLiteral("Deze kassa heeft :n records die nog naar de winkel “:loja” moeten worden verzonden, waarschijnlijk testrecords.\n\nWil je ze van deze kassa verwijderen in plaats van ze naar de centrale server te sturen?")},

@@ -533,6 +533,7 @@ const QHash<QString, QString> &I18n::dicionarioPt()
         {QStringLiteral("gestao.sync_importar_ok_simples"), QStringLiteral("Configuração importada: :loja (ID :id).")},
         {QStringLiteral("gestao.sync_importar_titulo_dialogo"), QStringLiteral("Importar configuração da loja")},
         {QStringLiteral("gestao.sync_inativo"), QStringLiteral("● Inativo")},
+        {QStringLiteral("gestao.sync_limpar_alterado"), QStringLiteral("Entretanto foram enviados ou registados movimentos neste posto: nada foi apagado. Sincroniza de novo para voltar a decidir.")},
         {QStringLiteral("gestao.sync_limpar_erro"), QStringLiteral("Não foi possível apagar os registos locais:\n:erro")},
         {QStringLiteral("gestao.sync_limpar_ok"), QStringLiteral("Registos locais apagados.")},
         {QStringLiteral("gestao.sync_limpar_pergunta"), QStringLiteral("Este posto tem :n registos por enviar para a loja «:loja», provavelmente registos de teste.\n\nQueres apagá-los deste posto em vez de os enviar para o servidor central?")},

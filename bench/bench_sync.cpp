@@ -4,13 +4,15 @@
 //
 // Store: 100,000 signed documents with 5 lines each, 20,000 consultations with 3 lines,
 // 500,000 stock movements, 100,000 cash movements, 1,000 cash sessions (the last open),
-// 2,000 order cancellations, 400 articles, 20 families, 40 comments, 10 users.
+// 2,000 order cancellations, 400 articles, 20 families, 40 comments, 10 users. Also the
+// store switch that keeps the data (its one transaction over that store).
 
 #include "app/databasemanager.h"
 #include "bench/medicao.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
@@ -199,6 +201,36 @@ int main(int argc, char **argv)
     const double payloadCheio = mediana(payload, 11);
     const qsizetype bytesCheio = bytes;
 
+    // A store switch that keeps the data: the new link, the cursors back to 0 and every
+    // catalogue row pending, in one transaction. Each run starts from a store whose rows
+    // all went to store 1.
+    const QString ficheiro = pasta.path() + QStringLiteral("/loja2.json");
+    {
+        QFile f(ficheiro);
+        if (!f.open(QIODevice::WriteOnly)
+            || f.write(R"({"sync_servidor_url":"http://127.0.0.1:1","sync_api_key":"k","sync_loja_id":2})") < 0)
+            return 1;
+    }
+    bool trocou = true;
+    const Tempos troca = medianasDoEcra(
+        [&] {
+            trocou = trocou
+                     && db.importarConfigJsonQml(ficheiro, true, true).value(QStringLiteral("ok")).toBool();
+        },
+        [] {}, 11,
+        [&] {
+            cursores(db, 1.0);
+            for (const QString &tabela : DatabaseManager::syncArraysCatalogo()) {
+                QSqlQuery q(db.baseDados());
+                q.exec(QStringLiteral("UPDATE %1 SET sync_pendente = 0").arg(tabela));
+            }
+            db.configSet(QStringLiteral("sync_loja_id"), QStringLiteral("1"));
+        });
+    if (!trocou) {
+        QTextStream(stderr) << "troca de loja falhou\n";
+        return 1;
+    }
+
     out << "12 contagens, tudo enviado (" << pendentesEnviado << " pendentes): " << contagemEnviado
         << " ms (objetivo < 5 ms)\n";
     out << "12 contagens, um mês por enviar (" << pendentesMes << " pendentes): " << contagemMes
@@ -209,5 +241,7 @@ int main(int argc, char **argv)
         << " ms (objetivo < 100 ms)\n";
     out << "payload com as 6 tabelas de movimento a 500 (" << bytesCheio / 1024 << " KiB): " << payloadCheio
         << " ms\n";
+    out << "troca de loja mantendo os dados (" << DOCUMENTOS << " documentos, " << db.syncContarPendentes().total()
+        << " linhas por enviar depois): " << troca.chamada << " ms\n";
     return 0;
 }

@@ -155,9 +155,12 @@ QVariantMap DatabaseManager::importarConfigJsonQml(const QString &caminhoOuUrl, 
         return falhar(mensagemTrabalhoEmCurso());
 
     bool naEscrita = false;
+    // A switch that keeps the local data takes it to the new store in the same transaction
+    // as the new link.
+    const bool levarDados = troca && manterDadosLocais;
     auto escrever = [&](QString *e) {
         naEscrita = true;
-        return db_gravarConfigLoja(this, f, manterDadosLocais, e);
+        return db_gravarConfigLoja(this, f, manterDadosLocais, e) && (!levarDados || db_levarDadosParaNovaLoja(this, e));
     };
 
     // A forced switch that does not keep the local data wipes it in the same

@@ -186,6 +186,26 @@ bool db_copiarEApagarDadosLoja(DatabaseManager *db, QString *caminhoBackup, QStr
     return true;
 }
 
+bool db_levarDadosParaNovaLoja(DatabaseManager *db, QString *erro)
+{
+    if (!executarOuNomear(db, QStringLiteral("DELETE FROM config WHERE chave IN (%1)").arg(QLatin1String(SQL_CURSORES)),
+                          QStringLiteral(" (cursores de sync)"), erro))
+        return false;
+    // Rows without a uid too: pending, the pull of the new store does not remove them.
+    // A deleted article stays as it is.
+    const QStringList catalogo = DatabaseManager::syncArraysCatalogo();
+    for (const QString &tabela : catalogo) {
+        const QString filtro = tabela == QLatin1String("artigos") ? QStringLiteral(" AND apagado = 0") : QString();
+        if (!executarOuNomear(db,
+                              QStringLiteral("UPDATE %1 SET sync_pendente = 1 WHERE sync_pendente = 0%2").arg(tabela, filtro),
+                              QStringLiteral(" (") + tabela + QLatin1Char(')'), erro))
+            return false;
+    }
+    // Nothing to restore from a store without documents, and the rows kept are to go
+    // there: the history check must not offer to delete them as test records.
+    return db_gravarConfigVerificado(db, QStringLiteral("sync_historico_verificado"), QStringLiteral("1"), erro);
+}
+
 bool db_gravarConfigVerificado(DatabaseManager *db, const QString &chave, const QString &valor, QString *erro)
 {
     if (db->configSet(chave, valor))
@@ -240,6 +260,27 @@ bool DatabaseManager::limparMovimentosLocais(QString *erro, QString *caminhoBack
     TrabalhoExclusivo trabalho(this);
     if (!trabalho.obtido(erro))
         return false;
+    return limparMovimentosLocais(trabalho, movimentosPorEnviar(), erro, caminhoBackup);
+}
+
+DatabaseManager::MovimentosPorEnviar DatabaseManager::movimentosPorEnviar()
+{
+    MovimentosPorEnviar m;
+    QSqlQuery q(bd);
+    if (q.exec(QStringLiteral("SELECT GROUP_CONCAT(par, ';') FROM (SELECT chave || '=' || COALESCE(valor, '') AS par "
+                              "FROM config WHERE chave IN (%1) ORDER BY chave)")
+                   .arg(QLatin1String(SQL_CURSORES)))
+        && q.next())
+        m.cursores = q.value(0).toString();
+    m.total = syncContarPendentes().movimentos();
+    return m;
+}
+
+bool DatabaseManager::limparMovimentosLocais(const TrabalhoExclusivo &trabalho, const MovimentosPorEnviar &vistos,
+                                             QString *erro, QString *caminhoBackup)
+{
+    if (!trabalho.obtido(erro))
+        return false;
     // Unsent documents go with the movements, so they are kept in a safety copy first.
     QString copia;
     if (!copiaSegurancaTrocaLoja(&copia, erro))
@@ -247,7 +288,13 @@ bool DatabaseManager::limparMovimentosLocais(QString *erro, QString *caminhoBack
     if (caminhoBackup)
         *caminhoBackup = copia;
     return emTransacao(
-        [this](QString *e) {
+        [this, &vistos](QString *e) {
+            // The decision was taken on what waited then: a sale recorded or a push
+            // confirmed since would be deleted unseen, or numbered again after the server.
+            if (movimentosPorEnviar() != vistos) {
+                *e = I18n::t(QStringLiteral("gestao.sync_limpar_alterado"));
+                return false;
+            }
             return apagarTabelas(this, TABELAS_MOVIMENTOS, e)
                    && executarOuNomear(this,
                                        QStringLiteral("DELETE FROM config WHERE chave IN (%1)")

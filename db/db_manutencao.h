@@ -36,6 +36,12 @@ bool db_apagarDadosLoja(DatabaseManager *db, QString *erro);
 bool db_copiarEApagarDadosLoja(DatabaseManager *db, QString *caminhoBackup, QString *erro, bool *copiaFeita,
                                const std::function<bool(QString *)> &depois);
 
+// The writes of a store switch that keeps the local data, on the open transaction of the
+// new link: the push cursors back to 0, every catalogue row that is not soft-deleted
+// pending again (so everything the till holds goes to the new store with the next runs)
+// and the new link's history counted as verified.
+bool db_levarDadosParaNovaLoja(DatabaseManager *db, QString *erro);
+
 // One configuration write, checked; on failure *erro names the key.
 bool db_gravarConfigVerificado(DatabaseManager *db, const QString &chave, const QString &valor, QString *erro);
 

@@ -3,6 +3,7 @@
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -319,13 +320,39 @@ QString WebSyncClient::macsDispositivo()
 
 bool WebSyncClient::empurrarPendentes(QString *erro, int *total)
 {
+    return empurrarLote(erro, total, nullptr);
+}
+
+bool WebSyncClient::empurrarEmLotes(QString *erro, int *total)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    *total = 0;
+    bool outroLote = true;
+    while (outroLote) {
+        int lote = 0;
+        if (!empurrarLote(erro, &lote, &outroLote))
+            return false;
+        *total += lote;
+        outroLote = outroLote && !relogio.hasExpired(TEMPO_LOTES_MS);
+    }
+    return true;
+}
+
+bool WebSyncClient::empurrarLote(QString *erro, int *total, bool *outroLote)
+{
+    if (outroLote)
+        *outroLote = false;
     if (!pronto(erro, true))
         return false;
 
     QJsonObject payload = db->syncRecolherPendentes(LIMITE_ENVIO);
     int linhas = 0;
-    for (auto it = payload.constBegin(); it != payload.constEnd(); ++it)
+    bool cheio = false;
+    for (auto it = payload.constBegin(); it != payload.constEnd(); ++it) {
         linhas += it.value().toArray().size();
+        cheio = cheio || it.value().toArray().size() >= LIMITE_ENVIO;
+    }
     payload.insert(QStringLiteral("loja_id"), lojaId);
     if (total)
         *total = linhas;
@@ -356,5 +383,12 @@ bool WebSyncClient::empurrarPendentes(QString *erro, int *total)
     resumoFalhas = resumirFalhas(falhas);
     guardarSoConfirmados(payload, resposta.value(QStringLiteral("aplicados")).toObject(), falhas);
     db->syncConfirmarEnviados(payload);
+    if (outroLote) {
+        int confirmadas = 0;
+        for (auto it = payload.constBegin(); it != payload.constEnd(); ++it)
+            confirmadas += it.value().toArray().size();
+        // "loja_id" is no array: it counts nothing on either side.
+        *outroLote = cheio && confirmadas == linhas;
+    }
     return true;
 }

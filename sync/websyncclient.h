@@ -192,6 +192,8 @@ private:
     // How long every request waits for its reply, except the history restore and the
     // picture upload, which carry much more.
     static constexpr int TEMPO_PEDIDO_MS = 15000;
+    // How long one run goes on pushing batch after batch of a backlog.
+    static constexpr int TEMPO_LOTES_MS = 60000;
 
     // The address of a path below the server's URL.
     QUrl urlServidor(const QString &caminho) const;
@@ -231,6 +233,13 @@ private:
     QString bloquearPorNumeracao();
     // The steps of one sync run; the outcome's message in *mensagem.
     bool passosDaSincronizacao(QString *mensagem);
+    // One push of empurrarPendentes; *outroLote (when given) tells whether the batch was
+    // full (some table at the limit) and the server took all of it, so more may wait.
+    bool empurrarLote(QString *erro, int *total, bool *outroLote);
+    // The run's push: batch after batch while the last one was full and wholly taken,
+    // within TEMPO_LOTES_MS, so a backlog does not wait one run per batch. *total
+    // receives the rows sent by all of them.
+    bool empurrarEmLotes(QString *erro, int *total);
     // After a successful zone or table command: the pull, whose error text becomes the
     // command's when the command has none.
     void puxarAposComando(bool ok, QString *erro);

@@ -162,10 +162,11 @@ bool WebSyncClient::passosDaSincronizacao(QString *mensagem)
     bool divergente = false;
     QString aviso;
     verificarNumeracao(&divergente, &aviso);
-    // Higher numbers on the server with rows waiting: another installation numbers in
-    // this store's series, and pushing would mix the two. Without pending rows there is
-    // nothing to mix.
-    if (db && divergente && db->syncContarPendentes().total() > 0) {
+    // Higher numbers on the server with movements waiting: another installation numbers
+    // in this store's series, and pushing would mix the two. Without pending movements
+    // there is nothing to mix: catalogue rows waiting (a fresh till's administrator, say)
+    // carry no numbers.
+    if (db && divergente && db->syncContarPendentes().movimentos() > 0) {
         *mensagem = bloquearPorNumeracao();
         return false;
     }
@@ -175,7 +176,7 @@ bool WebSyncClient::passosDaSincronizacao(QString *mensagem)
     enviarImagensLocaisPendentes(&erroImagens);
 
     int enviados = 0;
-    if (!empurrarPendentes(mensagem, &enviados))
+    if (!empurrarEmLotes(mensagem, &enviados))
         return false;
     if (!puxarCatalogo(mensagem))
         return false;

@@ -8,12 +8,14 @@
 #include "app/protecaocredenciais.h"
 #include "support/bdteste.h"
 #include "support/consolateste.h"
+#include "support/manutencaoteste.h"
 #include "support/roteiromodal.h"
 #include "support/servidorsyncfalso.h"
 #include "support/textoscortados.h"
 #include "ui/management/gestaowidget.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -89,6 +91,80 @@ RespostaSync lojaComVendas()
     return RespostaSync::ok({ { "loja", "Loja Nova" }, { "docs_no_servidor", 5 } });
 }
 
+// A till whose every row already went to its store: one movement of each kind (the cash
+// session closed) behind the cursors, and confirmed catalogue rows with a uid or without
+// one (the seeded sections, printer and users, a comment), besides an article deleted at
+// the till. Returns the uids that a new store must receive from it.
+QStringList lojaJaEnviada(BdTeste &t)
+{
+    const char *const instrucoes[] = {
+        "INSERT INTO docs (id, tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type, tot_valor, uid) "
+        "VALUES (1, 1, 1, '2026-02-27', '12:30:00', '260101A', 'FS', 12.5, 'd-1')",
+        "INSERT INTO doc_linhas (doc_id, codigo, designacao, quantidade, preco_unit, valor) "
+        "VALUES (1, 'A1', 'Café', 1, 12.5, 12.5)",
+        "INSERT INTO consultas (id, tipo_doc, doc_type, doc_serie, numero, uid) VALUES (1, 10, 'CM', '260101A', 1, 'c-1')",
+        "INSERT INTO stock_movimentos (id, artigo_id, tipo, qtd, uid) VALUES (1, 1, 'venda', -1, 'sm-1')",
+        "INSERT INTO caixa_sessao (id, estado, data_abertura, saldo_inicial, uid) "
+        "VALUES (1, 'fechada', '2026-02-27 08:00:00', 50, 'cs-1')",
+        "INSERT INTO caixa (id, lid, d, sessao_id, valor, uid) VALUES (1, 1, '2026-02-27', 1, 12.5, 'cx-1')",
+        "INSERT INTO pedido_anulacoes (id, mesa_id, artigo_id, qtd, uid) VALUES (1, 1, 1, 1, 'an-1')",
+        "INSERT INTO familias (id, nome, uid) VALUES (1, 'Bebidas', 'fam-1')",
+        "INSERT INTO comentarios (descricao, uid) VALUES ('Sem gelo', 'com-1')",
+        "INSERT INTO comentarios (descricao) VALUES ('Bem passado')",
+        "INSERT INTO artigos (id, codigo, designacao, familia, uid) VALUES (1, 'A1', 'Café', 1, 'art-1')",
+        "INSERT INTO artigos (codigo, designacao, apagado, uid) VALUES ('A9', 'Retirado', 1, 'art-apagado')",
+        "INSERT INTO impressoras (id, nome, destino, uid) VALUES (2, 'Cozinha', '192.168.1.50', 'imp-1')",
+        "INSERT INTO seccoes (id, nome, impressora_id, ordem, uid) VALUES (4, 'Grelha', 2, 4, 'sec-1')",
+        "INSERT INTO utilizadores (nome, pin_code, uid) VALUES ('Rita', '5555', 'uti-1')",
+    };
+    for (const char *sql : instrucoes) {
+        if (!t.sql(QString::fromUtf8(sql)))
+            return {};
+    }
+    for (const char *cursor : { "sync_cursor_docs", "sync_cursor_consultas", "sync_cursor_stockmov",
+             "sync_cursor_caixa", "sync_cursor_caixasessao", "sync_cursor_anulacoes" }) {
+        if (!t.db()->configSet(QString::fromLatin1(cursor), QStringLiteral("1")))
+            return {};
+    }
+    return { "d-1", "c-1", "sm-1", "cs-1", "cx-1", "an-1", "fam-1", "com-1", "art-1", "imp-1", "sec-1", "uti-1" };
+}
+
+// The uids of every row of every push the server received, sorted.
+QStringList uidsRecebidos(const ServidorSyncFalso &servidor)
+{
+    QStringList uids;
+    for (const PedidoSync &p : servidor.pedidos(ServidorSyncFalso::PUSH)) {
+        const QJsonObject corpo = p.json();
+        for (auto it = corpo.constBegin(); it != corpo.constEnd(); ++it) {
+            for (const QJsonValue &linha : it.value().toArray()) {
+                const QJsonValue uid = linha.toObject().value(QStringLiteral("uid"));
+                if (uid.isString())
+                    uids << uid.toString();
+            }
+        }
+    }
+    uids.sort();
+    return uids;
+}
+
+// A central store that keeps what it is sent: its pull gives back the sections, printers
+// and comments of every push so far.
+void guardarOQueRecebe(ServidorSyncFalso &servidor)
+{
+    servidor.tratar(ServidorSyncFalso::PULL, [&servidor](const PedidoSync &) {
+        QJsonObject resposta;
+        for (const char *tabela : { "seccoes", "impressoras", "comentarios" }) {
+            QJsonArray linhas;
+            for (const PedidoSync &p : servidor.pedidos(ServidorSyncFalso::PUSH)) {
+                for (const QJsonValue &linha : p.json().value(QLatin1String(tabela)).toArray())
+                    linhas.append(linha);
+            }
+            resposta.insert(QLatin1String(tabela), linhas);
+        }
+        return RespostaSync::ok(resposta);
+    });
+}
+
 bool contemCor(QLabel *l, const QString &cor)
 {
     return l->styleSheet().contains(QStringLiteral("color: ") + cor + QLatin1Char(';'));
@@ -124,6 +200,10 @@ private Q_SLOTS:
     void importarModuloFiscal_data();
     void importarModuloFiscal();
     void trocaParaLojaVaziaMantemDados();
+    void trocaMantendoDadosEnviaTudo_data();
+    void trocaMantendoDadosEnviaTudo();
+    void limpezaComAlteracaoDuranteAPergunta_data();
+    void limpezaComAlteracaoDuranteAPergunta();
     void trocaComServidorInacessivelPerguntaLimpeza();
     void trocaSemSuperUserRecusada();
     void execucaoDoTemporizadorDuranteATroca();
@@ -455,6 +535,8 @@ void TstGestaoSync::verificacaoDoHistorico_data()
     QTest::newRow("vendas, nada pendente, nao") << "vendas" << "" << 1 << "gestao.sync_restaurar_pergunta" << false << "botaoSim" << "" << "0" << 0;
     QTest::newRow("vendas, nada pendente, sim") << "vendas" << "" << 1 << "gestao.sync_restaurar_pergunta" << true << "botaoSim" << "gestao.sync_restaurar_ok" << "1" << 0;
     QTest::newRow("vendas, pendentes") << "vendas" << "documento" << 1 << "" << false << "" << "" << "0" << 1;
+    // A fresh till's administrator waiting to go out does not hold back the history.
+    QTest::newRow("vendas, so catalogo pendente") << "vendas" << "catalogo" << 1 << "gestao.sync_restaurar_pergunta" << true << "botaoSim" << "gestao.sync_restaurar_ok" << "1" << 0;
     QTest::newRow("servidor recusa") << "falha" << "" << 1 << "" << false << "" << "" << "0" << 0;
     // clang-format on
 }
@@ -669,6 +751,107 @@ void TstGestaoSync::trocaParaLojaVaziaMantemDados()
     QVERIFY(nova.pedidos(ServidorSyncFalso::PUSH).value(0).corpo.contains("velho-1"));
     // The old store heard nothing.
     QCOMPARE(c.ligado.servidor.pedidos().size(), 0);
+}
+
+void TstGestaoSync::trocaMantendoDadosEnviaTudo_data()
+{
+    QTest::addColumn<bool>("consola"); // the console's import, else the scriptable one
+    QTest::newRow("consola") << true;
+    QTest::newRow("invocavel") << false;
+}
+
+void TstGestaoSync::trocaMantendoDadosEnviaTudo()
+{
+    QFETCH(bool, consola);
+    Consola c;
+    const QStringList uids = lojaJaEnviada(c.t);
+    QVERIFY(!uids.isEmpty());
+    const QStringList catalogo { "seccoes", "impressoras", "comentarios" };
+    const QMap<QString, int> antes = contarLinhas(c.t, catalogo);
+    ServidorSyncFalso nova;
+    QVERIFY(nova.iniciar());
+    guardarOQueRecebe(nova);
+    const QString ficheiro = c.gravarJson(
+        QStringLiteral(R"({"sync_servidor_url":"%1","sync_api_key":"chave-9","sync_loja_id":9,"loja_nome":"Loja Nova"})")
+            .arg(nova.url())
+            .toUtf8());
+
+    if (consola) {
+        RoteiroModal roteiro({ RoteiroModal::escolherFicheiro(ficheiro), responder(true), RoteiroModal::ok(),
+            RoteiroModal::ok() });
+        c.importar();
+        QCOMPARE(roteiro.inesperados, 0);
+        QVERIFY(roteiro.esgotado());
+    } else {
+        const QVariantMap r = c.t.db()->importarConfigJsonQml(ficheiro, true, true);
+        QVERIFY2(r.value(QStringLiteral("ok")).toBool(), qPrintable(r.value(QStringLiteral("erro")).toString()));
+        c.ligado.cliente.carregarConfigDaBd();
+        QString erro;
+        QVERIFY2(c.ligado.cliente.sincronizarAgora(&erro), qPrintable(erro));
+    }
+
+    // The new store got every row that has a uid, the deleted article apart; the old one
+    // heard nothing.
+    QStringList esperados = uids;
+    esperados.sort();
+    QCOMPARE(uidsRecebidos(nova), esperados);
+    QCOMPARE(c.ligado.servidor.contar(ServidorSyncFalso::PUSH), 0);
+    // Its first pull removed nothing of what the till had.
+    QCOMPARE(nova.contar(ServidorSyncFalso::PULL), 1);
+    QCOMPARE(contarLinhas(c.t, catalogo), antes);
+    QCOMPARE(c.t.db()->syncContarPendentes().total(), 0);
+    // Kept for the new store, the history is no test record to offer for deletion.
+    QCOMPARE(c.config("sync_historico_verificado"), QStringLiteral("1"));
+    QCOMPARE(c.config("sync_loja_id"), QStringLiteral("9"));
+}
+
+void TstGestaoSync::limpezaComAlteracaoDuranteAPergunta_data()
+{
+    QTest::addColumn<QString>("durante"); // what happens while the clearing question is open
+    QTest::addColumn<bool>("limpa");
+    QTest::newRow("execucao do temporizador") << "execucao" << true;
+    QTest::newRow("venda registada") << "venda" << false;
+    QTest::newRow("envio confirmado") << "envio" << false;
+}
+
+void TstGestaoSync::limpezaComAlteracaoDuranteAPergunta()
+{
+    QFETCH(QString, durante);
+    QFETCH(bool, limpa);
+    Consola c;
+    QVERIFY(c.t.db()->configSet(QStringLiteral("sync_historico_verificado"), QStringLiteral("0")));
+    QVERIFY(c.docPendente(QStringLiteral("teste-1")));
+
+    bool okExecucao = true;
+    QString erroExecucao;
+    int enviosDurante = -1;
+    auto pergunta = [&](QDialog *d) {
+        if (durante == QLatin1String("execucao"))
+            okExecucao = c.ligado.cliente.sincronizarAgora(&erroExecucao);
+        else if (durante == QLatin1String("venda"))
+            c.docPendente(QStringLiteral("teste-2"), 2);
+        else
+            c.t.db()->configSet(QStringLiteral("sync_cursor_docs"), QStringLiteral("1"));
+        enviosDurante = c.ligado.servidor.contar(ServidorSyncFalso::PUSH);
+        return responder(true)(d);
+    };
+    RoteiroModal roteiro({ pergunta, RoteiroModal::ok() });
+    filho<QPushButton>(&c.w, "syncBotaoAgora")->click();
+
+    const QString limpar = msg("gestao.sync_limpar_pergunta", { { "n", 1 }, { "loja", "Loja Teste" } });
+    QCOMPARE(roteiro.mensagens,
+        QStringList({ limpar,
+            limpa ? msg("gestao.sync_limpar_ok")
+                  : msg("gestao.sync_limpar_erro", { { "erro", tx("gestao.sync_limpar_alterado") } }) }));
+    // No run pushed the rows in question while the manager was deciding.
+    QCOMPARE(enviosDurante, 0);
+    if (durante == QLatin1String("execucao")) {
+        QVERIFY(!okExecucao);
+        QCOMPARE(erroExecucao, DatabaseManager::mensagemTrabalhoEmCurso());
+    }
+    QCOMPARE(c.contar("docs"), limpa ? 0 : (durante == QLatin1String("venda") ? 2 : 1));
+    QCOMPARE(c.config("sync_historico_verificado"), limpa ? QStringLiteral("1") : QStringLiteral("0"));
+    QVERIFY(!c.t.db()->trabalhoExclusivoEmCurso());
 }
 
 void TstGestaoSync::trocaComServidorInacessivelPerguntaLimpeza()

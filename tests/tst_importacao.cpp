@@ -70,30 +70,31 @@ void TstImportacao::resultados_data()
     QTest::addColumn<bool>("precisaTrocar");
     QTest::addColumn<bool>("limpa");
     QTest::addColumn<bool>("perfil");
+    QTest::addColumn<bool>("leva");             // a switch keeping the data: all of it goes to the new store
 
     const QByteArray textoId = QByteArray(LOJA_7).replace("\"sync_loja_id\": 7", "\"sync_loja_id\": \"12\"");
     const QByteArray fracao = QByteArray(LOJA_7).replace("\"sync_loja_id\": 7", "\"sync_loja_id\": 12.5");
     const QByteArray semChave = QByteArray(LOJA_7).replace("\"sync_api_key\"", "\"outra_chave\"");
     const QString incompleto = QStringLiteral("erro.ficheiro_config_incompleto");
 
-    QTest::newRow("id em texto") << textoId << "" << false << false << incompleto << false << false << false;
-    QTest::newRow("id 12.5") << fracao << "" << false << false << incompleto << false << false << false;
-    QTest::newRow("sem chave") << semChave << "" << false << false << incompleto << false << false << false;
-    QTest::newRow("endereço web") << QByteArray() << "" << false << false << "erro.ficheiro_ler" << false << false << false;
+    QTest::newRow("id em texto") << textoId << "" << false << false << incompleto << false << false << false << false;
+    QTest::newRow("id 12.5") << fracao << "" << false << false << incompleto << false << false << false << false;
+    QTest::newRow("sem chave") << semChave << "" << false << false << incompleto << false << false << false << false;
+    QTest::newRow("endereço web") << QByteArray() << "" << false << false << "erro.ficheiro_ler" << false << false << false << false;
     QTest::newRow("json inválido") << QByteArray("{\"sync_loja_id\": ") << "" << false << false
-                                   << "erro.ficheiro_json_invalido" << false << false << false;
+                                   << "erro.ficheiro_json_invalido" << false << false << false << false;
     QTest::newRow("lista em vez de objeto") << QByteArray("[]") << "" << false << false
-                                            << "erro.ficheiro_json_invalido" << false << false << false;
-    QTest::newRow("primeira ligação") << LOJA_7 << "" << false << false << "" << false << false << true;
-    QTest::newRow("loja 0 guardada") << LOJA_7 << "0" << false << false << "" << false << false << true;
-    QTest::newRow("mesma loja") << LOJA_7 << "7" << false << false << "" << false << false << true;
-    QTest::newRow("mesma loja, dados mantidos") << LOJA_7 << "7" << false << true << "" << false << false << false;
+                                            << "erro.ficheiro_json_invalido" << false << false << false << false;
+    QTest::newRow("primeira ligação") << LOJA_7 << "" << false << false << "" << false << false << true << false;
+    QTest::newRow("loja 0 guardada") << LOJA_7 << "0" << false << false << "" << false << false << true << false;
+    QTest::newRow("mesma loja") << LOJA_7 << "7" << false << false << "" << false << false << true << false;
+    QTest::newRow("mesma loja, dados mantidos") << LOJA_7 << "7" << false << true << "" << false << false << false << false;
     QTest::newRow("outra loja, sem confirmar") << lojaNove() << "7" << false << false
-                                               << "erro.posto_configurado_outra_loja" << true << false << false;
+                                               << "erro.posto_configurado_outra_loja" << true << false << false << false;
     QTest::newRow("outra loja, sem confirmar, mantendo") << lojaNove() << "7" << false << true
-                                                         << "erro.posto_configurado_outra_loja" << true << false << false;
-    QTest::newRow("outra loja, com limpeza") << lojaNove() << "7" << true << false << "" << false << true << true;
-    QTest::newRow("outra loja, dados mantidos") << lojaNove() << "7" << true << true << "" << false << false << false;
+                                                         << "erro.posto_configurado_outra_loja" << true << false << false << false;
+    QTest::newRow("outra loja, com limpeza") << lojaNove() << "7" << true << false << "" << false << true << true << false;
+    QTest::newRow("outra loja, dados mantidos") << lojaNove() << "7" << true << true << "" << false << false << false << true;
 }
 
 void TstImportacao::resultados()
@@ -106,6 +107,7 @@ void TstImportacao::resultados()
     QFETCH(bool, precisaTrocar);
     QFETCH(bool, limpa);
     QFETCH(bool, perfil);
+    QFETCH(bool, leva);
     BdTeste t;
     QVERIFY(t.ok());
     fixarRelogio(t.db(), MOMENTO);
@@ -146,7 +148,8 @@ void TstImportacao::resultados()
     const QMap<QString, QString> c = configuracao(t);
     QCOMPARE(c.value(QStringLiteral("sync_servidor_url")), QStringLiteral("https://central.exemplo.pt/"));
     QCOMPARE(c.value(QStringLiteral("sync_loja_id")), idNovo);
-    QCOMPARE(c.value(QStringLiteral("sync_historico_verificado")), QStringLiteral("0"));
+    // Kept for the new store, the history is no test record to offer for deletion.
+    QCOMPARE(c.value(QStringLiteral("sync_historico_verificado")), leva ? QStringLiteral("1") : QStringLiteral("0"));
     QVERIFY(ProtecaoCredenciais::ehProtegido(c.value(QStringLiteral("sync_api_key"))));
     QCOMPARE(t.db()->configCredencial(QStringLiteral("sync_api_key")), QStringLiteral("chave-da-loja-sete-0123456789"));
     QCOMPARE(c.value(QStringLiteral("loja_nome")), QStringLiteral(" Café Central "));
@@ -169,7 +172,14 @@ void TstImportacao::resultados()
         QVERIFY(ficheiroTemLinha(copia, QStringLiteral("SELECT 1 FROM artigos WHERE designacao = 'Café'")));
     } else {
         QCOMPARE(contarLinhas(t, tabelasDaLoja()), antes);
-        QCOMPARE(c.value(QStringLiteral("sync_cursor_docs")), QStringLiteral("1"));
+        // Everything kept goes to the new store: the movements from the first id, every
+        // catalogue row, those without a uid too.
+        QCOMPARE(c.contains(QStringLiteral("sync_cursor_docs")), !leva);
+        QCOMPARE(t.db()->syncContarPendentes().movimentos(), leva ? 4 : 0);
+        QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM artigos WHERE sync_pendente = 1")).toInt(), leva ? 2 : 0);
+        QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM seccoes WHERE sync_pendente = 0")).toInt(), leva ? 0 : 3);
+        QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM utilizadores WHERE sync_pendente = 0")).toInt(),
+                 leva ? 0 : 1);
     }
     QVERIFY(!t.db()->trabalhoExclusivoEmCurso());
 }

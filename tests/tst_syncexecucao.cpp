@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
@@ -101,7 +102,10 @@ private slots:
     void bloqueadaSoPuxa();
     void naoConfiguradaTerminaNoPing();
     void divergenciaComPendentesBloqueia();
+    void divergenciaSemPendentesSincroniza_data();
     void divergenciaSemPendentesSincroniza();
+    void atrasoVaiEmLotes_data();
+    void atrasoVaiEmLotes();
     void outraSerieNaoDiverge();
     void passosPelaOrdem();
     void avisoDaNumeracaoNoFim();
@@ -353,22 +357,85 @@ void TstSyncExecucao::divergenciaComPendentesBloqueia()
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_cursor_docs"), QStringLiteral("0")), QStringLiteral("0"));
 }
 
+void TstSyncExecucao::divergenciaSemPendentesSincroniza_data()
+{
+    QTest::addColumn<bool>("administrador"); // the first-run wizard's administrator waits to go out
+    QTest::newRow("nada pendente") << false;
+    // Catalogue rows carry no numbers: a fresh till linked to a store with sales syncs.
+    QTest::newRow("so o administrador por enviar") << true;
+}
+
 void TstSyncExecucao::divergenciaSemPendentesSincroniza()
 {
+    QFETCH(bool, administrador);
     BdTeste t;
     LigacaoSyncTeste ligado(t.db());
     QVERIFY(ligado.ok());
-    QCOMPARE(t.db()->syncContarPendentes().total(), 0);
+    if (administrador)
+        QVERIFY(t.sql(QStringLiteral("UPDATE utilizadores SET sync_pendente = 1")));
+    QCOMPARE(t.db()->syncContarPendentes().movimentos(), 0);
+    const int enviados = t.db()->syncContarPendentes().total();
     ligado.servidor.responder(ServidorSyncFalso::VERIFICAR_NUMERACAO, numeracaoServidor(t, 3));
     ligado.servidor.responder(ServidorSyncFalso::PULL, puxarComZona());
     const Execucao e = correr(ligado.cliente);
-    const QString texto = I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), 0}});
+    const QString texto = I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), enviados}});
     QVERIFY(e.ok);
     QCOMPARE(e.erro, QStringLiteral("intacto"));
     QCOMPARE(e.sinais, (QList<QPair<bool, QString>>{{true, texto}}));
-    QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::PUSH), 0);
+    QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::PUSH), administrador ? 1 : 0);
     QVERIFY(temZonaPuxada(t));
     QVERIFY(!t.db()->configBool(QStringLiteral("sync_bloqueado")));
+    QCOMPARE(t.db()->syncContarPendentes().total(), 0);
+}
+
+void TstSyncExecucao::atrasoVaiEmLotes_data()
+{
+    QTest::addColumn<int>("documentos");
+    QTest::addColumn<int>("falhado");  // id of a document the server fails, 0 for none
+    QTest::addColumn<int>("envios");
+    QTest::addColumn<int>("enviados"); // the run's count of rows sent
+    QTest::addColumn<int>("cursor");
+    QTest::newRow("abaixo do limite") << 499 << 0 << 1 << 499 << 499;
+    // A full batch is followed by another look, which finds nothing and sends nothing.
+    QTest::newRow("exatamente um lote") << 500 << 0 << 1 << 500 << 500;
+    QTest::newRow("tres lotes") << 1201 << 0 << 3 << 1201 << 1201;
+    // A batch the server did not take whole ends the run's pushing; the rest waits.
+    QTest::newRow("falha no primeiro lote") << 1201 << 300 << 1 << 500 << 299;
+}
+
+void TstSyncExecucao::atrasoVaiEmLotes()
+{
+    QFETCH(int, documentos);
+    QFETCH(int, falhado);
+    QFETCH(int, envios);
+    QFETCH(int, enviados);
+    QFETCH(int, cursor);
+    BdTeste t;
+    QVERIFY(t.sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                 "INSERT INTO docs (id, tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type, uid) "
+                                 "SELECT i, 1, i, '2025-01-01', '10:00:00', 'X', 'FS', 'lote-' || i FROM n")
+                      .arg(documentos)));
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    if (falhado > 0)
+        ligado.servidor.enfileirar(ServidorSyncFalso::PUSH,
+                                   RespostaSync::ok({{"falhas", QJsonObject{{"docs", QJsonArray{QJsonObject{
+                                                                                         {"id", falhado}}}}}}}));
+    const Execucao e = correr(ligado.cliente);
+    QVERIFY2(e.ok, qPrintable(e.erro));
+    QVERIFY(e.sinais.at(0).second.startsWith(
+        I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), enviados}})));
+    QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::PUSH), envios);
+    QCOMPARE(t.db()->configStr(QStringLiteral("sync_cursor_docs")), QString::number(cursor));
+    QCOMPARE(t.db()->syncContarPendentes().docs, documentos - cursor);
+    // Each batch went once, in order: no document twice.
+    QStringList uids;
+    for (const PedidoSync &p : ligado.servidor.pedidos(ServidorSyncFalso::PUSH)) {
+        for (const QJsonValue &d : p.json().value(QStringLiteral("docs")).toArray())
+            uids << d.toObject().value(QStringLiteral("uid")).toString();
+    }
+    QCOMPARE(uids.size(), enviados);
+    QCOMPARE(QSet<QString>(uids.begin(), uids.end()).size(), uids.size());
 }
 
 void TstSyncExecucao::outraSerieNaoDiverge()

@@ -185,16 +185,13 @@ void GestaoWidget::onImportarConfig()
         }
     }
 
-    // Keeping the local data for a store without documents on the server is the history
-    // decision of the new link: nothing to restore, and the rows kept are to go there, so
-    // the history check does not offer to delete them right after.
+    // Keeping the local data takes it to the new store (and answers the new link's history
+    // check) in the same transaction as the link.
     if (!gravado
         && !db->emTransacao(
             [&](QString *e) {
                 return db_gravarConfigLoja(db, f, manterDadosLocais, e)
-                    && (!manterDadosLocais
-                        || db_gravarConfigVerificado(
-                            db, QStringLiteral("sync_historico_verificado"), QStringLiteral("1"), e));
+                    && (!manterDadosLocais || db_levarDadosParaNovaLoja(db, e));
             },
             &erro)) {
         avisar(QMessageBox::Warning, erro, "importarErro");

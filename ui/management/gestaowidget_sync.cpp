@@ -8,6 +8,7 @@
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "app/modal.h"
+#include "app/trabalhoexclusivo.h"
 #include "sync/websyncclient.h"
 #include "ui/management/gestaoauxiliar.h"
 
@@ -397,21 +398,26 @@ void GestaoWidget::verificarHistoricoSync()
 {
     if (!webSync || !db || db->configBool(QStringLiteral("sync_historico_verificado"), false))
         return;
+    // From the store query to the end of a clearing no run may push the rows in question:
+    // a timer run while the question is open would send what "Sim" then deletes. A job
+    // already at work (a run, a restore) leaves the check to the next time.
+    TrabalhoExclusivo trabalho(db);
+    if (!trabalho.obtido())
+        return;
     bool vazia = false;
     QString nomeLoja;
     QString erro;
     // Server unreachable or refusing: the check simply runs again next time.
     if (!webSync->lojaVaziaNoServidor(&vazia, &nomeLoja, &erro))
         return;
-    const ContagemPendentes pendentes = db->syncContarPendentes();
     auto marcar = [this] { db->configSet(QStringLiteral("sync_historico_verificado"), QStringLiteral("1")); };
+    // Only movements count, as only they are cleared and only they carry numbers:
+    // catalogue rows made here (the first-run wizard's administrator, a till's own
+    // articles) simply go out with the next run, and never hold back the history.
+    const DatabaseManager::MovimentosPorEnviar movimentos = db->movimentosPorEnviar();
 
     if (vazia) {
-        // Only movements are offered for clearing, as only they are cleared: catalogue
-        // rows made here (the first-run wizard's administrator, a till's own articles)
-        // simply go out with the next run.
-        const int movimentos = pendentes.movimentos();
-        if (movimentos < 1) {
+        if (movimentos.total < 1) {
             marcar();
             return;
         }
@@ -423,7 +429,7 @@ void GestaoWidget::verificarHistoricoSync()
             return;
         if (!I18n::perguntarSimNao(this, tituloMensagem(),
                 t("gestao.sync_limpar_pergunta",
-                    { { QStringLiteral("n"), movimentos }, { QStringLiteral("loja"), nomeLoja } }),
+                    { { QStringLiteral("n"), movimentos.total }, { QStringLiteral("loja"), nomeLoja } }),
                 false)) {
             marcar();
             return;
@@ -431,8 +437,10 @@ void GestaoWidget::verificarHistoricoSync()
         bool ok = false;
         {
             gestao::CursorEspera espera;
-            ok = db->limparMovimentosLocais(&erro);
+            // A sale recorded while the question was open makes it refuse.
+            ok = db->limparMovimentosLocais(trabalho, movimentos, &erro);
         }
+        trabalho.libertar();
         if (!ok) {
             mostrarMensagem(this, QMessageBox::Warning, tituloMensagem(),
                 t("gestao.sync_limpar_erro", { { QStringLiteral("erro"), erro } }), "syncLimparErro");
@@ -445,14 +453,16 @@ void GestaoWidget::verificarHistoricoSync()
         return;
     }
 
-    // The server holds the store's sales. While rows wait here, neither the restore nor
-    // the clearing (they may be real sales) is offered; the restore is asked once the
-    // rows have gone out.
-    if (pendentes.total() > 0)
+    // The server holds the store's sales. While movements wait here, neither the restore
+    // nor the clearing (they may be real sales) is offered; the restore is asked once
+    // they have gone out.
+    if (movimentos.total > 0)
         return;
     if (!I18n::perguntarSimNao(this, tituloMensagem(),
             t("gestao.sync_restaurar_pergunta", { { QStringLiteral("loja"), nomeLoja } }), true))
         return;
+    // The restore holds the guard itself, from its request to its last write.
+    trabalho.libertar();
     int totalDocs = 0;
     int totalConsultas = 0;
     bool ok = false;
