@@ -289,8 +289,9 @@ bool DatabaseManager::limparMovimentosLocais(const TrabalhoExclusivo &trabalho, 
         *caminhoBackup = copia;
     return emTransacao(
         [this, &vistos](QString *e) {
-            // The decision was taken on what waited then: a sale recorded or a push
-            // confirmed since would be deleted unseen, or numbered again after the server.
+            // The caller decided on what waited then: a sale recorded since would go
+            // unseen, and rows pushed since are on the server, whose numbers the till
+            // would then issue again.
             if (movimentosPorEnviar() != vistos) {
                 *e = I18n::t(QStringLiteral("gestao.sync_limpar_alterado"));
                 return false;
