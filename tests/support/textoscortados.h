@@ -14,5 +14,6 @@ QList<QWidget *> widgetsVistos(QWidget *raiz);
 // Every visible label, button and check box under `raiz` whose one-line text is wider or
 // taller than the room its widget gives it, runs into a button's edge, or is cut by the
 // edge of a parent; one line per such widget, empty when everything fits. A checked
-// button is measured in the bold that its own style sheet gives its checked state.
+// button is measured in the bold that its own style sheet gives its checked state. Column
+// headers narrower than their title needs count too.
 QStringList textosCortados(QWidget *raiz);
