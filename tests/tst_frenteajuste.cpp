@@ -1,5 +1,7 @@
-// Front of house as a waiter sees it at 1366x768, in Portuguese, English and Dutch: the
-// window covers its screen, every label and button shows its whole text, the bill shows
+// Front of house as a waiter sees it on screens of 1024x768, 1366x768 and 1920x1080, in
+// Portuguese, English and Dutch: the window covers its screen, every label and button of
+// every screen, keypad and dialog shows its whole text (the bill panel's total, amounts and
+// buttons at 1024x768 too), the bill shows
 // big quantities whole, emoji come from the colour font, the comment check boxes can be
 // seen, Qt's own texts follow the language, the payment field takes keyboard digits, the
 // receipt's tables span the page and the login page speaks one language after a logout.
@@ -17,6 +19,7 @@
 #include "printing/recibohtml.h"
 #include "sales/dadosclientedialog.h"
 #include "support/bdteste.h"
+#include "support/ecrasteste.h"
 #include "support/paineis.h"
 #include "support/textoscortados.h"
 #include "support/vendasteste.h"
@@ -108,12 +111,12 @@ bool desenhaACores(const QFont &letra, const QString &texto)
 // ---- The program as a waiter finds it -----------------------------------------------
 
 // A store in one language with a family of two articles, a comment, the till open (when
-// asked) and the main window at 1366x768, shown and active.
+// asked) and the main window full screen on a screen of the given size, shown and active.
 struct Frente {
     BdTeste t;
     std::unique_ptr<MainWindow> janela;
 
-    explicit Frente(const QString &lingua, bool caixaAberta = true)
+    explicit Frente(const QString &lingua, bool caixaAberta = true, const QSize &ecra = QSize(1366, 768))
     {
         QVERIFY(t.ok());
         QVERIFY(I18n::definirIdiomaGlobal(t.db(), lingua));
@@ -126,8 +129,7 @@ struct Frente {
             " (1, 'CAF', 'Café', 0.8, 23, 1, 'un'), (2, 'QJO', 'Queijo da Serra', 10, 23, 1, 'kg')")));
         QVERIFY(t.sql(QStringLiteral("INSERT INTO comentarios (descricao) VALUES ('Sem sal'), ('Bem passado')")));
         janela = std::make_unique<MainWindow>(t.db());
-        janela->resize(1366, 768);
-        janela->show();
+        QVERIFY(mostrarNoEcra(janela.get(), ecra));
         QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
         ativar();
     }
@@ -303,6 +305,7 @@ void TstFrenteAjuste::textoInteiroEmCadaLingua_data()
 {
     QTest::addColumn<QString>("superficie");
     QTest::addColumn<QString>("lingua");
+    QTest::addColumn<QSize>("ecra");
     const QStringList superficies = {
         QStringLiteral("login"),          QStringLiteral("pergunta_sair"),  QStringLiteral("mesas"),
         QStringLiteral("comanda"),        QStringLiteral("comanda_artigos"), QStringLiteral("comentarios"),
@@ -312,18 +315,20 @@ void TstFrenteAjuste::textoInteiroEmCadaLingua_data()
         QStringLiteral("recibo"),         QStringLiteral("recibo_abertura"), QStringLiteral("recibo_saida"),
         QStringLiteral("recibo_fecho"),   QStringLiteral("producao"),
     };
-    for (const QString &s : superficies)
-        for (const QString &l : linguas())
-            QTest::newRow(qPrintable(s + QLatin1Char('/') + l)) << s << l;
+    for (const QSize &e : tamanhosEcra())
+        for (const QString &s : superficies)
+            for (const QString &l : linguas())
+                QTest::newRow(qPrintable(s + QLatin1Char('/') + l + QLatin1Char('/') + nomeTamanho(e))) << s << l << e;
 }
 
 void TstFrenteAjuste::textoInteiroEmCadaLingua()
 {
     QFETCH(QString, superficie);
     QFETCH(QString, lingua);
-    Frente f(lingua, superficie != QLatin1String("caixa_fechada"));
+    QFETCH(QSize, ecra);
+    Frente f(lingua, superficie != QLatin1String("caixa_fechada"), ecra);
     MainWindow *janela = f.janela.get();
-    const QString nome = superficie + QLatin1Char('_') + lingua;
+    const QString nome = superficie + QLatin1Char('_') + lingua + QLatin1Char('_') + nomeTamanho(ecra);
 
     QStringList cortados;
     bool visto = false;
@@ -359,6 +364,9 @@ void TstFrenteAjuste::textoInteiroEmCadaLingua()
     } else if (superficie == QLatin1String("comanda_artigos")) {
         f.abrirMesaComLinhas();
         examinar(janela);
+        // The bill's buttons keep their touch height.
+        for (const char *nome : {"botaoImprimirConta", "botaoLimpar", "botaoPagar"})
+            QCOMPARE(f.procurar<QWidget *>(QString::fromLatin1(nome))->height(), 44);
     } else if (superficie == QLatin1String("comentarios")) {
         f.abrirMesaComLinhas();
         definirRespostaModal(examinarModal);
@@ -689,5 +697,5 @@ void TstFrenteAjuste::loginNumaSoLinguaDepoisDeSair()
     guardarImagem(f.janela.get(), QStringLiteral("login_depois_de_sair_%1_%2").arg(loja, utilizador));
 }
 
-QTEST_MAIN(TstFrenteAjuste)
+POS_TEST_MAIN_ECRAS(TstFrenteAjuste)
 #include "tst_frenteajuste.moc"
