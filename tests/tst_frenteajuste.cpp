@@ -19,6 +19,7 @@
 #include "printing/recibohtml.h"
 #include "sales/dadosclientedialog.h"
 #include "support/bdteste.h"
+#include "support/cores.h"
 #include "support/ecrasteste.h"
 #include "support/paineis.h"
 #include "support/textoscortados.h"
@@ -57,32 +58,7 @@
 
 namespace {
 
-const QStringList &linguas()
-{
-    static const QStringList l = {QStringLiteral("pt"), QStringLiteral("en"), QStringLiteral("nl")};
-    return l;
-}
-
-void guardarImagem(QWidget *w, const QString &nome)
-{
-    QVERIFY(w->grab().save(pastaArtefactos() + QStringLiteral("/ajuste_") + nome + QStringLiteral(".png")));
-}
-
 // ---- Colours ------------------------------------------------------------------------
-
-double luminancia(const QColor &c)
-{
-    auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
-}
-
-// The contrast ratio of two colours (1 to 21), as accessibility guidelines measure it.
-double contraste(const QColor &a, const QColor &b)
-{
-    const double la = luminancia(a);
-    const double lb = luminancia(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
-}
 
 // `texto` drawn in pure green on black with `letra`: a glyph from a monochrome font takes
 // the pen's colour, one from the colour emoji font keeps colours of its own (the printer
@@ -260,7 +236,7 @@ void TstFrenteAjuste::janelaCobreOEcra()
     // Without a window manager the full-screen request is not carried out and the window
     // keeps its normal geometry: that too covers the screen.
     QCOMPARE(janela.normalGeometry(), ecra->geometry());
-    guardarImagem(&janela, QStringLiteral("ecra_inteiro"));
+    guardarAjuste(&janela, QStringLiteral("ecra_inteiro"));
 }
 
 void TstFrenteAjuste::quantidadesInteirasNaConta_data()
@@ -296,7 +272,7 @@ void TstFrenteAjuste::quantidadesInteirasNaConta()
     QCOMPARE(qtd->text(), texto);
     const QStringList cortados = textosCortados(f.janela.get());
     QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
-    guardarImagem(f.janela.get(), QStringLiteral("quantidade_%1").arg(QString::fromLatin1(QTest::currentDataTag())
+    guardarAjuste(f.janela.get(), QStringLiteral("quantidade_%1").arg(QString::fromLatin1(QTest::currentDataTag())
                                                                           .replace(QLatin1Char(' '), QLatin1Char('_'))
                                                                           .replace(QLatin1Char(','), QLatin1Char('_'))));
 }
@@ -317,7 +293,7 @@ void TstFrenteAjuste::textoInteiroEmCadaLingua_data()
     };
     for (const QSize &e : tamanhosEcra())
         for (const QString &s : superficies)
-            for (const QString &l : linguas())
+            for (const QString &l : linguasEcra())
                 QTest::newRow(qPrintable(s + QLatin1Char('/') + l + QLatin1Char('/') + nomeTamanho(e))) << s << l << e;
 }
 
@@ -335,8 +311,10 @@ void TstFrenteAjuste::textoInteiroEmCadaLingua()
     auto examinar = [&](QWidget *w) {
         w->show();
         QApplication::processEvents();
-        cortados = textosCortados(w);
-        guardarImagem(w, nome);
+        // The whole surface on its screen: every text whole, nothing scrolled sideways, a
+        // dialog inside the screen's free area.
+        cortados = textosCortados(w) + rolagensLaterais(w) + foraDoEcra(w);
+        guardarAjuste(w, nome);
         visto = true;
     };
     // A dialog that the program runs modally is examined while it is open.
@@ -483,7 +461,7 @@ void TstFrenteAjuste::cadeadoDoCabecalhoACores()
         }
     }
     QVERIFY2(dourados >= 10, qPrintable(QString::number(dourados)));
-    guardarImagem(f.janela.get(), QStringLiteral("cadeado_mesas_nl"));
+    guardarAjuste(f.janela.get(), QStringLiteral("cadeado_mesas_nl"));
 }
 
 void TstFrenteAjuste::caixasDeComentarioVisiveis()
@@ -515,7 +493,7 @@ void TstFrenteAjuste::caixasDeComentarioVisiveis()
             else
                 c->setProperty("visivel", true);
         }
-        guardarImagem(d, QStringLiteral("comentarios_caixas"));
+        guardarAjuste(d, QStringLiteral("comentarios_caixas"));
         visto = caixas.at(0)->property("visivel").toBool() && caixas.at(1)->property("visivel").toBool();
         return int(QDialog::Rejected);
     });
@@ -540,7 +518,7 @@ void TstFrenteAjuste::motivoDaSaidaLegivel()
         for (int x = 0; x < imagem.width() / 2; ++x)
             maior = qMax(maior, contraste(imagem.pixelColor(x, y), fundo));
     QVERIFY2(maior >= 4.5, qPrintable(QString::number(maior)));
-    guardarImagem(&teclado, QStringLiteral("motivo_saida_nl"));
+    guardarAjuste(&teclado, QStringLiteral("motivo_saida_nl"));
 }
 
 void TstFrenteAjuste::textosDoQtSeguemALingua_data()
@@ -603,7 +581,7 @@ void TstFrenteAjuste::recebidoAceitaOTeclado()
     QVERIFY(parcelas);
     QCOMPARE(parcelas->count(), 1);
     QCOMPARE(campo->text(), QStringLiteral("5,80"));
-    guardarImagem(f.janela.get(), QStringLiteral("pagamento_teclado"));
+    guardarAjuste(f.janela.get(), QStringLiteral("pagamento_teclado"));
 }
 
 void TstFrenteAjuste::tabelasDoReciboOcupamAPagina()
@@ -694,7 +672,7 @@ void TstFrenteAjuste::loginNumaSoLinguaDepoisDeSair()
         QVERIFY2(mostrados.contains(e), qPrintable(e + QStringLiteral(" not in: ") + mostrados.join(QLatin1Char('|'))));
     const QStringList cortados = textosCortados(f.janela.get());
     QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
-    guardarImagem(f.janela.get(), QStringLiteral("login_depois_de_sair_%1_%2").arg(loja, utilizador));
+    guardarAjuste(f.janela.get(), QStringLiteral("login_depois_de_sair_%1_%2").arg(loja, utilizador));
 }
 
 POS_TEST_MAIN_ECRAS(TstFrenteAjuste)

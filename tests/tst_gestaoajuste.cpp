@@ -10,6 +10,7 @@
 #include "app/i18n.h"
 #include "app/modal.h"
 #include "support/bdteste.h"
+#include "support/cores.h"
 #include "support/ecrasteste.h"
 #include "support/paineis.h"
 #include "support/servidorsyncfalso.h"
@@ -31,50 +32,11 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
 namespace {
-
-const QStringList &linguas()
-{
-    static const QStringList l = {QStringLiteral("pt"), QStringLiteral("en"), QStringLiteral("nl")};
-    return l;
-}
-
-void guardarImagem(QWidget *w, const QString &nome)
-{
-    QVERIFY(w->grab().save(pastaArtefactos() + QStringLiteral("/ajuste_") + nome + QStringLiteral(".png")));
-}
-
-// The scroll areas under `raiz` that show a horizontal scroll bar: content cut at the side.
-QStringList rolagensLaterais(QWidget *raiz)
-{
-    QStringList lista;
-    const auto areas = raiz->findChildren<QAbstractScrollArea *>();
-    for (QAbstractScrollArea *a : areas) {
-        if (a->isVisible() && a->horizontalScrollBar()->isVisible())
-            lista << QStringLiteral("%1 %2 scrolls sideways").arg(QString::fromLatin1(a->metaObject()->className()),
-                                                                  a->objectName());
-    }
-    return lista;
-}
-
-// A dialog that leaves its screen's free area.
-QStringList foraDoEcra(QWidget *janela)
-{
-    QScreen *ecra = janela->screen();
-    if (!ecra || ecra->availableGeometry().contains(janela->frameGeometry()))
-        return {};
-    return {QStringLiteral("%1 %2 at (%3,%4) %5x%6 leaves its screen %7x%8")
-                .arg(QString::fromLatin1(janela->metaObject()->className()), janela->objectName())
-                .arg(janela->frameGeometry().x())
-                .arg(janela->frameGeometry().y())
-                .arg(janela->frameGeometry().width())
-                .arg(janela->frameGeometry().height())
-                .arg(ecra->availableGeometry().width())
-                .arg(ecra->availableGeometry().height())};
-}
 
 // Every combination of the tabs under `raiz`, outer tab widgets first: `visitar` runs once
 // for each innermost tab shown, with a name made of the tab positions.
@@ -173,6 +135,7 @@ private Q_SLOTS:
     void editoresInteiros();
     void assistenteInteiro_data();
     void assistenteInteiro();
+    void setasVisiveis();
 };
 
 void TstGestaoAjuste::initTestCase()
@@ -205,7 +168,7 @@ void TstGestaoAjuste::paginasInteiras_data()
     QTest::addColumn<QSize>("ecra");
     for (const QSize &e : tamanhosEcra())
         for (const char *s : {"gestao", "tabelas"})
-            for (const QString &l : linguas())
+            for (const QString &l : linguasEcra())
                 QTest::newRow(qPrintable(QString::fromLatin1(s) + QLatin1Char('/') + l + QLatin1Char('/')
                                          + nomeTamanho(e)))
                     << QString::fromLatin1(s) << l << e;
@@ -224,7 +187,7 @@ void TstGestaoAjuste::paginasInteiras()
         const QString nome = ecraGestao + lugar + QLatin1Char('_') + lingua + QLatin1Char('_') + nomeTamanho(ecra);
         for (const QString &p : textosCortados(c.janela.get()) + rolagensLaterais(c.janela.get()))
             problemas << lugar + QStringLiteral(": ") + p;
-        guardarImagem(c.janela.get(), nome);
+        guardarAjuste(c.janela.get(), nome);
         ++vistas;
     };
 
@@ -266,7 +229,7 @@ void TstGestaoAjuste::editoresInteiros_data()
     };
     for (const QSize &e : tamanhosEcra())
         for (const QString &b : botoes)
-            for (const QString &l : linguas())
+            for (const QString &l : linguasEcra())
                 QTest::newRow(qPrintable(b + QLatin1Char('/') + l + QLatin1Char('/') + nomeTamanho(e))) << b << l << e;
 }
 
@@ -328,7 +291,7 @@ void TstGestaoAjuste::editoresInteiros()
                 && w->width() > 4)
                 mesmoFundo(w);
         }
-        guardarImagem(d, QStringLiteral("editor_%1_%2_%3").arg(botao, lingua, nomeTamanho(ecra)));
+        guardarAjuste(d, QStringLiteral("editor_%1_%2_%3").arg(botao, lingua, nomeTamanho(ecra)));
         visto = true;
         return int(QDialog::Rejected);
     });
@@ -342,7 +305,7 @@ void TstGestaoAjuste::assistenteInteiro_data()
     QTest::addColumn<QString>("lingua");
     QTest::addColumn<QSize>("ecra");
     for (const QSize &e : tamanhosEcra())
-        for (const QString &l : linguas())
+        for (const QString &l : linguasEcra())
             QTest::newRow(qPrintable(l + QLatin1Char('/') + nomeTamanho(e))) << l << e;
 }
 
@@ -373,9 +336,45 @@ void TstGestaoAjuste::assistenteInteiro()
         QApplication::processEvents();
         for (const QString &p : textosCortados(&assistente) + rolagensLaterais(&assistente) + foraDoEcra(&assistente))
             problemas << QStringLiteral("page %1: %2").arg(i).arg(p);
-        guardarImagem(&assistente, QStringLiteral("assistente_%1_%2_%3").arg(i).arg(lingua, nomeTamanho(ecra)));
+        guardarAjuste(&assistente, QStringLiteral("assistente_%1_%2_%3").arg(i).arg(lingua, nomeTamanho(ecra)));
     }
     QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(QLatin1Char('\n'))));
+}
+
+void TstGestaoAjuste::setasVisiveis()
+{
+    // The arrows of the wizard's tables counter and of the console's date fields stand out
+    // from their buttons as much as large text must.
+    auto contrasteDasSetas = [](QWidget *campo) {
+        const QImage imagem = campo->grab().toImage();
+        const QColor botao = imagem.pixelColor(imagem.width() - 4, 4);
+        double maior = 1;
+        for (int y = 0; y < imagem.height(); ++y)
+            for (int x = imagem.width() - 24; x < imagem.width(); ++x)
+                maior = qMax(maior, contraste(imagem.pixelColor(x, y), botao));
+        return maior;
+    };
+    BdTeste t;
+    QVERIFY(t.ok());
+    SetupWizardDialog assistente(t.db());
+    assistente.show();
+    auto *paginas = assistente.findChild<QStackedWidget *>(QStringLiteral("paginasAssistente"));
+    paginas->setCurrentIndex(2);
+    QApplication::processEvents();
+    auto *mesas = assistente.findChild<QWidget *>(QStringLiteral("mesasZona"));
+    QVERIFY(mesas);
+    const double setaMesas = contrasteDasSetas(mesas);
+    QVERIFY2(setaMesas >= 3, qPrintable(QString::number(setaMesas)));
+
+    Consola c(QStringLiteral("pt"), QSize(1366, 768));
+    c.clicar(QStringLiteral("botaoGestao"));
+    c.clicar(QStringLiteral("navDocumentos"));
+    auto *data = c.janela->findChild<QWidget *>(QStringLiteral("dataDocumentos"));
+    QVERIFY(data && data->isVisible());
+    const double setaData = contrasteDasSetas(data);
+    QVERIFY2(setaData >= 3, qPrintable(QString::number(setaData)));
+    guardarAjuste(mesas, QStringLiteral("seta_mesas"));
+    guardarAjuste(data, QStringLiteral("seta_data"));
 }
 
 POS_TEST_MAIN_ECRAS(TstGestaoAjuste)

@@ -1,6 +1,7 @@
 #include "support/ecrasteste.h"
 
 #include "app/arranque.h"
+#include "support/bdteste.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,4 +79,15 @@ bool mostrarNoEcra(QWidget *janela, const QSize &tamanho)
     janela->setGeometry(ecra->geometry());
     mostrarEcraInteiro(janela);
     return true;
+}
+
+const QStringList &linguasEcra()
+{
+    static const QStringList linguas = {QStringLiteral("pt"), QStringLiteral("en"), QStringLiteral("nl")};
+    return linguas;
+}
+
+void guardarAjuste(QWidget *w, const QString &nome)
+{
+    QVERIFY(w->grab().save(pastaArtefactos() + QStringLiteral("/ajuste_") + nome + QStringLiteral(".png")));
 }

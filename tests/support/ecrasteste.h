@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 class QScreen;
@@ -28,6 +29,12 @@ QScreen *ecraDeTamanho(const QSize &tamanho);
 // Shows a top-level window full screen on the screen of that size, as start-up shows the
 // main window; false when there is no such screen.
 bool mostrarNoEcra(QWidget *janela, const QSize &tamanho);
+
+// The three languages of the screens, "pt", "en" and "nl".
+const QStringList &linguasEcra();
+
+// Saves a screenshot of `w` as "ajuste_<nome>.png" in the artefacts folder.
+void guardarAjuste(QWidget *w, const QString &nome);
 
 // A test program whose screens are those of prepararEcrasTeste.
 #define POS_TEST_MAIN_ECRAS(TestObject) QTEST_MAIN_WRAPPER(TestObject, prepararEcrasTeste(); QTEST_MAIN_SETUP())

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRegion>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -168,4 +169,31 @@ QStringList textosCortados(QWidget *raiz)
                             .arg(w->height());
     }
     return cortados;
+}
+
+QStringList rolagensLaterais(QWidget *raiz)
+{
+    QStringList lista;
+    const auto areas = raiz->findChildren<QAbstractScrollArea *>();
+    for (QAbstractScrollArea *a : areas) {
+        if (a->isVisible() && a->horizontalScrollBar()->isVisible())
+            lista << QStringLiteral("%1 %2 scrolls sideways").arg(QString::fromLatin1(a->metaObject()->className()),
+                                                                  a->objectName());
+    }
+    return lista;
+}
+
+QStringList foraDoEcra(QWidget *janela)
+{
+    QScreen *ecra = janela->screen();
+    if (!ecra || ecra->availableGeometry().contains(janela->frameGeometry()))
+        return {};
+    return {QStringLiteral("%1 %2 at (%3,%4) %5x%6 leaves its screen %7x%8")
+                .arg(QString::fromLatin1(janela->metaObject()->className()), janela->objectName())
+                .arg(janela->frameGeometry().x())
+                .arg(janela->frameGeometry().y())
+                .arg(janela->frameGeometry().width())
+                .arg(janela->frameGeometry().height())
+                .arg(ecra->availableGeometry().width())
+                .arg(ecra->availableGeometry().height())};
 }

@@ -17,3 +17,9 @@ QList<QWidget *> widgetsVistos(QWidget *raiz);
 // button is measured in the bold that its own style sheet gives its checked state. Column
 // headers narrower than their title needs count too.
 QStringList textosCortados(QWidget *raiz);
+
+// The scroll areas under `raiz` that show a horizontal scroll bar: contents cut at a side.
+QStringList rolagensLaterais(QWidget *raiz);
+
+// The window `janela` when it leaves its screen's free area; empty when it lies inside.
+QStringList foraDoEcra(QWidget *janela);

@@ -102,9 +102,13 @@ QDateEdit *criarCampoData(const QDate &data, const char *nomeObjeto, QWidget *pa
     campo->setObjectName(QString::fromLatin1(nomeObjeto));
     campo->setCalendarPopup(true);
     campo->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    // The calendar's drop-down button in the light arrow of the dark screens.
     campo->setStyleSheet(QStringLiteral(
         "QDateEdit { background: #1f2937; border: 1px solid #374151; border-radius: 6px; color: #f3f4f6; "
-        "padding: 6px 10px; font-size: 13px; }"));
+        "padding: 6px 30px 6px 10px; font-size: 13px; }"
+        "QDateEdit::drop-down { subcontrol-origin: border; subcontrol-position: top right; width: 24px;"
+        " background: #374151; border: none; border-top-right-radius: 6px; border-bottom-right-radius: 6px; }"
+        "QDateEdit::down-arrow { image: url(:/icons/seta_baixo.png); width: 12px; height: 7px; }"));
     return campo;
 }
 
