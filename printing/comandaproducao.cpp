@@ -100,12 +100,7 @@ void ComandaProducaoDialog::construirUi()
     auto *linhaCab = new QHBoxLayout(cabecalho);
     linhaCab->setContentsMargins(16, 0, 16, 0);
 
-    auto *icone = new QLabel(QStringLiteral("📋"), cabecalho);
-    icone->setObjectName(QStringLiteral("iconeProducao"));
-    icone->setStyleSheet(QStringLiteral("font-size: 20px; background: transparent;"));
-    linhaCab->addWidget(icone);
-    linhaCab->addSpacing(8);
-
+    // The title's own text begins with its icon.
     auto *titulo = new QLabel(t("comanda.producao_titulo"), cabecalho);
     titulo->setObjectName(QStringLiteral("tituloProducao"));
     titulo->setStyleSheet(QStringLiteral(

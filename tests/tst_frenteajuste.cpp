@@ -1,5 +1,7 @@
-// Front of house as a waiter sees it at 1366x768, in Portuguese, English and Dutch: the
-// window covers its screen, every label and button shows its whole text, the bill shows
+// Front of house as a waiter sees it on screens of 1024x768, 1366x768 and 1920x1080, in
+// Portuguese, English and Dutch: the window covers its screen, every label and button of
+// every screen, keypad and dialog shows its whole text (the bill panel's total, amounts and
+// buttons at 1024x768 too), the bill shows
 // big quantities whole, emoji come from the colour font, the comment check boxes can be
 // seen, Qt's own texts follow the language, the payment field takes keyboard digits, the
 // receipt's tables span the page and the login page speaks one language after a logout.
@@ -17,6 +19,8 @@
 #include "printing/recibohtml.h"
 #include "sales/dadosclientedialog.h"
 #include "support/bdteste.h"
+#include "support/cores.h"
+#include "support/ecrasteste.h"
 #include "support/paineis.h"
 #include "support/textoscortados.h"
 #include "support/vendasteste.h"
@@ -54,32 +58,7 @@
 
 namespace {
 
-const QStringList &linguas()
-{
-    static const QStringList l = {QStringLiteral("pt"), QStringLiteral("en"), QStringLiteral("nl")};
-    return l;
-}
-
-void guardarImagem(QWidget *w, const QString &nome)
-{
-    QVERIFY(w->grab().save(pastaArtefactos() + QStringLiteral("/ajuste_") + nome + QStringLiteral(".png")));
-}
-
 // ---- Colours ------------------------------------------------------------------------
-
-double luminancia(const QColor &c)
-{
-    auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
-}
-
-// The contrast ratio of two colours (1 to 21), as accessibility guidelines measure it.
-double contraste(const QColor &a, const QColor &b)
-{
-    const double la = luminancia(a);
-    const double lb = luminancia(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
-}
 
 // `texto` drawn in pure green on black with `letra`: a glyph from a monochrome font takes
 // the pen's colour, one from the colour emoji font keeps colours of its own (the printer
@@ -108,12 +87,12 @@ bool desenhaACores(const QFont &letra, const QString &texto)
 // ---- The program as a waiter finds it -----------------------------------------------
 
 // A store in one language with a family of two articles, a comment, the till open (when
-// asked) and the main window at 1366x768, shown and active.
+// asked) and the main window full screen on a screen of the given size, shown and active.
 struct Frente {
     BdTeste t;
     std::unique_ptr<MainWindow> janela;
 
-    explicit Frente(const QString &lingua, bool caixaAberta = true)
+    explicit Frente(const QString &lingua, bool caixaAberta = true, const QSize &ecra = QSize(1366, 768))
     {
         QVERIFY(t.ok());
         QVERIFY(I18n::definirIdiomaGlobal(t.db(), lingua));
@@ -126,8 +105,7 @@ struct Frente {
             " (1, 'CAF', 'Café', 0.8, 23, 1, 'un'), (2, 'QJO', 'Queijo da Serra', 10, 23, 1, 'kg')")));
         QVERIFY(t.sql(QStringLiteral("INSERT INTO comentarios (descricao) VALUES ('Sem sal'), ('Bem passado')")));
         janela = std::make_unique<MainWindow>(t.db());
-        janela->resize(1366, 768);
-        janela->show();
+        QVERIFY(mostrarNoEcra(janela.get(), ecra));
         QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
         ativar();
     }
@@ -258,7 +236,7 @@ void TstFrenteAjuste::janelaCobreOEcra()
     // Without a window manager the full-screen request is not carried out and the window
     // keeps its normal geometry: that too covers the screen.
     QCOMPARE(janela.normalGeometry(), ecra->geometry());
-    guardarImagem(&janela, QStringLiteral("ecra_inteiro"));
+    guardarAjuste(&janela, QStringLiteral("ecra_inteiro"));
 }
 
 void TstFrenteAjuste::quantidadesInteirasNaConta_data()
@@ -294,7 +272,7 @@ void TstFrenteAjuste::quantidadesInteirasNaConta()
     QCOMPARE(qtd->text(), texto);
     const QStringList cortados = textosCortados(f.janela.get());
     QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
-    guardarImagem(f.janela.get(), QStringLiteral("quantidade_%1").arg(QString::fromLatin1(QTest::currentDataTag())
+    guardarAjuste(f.janela.get(), QStringLiteral("quantidade_%1").arg(QString::fromLatin1(QTest::currentDataTag())
                                                                           .replace(QLatin1Char(' '), QLatin1Char('_'))
                                                                           .replace(QLatin1Char(','), QLatin1Char('_'))));
 }
@@ -303,6 +281,7 @@ void TstFrenteAjuste::textoInteiroEmCadaLingua_data()
 {
     QTest::addColumn<QString>("superficie");
     QTest::addColumn<QString>("lingua");
+    QTest::addColumn<QSize>("ecra");
     const QStringList superficies = {
         QStringLiteral("login"),          QStringLiteral("pergunta_sair"),  QStringLiteral("mesas"),
         QStringLiteral("comanda"),        QStringLiteral("comanda_artigos"), QStringLiteral("comentarios"),
@@ -312,26 +291,30 @@ void TstFrenteAjuste::textoInteiroEmCadaLingua_data()
         QStringLiteral("recibo"),         QStringLiteral("recibo_abertura"), QStringLiteral("recibo_saida"),
         QStringLiteral("recibo_fecho"),   QStringLiteral("producao"),
     };
-    for (const QString &s : superficies)
-        for (const QString &l : linguas())
-            QTest::newRow(qPrintable(s + QLatin1Char('/') + l)) << s << l;
+    for (const QSize &e : tamanhosEcra())
+        for (const QString &s : superficies)
+            for (const QString &l : linguasEcra())
+                QTest::newRow(qPrintable(s + QLatin1Char('/') + l + QLatin1Char('/') + nomeTamanho(e))) << s << l << e;
 }
 
 void TstFrenteAjuste::textoInteiroEmCadaLingua()
 {
     QFETCH(QString, superficie);
     QFETCH(QString, lingua);
-    Frente f(lingua, superficie != QLatin1String("caixa_fechada"));
+    QFETCH(QSize, ecra);
+    Frente f(lingua, superficie != QLatin1String("caixa_fechada"), ecra);
     MainWindow *janela = f.janela.get();
-    const QString nome = superficie + QLatin1Char('_') + lingua;
+    const QString nome = superficie + QLatin1Char('_') + lingua + QLatin1Char('_') + nomeTamanho(ecra);
 
     QStringList cortados;
     bool visto = false;
     auto examinar = [&](QWidget *w) {
         w->show();
         QApplication::processEvents();
-        cortados = textosCortados(w);
-        guardarImagem(w, nome);
+        // The whole surface on its screen: every text whole, nothing scrolled sideways, a
+        // dialog inside the screen's free area.
+        cortados = textosCortados(w) + rolagensLaterais(w) + foraDoEcra(w);
+        guardarAjuste(w, nome);
         visto = true;
     };
     // A dialog that the program runs modally is examined while it is open.
@@ -359,6 +342,9 @@ void TstFrenteAjuste::textoInteiroEmCadaLingua()
     } else if (superficie == QLatin1String("comanda_artigos")) {
         f.abrirMesaComLinhas();
         examinar(janela);
+        // The bill's buttons keep their touch height.
+        for (const char *nome : {"botaoImprimirConta", "botaoLimpar", "botaoPagar"})
+            QCOMPARE(f.procurar<QWidget *>(QString::fromLatin1(nome))->height(), 44);
     } else if (superficie == QLatin1String("comentarios")) {
         f.abrirMesaComLinhas();
         definirRespostaModal(examinarModal);
@@ -475,7 +461,7 @@ void TstFrenteAjuste::cadeadoDoCabecalhoACores()
         }
     }
     QVERIFY2(dourados >= 10, qPrintable(QString::number(dourados)));
-    guardarImagem(f.janela.get(), QStringLiteral("cadeado_mesas_nl"));
+    guardarAjuste(f.janela.get(), QStringLiteral("cadeado_mesas_nl"));
 }
 
 void TstFrenteAjuste::caixasDeComentarioVisiveis()
@@ -507,7 +493,7 @@ void TstFrenteAjuste::caixasDeComentarioVisiveis()
             else
                 c->setProperty("visivel", true);
         }
-        guardarImagem(d, QStringLiteral("comentarios_caixas"));
+        guardarAjuste(d, QStringLiteral("comentarios_caixas"));
         visto = caixas.at(0)->property("visivel").toBool() && caixas.at(1)->property("visivel").toBool();
         return int(QDialog::Rejected);
     });
@@ -532,7 +518,7 @@ void TstFrenteAjuste::motivoDaSaidaLegivel()
         for (int x = 0; x < imagem.width() / 2; ++x)
             maior = qMax(maior, contraste(imagem.pixelColor(x, y), fundo));
     QVERIFY2(maior >= 4.5, qPrintable(QString::number(maior)));
-    guardarImagem(&teclado, QStringLiteral("motivo_saida_nl"));
+    guardarAjuste(&teclado, QStringLiteral("motivo_saida_nl"));
 }
 
 void TstFrenteAjuste::textosDoQtSeguemALingua_data()
@@ -595,7 +581,7 @@ void TstFrenteAjuste::recebidoAceitaOTeclado()
     QVERIFY(parcelas);
     QCOMPARE(parcelas->count(), 1);
     QCOMPARE(campo->text(), QStringLiteral("5,80"));
-    guardarImagem(f.janela.get(), QStringLiteral("pagamento_teclado"));
+    guardarAjuste(f.janela.get(), QStringLiteral("pagamento_teclado"));
 }
 
 void TstFrenteAjuste::tabelasDoReciboOcupamAPagina()
@@ -686,8 +672,8 @@ void TstFrenteAjuste::loginNumaSoLinguaDepoisDeSair()
         QVERIFY2(mostrados.contains(e), qPrintable(e + QStringLiteral(" not in: ") + mostrados.join(QLatin1Char('|'))));
     const QStringList cortados = textosCortados(f.janela.get());
     QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
-    guardarImagem(f.janela.get(), QStringLiteral("login_depois_de_sair_%1_%2").arg(loja, utilizador));
+    guardarAjuste(f.janela.get(), QStringLiteral("login_depois_de_sair_%1_%2").arg(loja, utilizador));
 }
 
-QTEST_MAIN(TstFrenteAjuste)
+POS_TEST_MAIN_ECRAS(TstFrenteAjuste)
 #include "tst_frenteajuste.moc"

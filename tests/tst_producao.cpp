@@ -849,14 +849,17 @@ void TstProducao::dialogo()
     QVERIFY(!novas.html().contains(QStringLiteral("#ffb4a8")));
     QVERIFY(novas.html().contains(QStringLiteral("🖨️ Ecr&lt;a&gt;<br>")));
 
-    // The header: the icon first, then the title, then the close button that accepts.
-    auto *icone = novas.findChild<QLabel *>(QStringLiteral("iconeProducao"));
+    // The header: the title with its icon, shown once, then the close button that accepts.
     auto *titulo = novas.findChild<QLabel *>(QStringLiteral("tituloProducao"));
-    QVERIFY(icone && titulo);
-    QCOMPARE(icone->text(), QStringLiteral("📋"));
+    QVERIFY(titulo);
     QCOMPARE(titulo->text(), I18n::t(QStringLiteral("comanda.producao_titulo")));
+    QVERIFY(titulo->text().startsWith(QStringLiteral("📋")));
     novas.show();
-    QVERIFY(icone->x() < titulo->x());
+    int icones = 0;
+    const auto rotulos = titulo->parentWidget()->findChildren<QLabel *>();
+    for (const QLabel *l : rotulos)
+        icones += int(l->text().count(QStringLiteral("📋")));
+    QCOMPARE(icones, 1);
     auto *fechar = novas.findChild<QPushButton *>(QStringLiteral("botaoFecharProducao"));
     QVERIFY(fechar);
     fechar->click();

@@ -115,6 +115,8 @@ private Q_SLOTS:
     void alfaMaiusculas();
     void alfaTecladoFisico();
     void alfaEditarCampoSemMarcaDoCursor();
+    void alfaEnderecosPeloEcra_data();
+    void alfaEnderecosPeloEcra();
 
     void filtroAbreTecladoEEscreve();
     void filtroDuploSoAbreUmTeclado();
@@ -532,6 +534,37 @@ void TstTeclados::alfaEditarCampoSemMarcaDoCursor()
         QCOMPARE(campo.text(), esvaziar ? QString() : QStringLiteral("Ana"));
     }
     QVERIFY(!AlfanumericoKeypadDialog::editarCampo(nullptr, QStringLiteral("Nome"), nullptr, 60));
+}
+
+void TstTeclados::alfaEnderecosPeloEcra_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("printer with its port") << QStringLiteral("192.168.1.50:9100");
+    QTest::newRow("postal code") << QStringLiteral("4000-123");
+    QTest::newRow("web address") << QStringLiteral("http://pos.loja-1.pt/menu_dia");
+    QTest::newRow("e-mail") << QStringLiteral("ana_silva@corvalinte.pt");
+}
+
+void TstTeclados::alfaEnderecosPeloEcra()
+{
+    // Typed by touch only: every character through the key that shows it, then Confirm.
+    QFETCH(QString, texto);
+    QStringList semTecla;
+    Responder r([&](QDialog *dlg) {
+        for (const QChar c : texto) {
+            QPushButton *b = procurarWidget<QPushButton *>(dlg, QStringLiteral("tecla_") + c);
+            if (b && b->text() == QString(c))
+                b->click();
+            else
+                semTecla << QString(c);
+        }
+        tecla(dlg, QStringLiteral("botaoConfirmar"))->click();
+        return dlg->result();
+    });
+    QLineEdit campo;
+    QVERIFY(AlfanumericoKeypadDialog::editarCampo(&campo, QStringLiteral("Destino"), nullptr, 60));
+    QVERIFY2(semTecla.isEmpty(), qPrintable(semTecla.join(QLatin1Char(' '))));
+    QCOMPARE(campo.text(), texto);
 }
 
 // ---- Field filters -----------------------------------------------------------------

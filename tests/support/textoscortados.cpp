@@ -2,12 +2,16 @@
 
 #include "support/paineis.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegion>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -46,6 +50,43 @@ QFont fonteDesenhada(const QWidget *w)
             fonte.setBold(true);
     }
     return fonte;
+}
+
+// The column headers of a table that are narrower than their title needs (padding and
+// the bold of the header's style included), among those the table shows.
+QStringList cabecalhosCortados(const QHeaderView *h)
+{
+    QStringList cortados;
+    if (h->orientation() != Qt::Horizontal || !h->model())
+        return cortados;
+    for (int i = 0; i < h->count(); ++i) {
+        if (h->isSectionHidden(i) || h->sectionViewportPosition(i) >= h->viewport()->width())
+            continue;
+        const QString texto = h->model()->headerData(i, Qt::Horizontal).toString();
+        if (texto.isEmpty())
+            continue;
+        const int precisa = h->sectionSizeHint(i);
+        if (h->sectionSize(i) < precisa)
+            cortados << QStringLiteral("QHeaderView %1 column \"%2\" cut: needs %3, has %4")
+                            .arg(h->parentWidget() ? h->parentWidget()->objectName() : QString(), texto)
+                            .arg(precisa)
+                            .arg(h->sectionSize(i));
+    }
+    return cortados;
+}
+
+// Is the part `onde` of `w` hidden by a parent? Inside a page that scrolls up and down,
+// what lies above or below the part shown is reached by scrolling: only the sides count.
+bool cortadoPorPai(QWidget *w, const QRect &onde)
+{
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        auto *area = qobject_cast<QAbstractScrollArea *>(p);
+        if (!area || area->verticalScrollBar()->maximum() <= 0 || !area->viewport()->isAncestorOf(w))
+            continue;
+        const QRect r(w->mapTo(area->viewport(), onde.topLeft()), onde.size());
+        return r.left() < 0 || r.right() >= area->viewport()->width();
+    }
+    return w->visibleRegion().intersected(onde) != QRegion(onde);
 }
 
 } // namespace
@@ -101,6 +142,9 @@ QStringList textosCortados(QWidget *raiz)
             opcao.text = texto;
             caixa = c->style()->subElementRect(QStyle::SE_CheckBoxContents, &opcao, c);
             alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
+        } else if (auto *h = qobject_cast<QHeaderView *>(w)) {
+            cortados << cabecalhosCortados(h);
+            continue;
         } else {
             continue;
         }
@@ -112,7 +156,7 @@ QStringList textosCortados(QWidget *raiz)
             falta = QStringLiteral("cut");
         else if (precisa.width() + 2 * folga > w->width())
             falta = QStringLiteral("touches the edges");
-        else if (w->visibleRegion().intersected(onde.adjusted(0, 1, 0, -1)) != QRegion(onde.adjusted(0, 1, 0, -1)))
+        else if (cortadoPorPai(w, onde.adjusted(0, 1, 0, -1)))
             falta = QStringLiteral("cut by a parent");
         if (!falta.isEmpty())
             cortados << QStringLiteral("%1 %2 \"%3\" %4: needs %5x%6, has %7x%8 in %9x%10")
@@ -125,4 +169,31 @@ QStringList textosCortados(QWidget *raiz)
                             .arg(w->height());
     }
     return cortados;
+}
+
+QStringList rolagensLaterais(QWidget *raiz)
+{
+    QStringList lista;
+    const auto areas = raiz->findChildren<QAbstractScrollArea *>();
+    for (QAbstractScrollArea *a : areas) {
+        if (a->isVisible() && a->horizontalScrollBar()->isVisible())
+            lista << QStringLiteral("%1 %2 scrolls sideways").arg(QString::fromLatin1(a->metaObject()->className()),
+                                                                  a->objectName());
+    }
+    return lista;
+}
+
+QStringList foraDoEcra(QWidget *janela)
+{
+    QScreen *ecra = janela->screen();
+    if (!ecra || ecra->availableGeometry().contains(janela->frameGeometry()))
+        return {};
+    return {QStringLiteral("%1 %2 at (%3,%4) %5x%6 leaves its screen %7x%8")
+                .arg(QString::fromLatin1(janela->metaObject()->className()), janela->objectName())
+                .arg(janela->frameGeometry().x())
+                .arg(janela->frameGeometry().y())
+                .arg(janela->frameGeometry().width())
+                .arg(janela->frameGeometry().height())
+                .arg(ecra->availableGeometry().width())
+                .arg(ecra->availableGeometry().height())};
 }

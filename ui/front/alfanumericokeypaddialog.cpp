@@ -73,6 +73,12 @@ AlfanumericoKeypadDialog::AlfanumericoKeypadDialog(const QString &titulo, const 
     for (int c = 0; c < linha5.size(); ++c)
         grelha->addWidget(criarTeclaLetra(linha5.at(c)), 4, c);
     grelha->addWidget(teclaTexto(QStringLiteral("@")), 4, 9);
+
+    // The symbols of printer addresses with a port, postal codes, web addresses and
+    // e-mail names, centred under the letters.
+    const QString simbolos = QStringLiteral(":-/_");
+    for (int c = 0; c < simbolos.size(); ++c)
+        grelha->addWidget(teclaTexto(simbolos.mid(c, 1)), 5, c + 3);
     p.linhas->addLayout(grelha);
 
     auto *acoes = new QHBoxLayout;

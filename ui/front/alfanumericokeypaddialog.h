@@ -9,8 +9,9 @@ class QLineEdit;
 class QPushButton;
 
 // The on-screen keyboard for free text (names, addresses, reasons): a Portuguese layout
-// with digits, "ç", accented vowels, ",", ".", "@", space and a shift key, with an
-// optional length limit (0 or less: none). Any text, the empty one too, can be confirmed.
+// with digits, "ç", accented vowels, ",", ".", "@", a row of ":", "-", "/" and "_", space
+// and a shift key, with an optional length limit (0 or less: none). Any text, the empty
+// one too, can be confirmed.
 class AlfanumericoKeypadDialog : public QDialog
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "app/appfiscal.h"
 #include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "ui/front/rolagemvertical.h"
 #include "ui/front/textoporchave.h"
 #include "ui/front/tilecatalogo.h"
 
@@ -47,10 +48,10 @@ const char *const ESTILO_BOTAO_VOLTAR =
     " border-radius: 6px; font-size: 13px; min-height: %1px; }"
     "QPushButton:hover { border-color: #e94560; color: #e94560; }";
 
-// A scroll area that shows its content on the page's own background.
-QScrollArea *criarScrollTransparente(QWidget *conteudo)
+// A scroll area (`scroll`, a plain one by default) that shows its content on the page's
+// own background.
+QScrollArea *criarScrollTransparente(QWidget *conteudo, QScrollArea *scroll = new QScrollArea)
 {
-    auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -185,8 +186,10 @@ void ComandaWidget::construirPainelConta()
     auto *layPainel = new QVBoxLayout(painelConta);
     layPainel->setContentsMargins(0, 0, 0, 0);
 
+    // The panel is never narrower than its contents need: at 1024 pixels the catalogue
+    // gives way rather than the total, the amounts or the pay button.
     auto *conteudo = new QWidget;
-    QScrollArea *scroll = criarScrollTransparente(conteudo);
+    QScrollArea *scroll = criarScrollTransparente(conteudo, new RolagemVertical);
     layPainel->addWidget(scroll);
     auto *lay = new QVBoxLayout(conteudo);
     lay->setContentsMargins(12, 12, 12, 12);
@@ -293,8 +296,14 @@ void ComandaWidget::construirPainelConta()
         "QPushButton:hover { background: #15803d; }"
         "QPushButton:pressed { background: #14532d; }"));
     connect(btnPagar, &QPushButton::clicked, this, &ComandaWidget::onPagar);
-    for (QPushButton *b : {btnImprimirConta, btnLimpar, btnPagar}) {
-        b->setFixedHeight(44);
+    // 44 pixels high, borders included, and a narrow side padding: the window's button
+    // padding and minimum height would make them 68 pixels high and too wide for the panel
+    // side by side. A style-sheet height wins over a fixed height, so it is set there.
+    const QList<QPair<QPushButton *, int>> botoesConta = {{btnImprimirConta, 1}, {btnLimpar, 0}, {btnPagar, 0}};
+    for (const auto &[b, borda] : botoesConta) {
+        b->setStyleSheet(b->styleSheet()
+                         + QStringLiteral("QPushButton { min-height: %1px; max-height: %1px; padding: 0 8px; }")
+                               .arg(44 - 2 * borda));
         botoes->addWidget(b, 1);
     }
     lay->addLayout(botoes);

@@ -2,6 +2,7 @@
 
 #include "app/i18n.h"
 #include "app/modal.h"
+#include "ui/front/rolagemvertical.h"
 #include "ui/front/tecladoscampo.h"
 #include "ui/management/gestaowidget.h"
 
@@ -101,9 +102,13 @@ QDateEdit *criarCampoData(const QDate &data, const char *nomeObjeto, QWidget *pa
     campo->setObjectName(QString::fromLatin1(nomeObjeto));
     campo->setCalendarPopup(true);
     campo->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    // The calendar's drop-down button in the light arrow of the dark screens.
     campo->setStyleSheet(QStringLiteral(
         "QDateEdit { background: #1f2937; border: 1px solid #374151; border-radius: 6px; color: #f3f4f6; "
-        "padding: 6px 10px; font-size: 13px; }"));
+        "padding: 6px 30px 6px 10px; font-size: 13px; }"
+        "QDateEdit::drop-down { subcontrol-origin: border; subcontrol-position: top right; width: 24px;"
+        " background: #374151; border: none; border-top-right-radius: 6px; border-bottom-right-radius: 6px; }"
+        "QDateEdit::down-arrow { image: url(:/icons/seta_baixo.png); width: 12px; height: 7px; }"));
     return campo;
 }
 
@@ -202,6 +207,9 @@ QTableWidget *criarTabelaLista(QWidget *pai, const char *nome, const QStringList
     tabela->setSelectionBehavior(QAbstractItemView::SelectRows);
     tabela->setSelectionMode(QAbstractItemView::SingleSelection);
     tabela->verticalHeader()->hide();
+    // Every column as wide as its title and cells need, in every language; one of them
+    // may take the free width.
+    tabela->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     if (colunaEsticada >= 0)
         tabela->horizontalHeader()->setSectionResizeMode(colunaEsticada, QHeaderView::Stretch);
     return tabela;
@@ -239,20 +247,31 @@ QFormLayout *montarDialogoEditor(QDialog &dialogo, const char *nome, const QStri
     dialogo.setObjectName(QString::fromLatin1(nome));
     dialogo.setWindowTitle(titulo);
     dialogo.setMinimumWidth(larguraMinima);
-    dialogo.setStyleSheet(estiloDialogo);
+    // The form, its rows of several widgets, its check boxes and the button row show the
+    // dialog's own background, whatever the screen that opened the dialog paints its
+    // widgets with.
+    dialogo.setStyleSheet(estiloDialogo
+        + QStringLiteral("QScrollArea#rolagemEditor, QWidget#conteudoEditor, QWidget#conteudoEditor > .QWidget,"
+                         " QCheckBox, QDialogButtonBox#botoesDialogo { background: transparent; border: none; }"));
 
     auto *exterior = new QVBoxLayout(&dialogo);
     exterior->setContentsMargins(0, 0, 0, 0);
     exterior->setSpacing(0);
-    auto *rolagem = new QScrollArea(&dialogo);
-    rolagem->setWidgetResizable(true);
+    // The editor opens as large as its form, within the screen; only a form taller than
+    // the screen scrolls, and only up and down.
+    auto *rolagem = new RolagemVertical(&dialogo);
+    rolagem->setObjectName(QStringLiteral("rolagemEditor"));
     rolagem->setFrameShape(QFrame::NoFrame);
     auto *conteudo = new QWidget;
+    conteudo->setObjectName(QStringLiteral("conteudoEditor"));
     auto *formulario = new QFormLayout(conteudo);
     formulario->setSpacing(12);
     formulario->setContentsMargins(20, 20, 20, 16);
     rolagem->setWidget(conteudo);
+    rolagem->viewport()->setAutoFillBackground(false);
+    conteudo->setAutoFillBackground(false);
     exterior->addWidget(rolagem, 1);
+    abrirNoTamanhoDoConteudo(&dialogo);
 
     auto *botoes = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, &dialogo);
     botoes->setObjectName(QStringLiteral("botoesDialogo"));
@@ -288,6 +307,22 @@ QPushButton *criarBotaoCelula(const char *nome, const char *chave)
     botao->setObjectName(QString::fromLatin1(nome));
     botao->setStyleSheet(GestaoWidget::estiloBotao + QStringLiteral("QPushButton { padding: 3px 12px; }"));
     return botao;
+}
+
+void alargarColunaDeBotoes(QTableWidget *tabela, int coluna)
+{
+    // The table sheet pads every cell by 6 pixels, cell widgets too, and draws a grid line.
+    constexpr int folgaCelula = 2 * 6 + 1;
+    QHeaderView *cabecalho = tabela->horizontalHeader();
+    int largura = cabecalho->sectionSizeHint(coluna);
+    for (int linha = 0; linha < tabela->rowCount(); ++linha) {
+        if (QWidget *w = tabela->cellWidget(linha, coluna)) {
+            w->ensurePolished();
+            largura = qMax(largura, w->sizeHint().width() + folgaCelula);
+        }
+    }
+    cabecalho->setSectionResizeMode(coluna, QHeaderView::Fixed);
+    tabela->setColumnWidth(coluna, largura);
 }
 
 QTableWidgetItem *celulaComId(const QString &texto, int id)

@@ -120,6 +120,10 @@ QCheckBox *criarCaixa(const char *nome, const char *chave, bool marcada);
 // trimmed for its text to fit.
 QPushButton *criarBotaoCelula(const char *nome, const char *chave);
 
+// Makes column `coluna` of a list as wide as the widest button set in its cells (with the
+// cells' padding), and at least as wide as its title.
+void alargarColunaDeBotoes(QTableWidget *tabela, int coluna);
+
 // Cells of the management lists: the first cell carries the row's id, some cells are
 // centred both ways, and the state column reads active or inactive.
 QTableWidgetItem *celulaComId(const QString &texto, int id);

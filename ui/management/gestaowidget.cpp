@@ -82,6 +82,8 @@ void GestaoWidget::construirUi()
     btnTitulo = new QPushButton(t("gestao.titulo"));
     btnTitulo->setObjectName(QStringLiteral("botaoTituloGestao"));
     btnTitulo->setCursor(Qt::PointingHandCursor);
+    // Drawn as the header's title, without a frame of its own.
+    btnTitulo->setFlat(true);
     btnTitulo->setStyleSheet(QStringLiteral(
         "QPushButton { color: #f3f4f6; font-size: 18px; font-weight: bold; background: transparent; border: none; "
         "padding: 0; text-align: left; }"

@@ -200,6 +200,7 @@ void GestaoWidget::atualizarImpressoras()
             tabelaImpressoras->removeCellWidget(i, 5);
         }
     }
+    gestao::alargarColunaDeBotoes(tabelaImpressoras, 5);
 }
 
 void GestaoWidget::onNovaImpressora()

@@ -218,15 +218,16 @@ void GestaoWidget::mostrarRelatorio()
             relTabela->setItem(linha, coluna, new QTableWidgetItem(textos.at(coluna)));
     }
 
-    // A column stretched for an earlier kind would keep its mode; every kind starts plain.
+    // A column stretched for an earlier kind would keep its mode, and a column kept from
+    // an earlier kind its width: every kind starts plain, with each column as wide as its
+    // title and cells need, and the articles' designation or the operator takes the rest.
     QHeaderView *cabecalho = relTabela->horizontalHeader();
     cabecalho->setSectionResizeMode(QHeaderView::Interactive);
+    relTabela->resizeColumnsToContents();
     if (tipoRelatorio == 2)
         cabecalho->setSectionResizeMode(1, QHeaderView::Stretch);
     else if (tipoRelatorio == 3)
         cabecalho->setSectionResizeMode(0, QHeaderView::Stretch);
-    else
-        relTabela->resizeColumnsToContents();
 }
 
 void GestaoWidget::htmlLinhaTabela(QString &html, const QStringList &celulas)

@@ -126,7 +126,10 @@ void GestaoWidget::abrirSeriesAt()
         auto *codigo = new QTableWidgetItem(serie.cod_validacao);
         tabela->setItem(i, ColCodigo, codigo);
 
+        // The cells' own widgets show the table's background.
+        const QString celulaTransparente = QStringLiteral(".QWidget { background: transparent; }");
         auto *celulaAtiva = new QWidget;
+        celulaAtiva->setStyleSheet(celulaTransparente);
         auto *linhaAtiva = new QHBoxLayout(celulaAtiva);
         linhaAtiva->setContentsMargins(0, 0, 0, 0);
         auto *ativa = new QCheckBox;
@@ -136,6 +139,7 @@ void GestaoWidget::abrirSeriesAt()
         tabela->setCellWidget(i, ColAtiva, celulaAtiva);
 
         auto *celulaAcao = new QWidget;
+        celulaAcao->setStyleSheet(celulaTransparente);
         auto *linhaAcao = new QHBoxLayout(celulaAcao);
         linhaAcao->setContentsMargins(6, 4, 6, 4);
         auto *registar = new QPushButton(t("fis.at_ws_registar_botao"));

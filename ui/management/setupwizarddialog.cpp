@@ -29,6 +29,13 @@ QLineEdit { background-color: #111827; color: #f9fafb; border: 1px solid #374151
             padding: 8px; font-size: 14px; selection-background-color: #f59e0b; }
 QSpinBox { background-color: #111827; color: #f9fafb; border: 1px solid #374151; border-radius: 6px;
            padding: 6px; font-size: 14px; }
+QSpinBox::up-button, QSpinBox::down-button { background-color: #374151; border: none; width: 22px; }
+QSpinBox::up-button { subcontrol-origin: border; subcontrol-position: top right; border-top-right-radius: 6px; }
+QSpinBox::down-button { subcontrol-origin: border; subcontrol-position: bottom right;
+                        border-bottom-right-radius: 6px; }
+QSpinBox::up-button:pressed, QSpinBox::down-button:pressed { background-color: #f59e0b; }
+QSpinBox::up-arrow { image: url(:/icons/seta_cima.png); width: 12px; height: 7px; }
+QSpinBox::down-arrow { image: url(:/icons/seta_baixo.png); width: 12px; height: 7px; }
 QPushButton { background-color: #16213e; color: #e0e0e0; border: 1px solid #0f3460; border-radius: 6px;
               padding: 8px 10px; font-size: 13px; }
 QPushButton:hover { border-color: #e94560; }

@@ -1,0 +1,93 @@
+#include "support/ecrasteste.h"
+
+#include "app/arranque.h"
+#include "support/bdteste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+const QList<QSize> &tamanhosEcra()
+{
+    static const QList<QSize> tamanhos = {QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080)};
+    return tamanhos;
+}
+
+QString nomeTamanho(const QSize &tamanho)
+{
+    return QStringLiteral("%1x%2").arg(tamanho.width()).arg(tamanho.height());
+}
+
+void prepararEcrasTeste()
+{
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
+        return;
+    // The offscreen platform reads its screens from a configuration file named in the
+    // platform's argument; without frame margins a full-screen window is exactly its screen.
+    QJsonArray ecras;
+    int x = 0;
+    for (const QSize &tamanho : tamanhosEcra()) {
+        ecras.append(QJsonObject{{QStringLiteral("name"), nomeTamanho(tamanho)},
+                                 {QStringLiteral("x"), x},
+                                 {QStringLiteral("y"), 0},
+                                 {QStringLiteral("width"), tamanho.width()},
+                                 {QStringLiteral("height"), tamanho.height()},
+                                 {QStringLiteral("logicalDpi"), 96},
+                                 {QStringLiteral("dpr"), 1}});
+        x += tamanho.width();
+    }
+    const QJsonObject configuracao{{QStringLiteral("windowFrameMargins"), false},
+                                   {QStringLiteral("screens"), ecras}};
+    const QString caminho = QDir::tempPath() + QStringLiteral("/pos-ecras-teste-%1.json")
+                                                   .arg(QString::number(quint64(QCoreApplication::applicationPid())));
+    QFile ficheiro(caminho);
+    if (!ficheiro.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    ficheiro.write(QJsonDocument(configuracao).toJson());
+    ficheiro.close();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(caminho));
+    // The platform reads the file while the application object is built; the file is not
+    // needed once the test program ends.
+    static const struct Apagar {
+        QString caminho;
+        ~Apagar() { QFile::remove(caminho); }
+    } apagar{caminho};
+}
+
+QScreen *ecraDeTamanho(const QSize &tamanho)
+{
+    const auto ecras = QGuiApplication::screens();
+    for (QScreen *ecra : ecras) {
+        if (ecra->geometry().size() == tamanho)
+            return ecra;
+    }
+    return nullptr;
+}
+
+bool mostrarNoEcra(QWidget *janela, const QSize &tamanho)
+{
+    QScreen *ecra = ecraDeTamanho(tamanho);
+    if (!ecra)
+        return false;
+    janela->setScreen(ecra);
+    janela->setGeometry(ecra->geometry());
+    mostrarEcraInteiro(janela);
+    return true;
+}
+
+const QStringList &linguasEcra()
+{
+    static const QStringList linguas = {QStringLiteral("pt"), QStringLiteral("en"), QStringLiteral("nl")};
+    return linguas;
+}
+
+void guardarAjuste(QWidget *w, const QString &nome)
+{
+    QVERIFY(w->grab().save(pastaArtefactos() + QStringLiteral("/ajuste_") + nome + QStringLiteral(".png")));
+}
