@@ -51,12 +51,14 @@ bool copiarParaTemporario(const QString &origem, const QString &temporario)
     return true;
 }
 
-// The sync-blocked state: "1" with its motive, or "0" with the empty motive.
+// The sync-blocked state: "1" with its motive, or "0" with the empty motive (the empty
+// text, never NULL).
 bool gravarBloqueio(DatabaseManager *db, bool bloqueado, const QString &motivo, QString *erro)
 {
     return db_gravarConfigVerificado(db, QStringLiteral("sync_bloqueado"),
                                      bloqueado ? QStringLiteral("1") : QStringLiteral("0"), erro)
-           && db_gravarConfigVerificado(db, QStringLiteral("sync_bloqueado_motivo"), motivo, erro);
+           && db_gravarConfigVerificado(db, QStringLiteral("sync_bloqueado_motivo"),
+                                        motivo.isNull() ? QStringLiteral("") : motivo, erro);
 }
 
 } // namespace
