@@ -40,14 +40,6 @@ QString textoIdLoja(const QJsonValue &v)
     return QString::number(static_cast<qint32>(d));
 }
 
-// The fiscal modules the program knows; any other value would leave the till with
-// the Portuguese rules under another name.
-bool moduloConhecido(const QString &modulo)
-{
-    return modulo == QLatin1String("PT") || modulo == QLatin1String("MZ") || modulo == QLatin1String("IE")
-           || modulo == QLatin1String("NL");
-}
-
 } // namespace
 
 LeituraConfigLoja db_lerConfigLoja(const QString &caminho, FicheiroConfigLoja *f)
@@ -95,7 +87,7 @@ bool db_gravarConfigLoja(DatabaseManager *db, const FicheiroConfigLoja &f, bool 
     if (manterDadosLocais)
         return true;
     // Documents already issued were numbered and signed under the stored module.
-    if (!f.modulo.isEmpty() && moduloConhecido(f.modulo) && !db->existemDocumentos()
+    if (!f.modulo.isEmpty() && AppFiscal::moduloConhecido(f.modulo) && !db->existemDocumentos()
         && !db_gravarConfigVerificado(db, QStringLiteral("fiscal_modulo"), f.modulo, e))
         return false;
     for (const QString &k : DatabaseManager::chavesPerfilLoja()) {
