@@ -4,6 +4,7 @@
 
 #include "app/appfiscal.h"
 #include "app/databasemanager.h"
+#include "app/i18n.h"
 #include "db/db_sync.h"
 
 #include <QDebug>
@@ -149,6 +150,14 @@ int permitidoComoInteiro(const QJsonValue &v)
     return 0;
 }
 
+// A row the server sent that its table does not take (a text where a number belongs, a
+// missing required column): the message names the table, the driver's text after it.
+QString dadosRecusados(const QString &tabela, const QString &erroDriver)
+{
+    return I18n::t(QStringLiteral("sync.erro_dados_servidor_recusados"),
+                   {{QStringLiteral("tabela"), tabela}, {QStringLiteral("erro"), erroDriver}});
+}
+
 // A name for the log, with control characters made visible: a key comes from the server.
 QString paraRegisto(const QString &texto)
 {
@@ -252,8 +261,10 @@ bool Aplicacao::tabela(const RegraTabela &regra, const QJsonValue &membro, QStri
                                  << QString::fromUtf8(regra.aviso);
             continue;
         }
-        if (!executarUpsert(upsert, colunas, linha, erro))
+        if (!executarUpsert(upsert, colunas, linha, erro)) {
+            *erro = dadosRecusados(nomeTabela, *erro);
             return false;
+        }
         aplicados.append(QString::number(db_inteiroJson(linha.value(QStringLiteral("id")))));
     }
 
@@ -292,7 +303,7 @@ bool Aplicacao::permissoes(const QJsonValue &membro, QString *erro)
         inserir.bindValue(1, grupo.isString() ? QVariant(grupo.toString()) : QVariant());
         inserir.bindValue(2, permitidoComoInteiro(o.value(QStringLiteral("permitido"))));
         if (!inserir.exec()) {
-            *erro = inserir.lastError().text();
+            *erro = dadosRecusados(QStringLiteral("papel_permissoes"), inserir.lastError().text());
             return false;
         }
     }

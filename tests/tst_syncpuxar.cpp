@@ -409,17 +409,26 @@ void TstSyncPuxar::permissoes()
 void TstSyncPuxar::falhaDesfazTudo_data()
 {
     QTest::addColumn<QByteArray>("falha");
+    QTest::addColumn<QString>("tabela"); // the table the message names
     QTest::newRow("duas permissões iguais")
         << QByteArray("\"papel_permissoes\":[{\"papel\":\"caixa\",\"grupo\":\"vendas\",\"permitido\":1},"
-                      "{\"papel\":\"caixa\",\"grupo\":\"vendas\",\"permitido\":0}]");
-    QTest::newRow("permissão sem papel") << QByteArray("\"papel_permissoes\":[{\"grupo\":\"vendas\",\"permitido\":1}]");
+                      "{\"papel\":\"caixa\",\"grupo\":\"vendas\",\"permitido\":0}]")
+        << "papel_permissoes";
+    QTest::newRow("permissão sem papel") << QByteArray("\"papel_permissoes\":[{\"grupo\":\"vendas\",\"permitido\":1}]")
+                                         << "papel_permissoes";
     QTest::newRow("componente sem ingrediente")
-        << QByteArray("\"artigo_componentes\":[{\"id\":1,\"artigo_id\":1,\"quantidade\":2}]");
+        << QByteArray("\"artigo_componentes\":[{\"id\":1,\"artigo_id\":1,\"quantidade\":2}]") << "artigo_componentes";
+    QTest::newRow("texto onde o id é um número")
+        << QByteArray("\"mesas\":[{\"id\":\"sete\",\"nome\":\"M7\",\"lugares\":4,\"ordem\":0,\"ativo\":1,\"multi_conta\":0}]")
+        << "mesas";
+    QTest::newRow("artigo sem designação")
+        << QByteArray("\"artigos\":[{\"id\":9,\"uid\":\"a9\",\"codigo\":\"A9\",\"preco1\":1}]") << "artigos";
 }
 
 void TstSyncPuxar::falhaDesfazTudo()
 {
     QFETCH(QByteArray, falha);
+    QFETCH(QString, tabela);
     BdTeste t;
     QVERIFY(esvaziar(t, {QStringLiteral("zonas"), QStringLiteral("familias"), QStringLiteral("papel_permissoes")}));
     QVERIFY(t.sql(QStringLiteral("INSERT INTO zonas (id, nome) VALUES (1, 'Sala')")));
@@ -434,7 +443,11 @@ void TstSyncPuxar::falhaDesfazTudo()
                                "\"config\":[{\"chave\":\"loja_nome\",\"valor\":\"Nova\"}],"
                                + falha + "}";
     QVERIFY(!puxar(ligado, membros, &erro));
-    QVERIFY(!erro.isEmpty());
+    // The message names the table and says the server's data was refused, the driver's
+    // own text after it.
+    const QString inicio = I18n::t(QStringLiteral("sync.erro_dados_servidor_recusados"),
+                                   {{QStringLiteral("tabela"), tabela}, {QStringLiteral("erro"), QString()}});
+    QVERIFY2(erro.startsWith(inicio) && erro.size() > inicio.size(), qPrintable(erro));
     QCOMPARE(rows(t, QStringLiteral("SELECT id, nome FROM zonas")), QStringLiteral("1|Sala"));
     QCOMPARE(rows(t, QStringLiteral("SELECT id, nome, ativo FROM familias")), QStringLiteral("1|Bebidas|1"));
     QCOMPARE(rows(t, QStringLiteral("SELECT papel, grupo FROM papel_permissoes")), QStringLiteral("gerente|relatorios"));
