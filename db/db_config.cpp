@@ -5,6 +5,7 @@
 #include "app/appfiscal.h"
 #include "app/i18n.h"
 #include "app/protecaocredenciais.h"
+#include "app/textovalido.h"
 #include "db/instrucaopreparada.h"
 
 #include <QDebug>
@@ -20,10 +21,12 @@ namespace {
 // (nothing is then written: never the credential in clear).
 bool gravarChave(QSqlDatabase &bd, const QString &chave, const QString &valor, QString *erro)
 {
-    QString guardado = valor;
-    if (DatabaseManager::ehChaveCredencial(chave)) {
+    // Texts from a script or the server are mended before they are stored (textovalido.h).
+    const QString chaveValida = textoValido(chave);
+    QString guardado = textoValido(valor);
+    if (DatabaseManager::ehChaveCredencial(chaveValida)) {
         QString motivo;
-        if (!ProtecaoCredenciais::protegerTexto(valor, &guardado, &motivo)) {
+        if (!ProtecaoCredenciais::protegerTexto(guardado, &guardado, &motivo)) {
             qWarning().noquote() << "Credencial" << chave << "não protegida:" << motivo;
             if (erro)
                 *erro = motivo;
@@ -34,7 +37,7 @@ bool gravarChave(QSqlDatabase &bd, const QString &chave, const QString &valor, Q
     bool ok = q.prepare(QStringLiteral("INSERT INTO config (chave, valor) VALUES (?, ?) "
                                        "ON CONFLICT(chave) DO UPDATE SET valor = excluded.valor"));
     if (ok) {
-        q.addBindValue(chave);
+        q.addBindValue(chaveValida);
         q.addBindValue(guardado);
         ok = q.exec();
     }

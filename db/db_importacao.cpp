@@ -8,6 +8,7 @@
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "app/protecaocredenciais.h"
+#include "app/textovalido.h"
 #include "app/trabalhoexclusivo.h"
 
 #include <QFile>
@@ -50,7 +51,7 @@ LeituraConfigLoja db_lerConfigLoja(const QString &caminho, FicheiroConfigLoja *f
     const QByteArray conteudo = ficheiro.readAll();
     ficheiro.close();
     QJsonParseError erroJson;
-    const QJsonDocument documento = QJsonDocument::fromJson(conteudo, &erroJson);
+    const QJsonDocument documento = lerJsonValido(conteudo, &erroJson);
     if (erroJson.error != QJsonParseError::NoError || !documento.isObject())
         return LeituraConfigLoja::JsonInvalido;
     const QJsonObject o = documento.object();

@@ -2,6 +2,7 @@
 
 #include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "app/textovalido.h"
 
 #include <QEventLoop>
 #include <QJsonArray>
@@ -246,7 +247,7 @@ bool WebSyncClient::esperarResposta(QNetworkReply *resposta, int timeoutMs)
 bool WebSyncClient::lerEnvelope(const QByteArray &corpo, const QString &chaveErroPadrao, QJsonObject *objeto,
                                 QString *erro)
 {
-    *objeto = QJsonDocument::fromJson(corpo).object();
+    *objeto = lerJsonValido(corpo).object();
     if (objeto->value(QStringLiteral("ok")).toBool(false))
         return true;
     const QJsonValue texto = objeto->value(QStringLiteral("erro"));
