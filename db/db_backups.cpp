@@ -4,6 +4,7 @@
 #include "db/db_manutencao.h"
 
 #include "app/databasemanager.h"
+#include "app/ficheirosprivados.h"
 #include "app/i18n.h"
 #include "app/trabalhoexclusivo.h"
 
@@ -84,6 +85,7 @@ bool DatabaseManager::fazerBackupManual(const QString &nome, QString *caminho, Q
         *erro = I18n::t(QStringLiteral("erro.backup_pasta_falhou"), {{QStringLiteral("pasta"), pasta}});
         return false;
     }
+    restringirAoDono(pasta);
     *caminho = pasta + QLatin1Char('/') + nomeBackupLimpo(nome) + QLatin1Char('_') + momento + QStringLiteral(".sqlite");
     return db_copiaVerificada(this, *caminho, erro);
 }
