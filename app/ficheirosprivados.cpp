@@ -10,10 +10,6 @@
 
 namespace {
 
-const QFileDevice::Permissions DE_OUTROS = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                           | QFileDevice::ReadOther | QFileDevice::WriteOther
-                                           | QFileDevice::ExeOther;
-
 void restringirFicheirosDe(const QDir &pasta, const QStringList &filtros)
 {
     const QFileInfoList ficheiros = pasta.entryInfoList(filtros, QDir::Files | QDir::Hidden | QDir::System);
@@ -30,8 +26,8 @@ void restringirAoDono(const QString &caminho)
     if (!info.exists() || info.isSymLink())
         return;
     const QFileDevice::Permissions atuais = info.permissions();
-    if (atuais & DE_OUTROS)
-        QFile::setPermissions(caminho, atuais & ~DE_OUTROS);
+    if (atuais & DIREITOS_DE_OUTROS)
+        QFile::setPermissions(caminho, atuais & ~DIREITOS_DE_OUTROS);
 }
 
 void restringirBaseDadosAoDono(const QString &caminhoBd)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 
 // The store's database holds every user's PIN (the central server's protocol carries them),
@@ -7,6 +8,11 @@
 // backups folder owner-only (0700 on Unix), every database file, its companions, safety
 // copies and backups owner-only (0600). On Windows, where the rights come from the folder's
 // access list, the calls change nothing that matters.
+
+// The rights of everyone but the owner.
+inline constexpr QFileDevice::Permissions DIREITOS_DE_OUTROS =
+    QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+    | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 // Takes the rights of the group and of others away from a file or folder (the owner's stay
 // as they are); nothing happens when it does not exist.

@@ -4,12 +4,11 @@
 #include "app/databasemanager.h"
 #include "app/ficheirosprivados.h"
 #include "support/bdteste.h"
+#include "support/programainstalado.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,9 +18,6 @@
 
 namespace {
 
-const QFileDevice::Permissions DE_OUTROS = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                           | QFileDevice::ReadOther | QFileDevice::WriteOther
-                                           | QFileDevice::ExeOther;
 const QFileDevice::Permissions LARGOS = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                         | QFileDevice::ReadOther;
 const QFileDevice::Permissions PASTA_LARGA = LARGOS | QFileDevice::ExeOwner | QFileDevice::ExeGroup
@@ -31,13 +27,13 @@ const QFileDevice::Permissions PASTA_LARGA = LARGOS | QFileDevice::ExeOwner | QF
 QStringList abertosAOutros(const QString &raiz)
 {
     QStringList abertos;
-    if (QFileInfo(raiz).permissions() & DE_OUTROS)
+    if (QFileInfo(raiz).permissions() & DIREITOS_DE_OUTROS)
         abertos << raiz;
     QDir pasta(raiz);
     const QFileInfoList filhos = pasta.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo &f : filhos)
         abertos << (f.isDir() ? abertosAOutros(f.absoluteFilePath())
-                              : (f.permissions() & DE_OUTROS ? QStringList{f.absoluteFilePath()} : QStringList()));
+                              : (f.permissions() & DIREITOS_DE_OUTROS ? QStringList{f.absoluteFilePath()} : QStringList()));
     return abertos;
 }
 
@@ -53,30 +49,6 @@ bool escrever(const QString &caminho, const QByteArray &bytes)
 {
     QFile f(caminho);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-// Starts the installed program on `raiz` and stops it once its start-up has reached the
-// first-run wizard or the main window (or 30 s passed).
-bool arrancar(const QString &programa)
-{
-    QProcess p;
-    p.setProgram(programa);
-    p.setWorkingDirectory(QFileInfo(programa).path());
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start();
-    if (!p.waitForStarted())
-        return false;
-    QString log;
-    QDeadlineTimer prazo(30000);
-    while (!prazo.hasExpired() && p.state() == QProcess::Running
-           && !log.contains(QLatin1String("assistente de primeiro arranque aberto"))
-           && !log.contains(QLatin1String("janela principal aberta"))) {
-        p.waitForReadyRead(200);
-        log += QString::fromUtf8(p.readAll());
-    }
-    p.kill();
-    p.waitForFinished();
-    return !prazo.hasExpired();
 }
 
 } // namespace
@@ -137,7 +109,8 @@ void TstDadosPrivados::arranqueDeixaTudoSoAoDono()
         QVERIFY(!abertosAOutros(dados).isEmpty());
     }
 
-    QVERIFY(arrancar(programa));
+    const QString log = arrancarInstalado(programa);
+    QVERIFY2(log.contains(QLatin1String(ASSISTENTE_ABERTO)), qPrintable(log));
     QVERIFY(QFileInfo::exists(dados + QStringLiteral("/loja.sqlite")));
     QVERIFY(QFileInfo::exists(dados + QStringLiteral("/loja.sqlite-wal")));
     const QStringList abertos = abertosAOutros(dados);
