@@ -546,12 +546,14 @@ void TstSyncPuxar::configuracaoModuloFiscal_data()
     QTest::addColumn<QString>("enviado");
     QTest::addColumn<bool>("comDocumentos");
     QTest::addColumn<QString>("guardado");
-    QTest::newRow("conhecido, sem documentos") << "IE" << false << "IE";
-    QTest::newRow("conhecido com espaços") << " NL " << false << "NL";
-    QTest::newRow("desconhecido") << "XX" << false << "PT";
-    QTest::newRow("minúsculas") << "mz" << false << "PT";
-    QTest::newRow("vazio") << "" << false << "PT";
-    QTest::newRow("conhecido, com documentos") << "IE" << true << "PT";
+    QTest::addColumn<bool>("ignorado"); // named in the log
+    QTest::newRow("conhecido, sem documentos") << "IE" << false << "IE" << false;
+    QTest::newRow("conhecido com espaços") << " NL " << false << "NL" << false;
+    QTest::newRow("desconhecido") << "XX" << false << "PT" << true;
+    QTest::newRow("minúsculas") << "mz" << false << "PT" << true;
+    QTest::newRow("vazio") << "" << false << "PT" << true;
+    QTest::newRow("conhecido, com documentos") << "IE" << true << "PT" << true;
+    QTest::newRow("o mesmo, com documentos") << "PT" << true << "PT" << false;
 }
 
 // The fiscal module arrives only as a code the program knows, and only under its lock:
@@ -561,6 +563,7 @@ void TstSyncPuxar::configuracaoModuloFiscal()
     QFETCH(QString, enviado);
     QFETCH(bool, comDocumentos);
     QFETCH(QString, guardado);
+    QFETCH(bool, ignorado);
     BdTeste t;
     QVERIFY(t.db()->configSet(QStringLiteral("fiscal_modulo"), QStringLiteral("PT")));
     if (comDocumentos)
@@ -574,7 +577,7 @@ void TstSyncPuxar::configuracaoModuloFiscal()
              qPrintable(erro));
     QCOMPARE(t.db()->configStr(QStringLiteral("fiscal_modulo")), guardado);
     QCOMPARE(AppFiscal::modulo(), guardado);
-    QCOMPARE(log.contem(QStringLiteral("fiscal_modulo")), guardado == QLatin1String("PT"));
+    QCOMPARE(log.contem(QStringLiteral("fiscal_modulo")), ignorado);
     QVERIFY(t.db()->configSet(QStringLiteral("fiscal_modulo"), QStringLiteral("PT")));
     AppFiscal::carregar(t.db());
 }
