@@ -55,6 +55,12 @@ QString modulo()
     return estado().modulo;
 }
 
+bool moduloConhecido(const QString &codigo)
+{
+    return codigo == QLatin1String("PT") || codigo == QLatin1String("MZ") || codigo == QLatin1String("IE")
+           || codigo == QLatin1String("NL");
+}
+
 QString moeda()
 {
     return estado().moeda;

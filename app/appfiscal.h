@@ -22,6 +22,9 @@ namespace AppFiscal {
 void carregar(DatabaseManager *db);
 
 QString modulo();
+// True for the codes of the modules the program knows ("PT", "MZ", "IE", "NL"), compared
+// exactly; any other code would run with the Portuguese rules under another name.
+bool moduloConhecido(const QString &codigo);
 QString moeda();
 QString marca();
 // The currency for use after an amount: "€" stays "€", "MT " becomes " MT".

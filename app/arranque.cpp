@@ -2,6 +2,7 @@
 
 #include "app/appfiscal.h"
 #include "app/databasemanager.h"
+#include "app/ficheirosprivados.h"
 #include "app/i18n.h"
 #include "app/modal.h"
 #include "app/registos.h"
@@ -104,6 +105,7 @@ int executarPrograma(QApplication &app, const QString &pastaPrograma)
     const QString pasta = caminhoPastaDadosDe(pastaPrograma);
     const QString caminhoBd = pasta + QStringLiteral("/loja.sqlite");
     moverBaseDadosAntiga(pastaPrograma);
+    protegerPastaDados(pasta);
 
     auto *db = new DatabaseManager();
     if (!db->ligarSqlite(caminhoBd)) {

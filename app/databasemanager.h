@@ -578,7 +578,8 @@ public:
     // stored in clear by an older installation reads as it is; def when the key has no
     // row, the empty text when the value cannot be recovered.
     QString configCredencial(const QString &chave, const QString &def = QString());
-    // Stores a credential protected; false when it cannot be protected or written.
+    // Stores a credential protected (as configSet does with every credential key); false
+    // when it cannot be protected or written.
     bool configDefinirCredencial(const QString &chave, const QString &valor);
     // The configuration keys that hold credentials: "sync_api_key", "at_password_enc",
     // "crypto_key_v1".

@@ -710,6 +710,7 @@ const QHash<QString, QString> &I18n::dicionarioEn()
         {QStringLiteral("receipt.titulo"), QStringLiteral("Receipt")},
 
         // sync.
+        {QStringLiteral("sync.erro_dados_servidor_recusados"), QStringLiteral("Data from the server refused by table :tabela; nothing was changed. :erro")},
         {QStringLiteral("sync.erro_ficheiro_abrir"), QStringLiteral("Could not open the image file.")},
         {QStringLiteral("sync.erro_guardar_imagem_local"), QStringLiteral("Could not save the image on this till.")},
         {QStringLiteral("sync.erro_imagens_locais_pendentes"), QStringLiteral(":n image(s) from this till not uploaded: :lista")},

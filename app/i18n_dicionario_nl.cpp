@@ -710,6 +710,7 @@ const QHash<QString, QString> &I18n::dicionarioNl()
         {QStringLiteral("receipt.titulo"), QStringLiteral("Bon")},
 
         // sync.
+        {QStringLiteral("sync.erro_dados_servidor_recusados"), QStringLiteral("Gegevens van de server geweigerd door tabel :tabela; er is niets gewijzigd. :erro")},
         {QStringLiteral("sync.erro_ficheiro_abrir"), QStringLiteral("Kon het afbeeldingsbestand niet openen.")},
         {QStringLiteral("sync.erro_guardar_imagem_local"), QStringLiteral("Kon de afbeelding niet op deze kassa opslaan.")},
         {QStringLiteral("sync.erro_imagens_locais_pendentes"), QStringLiteral(":n afbeelding(en) van deze kassa niet geüpload: :lista")},

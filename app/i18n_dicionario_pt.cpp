@@ -710,6 +710,7 @@ const QHash<QString, QString> &I18n::dicionarioPt()
         {QStringLiteral("receipt.titulo"), QStringLiteral("Recibo")},
 
         // sync.
+        {QStringLiteral("sync.erro_dados_servidor_recusados"), QStringLiteral("Dados do servidor recusados na tabela :tabela; nada foi alterado. :erro")},
         {QStringLiteral("sync.erro_ficheiro_abrir"), QStringLiteral("Não foi possível abrir o ficheiro da imagem.")},
         {QStringLiteral("sync.erro_guardar_imagem_local"), QStringLiteral("Não foi possível guardar a imagem neste posto.")},
         {QStringLiteral("sync.erro_imagens_locais_pendentes"), QStringLiteral(":n imagem(ns) deste posto por enviar: :lista")},

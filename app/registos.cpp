@@ -1,5 +1,7 @@
 #include "app/registos.h"
 
+#include "app/textovalido.h"
+
 #include <QVariantList>
 
 namespace {
@@ -44,12 +46,12 @@ ItemComanda itemDeMapa(const QVariantMap &mapa, bool *legivel)
 {
     ItemComanda item;
     item.artigo_id = mapa.value(QStringLiteral("artigo_id"), item.artigo_id).toInt();
-    item.codigo = mapa.value(QStringLiteral("codigo")).toString();
-    item.designacao = mapa.value(QStringLiteral("designacao")).toString();
+    item.codigo = textoValido(mapa.value(QStringLiteral("codigo")).toString());
+    item.designacao = textoValido(mapa.value(QStringLiteral("designacao")).toString());
     item.preco_unit = numeroDoMapa(mapa, QStringLiteral("preco_unit"), item.preco_unit, legivel);
     item.iva = numeroDoMapa(mapa, QStringLiteral("iva"), item.iva, legivel);
     item.quantidade = numeroDoMapa(mapa, QStringLiteral("quantidade"), item.quantidade, legivel);
-    item.comentarios = mapa.value(QStringLiteral("comentarios")).toStringList();
+    item.comentarios = valorValido(mapa.value(QStringLiteral("comentarios")).toStringList()).toStringList();
     return item;
 }
 
@@ -65,7 +67,7 @@ QVariantMap parcelaParaMapa(const ParcelaPagamento &parcela)
 ParcelaPagamento parcelaDeMapa(const QVariantMap &mapa, bool *legivel)
 {
     ParcelaPagamento p;
-    p.metodo = mapa.value(QStringLiteral("metodo")).toString();
+    p.metodo = textoValido(mapa.value(QStringLiteral("metodo")).toString());
     p.valor = numeroDoMapa(mapa, QStringLiteral("valor"), 0.0, legivel);
     // A method other than cash hands over exactly what it settles.
     p.recebido = numeroDoMapa(mapa, QStringLiteral("recebido"), p.valor, legivel);

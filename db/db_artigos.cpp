@@ -4,6 +4,7 @@
 #include "app/databasemanager.h"
 #include "app/dinheiro.h"
 #include "app/i18n.h"
+#include "app/textovalido.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -164,8 +165,9 @@ QString DatabaseManager::proximoCodigoArtigoQml()
     return QString::number(proximoCodigoArtigo());
 }
 
-QVariantMap DatabaseManager::gestaoSalvarArtigoQml(const QVariantMap &dados)
+QVariantMap DatabaseManager::gestaoSalvarArtigoQml(const QVariantMap &recebidos)
 {
+    const QVariantMap dados = mapaValido(recebidos);
     ArtigoGestao a;
     a.id = dados.value(QStringLiteral("id"), 0).toInt();
     a.codigo = dados.value(QStringLiteral("codigo")).toString();

@@ -11,13 +11,14 @@ bool DatabaseManager::autenticar(const QString &pin, int &id, QString &nome)
 {
     // The PIN is only ever a bound value: never in the statement, a log or an error text.
     // Several users on one PIN can arrive from the central server; the lowest id wins.
+    // An empty or blank PIN opens nothing, even for a user stored with one (a pull can
+    // bring such a user): it would be a till anyone can walk up to.
     QSqlQuery q(bd);
-    if (q.prepare(QStringLiteral("SELECT id, nome FROM utilizadores "
-                                 "WHERE pin_code = :pin AND usa_pos = 1 AND ativo = 1 "
-                                 "ORDER BY id LIMIT 1"))) {
-        // A null QString would bind as SQL NULL and match nothing; an empty PIN is the
-        // empty text.
-        q.bindValue(QStringLiteral(":pin"), pin.isNull() ? QStringLiteral("") : pin);
+    if (!pin.trimmed().isEmpty()
+        && q.prepare(QStringLiteral("SELECT id, nome FROM utilizadores "
+                                    "WHERE pin_code = :pin AND usa_pos = 1 AND ativo = 1 "
+                                    "ORDER BY id LIMIT 1"))) {
+        q.bindValue(QStringLiteral(":pin"), pin);
         if (q.exec() && q.next()) {
             id = q.value(0).toInt();
             nome = q.value(1).toString();

@@ -4,6 +4,7 @@
 #include "db/db_manutencao.h"
 
 #include "app/databasemanager.h"
+#include "app/ficheirosprivados.h"
 #include "app/i18n.h"
 #include "app/trabalhoexclusivo.h"
 
@@ -51,12 +52,14 @@ bool copiarParaTemporario(const QString &origem, const QString &temporario)
     return true;
 }
 
-// The sync-blocked state: "1" with its motive, or "0" with the empty motive.
+// The sync-blocked state: "1" with its motive, or "0" with the empty motive (the empty
+// text, never NULL).
 bool gravarBloqueio(DatabaseManager *db, bool bloqueado, const QString &motivo, QString *erro)
 {
     return db_gravarConfigVerificado(db, QStringLiteral("sync_bloqueado"),
                                      bloqueado ? QStringLiteral("1") : QStringLiteral("0"), erro)
-           && db_gravarConfigVerificado(db, QStringLiteral("sync_bloqueado_motivo"), motivo, erro);
+           && db_gravarConfigVerificado(db, QStringLiteral("sync_bloqueado_motivo"),
+                                        motivo.isNull() ? QStringLiteral("") : motivo, erro);
 }
 
 } // namespace
@@ -82,6 +85,7 @@ bool DatabaseManager::fazerBackupManual(const QString &nome, QString *caminho, Q
         *erro = I18n::t(QStringLiteral("erro.backup_pasta_falhou"), {{QStringLiteral("pasta"), pasta}});
         return false;
     }
+    restringirAoDono(pasta);
     *caminho = pasta + QLatin1Char('/') + nomeBackupLimpo(nome) + QLatin1Char('_') + momento + QStringLiteral(".sqlite");
     return db_copiaVerificada(this, *caminho, erro);
 }

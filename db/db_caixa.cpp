@@ -5,6 +5,7 @@
 #include "app/databasemanager.h"
 #include "app/dinheiro.h"
 #include "app/i18n.h"
+#include "app/textovalido.h"
 #include "db/db_caixa.h"
 #include "db/instrucaopreparada.h"
 
@@ -354,6 +355,6 @@ QVariantMap DatabaseManager::caixaMovimentoQml(int operador_id, const QString &t
                                                const QString &motivo, int posto)
 {
     QString erro;
-    const bool ok = caixaMovimento(operador_id, tipo, valor, motivo, &erro, posto);
+    const bool ok = caixaMovimento(operador_id, textoValido(tipo), valor, textoValido(motivo), &erro, posto);
     return db_resultado(ok, erro);
 }

@@ -2,6 +2,7 @@
 // order screen reads the list; the catalogue screen maintains it.
 #include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "app/textovalido.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -55,7 +56,7 @@ QVariantList DatabaseManager::gestaoComentariosQml()
 QVariantMap DatabaseManager::gestaoSalvarComentarioQml(int id, const QString &descricao)
 {
     QString erro;
-    const bool ok = gestaoSalvarComentario(id, descricao, erro);
+    const bool ok = gestaoSalvarComentario(id, textoValido(descricao), erro);
     return db_resultado(ok, erro);
 }
 

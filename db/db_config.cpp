@@ -4,23 +4,41 @@
 
 #include "app/appfiscal.h"
 #include "app/i18n.h"
+#include "app/protecaocredenciais.h"
+#include "app/textovalido.h"
 #include "db/instrucaopreparada.h"
 
+#include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 namespace {
 
-// The upsert of one key; on failure `erro` receives the driver's text.
+// The upsert of one key, the only write of the store: whatever path writes a credential
+// (a screen, a script, an import, the pull), it is stored protected at rest. On failure
+// `erro` receives the driver's text, or the reason the credential could not be protected
+// (nothing is then written: never the credential in clear).
 bool gravarChave(QSqlDatabase &bd, const QString &chave, const QString &valor, QString *erro)
 {
+    // Texts from a script or the server are mended before they are stored (textovalido.h).
+    const QString chaveValida = textoValido(chave);
+    QString guardado = textoValido(valor);
+    if (DatabaseManager::ehChaveCredencial(chaveValida)) {
+        QString motivo;
+        if (!ProtecaoCredenciais::protegerTexto(guardado, &guardado, &motivo)) {
+            qWarning().noquote() << "Credencial" << chave << "não protegida:" << motivo;
+            if (erro)
+                *erro = motivo;
+            return false;
+        }
+    }
     QSqlQuery q(bd);
     bool ok = q.prepare(QStringLiteral("INSERT INTO config (chave, valor) VALUES (?, ?) "
                                        "ON CONFLICT(chave) DO UPDATE SET valor = excluded.valor"));
     if (ok) {
-        q.addBindValue(chave);
-        q.addBindValue(valor);
+        q.addBindValue(chaveValida);
+        q.addBindValue(guardado);
         ok = q.exec();
     }
     if (!ok && erro)

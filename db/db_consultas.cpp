@@ -7,6 +7,7 @@
 #include "app/databasemanager.h"
 #include "app/dinheiro.h"
 #include "app/i18n.h"
+#include "app/textovalido.h"
 #include "db/instrucaopreparada.h"
 #include "sales/fiscalmanager.h"
 
@@ -163,6 +164,6 @@ QVariantMap DatabaseManager::registarConsultaQml(int mesa_id, const QString &mes
         recusado.erro = I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO));
         return documentoParaMapa(recusado, MapaDocumento::Consulta);
     }
-    const DocumentoEmitido doc = registarConsulta(linhas, mesa_id, mesa_nome, operador_id, conta_aberta_id);
+    const DocumentoEmitido doc = registarConsulta(linhas, mesa_id, textoValido(mesa_nome), operador_id, conta_aberta_id);
     return documentoParaMapa(doc, MapaDocumento::Consulta);
 }

@@ -22,13 +22,8 @@ QString DatabaseManager::configCredencial(const QString &chave, const QString &d
 
 bool DatabaseManager::configDefinirCredencial(const QString &chave, const QString &valor)
 {
-    QString protegido;
-    QString erro;
-    if (!ProtecaoCredenciais::protegerTexto(valor, &protegido, &erro)) {
-        qWarning().noquote() << "Credencial" << chave << "não protegida:" << erro;
-        return false;
-    }
-    return configSet(chave, protegido);
+    // The store protects every credential key it writes.
+    return configSet(chave, valor);
 }
 
 bool DatabaseManager::ehChaveCredencial(const QString &chave)

@@ -2,6 +2,7 @@
 // the plain id-and-name list, save and delete, with their invokable twins.
 #include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "app/textovalido.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -111,7 +112,7 @@ QVariantMap DatabaseManager::gestaoSalvarFamiliaQml(int id, const QString &nome,
             erroTexto = erro;
     }
     if (ok)
-        ok = gestaoSalvarFamilia(id, nome, cor, img, erro);
+        ok = gestaoSalvarFamilia(id, textoValido(nome), textoValido(cor), img, erro);
     return db_resultado(ok, erro);
 }
 

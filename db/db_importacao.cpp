@@ -8,6 +8,7 @@
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "app/protecaocredenciais.h"
+#include "app/textovalido.h"
 #include "app/trabalhoexclusivo.h"
 
 #include <QFile>
@@ -40,14 +41,6 @@ QString textoIdLoja(const QJsonValue &v)
     return QString::number(static_cast<qint32>(d));
 }
 
-// The fiscal modules the program knows; any other value would leave the till with
-// the Portuguese rules under another name.
-bool moduloConhecido(const QString &modulo)
-{
-    return modulo == QLatin1String("PT") || modulo == QLatin1String("MZ") || modulo == QLatin1String("IE")
-           || modulo == QLatin1String("NL");
-}
-
 } // namespace
 
 LeituraConfigLoja db_lerConfigLoja(const QString &caminho, FicheiroConfigLoja *f)
@@ -58,7 +51,7 @@ LeituraConfigLoja db_lerConfigLoja(const QString &caminho, FicheiroConfigLoja *f
     const QByteArray conteudo = ficheiro.readAll();
     ficheiro.close();
     QJsonParseError erroJson;
-    const QJsonDocument documento = QJsonDocument::fromJson(conteudo, &erroJson);
+    const QJsonDocument documento = lerJsonValido(conteudo, &erroJson);
     if (erroJson.error != QJsonParseError::NoError || !documento.isObject())
         return LeituraConfigLoja::JsonInvalido;
     const QJsonObject o = documento.object();
@@ -95,7 +88,7 @@ bool db_gravarConfigLoja(DatabaseManager *db, const FicheiroConfigLoja &f, bool 
     if (manterDadosLocais)
         return true;
     // Documents already issued were numbered and signed under the stored module.
-    if (!f.modulo.isEmpty() && moduloConhecido(f.modulo) && !db->existemDocumentos()
+    if (!f.modulo.isEmpty() && AppFiscal::moduloConhecido(f.modulo) && !db->existemDocumentos()
         && !db_gravarConfigVerificado(db, QStringLiteral("fiscal_modulo"), f.modulo, e))
         return false;
     for (const QString &k : DatabaseManager::chavesPerfilLoja()) {

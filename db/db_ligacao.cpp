@@ -2,6 +2,7 @@
 // schema and seed, and the numbered migrations that bring an older file up to date.
 
 #include "app/databasemanager.h"
+#include "app/ficheirosprivados.h"
 #include "db/scriptsql.h"
 
 #include <QDebug>
@@ -315,6 +316,9 @@ bool DatabaseManager::ligarSqlite(const QString &caminho)
         qWarning() << "DB: Erro ao ligar (SQLite):" << erroTexto;
         return false;
     }
+    // Every user's PIN is in here: the file (a new one, a restored backup) is the owner's
+    // alone, and the companions SQLite creates later take the file's rights.
+    restringirBaseDadosAoDono(caminho);
     // A store that cannot be read or written is not opened: the till could not sell, and
     // taking it for a new one would provision over it. The connection is closed again
     // and the file left exactly as it was.

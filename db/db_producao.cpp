@@ -4,6 +4,7 @@
 
 #include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "app/textovalido.h"
 #include "printing/producao.h"
 
 #include <QDebug>
@@ -189,7 +190,8 @@ QVariantMap DatabaseManager::enviarComandaSeccaoQml(int mesa_id, const QString &
                   {QStringLiteral("falhasImpressao"), QStringList()}};
     if (mesa_id < 1)
         return r;
-    const EnvioProducao envio = envioProducaoMesa(this, mesa_id, mesa_nome, operador_id, operador_nome,
+    const EnvioProducao envio = envioProducaoMesa(this, mesa_id, textoValido(mesa_nome), operador_id,
+                                                  textoValido(operador_nome),
                                                   itensDeMapas(itens), rotasArtigosSeccao(),
                                                   NomesProducao::DoItemOuRota);
     if (envio.estadoIlegivel)
@@ -203,7 +205,8 @@ QVariantMap DatabaseManager::enviarComandaSeccaoQml(int mesa_id, const QString &
 QVariantMap DatabaseManager::enviarComandaBalcaoQml(const QString &mesa_nome, const QString &operador_nome,
                                                     const QVariantList &itens)
 {
-    const EnvioProducao envio = envioProducaoBalcao(this, mesa_nome, operador_nome, itensDeMapas(itens));
+    const EnvioProducao envio =
+        envioProducaoBalcao(this, textoValido(mesa_nome), textoValido(operador_nome), itensDeMapas(itens));
     return QVariantMap{{QStringLiteral("ecra"), mapasEcra(envio)},
                        {QStringLiteral("falhasImpressao"), envio.falhas}};
 }

@@ -6,6 +6,7 @@
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "app/impressaoraw.h"
+#include "app/textovalido.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -150,7 +151,7 @@ QVariantList DatabaseManager::listarImpressorasInfoQml()
 QVariantMap DatabaseManager::gestaoSalvarSeccaoQml(int id, const QString &nome, int impressora_id, int ordem, bool ativo)
 {
     QString erro;
-    const bool ok = gestaoSalvarSeccao(id, nome, impressora_id, ordem, ativo, erro);
+    const bool ok = gestaoSalvarSeccao(id, textoValido(nome), impressora_id, ordem, ativo, erro);
     return db_resultado(ok, erro);
 }
 
@@ -163,7 +164,8 @@ QVariantMap DatabaseManager::gestaoSalvarImpressoraQml(int id, const QString &no
                                                        const QString &destino, int ordem, bool ativo, bool porDefeito)
 {
     QString erro;
-    const bool ok = gestaoSalvarImpressora(id, nome, tipo, destino, ordem, ativo, porDefeito, erro);
+    const bool ok = gestaoSalvarImpressora(id, textoValido(nome), tipo, textoValido(destino), ordem, ativo, porDefeito,
+                                           erro);
     return db_resultado(ok, erro);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/appfiscal.h"
 #include "app/databasemanager.h"
+#include "app/i18n.h"
 #include "db/db_sync.h"
 
 #include <QDebug>
@@ -77,19 +78,20 @@ const RegraTabela REGRAS[] = {
      "", false, false},
 };
 
-// The configuration keys that the pull may write: the store's name and profile, the sync
-// interval and the tax-authority user; the two tax-authority credentials are stored
-// protected at rest. Anything else the server sends (cursors, the blocked state, the
-// history mark, the link, set-up, local paths) stays as it is.
-bool chaveRecebida(const QString &chave)
+// The configuration keys the pull leaves as they are: the till's own state (the push
+// cursors, the blocked state, the history mark, the set-up mark: a "0" would run the
+// first-run wizard again over the first user and the zones), the link to the store (a
+// pulled one would switch store without the switch's questions) and the store's
+// language, chosen at the till and never sent back. Every other key is written.
+bool chaveDoPosto(const QString &chave)
 {
-    return chave == QLatin1String("loja_nome") || chave == QLatin1String("sync_intervalo_min")
-           || chave == QLatin1String("at_utilizador") || DatabaseManager::chavesPerfilLoja().contains(chave);
-}
-
-bool credencialRecebida(const QString &chave)
-{
-    return chave == QLatin1String("at_password_enc") || chave == QLatin1String("crypto_key_v1");
+    static const QStringList chaves{
+        QStringLiteral("sync_bloqueado"),    QStringLiteral("sync_bloqueado_motivo"),
+        QStringLiteral("sync_historico_verificado"), QStringLiteral("setup_concluido"),
+        QStringLiteral("sync_loja_id"),      QStringLiteral("sync_servidor_url"),
+        QStringLiteral("sync_api_key"),      QStringLiteral("idioma"),
+    };
+    return chave.startsWith(QLatin1String("sync_cursor_")) || chaves.contains(chave);
 }
 
 // The column lists, split once for the life of the process.
@@ -146,6 +148,14 @@ int permitidoComoInteiro(const QJsonValue &v)
     if (v.isString())
         return int(v.toString().trimmed().toDouble());
     return 0;
+}
+
+// A row the server sent that its table does not take (a text where a number belongs, a
+// missing required column): the message names the table, the driver's text after it.
+QString dadosRecusados(const QString &tabela, const QString &erroDriver)
+{
+    return I18n::t(QStringLiteral("sync.erro_dados_servidor_recusados"),
+                   {{QStringLiteral("tabela"), tabela}, {QStringLiteral("erro"), erroDriver}});
 }
 
 // A name for the log, with control characters made visible: a key comes from the server.
@@ -251,8 +261,10 @@ bool Aplicacao::tabela(const RegraTabela &regra, const QJsonValue &membro, QStri
                                  << QString::fromUtf8(regra.aviso);
             continue;
         }
-        if (!executarUpsert(upsert, colunas, linha, erro))
+        if (!executarUpsert(upsert, colunas, linha, erro)) {
+            *erro = dadosRecusados(nomeTabela, *erro);
             return false;
+        }
         aplicados.append(QString::number(db_inteiroJson(linha.value(QStringLiteral("id")))));
     }
 
@@ -291,7 +303,7 @@ bool Aplicacao::permissoes(const QJsonValue &membro, QString *erro)
         inserir.bindValue(1, grupo.isString() ? QVariant(grupo.toString()) : QVariant());
         inserir.bindValue(2, permitidoComoInteiro(o.value(QStringLiteral("permitido"))));
         if (!inserir.exec()) {
-            *erro = inserir.lastError().text();
+            *erro = dadosRecusados(QStringLiteral("papel_permissoes"), inserir.lastError().text());
             return false;
         }
     }
@@ -306,16 +318,22 @@ void Aplicacao::configuracao(const QJsonValue &membro)
         const QJsonValue chaveValor = o.value(QStringLiteral("chave"));
         const QJsonValue valorValor = o.value(QStringLiteral("valor"));
         const QString chave = chaveValor.isString() ? chaveValor.toString() : QString();
-        const QString valor = valorValor.isString() ? valorValor.toString() : QString();
-        // A failed write is not fatal: the key keeps its value until a later pull.
-        if (chaveRecebida(chave)) {
-            gestor->configSet(chave, valor);
-        } else if (credencialRecebida(chave)) {
-            gestor->configDefinirCredencial(chave, valor);
-        } else {
-            // Named, never valued: a value may be a secret.
-            qWarning().noquote() << "DB: pull — chave de configuração não aceite, ignorada:" << paraRegisto(chave);
+        QString valor = valorValor.isString() ? valorValor.toString() : QString();
+        bool aceite = !chave.trimmed().isEmpty() && !chaveDoPosto(chave);
+        if (aceite && chave == QLatin1String("fiscal_modulo")) {
+            // Only a module the program knows, and only while no document was issued under
+            // the one stored (it decides the currency and rates of every sale); the module
+            // the till already runs changes nothing and is no refusal.
+            valor = valor.trimmed();
+            aceite = AppFiscal::moduloConhecido(valor)
+                     && (valor == gestor->configStr(chave, QStringLiteral("PT")) || !gestor->existemDocumentos());
         }
+        // Named, never valued: a value may be a secret. A failed write is not fatal: the
+        // key keeps its value until a later pull. Credentials are protected by the store.
+        if (!aceite)
+            qWarning().noquote() << "DB: pull — chave de configuração não aceite, ignorada:" << paraRegisto(chave);
+        else
+            gestor->configSet(chave, valor);
     }
 }
 

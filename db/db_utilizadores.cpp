@@ -1,6 +1,7 @@
 // Users of the till: listing, the checked save and the delete, with their invokable
 // wrappers. A PIN is a login secret: it is bound, never put in a log line or an error text.
 #include "app/databasemanager.h"
+#include "app/textovalido.h"
 
 #include "app/i18n.h"
 
@@ -158,15 +159,15 @@ QVariantMap DatabaseManager::gestaoSalvarUtilizadorQml(int id, const QString &no
 {
     Utilizador u;
     u.id = id;
-    u.nome = nome;
-    u.email = email;
-    u.pin_code = pinCode;
-    u.idioma = idioma;
+    u.nome = textoValido(nome);
+    u.email = textoValido(email);
+    u.pin_code = textoValido(pinCode);
+    u.idioma = textoValido(idioma);
     u.ativo = ativo;
     u.usa_pos = usaPos;
     u.gestor_pos = gestorPos;
     u.super_user = superUser;
-    u.papel = papel;
+    u.papel = textoValido(papel);
     QString erro;
     const bool ok = gestaoSalvarUtilizador(u, &erro);
     return db_resultado(ok, erro);

@@ -9,6 +9,7 @@
 #include "app/databasemanager.h"
 #include "app/dinheiro.h"
 #include "app/i18n.h"
+#include "app/textovalido.h"
 #include "db/instrucaopreparada.h"
 #include "sales/fiscalmanager.h"
 
@@ -514,8 +515,9 @@ QVariantMap DatabaseManager::registarVendaRealQml(int conta_id, const QVariantLi
     for (const QVariant &v : consulta_ids)
         ids.append(v.toInt());
 
-    const DocumentoEmitido doc = registarVendaReal(conta_id, linhas, parcelas, operador_id, ids, nome_cf,
-                                                   contribuinte, morada, cod_postal, localidade);
+    const DocumentoEmitido doc =
+        registarVendaReal(conta_id, linhas, parcelas, operador_id, ids, textoValido(nome_cf), textoValido(contribuinte),
+                          textoValido(morada), textoValido(cod_postal), textoValido(localidade));
     return documentoParaMapa(doc, MapaDocumento::Venda);
 }
 

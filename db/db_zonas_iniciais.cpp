@@ -3,6 +3,7 @@
 #include "app/databasemanager.h"
 
 #include "app/i18n.h"
+#include "app/textovalido.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -60,7 +61,7 @@ QVariantMap DatabaseManager::configurarZonasMesasIniciaisQml(const QVariantList 
     for (const QVariant &v : zonas) {
         const QVariantMap m = v.toMap();
         ZonaInicial z;
-        z.nome = m.value(QStringLiteral("nome")).toString();
+        z.nome = textoValido(m.value(QStringLiteral("nome")).toString());
         z.mesas = m.value(QStringLiteral("mesas")).toInt();
         lista.append(z);
     }

@@ -223,7 +223,8 @@ bool codigoValidacaoAceitavel(const QString &codigo)
 
 bool nifPortuguesValido(const QString &nif)
 {
-    if (nif.size() != 9)
+    // No Portuguese tax number begins with 0 ("000000000" passes the sum).
+    if (nif.size() != 9 || nif.at(0) == QLatin1Char('0'))
         return false;
     int soma = 0;
     for (int i = 0; i < 9; ++i) {

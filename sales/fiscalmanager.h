@@ -57,8 +57,9 @@ QString conteudoQrCode(const DocumentoEmitido &doc, const QList<ResumoTaxaIva> &
 // only, at least one. Anything else could add fields to the QR text through the ATCUD.
 bool codigoValidacaoAceitavel(const QString &codigo);
 
-// A Portuguese tax number (NIF): nine digits whose last is the check digit of the first
-// eight, weighted 9 down to 2, modulo 11 (a remainder of 0 or 1 gives 0, else 11 minus it).
+// A Portuguese tax number (NIF): nine digits, the first not 0, whose last is the check
+// digit of the first eight, weighted 9 down to 2, modulo 11 (a remainder of 0 or 1 gives
+// 0, else 11 minus it).
 bool nifPortuguesValido(const QString &nif);
 
 } // namespace FiscalManager

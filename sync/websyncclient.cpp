@@ -2,6 +2,7 @@
 
 #include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "app/textovalido.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -247,7 +248,7 @@ bool WebSyncClient::esperarResposta(QNetworkReply *resposta, int timeoutMs)
 bool WebSyncClient::lerEnvelope(const QByteArray &corpo, const QString &chaveErroPadrao, QJsonObject *objeto,
                                 QString *erro)
 {
-    *objeto = QJsonDocument::fromJson(corpo).object();
+    *objeto = lerJsonValido(corpo).object();
     if (objeto->value(QStringLiteral("ok")).toBool(false))
         return true;
     const QJsonValue texto = objeto->value(QStringLiteral("erro"));
@@ -269,7 +270,7 @@ bool WebSyncClient::trocarPedido(QNetworkRequest pedido, const QString &apiKey, 
     *corpo = resposta->readAll();
     *ok = resposta->error() == QNetworkReply::NoError;
     if (!*ok)
-        *erro = resposta->errorString();
+        *erro = semUtilizadorDoUrl(resposta->errorString(), pedido.url());
     delete resposta;
     return true;
 }
@@ -286,8 +287,30 @@ QByteArray WebSyncClient::pedidoHttp(const QString &metodo, const QUrl &url, con
         return post ? gestor.post(p, corpo) : gestor.get(p);
     };
     if (!trocarPedido(pedido, apiKey, enviar, timeoutMs, &corpoResposta, ok, erro))
-        *erro = I18n::t(QStringLiteral("sync.erro_timeout_servidor"), {{QStringLiteral("url"), url.toString()}});
+        *erro = I18n::t(QStringLiteral("sync.erro_timeout_servidor"),
+                        {{QStringLiteral("url"), url.toString(QUrl::RemoveUserInfo)}});
     return corpoResposta;
+}
+
+QString WebSyncClient::urlParaMostrar(const QString &url)
+{
+    QUrl u(url, QUrl::TolerantMode);
+    if (u.userInfo().isEmpty())
+        return url;
+    u.setUserInfo(QString());
+    return u.toString();
+}
+
+QString WebSyncClient::semUtilizadorDoUrl(const QString &texto, const QUrl &url)
+{
+    QString limpo = texto;
+    // The network layer quotes the address in one form or another.
+    for (const QUrl::ComponentFormattingOption forma : {QUrl::PrettyDecoded, QUrl::FullyEncoded, QUrl::FullyDecoded}) {
+        const QString utilizador = url.userInfo(forma);
+        if (!utilizador.isEmpty())
+            limpo.remove(utilizador + QLatin1Char('@'));
+    }
+    return limpo;
 }
 
 QString WebSyncClient::macsDe(const QList<InterfaceRede> &interfaces)

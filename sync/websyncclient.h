@@ -78,6 +78,13 @@ public:
     static QByteArray pedidoHttp(const QString &metodo, const QUrl &url, const QString &apiKey,
                                  const QByteArray &corpo, bool *ok, QString *erro, int timeoutMs);
 
+    // A server address as messages, log lines and screens show it: without its user
+    // information (a user and password given in the address); any other text unchanged.
+    static QString urlParaMostrar(const QString &url);
+    // `texto` (a network layer's error, which may quote the request's address) without
+    // `url`'s user information.
+    static QString semUtilizadorDoUrl(const QString &texto, const QUrl &url);
+
     // The "X-Device-Mac" value: the hardware addresses of the interfaces that are up and
     // not loopback, upper-case, without repeats, joined by ",".
     static QString macsDispositivo();

@@ -24,7 +24,8 @@ bool prepararUtilizadores(BdTeste &t)
                        "(7, 'Espaco', ' 77', 1, 1, 0, 0, 'caixa ', 'de'),"
                        "(9, 'Dup9', '9999', 1, 1, 0, 0, NULL, NULL),"
                        "(8, 'Dup8', '9999', 1, 1, 0, 0, NULL, NULL),"
-                       "(10, 'Mesas', '1010', 1, 1, 0, 0, 'mesas', NULL)"),
+                       "(10, 'Mesas', '1010', 1, 1, 0, 0, 'mesas', NULL),"
+                       "(11, 'Branco', '   ', 1, 1, 0, 0, NULL, NULL)"),
         QStringLiteral("INSERT INTO papel_permissoes (papel, grupo, permitido) VALUES "
                        "('caixa', 'venda_alterar_preco', 0),"
                        "('caixa', 'dashboard', 1),"
@@ -93,8 +94,10 @@ void TstAutenticacao::autenticar_data()
     QTest::newRow("inativo") << "2222" << false << -5 << "antes";
     QTest::newRow("não usa o POS") << "3333" << false << -5 << "antes";
     QTest::newRow("errado") << "0000" << false << -5 << "antes";
-    QTest::newRow("vazio só para PIN vazio") << "" << true << 6 << "Vazio";
-    QTest::newRow("vazio sem texto (nulo) também") << QString() << true << 6 << "Vazio";
+    // A user with an empty or blank PIN (one can arrive with a pull) is never logged in.
+    QTest::newRow("vazio") << "" << false << -5 << "antes";
+    QTest::newRow("vazio sem texto (nulo)") << QString() << false << -5 << "antes";
+    QTest::newRow("em branco") << "   " << false << -5 << "antes";
     QTest::newRow("não é aparado") << "77" << false << -5 << "antes";
     QTest::newRow("com o espaço guardado") << " 77" << true << 7 << "Espaco";
     QTest::newRow("repetido: menor id") << "9999" << true << 8 << "Dup8";
@@ -109,6 +112,12 @@ void TstAutenticacao::autenticar()
     QTEST(t->db()->autenticar(pin, id, nome), "ok");
     QTEST(id, "id");
     QTEST(nome, "nome");
+
+    // The scriptable login answers alike.
+    QFETCH(bool, ok);
+    const QVariantMap r = t->db()->autenticarQml(pin);
+    QCOMPARE(r.value(QStringLiteral("ok")).toBool(), ok);
+    QCOMPARE(r.value(QStringLiteral("id")).toInt(), ok ? id : 0);
 }
 
 void TstAutenticacao::autenticarFalhaGuardaErroTraduzido()

@@ -18,6 +18,12 @@
 namespace PC = ProtecaoCredenciais;
 
 namespace {
+QByteArray conteudoDe(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // Sets the secret's folder for a scope and restores the previous one after it.
 struct PastaSegredo {
     QString anterior = PC::pastaSegredo();
@@ -42,6 +48,8 @@ private slots:
     void lerSemSegredoNaoOCria();
 
     void configCredencialGuardaProtegido();
+    void todaAEscritaDeCredencialEhProtegida_data();
+    void todaAEscritaDeCredencialEhProtegida();
     void chavesDeCredenciais_data();
     void chavesDeCredenciais();
     void clienteEnviaAChaveRecuperada_data();
@@ -207,13 +215,68 @@ void TstCredenciais::configCredencialGuardaProtegido()
     QCOMPARE(db->configCredencial(QStringLiteral("sync_api_key")), QStringLiteral("chave-nova"));
     QVERIFY(QFile::exists(t.pastaSegredo() + QStringLiteral("/segredo_local.bin")));
 
-    // A clear value of an older installation, a missing key, a value that cannot be recovered.
-    QVERIFY(db->configSet(QStringLiteral("sync_api_key"), QStringLiteral("antiga")));
+    // A clear value of an older installation, a missing key, a value that cannot be recovered
+    // (written past the store, which protects every credential it writes).
+    QVERIFY(t.sql(QStringLiteral("UPDATE config SET valor = 'antiga' WHERE chave = 'sync_api_key'")));
     QCOMPARE(db->configCredencial(QStringLiteral("sync_api_key")), QStringLiteral("antiga"));
     QCOMPARE(db->configCredencial(QStringLiteral("nao_existe"), QStringLiteral("def")), QStringLiteral("def"));
-    QVERIFY(db->configSet(QStringLiteral("sync_api_key"), PC::marcador() + QStringLiteral("AAAA")));
+    QVERIFY(t.sql(QStringLiteral("UPDATE config SET valor = ? WHERE chave = 'sync_api_key'"),
+                  {PC::marcador() + QStringLiteral("AAAA")}));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Credencial sync_api_key ilegível: ")));
     QCOMPARE(db->configCredencial(QStringLiteral("sync_api_key"), QStringLiteral("def")), QString());
+}
+
+void TstCredenciais::todaAEscritaDeCredencialEhProtegida_data()
+{
+    QTest::addColumn<QString>("caminho");
+    QTest::addColumn<QString>("chave");
+    for (const char *caminho : {"configSet", "configSet invocável", "configGravarVarios"}) {
+        for (const char *chave : {"sync_api_key", "at_password_enc", "crypto_key_v1"})
+            QTest::addRow("%s %s", caminho, chave) << QString::fromLatin1(caminho) << QString::fromLatin1(chave);
+    }
+}
+
+// Whatever path writes a credential, the database holds it protected (nowhere in the
+// file or its WAL in clear) and it reads back whole; the sync client takes the key.
+void TstCredenciais::todaAEscritaDeCredencialEhProtegida()
+{
+    QFETCH(QString, caminho);
+    QFETCH(QString, chave);
+    BdTeste t;
+    DatabaseManager *db = t.db();
+    const QString segredo = QStringLiteral("segredo-%1-0123456789").arg(chave);
+    bool ok = false;
+    if (caminho == QLatin1String("configSet")) {
+        ok = db->configSet(chave, segredo);
+    } else if (caminho == QLatin1String("configSet invocável")) {
+        QVERIFY(QMetaObject::invokeMethod(db, "configSet", Q_RETURN_ARG(bool, ok), Q_ARG(QString, chave),
+                                          Q_ARG(QString, segredo)));
+    } else {
+        QString erro;
+        ok = db->configGravarVarios({{chave, segredo}, {QStringLiteral("loja_nome"), QStringLiteral("Loja")}}, &erro);
+    }
+    QVERIFY(ok);
+
+    const QString guardado = t.valor(QStringLiteral("SELECT valor FROM config WHERE chave = '%1'").arg(chave)).toString();
+    QVERIFY2(PC::ehProtegido(guardado), qPrintable(guardado));
+    QCOMPARE(db->configCredencial(chave), segredo);
+    for (const QString &ficheiro : {t.caminho(), t.caminho() + QStringLiteral("-wal")})
+        QVERIFY2(!conteudoDe(ficheiro).contains(segredo.toUtf8()), qPrintable(ficheiro));
+
+    if (chave == QLatin1String("sync_api_key")) {
+        ServidorSyncFalso servidor;
+        QVERIFY(servidor.iniciar());
+        QVERIFY(db->configSet(QStringLiteral("sync_servidor_url"), servidor.url()));
+        QVERIFY(db->configSet(QStringLiteral("sync_loja_id"), QStringLiteral("4")));
+        WebSyncClient cliente(db);
+        cliente.carregarConfigDaBd();
+        QVERIFY(cliente.configurado());
+        bool enviado = false;
+        QString erro;
+        cliente.httpGet(ServidorSyncFalso::PING, &enviado, &erro, 5000);
+        QVERIFY2(enviado, qPrintable(erro));
+        QCOMPARE(servidor.pedidos().at(0).cabecalho("Authorization"), "Bearer " + segredo.toUtf8());
+    }
 }
 
 void TstCredenciais::chavesDeCredenciais_data()
@@ -252,7 +315,8 @@ void TstCredenciais::clienteEnviaAChaveRecuperada()
     QVERIFY(t.db()->configSet(QStringLiteral("sync_servidor_url"), servidor.url()));
     QVERIFY(t.db()->configSet(QStringLiteral("sync_loja_id"), QStringLiteral("4")));
     QVERIFY(protegida ? t.db()->configDefinirCredencial(QStringLiteral("sync_api_key"), QStringLiteral(" ") + chave)
-                      : t.db()->configSet(QStringLiteral("sync_api_key"), chave));
+                      : t.sql(QStringLiteral("INSERT OR REPLACE INTO config (chave, valor) VALUES ('sync_api_key', ?)"),
+                              {chave}));
     WebSyncClient cliente(t.db());
     cliente.carregarConfigDaBd();
     QVERIFY(cliente.configurado());

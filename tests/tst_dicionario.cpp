@@ -759,6 +759,7 @@ const ChaveEsperada chavesAcrescentadas[] = {
     {"gestao.sync_nova_serie_erro_gravar", "revisao,erro"},
     {"pagamento.nif_invalido", "nif"},
     {"receipt.consulta_nao_fatura", ""},
+    {"sync.erro_dados_servidor_recusados", "tabela,erro"},
 };
 
 // How many keys each prefix holds.

@@ -318,6 +318,10 @@ void TstFiscalAssinatura::nifPortugues_data()
     // 5·9+1·7+3·2 = 58; 58 mod 11 = 3 → 8.
     QTest::newRow("501000038") << "501000038" << true;
     QTest::newRow("501000037") << "501000037" << false;
+    // No Portuguese tax number begins with 0, whatever its check digit.
+    QTest::newRow("000000000 sum 0") << "000000000" << false;
+    // 1·8+2·7+3·6+4·5+5·4+6·3+7·2 = 112; 112 mod 11 = 2 → 9.
+    QTest::newRow("012345679 leading 0") << "012345679" << false;
     QTest::newRow("eight digits") << "12345678" << false;
     QTest::newRow("ten digits") << "1234567890" << false;
     QTest::newRow("letter") << "12345678A" << false;

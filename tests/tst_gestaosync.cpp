@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -197,6 +198,7 @@ private Q_SLOTS:
     void importarCamposDoFicheiro_data();
     void importarCamposDoFicheiro();
     void importarMesmaLojaGravaTudo();
+    void importarUrlComUtilizadorNaoOMostra();
     void importarModuloFiscal_data();
     void importarModuloFiscal();
     void trocaParaLojaVaziaMantemDados();
@@ -678,6 +680,27 @@ void TstGestaoSync::importarMesmaLojaGravaTudo()
     QCOMPARE(puxados.at(0).cabecalho("Authorization"), QByteArray("Bearer chave-nova-0123456789"));
     // A store with sales on the server gets no profile.
     QCOMPARE(c.ligado.servidor.contar(ServidorSyncFalso::PERFIL_LOJA), 0);
+}
+
+// A server address with a user and a password works as given, but no message and no
+// label of the console shows its user information.
+void TstGestaoSync::importarUrlComUtilizadorNaoOMostra()
+{
+    Consola c;
+    c.ligado.servidor.responder(ServidorSyncFalso::PING, lojaComVendas());
+    QUrl url(c.ligado.servidor.url());
+    const QString semUtilizador = url.toString();
+    url.setUserInfo(QStringLiteral("gerente:palavra-secreta"));
+    const QByteArray json = QStringLiteral(R"({"sync_servidor_url":"%1","sync_api_key":"k","sync_loja_id":3})")
+                                .arg(url.toString())
+                                .toUtf8();
+    RoteiroModal roteiro({ RoteiroModal::escolherFicheiro(c.gravarJson(json)), RoteiroModal::ok(), responder(false) });
+    c.importar();
+    QCOMPARE(roteiro.mensagens.value(0),
+        msg("gestao.sync_importar_ok", { { "loja", "" }, { "id", "3" }, { "url", semUtilizador } }));
+    QCOMPARE(filho<QLabel>(&c.w, "lojaValorServidor")->text(), semUtilizador);
+    QCOMPARE(c.config("sync_servidor_url"), url.toString());
+    QCOMPARE(c.ligado.servidor.contar(ServidorSyncFalso::PULL), 1);
 }
 
 void TstGestaoSync::importarModuloFiscal_data()

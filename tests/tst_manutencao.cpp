@@ -24,6 +24,12 @@ QByteArray conteudo(const QString &caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The SQL type of the stored motive: "text" for the empty text, "null" for a NULL.
+QString tipoDoMotivo(BdTeste &t)
+{
+    return t.valor(QStringLiteral("SELECT typeof(valor) FROM config WHERE chave = 'sync_bloqueado_motivo'")).toString();
+}
+
 } // namespace
 
 class TstManutencao : public QObject
@@ -308,6 +314,7 @@ void TstManutencao::desbloquearSoSuperUser()
         QCOMPARE(r.size(), 1);
         QCOMPARE(t.db()->configStr(QStringLiteral("sync_bloqueado")), QStringLiteral("0"));
         QCOMPARE(t.db()->configStr(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("x")), QString());
+        QCOMPARE(tipoDoMotivo(t), QStringLiteral("text"));
     } else {
         QCOMPARE(r.value(QStringLiteral("erro")).toString(), QStringLiteral("super_user"));
         QCOMPARE(t.db()->configStr(QStringLiteral("sync_bloqueado")), QStringLiteral("1"));
@@ -337,6 +344,7 @@ void TstManutencao::desbloquearComResetApagaEDesbloqueia()
     QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM utilizadores")).toInt(), 0);
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_bloqueado")), QStringLiteral("0"));
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("x")), QString());
+    QCOMPARE(tipoDoMotivo(t), QStringLiteral("text"));
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_historico_verificado")), QStringLiteral("0"));
     QVERIFY(!t.db()->trabalhoExclusivoEmCurso());
 }

@@ -6,18 +6,17 @@
 #include "db/scriptsql.h"
 #include "support/assistenteteste.h"
 #include "support/bdteste.h"
+#include "support/programainstalado.h"
 #include "support/registolog.h"
 #include "ui/management/setupwizarddialog.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMetaMethod>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,9 +24,6 @@
 #include <QTest>
 
 namespace {
-// The start-up's log lines that tell which screen came first.
-const char *const ASSISTENTE_ABERTO = "assistente de primeiro arranque aberto";
-const char *const JANELA_ABERTA = "Arranque: janela principal aberta.";
 
 QStringList colunas(DatabaseManager *db, const QString &tabela)
 {
@@ -629,30 +625,6 @@ void TstNucleo::arranqueSemBaseDadosSaiComCodigo1()
     QVERIFY(!texto.endsWith(QStringLiteral("Erro: ")));
 }
 
-namespace {
-// Starts the installed program and reads its log until its start-up shows the first-run
-// wizard or the main window (or 30 s pass); then stops it and returns that log.
-QString arrancarInstalado(const QString &programa)
-{
-    QProcess p;
-    p.setProgram(programa);
-    p.setWorkingDirectory(QFileInfo(programa).path());
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start();
-    if (!p.waitForStarted())
-        return QString();
-    QString log;
-    QDeadlineTimer prazo(30000);
-    while (!prazo.hasExpired() && p.state() == QProcess::Running && !log.contains(QLatin1String(ASSISTENTE_ABERTO))
-           && !log.contains(QLatin1String(JANELA_ABERTA))) {
-        p.waitForReadyRead(200);
-        log += QString::fromUtf8(p.readAll());
-    }
-    p.kill();
-    p.waitForFinished();
-    return log;
-}
-} // namespace
 
 // The installed layout: <root>/bin/CorvalintePOS_App creates <root>/data/loja.sqlite and
 // shows the first-run wizard at every start until the wizard is finished.

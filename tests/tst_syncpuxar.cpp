@@ -73,7 +73,9 @@ private slots:
     void permissoes();
     void falhaDesfazTudo_data();
     void falhaDesfazTudo();
-    void configuracaoSoChavesAceites();
+    void configuracaoGuardaOQueOServidorEnvia();
+    void configuracaoModuloFiscal_data();
+    void configuracaoModuloFiscal();
     void upsertPorId();
 };
 
@@ -407,17 +409,26 @@ void TstSyncPuxar::permissoes()
 void TstSyncPuxar::falhaDesfazTudo_data()
 {
     QTest::addColumn<QByteArray>("falha");
+    QTest::addColumn<QString>("tabela"); // the table the message names
     QTest::newRow("duas permissões iguais")
         << QByteArray("\"papel_permissoes\":[{\"papel\":\"caixa\",\"grupo\":\"vendas\",\"permitido\":1},"
-                      "{\"papel\":\"caixa\",\"grupo\":\"vendas\",\"permitido\":0}]");
-    QTest::newRow("permissão sem papel") << QByteArray("\"papel_permissoes\":[{\"grupo\":\"vendas\",\"permitido\":1}]");
+                      "{\"papel\":\"caixa\",\"grupo\":\"vendas\",\"permitido\":0}]")
+        << "papel_permissoes";
+    QTest::newRow("permissão sem papel") << QByteArray("\"papel_permissoes\":[{\"grupo\":\"vendas\",\"permitido\":1}]")
+                                         << "papel_permissoes";
     QTest::newRow("componente sem ingrediente")
-        << QByteArray("\"artigo_componentes\":[{\"id\":1,\"artigo_id\":1,\"quantidade\":2}]");
+        << QByteArray("\"artigo_componentes\":[{\"id\":1,\"artigo_id\":1,\"quantidade\":2}]") << "artigo_componentes";
+    QTest::newRow("texto onde o id é um número")
+        << QByteArray("\"mesas\":[{\"id\":\"sete\",\"nome\":\"M7\",\"lugares\":4,\"ordem\":0,\"ativo\":1,\"multi_conta\":0}]")
+        << "mesas";
+    QTest::newRow("artigo sem designação")
+        << QByteArray("\"artigos\":[{\"id\":9,\"uid\":\"a9\",\"codigo\":\"A9\",\"preco1\":1}]") << "artigos";
 }
 
 void TstSyncPuxar::falhaDesfazTudo()
 {
     QFETCH(QByteArray, falha);
+    QFETCH(QString, tabela);
     BdTeste t;
     QVERIFY(esvaziar(t, {QStringLiteral("zonas"), QStringLiteral("familias"), QStringLiteral("papel_permissoes")}));
     QVERIFY(t.sql(QStringLiteral("INSERT INTO zonas (id, nome) VALUES (1, 'Sala')")));
@@ -432,7 +443,11 @@ void TstSyncPuxar::falhaDesfazTudo()
                                "\"config\":[{\"chave\":\"loja_nome\",\"valor\":\"Nova\"}],"
                                + falha + "}";
     QVERIFY(!puxar(ligado, membros, &erro));
-    QVERIFY(!erro.isEmpty());
+    // The message names the table and says the server's data was refused, the driver's
+    // own text after it.
+    const QString inicio = I18n::t(QStringLiteral("sync.erro_dados_servidor_recusados"),
+                                   {{QStringLiteral("tabela"), tabela}, {QStringLiteral("erro"), QString()}});
+    QVERIFY2(erro.startsWith(inicio) && erro.size() > inicio.size(), qPrintable(erro));
     QCOMPARE(rows(t, QStringLiteral("SELECT id, nome FROM zonas")), QStringLiteral("1|Sala"));
     QCOMPARE(rows(t, QStringLiteral("SELECT id, nome, ativo FROM familias")), QStringLiteral("1|Bebidas|1"));
     QCOMPARE(rows(t, QStringLiteral("SELECT papel, grupo FROM papel_permissoes")), QStringLiteral("gerente|relatorios"));
@@ -444,13 +459,24 @@ void TstSyncPuxar::falhaDesfazTudo()
     QVERIFY(t.db()->baseDados().rollback());
 }
 
-void TstSyncPuxar::configuracaoSoChavesAceites()
+// Every key the server sends is written (credentials protected at rest), except the
+// till's own state and the keys that would switch it without its guards.
+void TstSyncPuxar::configuracaoGuardaOQueOServidorEnvia()
 {
     BdTeste t;
-    QVERIFY(t.db()->configSet(QStringLiteral("sync_cursor_docs"), QStringLiteral("10")));
-    QVERIFY(t.db()->configSet(QStringLiteral("sync_bloqueado"), QStringLiteral("1")));
-    QVERIFY(t.db()->configSet(QStringLiteral("setup_concluido"), QStringLiteral("1")));
-    QVERIFY(t.db()->configSet(QStringLiteral("sync_servidor_url"), QStringLiteral("http://loja.local")));
+    const QList<QPair<QString, QString>> locais{
+        {QStringLiteral("sync_cursor_docs"), QStringLiteral("10")},
+        {QStringLiteral("sync_cursor_anulacoes"), QStringLiteral("4")},
+        {QStringLiteral("sync_bloqueado"), QStringLiteral("1")},
+        {QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("backup")},
+        {QStringLiteral("sync_historico_verificado"), QStringLiteral("1")},
+        {QStringLiteral("setup_concluido"), QStringLiteral("1")},
+        {QStringLiteral("sync_servidor_url"), QStringLiteral("http://loja.local")},
+        {QStringLiteral("sync_loja_id"), QStringLiteral("3")},
+        {QStringLiteral("idioma"), QStringLiteral("en")},
+    };
+    for (const auto &par : locais)
+        QVERIFY(t.db()->configSet(par.first, par.second));
     LigacaoSyncTeste ligado(t.db());
     RegistoLog log;
     QString erro;
@@ -464,13 +490,21 @@ void TstSyncPuxar::configuracaoSoChavesAceites()
                    "{\"chave\":\"at_utilizador\",\"valor\":\"501234567/1\"},"
                    "{\"chave\":\"at_password_enc\",\"valor\":\"palavra-AT-secreta\"},"
                    "{\"chave\":\"crypto_key_v1\",\"valor\":\"chave-cripto-secreta\"},"
+                   "{\"chave\":\"caixa_contagem_fecho\",\"valor\":\"1\"},"
+                   "{\"chave\":\"serie_revisao\",\"valor\":\"3\"},"
+                   "{\"chave\":\"pasta_backups\",\"valor\":\"/tmp/x\"},"
                    "{\"chave\":\"sync_cursor_docs\",\"valor\":\"0\"},"
+                   "{\"chave\":\"sync_cursor_anulacoes\",\"valor\":\"0\"},"
                    "{\"chave\":\"sync_bloqueado\",\"valor\":\"0\"},"
+                   "{\"chave\":\"sync_bloqueado_motivo\",\"valor\":\"\"},"
+                   "{\"chave\":\"sync_historico_verificado\",\"valor\":\"0\"},"
                    "{\"chave\":\"setup_concluido\",\"valor\":\"0\"},"
                    "{\"chave\":\"sync_servidor_url\",\"valor\":\"http://outro-servidor\"},"
                    "{\"chave\":\"sync_api_key\",\"valor\":\"chave-alheia\"},"
-                   "{\"chave\":\"pasta_backups\",\"valor\":\"/tmp/x\"},"
-                   "{\"valor\":\"sem chave\"}]}",
+                   "{\"chave\":\"sync_loja_id\",\"valor\":\"99\"},"
+                   "{\"chave\":\"idioma\",\"valor\":\"nl\"},"
+                   "{\"valor\":\"sem chave\"},"
+                   "{\"chave\":\"  \",\"valor\":\"chave em branco\"}]}",
                    &erro),
              qPrintable(erro));
     DatabaseManager *db = t.db();
@@ -479,26 +513,73 @@ void TstSyncPuxar::configuracaoSoChavesAceites()
     QCOMPARE(db->configStr(QStringLiteral("loja_pais"), QStringLiteral("?")), QString());
     QCOMPARE(db->configStr(QStringLiteral("sync_intervalo_min")), QStringLiteral("10"));
     QCOMPARE(db->configStr(QStringLiteral("at_utilizador")), QStringLiteral("501234567/1"));
+    // Settings that only arrive this way.
+    QCOMPARE(db->configStr(QStringLiteral("caixa_contagem_fecho")), QStringLiteral("1"));
+    QCOMPARE(db->configStr(QStringLiteral("serie_revisao")), QStringLiteral("3"));
+    QCOMPARE(db->configStr(QStringLiteral("pasta_backups")), QStringLiteral("/tmp/x"));
     // Credentials are stored protected and read back through the protection.
     QVERIFY(ProtecaoCredenciais::ehProtegido(db->configStr(QStringLiteral("at_password_enc"))));
     QVERIFY(ProtecaoCredenciais::ehProtegido(db->configStr(QStringLiteral("crypto_key_v1"))));
     QCOMPARE(db->configCredencial(QStringLiteral("at_password_enc")), QStringLiteral("palavra-AT-secreta"));
     QCOMPARE(db->configCredencial(QStringLiteral("crypto_key_v1")), QStringLiteral("chave-cripto-secreta"));
-    // Everything else keeps its local value, and a key the till lacks stays absent.
-    QCOMPARE(db->configStr(QStringLiteral("sync_cursor_docs")), QStringLiteral("10"));
-    QCOMPARE(db->configStr(QStringLiteral("sync_bloqueado")), QStringLiteral("1"));
-    QCOMPARE(db->configStr(QStringLiteral("setup_concluido")), QStringLiteral("1"));
-    QCOMPARE(db->configStr(QStringLiteral("sync_servidor_url")), QStringLiteral("http://loja.local"));
+    // The till's own state, the link and the language keep their local values.
+    for (const auto &par : locais)
+        QCOMPARE(db->configStr(par.first), par.second);
     QCOMPARE(db->configStr(QStringLiteral("sync_api_key")), QString());
-    QCOMPARE(db->configStr(QStringLiteral("pasta_backups"), QStringLiteral("ausente")), QStringLiteral("ausente"));
-    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM config WHERE chave IS NULL")).toInt(), 0);
+    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM config WHERE chave IS NULL OR TRIM(chave) = ''")).toInt(),
+             0);
     // Skipped keys are named in the log, never their values.
-    QVERIFY(log.contem(QStringLiteral("sync_cursor_docs")));
-    QVERIFY(log.contem(QStringLiteral("sync_api_key")));
-    for (const char *valor : {"chave-alheia", "http://outro-servidor", "palavra-AT-secreta", "chave-cripto-secreta"})
+    for (const char *chave : {"sync_cursor_docs", "sync_cursor_anulacoes", "sync_bloqueado_motivo",
+                              "sync_historico_verificado", "setup_concluido", "sync_servidor_url", "sync_api_key",
+                              "sync_loja_id", "idioma"})
+        QVERIFY2(log.contem(QLatin1String(chave)), chave);
+    for (const char *valor : {"chave-alheia", "http://outro-servidor", "palavra-AT-secreta", "chave-cripto-secreta",
+                              "sem chave", "chave em branco"})
         QVERIFY2(!log.contem(QLatin1String(valor)), valor);
+    QVERIFY(!log.contem(QStringLiteral("caixa_contagem_fecho")));
     // The fiscal context is reloaded after the commit.
     QCOMPARE(AppFiscal::campoLoja(QStringLiteral("nome")), QStringLiteral("Café Central"));
+}
+
+void TstSyncPuxar::configuracaoModuloFiscal_data()
+{
+    QTest::addColumn<QString>("enviado");
+    QTest::addColumn<bool>("comDocumentos");
+    QTest::addColumn<QString>("guardado");
+    QTest::addColumn<bool>("ignorado"); // named in the log
+    QTest::newRow("conhecido, sem documentos") << "IE" << false << "IE" << false;
+    QTest::newRow("conhecido com espaços") << " NL " << false << "NL" << false;
+    QTest::newRow("desconhecido") << "XX" << false << "PT" << true;
+    QTest::newRow("minúsculas") << "mz" << false << "PT" << true;
+    QTest::newRow("vazio") << "" << false << "PT" << true;
+    QTest::newRow("conhecido, com documentos") << "IE" << true << "PT" << true;
+    QTest::newRow("o mesmo, com documentos") << "PT" << true << "PT" << false;
+}
+
+// The fiscal module arrives only as a code the program knows, and only under its lock:
+// once a document exists it decides the currency and rates of every sale.
+void TstSyncPuxar::configuracaoModuloFiscal()
+{
+    QFETCH(QString, enviado);
+    QFETCH(bool, comDocumentos);
+    QFETCH(QString, guardado);
+    QFETCH(bool, ignorado);
+    BdTeste t;
+    QVERIFY(t.db()->configSet(QStringLiteral("fiscal_modulo"), QStringLiteral("PT")));
+    if (comDocumentos)
+        QVERIFY(t.sql(QStringLiteral("INSERT INTO docs (tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type) "
+                                     "VALUES (1, 1, '2024-01-01', '10:00:00', 'A', 'FS')")));
+    LigacaoSyncTeste ligado(t.db());
+    RegistoLog log;
+    QString erro;
+    const QJsonObject par{{QStringLiteral("chave"), QStringLiteral("fiscal_modulo")}, {QStringLiteral("valor"), enviado}};
+    QVERIFY2(puxar(ligado, QJsonDocument(QJsonObject{{QStringLiteral("config"), QJsonArray{par}}}).toJson(), &erro),
+             qPrintable(erro));
+    QCOMPARE(t.db()->configStr(QStringLiteral("fiscal_modulo")), guardado);
+    QCOMPARE(AppFiscal::modulo(), guardado);
+    QCOMPARE(log.contem(QStringLiteral("fiscal_modulo")), ignorado);
+    QVERIFY(t.db()->configSet(QStringLiteral("fiscal_modulo"), QStringLiteral("PT")));
+    AppFiscal::carregar(t.db());
 }
 
 void TstSyncPuxar::upsertPorId()

@@ -14,6 +14,7 @@
 #include <QNetworkReply>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -64,6 +65,8 @@ private slots:
     void macsDosDispositivos();
     void tempoEsgotadoNomeiaOUrl();
     void estadoHttpDeErroDaOTextoDaRede();
+    void urlComUtilizadorNuncaNasMensagens_data();
+    void urlComUtilizadorNuncaNasMensagens();
     void pedidoAninhadoEsgotaOExterior();
     void servidorFalsoSeparaPartesMultipart();
 
@@ -328,6 +331,59 @@ void TstWebSync::estadoHttpDeErroDaOTextoDaRede()
     QVERIFY(!log.contem(CHAVE));
     QVERIFY(!log.contem(pin));
     QVERIFY(ligado.servidor.pedidos(ServidorSyncFalso::PUSH).last().corpo.contains(pin.toUtf8()));
+}
+
+void TstWebSync::urlComUtilizadorNuncaNasMensagens_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::newRow("tempo esgotado") << "tempo";
+    QTest::newRow("estado HTTP de erro") << "estado";
+    QTest::newRow("recurso inexistente") << "404";
+    QTest::newRow("ligação recusada") << "recusada";
+}
+
+// A server address given with a user and a password: neither reaches a message or a log
+// line, whatever the failure; the address itself still does where the text names it.
+void TstWebSync::urlComUtilizadorNuncaNasMensagens()
+{
+    QFETCH(QString, caso);
+    LigacaoSyncTeste ligado;
+    QVERIFY(ligado.ok());
+    QUrl base(ligado.servidor.url());
+    if (caso == QLatin1String("recusada")) {
+        // A port that was free a moment ago: nothing listens there any more.
+        QTcpServer fechado;
+        QVERIFY(fechado.listen(QHostAddress::LocalHost));
+        base.setPort(fechado.serverPort());
+        fechado.close();
+    }
+    const QString semUtilizador = base.toString();
+    base.setUserInfo(QStringLiteral("gerente:palavra-secreta"));
+    ligado.cliente.configurar(base.toString(), CHAVE, 3);
+    if (caso == QLatin1String("tempo"))
+        ligado.servidor.responder(ServidorSyncFalso::PING, RespostaSync::semResposta());
+    else if (caso == QLatin1String("estado"))
+        ligado.servidor.responder(ServidorSyncFalso::PING, RespostaSync::falha(QStringLiteral("x"), 500));
+    else if (caso == QLatin1String("404"))
+        ligado.servidor.responder(ServidorSyncFalso::PING, RespostaSync::falha(QStringLiteral("x"), 404));
+
+    RegistoLog log;
+    bool ok = true;
+    QString erro;
+    ligado.cliente.httpGet(ServidorSyncFalso::PING, &ok, &erro, 300);
+    QVERIFY(!ok);
+    QVERIFY(!erro.isEmpty());
+    // The whole run reports the same failure (a time-out there would take 15 s).
+    QString erroExecucao;
+    if (caso != QLatin1String("tempo"))
+        QVERIFY(!ligado.cliente.sincronizarAgora(&erroExecucao));
+    for (const QString &texto : {erro, erroExecucao, log.linhas.join(QLatin1Char('\n'))}) {
+        QVERIFY2(!texto.contains(QStringLiteral("palavra-secreta")), qPrintable(texto));
+        QVERIFY2(!texto.contains(QStringLiteral("gerente")), qPrintable(texto));
+    }
+    if (caso == QLatin1String("tempo"))
+        QCOMPARE(erro, I18n::t(QStringLiteral("sync.erro_timeout_servidor"),
+                               {{QStringLiteral("url"), semUtilizador + ServidorSyncFalso::PING}}));
 }
 
 void TstWebSync::pedidoAninhadoEsgotaOExterior()

@@ -75,7 +75,7 @@ void GestaoWidget::atualizarConfigLoja()
         return;
     const QString naoConfigurado = t("gestao.sync_nao_configurado");
     const QString url = db->configStr(QStringLiteral("sync_servidor_url"));
-    lojaValorServidor->setText(url.isEmpty() ? naoConfigurado : url);
+    lojaValorServidor->setText(url.isEmpty() ? naoConfigurado : WebSyncClient::urlParaMostrar(url));
     // The key is never shown whole.
     const QString chave = ProtecaoCredenciais::textoMascarado(db->configCredencial(QStringLiteral("sync_api_key")));
     lojaValorApiKey->setText(chave.isEmpty() ? naoConfigurado : chave);
@@ -230,7 +230,7 @@ void GestaoWidget::onImportarConfig()
     avisar(QMessageBox::Information,
         t("gestao.sync_importar_ok",
             { { QStringLiteral("loja"), f.nome }, { QStringLiteral("id"), f.idTexto },
-                { QStringLiteral("url"), f.url } }),
+                { QStringLiteral("url"), WebSyncClient::urlParaMostrar(f.url) } }),
         "importarOk");
     verificarHistoricoSync();
     executarSincronizacao();
