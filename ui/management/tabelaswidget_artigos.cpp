@@ -93,7 +93,7 @@ QWidget *TabelasWidget::criarTabArtigos()
     pesquisaArtigo->setClearButtonEnabled(true);
     pesquisaArtigo->setFixedWidth(220);
     pesquisaArtigo->setStyleSheet(QLatin1String(ESTILO_CAMPO_BARRA));
-    instalarTecladoAlfa(pesquisaArtigo, t("gestao.pesquisar_artigo"), this, 60);
+    instalarTecladoAlfaPorChave(pesquisaArtigo, QStringLiteral("gestao.pesquisar_artigo"), this, 60);
 
     filtroFamilia = new QComboBox(pagina);
     filtroFamilia->setObjectName(QStringLiteral("filtroFamilia"));
