@@ -393,6 +393,7 @@ const QHash<QString, QString> &I18n::dicionarioEn()
         {QStringLiteral("gestao.eliminar_utilizador_titulo"), QStringLiteral("Delete user")},
         {QStringLiteral("gestao.eliminar_zona_msg"), QStringLiteral("Delete the zone “:nome”?")},
         {QStringLiteral("gestao.eliminar_zona_titulo"), QStringLiteral("Delete zone")},
+        {QStringLiteral("gestao.erro_artigo_sem_familia"), QStringLiteral("An active article that is sold needs a category: without one it does not appear on the order screen and cannot be sold. Choose a category, or untick Sold or Active.")},
         {QStringLiteral("gestao.erro_eliminar_artigo"), QStringLiteral("Could not delete the item.")},
         {QStringLiteral("gestao.erro_eliminar_comentario"), QStringLiteral("Could not delete the comment.")},
         {QStringLiteral("gestao.erro_eliminar_familia"), QStringLiteral("Could not delete the category.")},

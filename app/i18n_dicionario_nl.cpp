@@ -393,6 +393,7 @@ const QHash<QString, QString> &I18n::dicionarioNl()
         {QStringLiteral("gestao.eliminar_utilizador_titulo"), QStringLiteral("Gebruiker verwijderen")},
         {QStringLiteral("gestao.eliminar_zona_msg"), QStringLiteral("Zone “:nome” verwijderen?")},
         {QStringLiteral("gestao.eliminar_zona_titulo"), QStringLiteral("Zone verwijderen")},
+        {QStringLiteral("gestao.erro_artigo_sem_familia"), QStringLiteral("Een actief artikel dat verkocht wordt heeft een categorie nodig: zonder categorie verschijnt het niet op het bestelscherm en kan het niet verkocht worden. Kies een categorie, of vink Wordt verkocht of Actief uit.")},
         {QStringLiteral("gestao.erro_eliminar_artigo"), QStringLiteral("Kon het artikel niet verwijderen.")},
         {QStringLiteral("gestao.erro_eliminar_comentario"), QStringLiteral("Kon de opmerking niet verwijderen.")},
         {QStringLiteral("gestao.erro_eliminar_familia"), QStringLiteral("Kon de categorie niet verwijderen.")},

@@ -393,6 +393,7 @@ const QHash<QString, QString> &I18n::dicionarioPt()
         {QStringLiteral("gestao.eliminar_utilizador_titulo"), QStringLiteral("Eliminar utilizador")},
         {QStringLiteral("gestao.eliminar_zona_msg"), QStringLiteral("Eliminar a zona «:nome»?")},
         {QStringLiteral("gestao.eliminar_zona_titulo"), QStringLiteral("Eliminar zona")},
+        {QStringLiteral("gestao.erro_artigo_sem_familia"), QStringLiteral("Um artigo ativo que se vende precisa de uma família: sem família não aparece no ecrã de pedidos e não pode ser vendido. Escolha uma família, ou desmarque Vende-se ou Ativo.")},
         {QStringLiteral("gestao.erro_eliminar_artigo"), QStringLiteral("Não foi possível eliminar o artigo.")},
         {QStringLiteral("gestao.erro_eliminar_comentario"), QStringLiteral("Não foi possível eliminar o comentário.")},
         {QStringLiteral("gestao.erro_eliminar_familia"), QStringLiteral("Não foi possível eliminar a família.")},

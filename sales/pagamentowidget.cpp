@@ -411,7 +411,11 @@ void PagamentoWidget::carregarVenda(int conta_id, const QList<ItemComanda> &iten
     campoRecebido->selectAll();
     valorSugerido = true;
     onRecebidoAlterado(campoRecebido->text());
+    mostrarResumo();
+}
 
+void PagamentoWidget::mostrarResumo()
+{
     const QString moeda = AppFiscal::moeda();
     QString html = QStringLiteral("<table style='width:100%; border-collapse:collapse; font-size:17px;'>");
     qlonglong artigos = 0;
@@ -452,6 +456,14 @@ void PagamentoWidget::aplicarIdioma()
         btnConfirmar->setText(t("pagamento.confirmar"));
     for (int i = 0; i < botoesMetodo.size() && i < 4; ++i)
         botoesMetodo.at(i)->setText(textoMetodo(metodosPagamento[i]));
+    // What the page shows of the bill loaded last: its summary (drawn once a bill was
+    // loaded), the parts paid and the change line.
+    if (lblResumo && !lblResumo->text().isEmpty())
+        mostrarResumo();
+    if (!parcelas.isEmpty())
+        atualizarListaParcelas();
+    if (campoRecebido)
+        onRecebidoAlterado(campoRecebido->text());
 }
 
 void PagamentoWidget::onMetodoSelecionado(const QString &metodo)

@@ -34,8 +34,8 @@ public:
                        const QString &mesa_nome, const QString &operador_nome, int operador_id,
                        const QList<int> &consulta_ids, int mesa_id);
 
-    // Re-sets the fixed texts in the current language. The summary, the change label and
-    // the part rows follow at their next rebuild.
+    // Re-sets the fixed texts in the current language, and the summary, the change label
+    // and the part rows of the bill last loaded.
     void aplicarIdioma();
 
 Q_SIGNALS:
@@ -57,6 +57,8 @@ private:
     void construirUi();
     void ajustarPainel();
     void atualizarListaParcelas();
+    // The bill's summary (lines, article count, total) in the current language.
+    void mostrarResumo();
     void finalizarVenda();
     bool pedirDadosFiscais(QString &nome, QString &nif, QString &morada, QString &codPostal,
                            QString &localidade);

@@ -68,6 +68,8 @@ private Q_SLOTS:
     void concluirNaBaseSemeada();
     void arranqueConcluidoEmInglesComMocambique();
     void administradorComPinDeOutroFicaNaPagina2();
+    void mensagemSaiQuandoSeCorrige_data();
+    void mensagemSaiQuandoSeCorrige();
     void novaTentativaAtualizaOMesmoAdministrador_data();
     void novaTentativaAtualizaOMesmoAdministrador();
 };
@@ -312,6 +314,78 @@ void TstAssistente::administradorComPinDeOutroFicaNaPagina2()
     fotografar(d, QStringLiteral("2_admin_pin_em_uso"));
     QCOMPARE(t.valor(SEMEADAS).toString(), QStringLiteral("Salão"));
     QCOMPARE(t.db()->configStr(QStringLiteral("setup_concluido")), QStringLiteral("0"));
+}
+
+void TstAssistente::mensagemSaiQuandoSeCorrige_data()
+{
+    QTest::addColumn<bool>("pinDeOutro");   // another user already holds the PIN 7777
+    QTest::addColumn<bool>("zonaSemNome");  // a second zone row left empty
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("pin");
+    QTest::addColumn<QString>("confirmacao");
+    QTest::addColumn<int>("pagina");        // where the message shows
+    QTest::addColumn<QString>("campo");     // what is corrected: a field, or the empty row removed
+    QTest::addColumn<QString>("correcao");
+    QTest::addColumn<bool>("conclui");      // the corrected wizard then finishes
+
+    QTest::newRow("name") << false << false << "" << "1234" << "1234" << 1 << "campoNomeAdmin" << "Ana" << true;
+    QTest::newRow("PIN too short") << false << false << "Ana" << "12" << "1234" << 1 << "campoPin" << "1234" << true;
+    QTest::newRow("PINs differ") << false << false << "Ana" << "1234" << "4321" << 1 << "campoPinConfirmar"
+                                 << "1234" << true;
+    QTest::newRow("PIN of another user") << true << false << "Ana" << "7777" << "7777" << 1 << "campoPin" << "1234"
+                                         << false;
+    QTest::newRow("zone named") << false << true << "Ana" << "1234" << "1234" << 2 << "campoZona" << "Esplanada"
+                                << true;
+    QTest::newRow("zone removed") << false << true << "Ana" << "1234" << "1234" << 2 << "botaoRemoverZona" << ""
+                                  << true;
+}
+
+// A message stays until what it is about changes: typing in the field it names (as the
+// keypads do, through setText) or removing the zone row takes it away at once.
+void TstAssistente::mensagemSaiQuandoSeCorrige()
+{
+    QFETCH(bool, pinDeOutro);
+    QFETCH(bool, zonaSemNome);
+    QFETCH(QString, nome);
+    QFETCH(QString, pin);
+    QFETCH(QString, confirmacao);
+    QFETCH(int, pagina);
+    QFETCH(QString, campo);
+    QFETCH(QString, correcao);
+    QFETCH(bool, conclui);
+    BdTeste t;
+    if (pinDeOutro)
+        QVERIFY(t.sql(QStringLiteral("INSERT INTO utilizadores (nome, pin_code, ativo) VALUES ('Zara', '7777', 0)")));
+    SetupWizardDialog d(t.db());
+    if (zonaSemNome)
+        d.findChild<QPushButton *>(QStringLiteral("botaoAdicionarZona"))->click();
+    seguinteAssistente(&d);
+    escreverAssistente(&d, QStringLiteral("campoNomeAdmin"), nome);
+    escreverAssistente(&d, QStringLiteral("campoPin"), pin);
+    escreverAssistente(&d, QStringLiteral("campoPinConfirmar"), confirmacao);
+    for (int i = 0; i < 2 && textoErro(d).isEmpty(); ++i)
+        seguinteAssistente(&d);
+    QVERIFY(!textoErro(d).isEmpty());
+    QCOMPARE(paginaAtual(d), pagina);
+
+    if (campo == QLatin1String("botaoRemoverZona")) {
+        linhasZona(d).at(1)->findChild<QPushButton *>(campo)->click();
+    } else if (campo == QLatin1String("campoZona")) {
+        linhasZona(d).at(1)->findChild<QLineEdit *>(campo)->setText(correcao);
+    } else {
+        d.findChild<QLineEdit *>(campo)->setText(correcao);
+    }
+    QCOMPARE(textoErro(d), QString());
+    QCOMPARE(paginaAtual(d), pagina);
+
+    if (conclui) {
+        if (campo == QLatin1String("campoPin"))
+            escreverAssistente(&d, QStringLiteral("campoPinConfirmar"), correcao);
+        for (int i = 0; i < 2 && d.result() != QDialog::Accepted; ++i)
+            seguinteAssistente(&d);
+        QCOMPARE(textoErro(d), QString());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
 }
 
 void TstAssistente::novaTentativaAtualizaOMesmoAdministrador_data()

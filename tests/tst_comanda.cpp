@@ -992,16 +992,25 @@ void TstComanda::pagar()
 
 void TstComanda::aplicarIdioma()
 {
-    w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
+    // Before any table the title is the page's own word, in the current language.
     QVERIFY(I18n::definirIdiomaGlobal(bd->db(), QStringLiteral("en")));
     w->aplicarIdioma();
     QCOMPARE(textoLabel("labelTitulo"), I18n::t(QStringLiteral("comanda.mesa_default")));
+    QVERIFY(I18n::definirIdiomaGlobal(bd->db(), QStringLiteral("pt")));
+    w->aplicarIdioma();
+    QCOMPARE(textoLabel("labelTitulo"), QStringLiteral("Mesa"));
+
+    // With a table open its name stays the title; the rest follows the language.
+    w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
+    QVERIFY(I18n::definirIdiomaGlobal(bd->db(), QStringLiteral("en")));
+    w->aplicarIdioma();
+    QCOMPARE(textoLabel("labelTitulo"), QStringLiteral("🍽  Salão 1"));
     QCOMPARE(botao("botaoPagar")->text(), I18n::t(QStringLiteral("comanda.pagar")));
     QCOMPARE(botao("botaoImprimirConta")->text(), QStringLiteral("🖨  ") + I18n::t(QStringLiteral("comanda.imp_conta_curto")));
     QVERIFY(botao("botaoPagar")->text() != QStringLiteral("💳  Pagar"));
     QVERIFY(I18n::definirIdiomaGlobal(bd->db(), QStringLiteral("pt")));
     w->aplicarIdioma();
-    QCOMPARE(textoLabel("labelTitulo"), QStringLiteral("Mesa"));
+    QCOMPARE(textoLabel("labelTitulo"), QStringLiteral("🍽  Salão 1"));
     QCOMPARE(botao("botaoPagar")->text(), QStringLiteral("💳  Pagar"));
 }
 

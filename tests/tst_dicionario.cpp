@@ -755,6 +755,7 @@ const ChaveEsperada chavesAcrescentadas[] = {
     {"erro.copia_checkpoint_falhou", ""},
     {"erro.copia_invalida", "caminho,erro"},
     {"fis.at_cod_validacao_invalido", "codigo"},
+    {"gestao.erro_artigo_sem_familia", ""},
     {"gestao.sync_limpar_alterado", ""},
     {"gestao.sync_nova_serie_erro_gravar", "revisao,erro"},
     {"pagamento.nif_invalido", "nif"},

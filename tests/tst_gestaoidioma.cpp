@@ -9,6 +9,7 @@
 #include "support/documentosteste.h"
 #include "support/tabelasteste.h"
 #include "support/textoscortados.h"
+#include "support/textosecra.h"
 #include "ui/management/gestaowidget.h"
 
 #include <QAbstractButton>
@@ -26,33 +27,6 @@ namespace {
 QString tx(const char *chave)
 {
     return I18n::t(QString::fromLatin1(chave));
-}
-
-// Every text the console shows outside the rows of its lists: labels, buttons and their
-// tooltips, placeholders, tab titles and column titles, one line each, in the order of
-// the widget tree (the same for two consoles built alike).
-QStringList textosDoEcra(QWidget *raiz)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QStringList textos;
-    const auto widgets = raiz->findChildren<QWidget *>();
-    for (QWidget *w : widgets) {
-        const QString nome = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
-        if (auto *l = qobject_cast<QLabel *>(w))
-            textos << nome + QStringLiteral(": ") + l->text();
-        else if (auto *b = qobject_cast<QAbstractButton *>(w))
-            textos << nome + QStringLiteral(": ") + b->text() + QStringLiteral(" / ") + b->toolTip();
-        else if (auto *e = qobject_cast<QLineEdit *>(w))
-            textos << nome + QStringLiteral(": ") + e->placeholderText();
-        else if (auto *tabs = qobject_cast<QTabWidget *>(w))
-            for (int i = 0; i < tabs->count(); ++i)
-                textos << nome + QStringLiteral(" tab: ") + tabs->tabText(i);
-        else if (auto *tabela = qobject_cast<QTableWidget *>(w))
-            for (int c = 0; c < tabela->columnCount(); ++c)
-                textos << nome + QStringLiteral(" col: ")
-                        + (tabela->horizontalHeaderItem(c) ? tabela->horizontalHeaderItem(c)->text() : QString());
-    }
-    return textos;
 }
 
 template <class T> QList<T *> registados(QWidget *raiz)

@@ -741,7 +741,7 @@ void TstPagamento::idiomaELayoutRapidos()
     QCOMPARE(textos, (QStringList{"5€", "10€", "20€", "50€"}));
     QCOMPARE(w<QPushButton *>(QStringLiteral("btnLimpar"))->y(), y);
 
-    // English after a login: fixed texts change at once, the summary waits for the next bill.
+    // English after a login: the fixed texts and the summary of the bill shown change at once.
     const QString resumoAntes = w<QLabel *>(QStringLiteral("lblResumo"))->text();
     QVERIFY(I18n::definirIdiomaGlobal(t.db(), QStringLiteral("en")));
     clicar(QStringLiteral("btnMetodo_mb"));
@@ -756,7 +756,10 @@ void TstPagamento::idiomaELayoutRapidos()
              QStringLiteral("📱  ") + texto("pagamento.metodo_mbway"));
     QCOMPARE(w<QLabel *>(QStringLiteral("lblRecebido"))->text(),
              I18n::t(QStringLiteral("pagamento.valor_pagar_label"), {{QStringLiteral("moeda"), QStringLiteral("€")}}));
-    QCOMPARE(w<QLabel *>(QStringLiteral("lblResumo"))->text(), resumoAntes);
+    QString resumoIngles = resumoAntes;
+    resumoIngles.replace(QStringLiteral(">2 artigo(s)<"), QStringLiteral(">2 item(s)<"));
+    QVERIFY(resumoIngles != resumoAntes);
+    QCOMPARE(w<QLabel *>(QStringLiteral("lblResumo"))->text(), resumoIngles);
     QVERIFY(I18n::definirIdiomaGlobal(t.db(), QStringLiteral("pt")));
 
     // Metical: two rows of five, then the clear key alone; the caption without a space.

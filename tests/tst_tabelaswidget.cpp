@@ -45,6 +45,13 @@ QStringList designacoesVisiveis(QTableWidget *tabela)
     return nomes;
 }
 
+// An article for sale is saved only with a family: the editor's family combo set to `id`.
+void escolherFamilia(QDialog *editor, int id)
+{
+    auto *combo = editor->findChild<QComboBox *>(QStringLiteral("comboFamilia"));
+    combo->setCurrentIndex(combo->findData(id));
+}
+
 } // namespace
 
 class TstTabelasWidget : public QObject
@@ -69,6 +76,8 @@ private Q_SLOTS:
     void editorDeArtigoNovo();
     void editorDeArtigoExistente();
     void gravacaoRecusadaAvisa();
+    void artigoAVendaPrecisaDeFamilia_data();
+    void artigoAVendaPrecisaDeFamilia();
     void cancelarNaoGrava();
     void semLinhaPedeSelecao_data();
     void semLinhaPedeSelecao();
@@ -359,12 +368,69 @@ void TstTabelasWidget::gravacaoRecusadaAvisa()
     ecra->definirOperador(1);
     RoteiroModal roteiro({[](QDialog *d) {
                               d->findChild<QLineEdit *>(QStringLiteral("campoDesignacao"))->setText(QStringLiteral("   "));
+                              escolherFamilia(d, 1);
                               return int(QDialog::Accepted);
                           },
                           RoteiroModal::ok()});
     filho<QPushButton>(ecra.get(), "btnNovoArtigo")->click();
     QCOMPARE(roteiro.mensagens, QStringList{t("comum.erro") + QLatin1Char('|') + t("erro.designacao_obrigatoria")});
     QCOMPARE(bd->valor(QStringLiteral("SELECT COUNT(*) FROM artigos")).toInt(), 5);
+}
+
+void TstTabelasWidget::artigoAVendaPrecisaDeFamilia_data()
+{
+    QTest::addColumn<bool>("existente"); // the article "Sem família" (active, sold) or a new one
+    QTest::addColumn<bool>("vende");
+    QTest::addColumn<bool>("ativo");
+    QTest::addColumn<int>("familia");
+    QTest::addColumn<bool>("gravado");
+    QTest::newRow("new, sold, active, no family") << false << true << true << 0 << false;
+    QTest::newRow("new, sold, active, family") << false << true << true << 1 << true;
+    QTest::newRow("new, not sold, no family") << false << false << true << 0 << true;
+    QTest::newRow("new, inactive, no family") << false << true << false << 0 << true;
+    QTest::newRow("existing, kept without family") << true << true << true << 0 << false;
+    QTest::newRow("existing, given a family") << true << true << true << 3 << true;
+    QTest::newRow("existing, made inactive") << true << true << false << 0 << true;
+}
+
+void TstTabelasWidget::artigoAVendaPrecisaDeFamilia()
+{
+    QFETCH(bool, existente);
+    QFETCH(bool, vende);
+    QFETCH(bool, ativo);
+    QFETCH(int, familia);
+    QFETCH(bool, gravado);
+    ecra->show();
+    ecra->definirOperador(1);
+    RoteiroModal roteiro({[&](QDialog *d) {
+                              if (!existente)
+                                  d->findChild<QLineEdit *>(QStringLiteral("campoDesignacao"))->setText(QStringLiteral("Novo"));
+                              d->findChild<QLineEdit *>(QStringLiteral("campoPreco"))->setText(QStringLiteral("7,00"));
+                              d->findChild<QCheckBox *>(QStringLiteral("caixaVendeSe"))->setChecked(vende);
+                              d->findChild<QCheckBox *>(QStringLiteral("caixaAtivo"))->setChecked(ativo);
+                              escolherFamilia(d, familia);
+                              return int(QDialog::Accepted);
+                          },
+                          RoteiroModal::ok()});
+    if (existente) {
+        auto *tabela = filho<QTableWidget>(ecra.get(), "tabelaArtigos");
+        tabela->setCurrentCell(designacoesVisiveis(tabela).indexOf(QStringLiteral("Sem família")), 1);
+        filho<QPushButton>(ecra.get(), "btnEditarArtigo")->click();
+    } else {
+        filho<QPushButton>(ecra.get(), "btnNovoArtigo")->click();
+    }
+
+    QCOMPARE(roteiro.mensagens,
+             gravado ? QStringList() : QStringList{caixa("comum.erro", t("gestao.erro_artigo_sem_familia"))});
+    // Refused, the new article is not written and the existing one keeps its row.
+    const QString consulta = QStringLiteral("SELECT preco1, COALESCE(familia, 0), desactivo FROM artigos WHERE ")
+                             + (existente ? QStringLiteral("id = 5") : QStringLiteral("designacao = 'Novo'"));
+    QList<QVariantList> esperadas;
+    if (gravado)
+        esperadas << QVariantList{7, familia, ativo ? 0 : 1};
+    else if (existente)
+        esperadas << QVariantList{1, 0, 0};
+    QCOMPARE(bd->linhas(consulta), esperadas);
 }
 
 void TstTabelasWidget::cancelarNaoGrava()
@@ -465,6 +531,7 @@ void TstTabelasWidget::escolherImagemGuardaCopiaLocal()
     RoteiroModal roteiro({[&](QDialog *d) {
                               auto *botao = d->findChild<QPushButton *>(QStringLiteral("botaoEscolherImagem"));
                               d->findChild<QLineEdit *>(QStringLiteral("campoDesignacao"))->setText(QStringLiteral("Com foto"));
+                              escolherFamilia(d, 1);
                               botao->click();
                               auto *label = d->findChild<QLabel *>(QStringLiteral("miniaturaImagem"));
                               miniatura = label->text();
@@ -553,8 +620,10 @@ void TstTabelasWidget::imagemEnviadaOuLocal()
     const QString origem = criarImagem(ficheiros, QStringLiteral("escolhida.png"));
     bool temImagem = false;
     RoteiroModal roteiro({[&](QDialog *d) {
-                              if (artigo)
+                              if (artigo) {
                                   d->findChild<QLineEdit *>(QStringLiteral("campoDesignacao"))->setText(QStringLiteral("Com foto"));
+                                  escolherFamilia(d, 1);
+                              }
                               d->findChild<QPushButton *>(QStringLiteral("botaoEscolherImagem"))->click();
                               temImagem = !d->findChild<QLabel *>(QStringLiteral("miniaturaImagem"))->pixmap().isNull();
                               return int(QDialog::Accepted);

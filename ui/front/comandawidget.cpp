@@ -165,6 +165,8 @@ void ComandaWidget::carregarMesa(int mesa_id, const QString &mesa_nome, int oper
     consulta_ids.clear();
     this->operador_nome = operador_nome.isEmpty() ? QString::number(operador_id) : operador_nome;
 
+    // The table's name replaces the title's text for good: a change of language leaves it.
+    labelTitulo->setProperty(PROPRIEDADE_CHAVE_I18N, QVariant());
     labelTitulo->setText(QStringLiteral("🍽  ") + mesa_nome);
     labelMesaNome->setText(mesa_nome + QStringLiteral("  ▼"));
     labelOperadorNome->setText(this->operador_nome);
@@ -203,10 +205,13 @@ void ComandaWidget::carregarMesa(int mesa_id, const QString &mesa_nome, int oper
 
 void ComandaWidget::aplicarIdioma()
 {
-    retraduzir({btnVoltar, labelTitulo, btnGestao, btnMesas, btnVoltarFamilias, labelMesaCaption,
-                labelOperadorCaption, labelTotalCaption, btnPagar, btnLimpar, btnComentario});
+    retraduzir(findChildren<QWidget *>());
     if (btnImprimirConta)
         btnImprimirConta->setText(QStringLiteral("🖨  ") + t("comanda.imp_conta_curto"));
+    // The family tiles word their article counts, the bill's lines their unit.
+    if (!linguaDoCatalogo.isEmpty() && linguaDoCatalogo != I18n::linguaAtual())
+        reconstruirPaginaFamilias();
+    desenharLinhas(true);
 }
 
 // ---- Adding an article --------------------------------------------------------------

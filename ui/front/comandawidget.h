@@ -31,7 +31,8 @@ public:
     // creates the table's bill, reloads the catalogue and the production routes and
     // starts on the families page.
     void carregarMesa(int mesa_id, const QString &mesa_nome, int operador_id, const QString &operador_nome);
-    // Sets the page's fixed texts again in the current language.
+    // Sets the page's fixed texts again in the current language, with the family tiles and
+    // the bill's lines; an open table's name stays the title.
     void aplicarIdioma();
     // Builds every row of the bill anew. Opening a table draws every row too (filling the
     // rows the list already has); a change to the bill redraws only the rows it touches.
@@ -74,6 +75,9 @@ private:
     // after the data object announces a catalogue change (or in another language, which
     // the family tiles and the routes' screen name are written in).
     void carregarCatalogo();
+    // The families page built again from the articles already read, in the current
+    // language; the page shown stays.
+    void reconstruirPaginaFamilias();
 
     // The bill (comandawidget.cpp).
     // One row of the order list as it is drawn: the line it edits and what it shows.

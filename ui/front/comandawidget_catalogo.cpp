@@ -327,12 +327,19 @@ void ComandaWidget::carregarCatalogo()
         unidadePorArtigo.insert(a.id, a.unidade);
     // An empty catalogue (or one that could not be read) is read again at the next table.
     catalogoValido = !artigos.isEmpty();
-    linguaDoCatalogo = lingua;
+    reconstruirPaginaFamilias();
+    paginasCatalogo->setCurrentIndex(0);
+}
 
+void ComandaWidget::reconstruirPaginaFamilias()
+{
+    linguaDoCatalogo = I18n::linguaAtual();
+    const bool familiasVisiveis = paginasCatalogo->currentWidget() == paginaFamilias;
     delete paginaFamilias;
     construirPaginaFamilias();
     paginasCatalogo->insertWidget(0, paginaFamilias);
-    paginasCatalogo->setCurrentIndex(0);
+    if (familiasVisiveis)
+        paginasCatalogo->setCurrentIndex(0);
 }
 
 void ComandaWidget::construirPaginaFamilias()
@@ -343,7 +350,7 @@ void ComandaWidget::construirPaginaFamilias()
     auto *lay = new QVBoxLayout(paginaFamilias);
     lay->setContentsMargins(16, 16, 16, 16);
     lay->setSpacing(12);
-    auto *titulo = new QLabel(t("familias.titulo"), paginaFamilias);
+    auto *titulo = comChave(new QLabel(paginaFamilias), "familias.titulo");
     titulo->setObjectName(QStringLiteral("tituloFamilias"));
     titulo->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold; color: #6b7280; letter-spacing: 1px;"));
     lay->addWidget(titulo);

@@ -273,6 +273,10 @@ void LoginWidget::aplicarIdioma()
 {
     // The PIN panel lives in the scaling view's scene, outside this page's children.
     retraduzir(findChildren<QWidget *>() + painelPin->findChildren<QWidget *>());
+    // The reader's line: an unavailable reader is worded by the page; the other states
+    // carry the reader's own message, worded again at its next change of state.
+    if (biometria->estadoAtual() == BiometricManager::NaoDisponivel)
+        labelBioEstado->setText(t("login.leitor_indisponivel"));
     // Another language may need another width: the panel is laid out and fitted again.
     painelPin->resize(painelPin->sizeHint());
     vistaPin->scene()->setSceneRect(0, 0, painelPin->width(), painelPin->height());

@@ -93,6 +93,7 @@ MainWindow::MainWindow(DatabaseManager *db, QWidget *parent)
     connect(gestaoWidget, &GestaoWidget::voltar, this, &MainWindow::voltarMesas);
     connect(tabelasWidget, &TabelasWidget::voltar, this, &MainWindow::voltarMesas);
     connect(gestaoWidget, &GestaoWidget::nomeLojaAtualizado, this, &MainWindow::atualizarNomeLojaHeader);
+    connect(gestaoWidget, &GestaoWidget::idiomaAlterado, this, &MainWindow::aplicarIdioma);
 
     webSync = new WebSyncClient(db, this);
     webSync->carregarConfigDaBd();
@@ -224,17 +225,24 @@ void MainWindow::onLoginSucesso(int operador_id, const QString &operador_nome)
     operadorId = operador_id;
     operadorNome = operador_nome;
     I18n::aplicarIdiomaUtilizador(db, operador_id);
-    botaoSair->setText(I18n::t(QStringLiteral("header.sair")));
-    botaoSync->setToolTip(I18n::t(QStringLiteral("header.sincronizar_agora")));
     gestaoWidget->definirOperador(operador_id);
     tabelasWidget->definirOperador(operador_id);
+    aplicarIdioma();
+    paginas->setCurrentIndex(PaginaMesas);
+    verificarDataCaixa();
+}
+
+void MainWindow::aplicarIdioma()
+{
+    botaoSair->setText(I18n::t(QStringLiteral("header.sair")));
+    botaoSync->setToolTip(I18n::t(QStringLiteral("header.sincronizar_agora")));
     gestaoWidget->aplicarIdioma();
     tabelasWidget->aplicarIdioma();
     comandaWidget->aplicarIdioma();
     pagamentoWidget->aplicarIdioma();
     mesasWidget->aplicarIdioma();
-    paginas->setCurrentIndex(PaginaMesas);
-    verificarDataCaixa();
+    // Hidden here, but it holds its texts in this language until it is next shown.
+    loginWidget->aplicarIdioma();
 }
 
 void MainWindow::verificarDataCaixa()

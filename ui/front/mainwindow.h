@@ -31,6 +31,9 @@ public:
     explicit MainWindow(DatabaseManager *db, QWidget *parent = nullptr);
 
     int operador() const { return operadorId; }
+    // Sets every fixed text of the header and of the six pages again in the current
+    // language: after each login and whenever the store's language is changed.
+    void aplicarIdioma();
     // Interval of the periodic sync run for a "sync_intervalo_min" text, in milliseconds.
     static int intervaloSyncMs(const QString &minutos);
 

@@ -1,5 +1,6 @@
 #include "ui/front/tecladoscampo.h"
 
+#include "app/i18n.h"
 #include "ui/front/alfanumericokeypaddialog.h"
 #include "ui/front/numerickeypaddialog.h"
 #include "ui/front/textonumericodialog.h"
@@ -7,19 +8,23 @@
 #include <QEvent>
 #include <QLineEdit>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 // The click filter of one keypad: a press on the field runs that keypad's editarCampo
-// with the field, the title, the parent and the keypad's last argument (comecarVazio for
-// the numeric keypad, the length limit for the others), and never reaches the field.
+// with the field, the title (worked out at the press), the parent and the keypad's last
+// argument (comecarVazio for the numeric keypad, the length limit for the others), and
+// never reaches the field.
 template <typename Argumento, bool (*editarCampo)(QLineEdit *, const QString &, QWidget *, Argumento)>
 class CliqueAbreTecladoCom : public QObject
 {
 public:
-    CliqueAbreTecladoCom(QLineEdit *campo, const QString &titulo, QWidget *parent, Argumento argumento)
+    CliqueAbreTecladoCom(QLineEdit *campo, std::function<QString()> titulo, QWidget *parent, Argumento argumento)
         : QObject(campo)
         , campo(campo)
-        , titulo(titulo)
+        , titulo(std::move(titulo))
         , parent(parent)
         , argumento(argumento)
     {
@@ -29,7 +34,7 @@ public:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
         if (objeto == campo && evento->type() == QEvent::MouseButtonPress) {
-            editarCampo(campo, titulo, parent, argumento);
+            editarCampo(campo, titulo(), parent, argumento);
             return true;
         }
         return QObject::eventFilter(objeto, evento);
@@ -37,7 +42,7 @@ public:
 
 private:
     QLineEdit *campo;
-    QString titulo;
+    std::function<QString()> titulo;
     QWidget *parent;
     Argumento argumento;
 };
@@ -47,18 +52,23 @@ using CliqueAbreTecladoTexto = CliqueAbreTecladoCom<int, &TextoNumericoDialog::e
 using CliqueAbreTecladoAlfa = CliqueAbreTecladoCom<int, &AlfanumericoKeypadDialog::editarCampo>;
 
 template <typename Filtro, typename Argumento>
-void instalar(QLineEdit *campo, const QString &titulo, QWidget *parent, Argumento argumento)
+void instalar(QLineEdit *campo, std::function<QString()> titulo, QWidget *parent, Argumento argumento)
 {
     if (!campo)
         return;
-    campo->installEventFilter(new Filtro(campo, titulo, parent, argumento));
+    campo->installEventFilter(new Filtro(campo, std::move(titulo), parent, argumento));
+}
+
+std::function<QString()> fixo(const QString &titulo)
+{
+    return [titulo] { return titulo; };
 }
 
 } // namespace
 
 void instalarTecladoNumerico(QLineEdit *campo, const QString &titulo, QWidget *parent)
 {
-    instalar<CliqueAbreTeclado>(campo, titulo, parent, false);
+    instalar<CliqueAbreTeclado>(campo, fixo(titulo), parent, false);
 }
 
 QString textoQuantia(double valor)
@@ -77,10 +87,15 @@ double lerQuantia(const QLineEdit *campo)
 
 void instalarTecladoTexto(QLineEdit *campo, const QString &titulo, QWidget *parent, int maxDigitos)
 {
-    instalar<CliqueAbreTecladoTexto>(campo, titulo, parent, maxDigitos);
+    instalar<CliqueAbreTecladoTexto>(campo, fixo(titulo), parent, maxDigitos);
 }
 
 void instalarTecladoAlfa(QLineEdit *campo, const QString &titulo, QWidget *parent, int maxCaracteres)
 {
-    instalar<CliqueAbreTecladoAlfa>(campo, titulo, parent, maxCaracteres);
+    instalar<CliqueAbreTecladoAlfa>(campo, fixo(titulo), parent, maxCaracteres);
+}
+
+void instalarTecladoAlfaPorChave(QLineEdit *campo, const QString &chave, QWidget *parent, int maxCaracteres)
+{
+    instalar<CliqueAbreTecladoAlfa>(campo, [chave] { return I18n::t(chave); }, parent, maxCaracteres);
 }

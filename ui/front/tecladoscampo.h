@@ -21,3 +21,6 @@ double lerQuantia(const QLineEdit *campo);
 void instalarTecladoTexto(QLineEdit *campo, const QString &titulo, QWidget *parent, int maxDigitos);
 // Free text of at most maxCaracteres characters (0 or less: no limit).
 void instalarTecladoAlfa(QLineEdit *campo, const QString &titulo, QWidget *parent, int maxCaracteres);
+// The same for a field that lives as long as its screen: the keypad is titled with the
+// text of `chave` in the language current when it opens.
+void instalarTecladoAlfaPorChave(QLineEdit *campo, const QString &chave, QWidget *parent, int maxCaracteres);

@@ -11,7 +11,7 @@
 //   gestaowidget_dashboard.cpp      dashboard and the console's money text
 //   gestaowidget_documentos.cpp     issued documents, detail, second copies
 //   gestaowidget_relatorios.cpp     reports page, its HTML and printing
-//   gestaowidget_idioma.cpp         re-translation after a login
+//   gestaowidget_idioma.cpp         re-translation after a login or a change of language
 //   gestaowidget_sync.cpp           sync page
 //   gestaowidget_config.cpp         configuration page and its general tab
 //   gestaowidget_configloja.cpp     store-link tab and the store-configuration import
@@ -24,6 +24,8 @@
 //
 // gestaoauxiliar.h holds the small helpers the pages share with each other and with the
 // catalogue screen (header, cards, list tables, date field, separator line).
+
+#include "app/dispositivossistema.h"
 
 #include <QList>
 #include <QString>
@@ -121,6 +123,9 @@ Q_SIGNALS:
     void voltar();
     void nomeLojaAtualizado(const QString &nome);
     void irTabelas();
+    // The general tab's save changed the current language; whoever holds screens built
+    // in the old one sets their texts again.
+    void idiomaAlterado();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -188,6 +193,9 @@ private:
     // ---- Devices tab (gestaowidget_dispositivos.cpp) --------------------------------------
     QWidget *criarTabDispositivos();
     void atualizarDispositivos();
+    // Fills the two lists from the devices found at the last listing, in the current
+    // language.
+    void mostrarDispositivos();
     void onTestarImpressao();
     void editarParametrosCom(int linha);
 
@@ -435,6 +443,8 @@ private:
     QPushButton *botaoAtualizarDispositivos = nullptr;
     QListWidget *listaImpressorasWindows = nullptr;
     QTableWidget *tabelaPortasCom = nullptr;
+    QList<ImpressoraSistema> impressorasSistema;
+    QList<PortaSerieSistema> portasSistema;
     QLabel *rotuloPortasCom = nullptr;
     QLineEdit *campoTesteDestino = nullptr;
     QPushButton *botaoTestarDestino = nullptr;

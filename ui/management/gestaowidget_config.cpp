@@ -198,7 +198,7 @@ QLineEdit *GestaoWidget::criarLinhaFormulario(QFormLayout *formulario, const QSt
                        "color: #f3f4f6; padding: 7px; font-size: 13px; }"
                        "QLineEdit:focus { border-color: #f59e0b; }"));
     // Every field, digits-only ones too, takes the text keyboard; typed text has no limit.
-    instalarTecladoAlfa(campo, I18n::t(chave), this, 60);
+    instalarTecladoAlfaPorChave(campo, chave, this, 60);
     formulario->addRow(
         criarRotuloI18n(chave, QStringLiteral("color: #d1d5db; background: transparent; border: none;")), campo);
     return campo;
@@ -275,9 +275,12 @@ void GestaoWidget::guardarConfigGeral()
 
     // The stored language becomes the current one, and the fiscal context follows what
     // was just written.
+    const QString linguaAntes = I18n::linguaAtual();
     I18n::carregarIdiomaGlobal(db);
     AppFiscal::carregar(db);
     emit nomeLojaAtualizado(campoLojaNome->text().trimmed());
+    if (I18n::linguaAtual() != linguaAntes)
+        emit idiomaAlterado();
     atualizarConfigGeral();
     mostrarMensagem(this, QMessageBox::Information, t("gestao.config_tab_geral"),
         t("gestao.config_geral_guardar_ok"), "configGeralGuardada");

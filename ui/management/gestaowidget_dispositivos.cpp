@@ -28,6 +28,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 using gestao::t;
@@ -155,7 +157,7 @@ QWidget *GestaoWidget::criarTabDispositivos()
         QStringLiteral("QLineEdit { background:#1f2937; border:1px solid #374151; border-radius:6px; "
                        "color:#f3f4f6; padding:7px; font-size:13px; }"
                        "QLineEdit:focus { border-color:#f59e0b; }"));
-    instalarTecladoAlfa(campoTesteDestino, t("gestao.config_testar_titulo"), this, 60);
+    instalarTecladoAlfaPorChave(campoTesteDestino, QStringLiteral("gestao.config_testar_titulo"), this, 60);
     linhaTeste->addWidget(campoTesteDestino, 1);
     botaoTestarDestino = new QPushButton(t("gestao.config_testar_botao"));
     botaoTestarDestino->setObjectName(QStringLiteral("botaoTestarDestino"));
@@ -178,12 +180,18 @@ QWidget *GestaoWidget::criarTabDispositivos()
 
 void GestaoWidget::atualizarDispositivos()
 {
+    impressorasSistema = DispositivosSistema::impressoras();
+    portasSistema = DispositivosSistema::portasSerie();
+    mostrarDispositivos();
+}
+
+void GestaoWidget::mostrarDispositivos()
+{
     if (listaImpressorasWindows) {
         listaImpressorasWindows->clear();
-        const QList<ImpressoraSistema> impressoras = DispositivosSistema::impressoras();
-        for (const ImpressoraSistema &i : impressoras)
+        for (const ImpressoraSistema &i : std::as_const(impressorasSistema))
             listaImpressorasWindows->addItem(i.predefinida ? i.nome + QStringLiteral("  ★") : i.nome);
-        if (impressoras.isEmpty())
+        if (impressorasSistema.isEmpty())
             listaImpressorasWindows->addItem(t("gestao.config_sem_impressoras_windows"));
     }
 
@@ -191,7 +199,7 @@ void GestaoWidget::atualizarDispositivos()
         return;
     tabelaPortasCom->clearSpans();
     tabelaPortasCom->setRowCount(0);
-    const QList<PortaSerieSistema> portas = DispositivosSistema::portasSerie();
+    const QList<PortaSerieSistema> &portas = portasSistema;
     if (portas.isEmpty()) {
         tabelaPortasCom->setRowCount(1);
         tabelaPortasCom->setItem(0, 0, new QTableWidgetItem(t("gestao.config_sem_portas_com")));

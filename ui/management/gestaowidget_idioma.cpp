@@ -1,7 +1,7 @@
-// Re-translation of the console after a login: every fixed text is set again from its
-// key in the current language, then the full refresh (which applies the operator rules
-// too) runs, so the texts the pages make at run time follow too. Each text is set only
-// when its widget exists.
+// Re-translation of the console after a login or a change of the store's language: every
+// fixed text is set again from its key in the current language, then the full refresh
+// (which applies the operator rules too) runs, so the texts the pages make at run time
+// follow too. Each text is set only when its widget exists.
 
 #include "ui/management/gestaowidget.h"
 
@@ -107,7 +107,9 @@ void GestaoWidget::aplicarIdioma()
     retraduzirCabecalhos(syncTabelaTabelas);
     retraduzirCabecalhos(syncTabelaDocs);
 
-    // Devices: its lists keep their texts until the devices are listed again.
+    // Devices: the lists are filled again from the devices last found, without asking the
+    // system for them.
+    mostrarDispositivos();
     traduzir(rotuloInfoDispositivos, "gestao.config_dispositivos_info");
     traduzir(botaoAtualizarDispositivos, "gestao.config_atualizar_dispositivos");
     traduzir(rotuloPortasCom, "gestao.config_portas_com_titulo");

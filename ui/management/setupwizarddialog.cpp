@@ -253,6 +253,11 @@ QWidget *SetupWizardDialog::criarPaginaAdmin()
     campoPinConfirmar = criarCampoPin(rotuloConfirmar, QStringLiteral("campoPinConfirmar"), pagina, this);
     lay->addWidget(campoPinConfirmar);
     lay->addStretch();
+
+    // A message answers what the fields held when it was given: once they change it is
+    // stale, and the next press of the button checks them again.
+    for (QLineEdit *campo : {campoNome, campoPin, campoPinConfirmar})
+        connect(campo, &QLineEdit::textChanged, this, &SetupWizardDialog::limparErro);
     return pagina;
 }
 
@@ -322,6 +327,8 @@ void SetupWizardDialog::adicionarLinhaZona(const QString &nome, int mesas)
 
     QWidget *linha = z.linha;
     connect(z.remover, &QPushButton::clicked, this, [this, linha] { removerLinhaZona(linha); });
+    connect(z.nome, &QLineEdit::textChanged, this, &SetupWizardDialog::limparErro);
+    connect(z.mesas, &QSpinBox::valueChanged, this, &SetupWizardDialog::limparErro);
     layoutZonas->addWidget(z.linha);
     linhasZonas.append(z);
     atualizarBotoesRemover();
@@ -342,6 +349,7 @@ void SetupWizardDialog::removerLinhaZona(QWidget *linha)
     if (linhasZonas.isEmpty())
         adicionarLinhaZona(QString(), 4);
     atualizarBotoesRemover();
+    limparErro();
 }
 
 void SetupWizardDialog::atualizarBotoesRemover()

@@ -57,6 +57,13 @@ QString textoTaxa(double taxa)
     return QString::number(taxa, 'f', inteira ? 0 : 1);
 }
 
+// The order screen offers articles family by family: an active article for sale without a
+// family could never be sold, and nothing would say why.
+bool vendidoSemFamilia(const ArtigoGestao &artigo)
+{
+    return artigo.flg_venda && !artigo.desactivo && artigo.familia < 1;
+}
+
 void preencherCategoriasIva(QComboBox *combo, const QString &codigoAtual)
 {
     for (const CategoriaIva &c : AppFiscal::categoriasIva())
@@ -86,7 +93,7 @@ QWidget *TabelasWidget::criarTabArtigos()
     pesquisaArtigo->setClearButtonEnabled(true);
     pesquisaArtigo->setFixedWidth(220);
     pesquisaArtigo->setStyleSheet(QLatin1String(ESTILO_CAMPO_BARRA));
-    instalarTecladoAlfa(pesquisaArtigo, t("gestao.pesquisar_artigo"), this, 60);
+    instalarTecladoAlfaPorChave(pesquisaArtigo, QStringLiteral("gestao.pesquisar_artigo"), this, 60);
 
     filtroFamilia = new QComboBox(pagina);
     filtroFamilia->setObjectName(QStringLiteral("filtroFamilia"));
@@ -363,6 +370,11 @@ bool TabelasWidget::editarArtigo(ArtigoGestao &artigo)
     artigo.baixa_stock = controlarStock->isChecked();
     artigo.img = imgTrabalho;
 
+    if (vendidoSemFamilia(artigo)) {
+        mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), t("gestao.erro_artigo_sem_familia"),
+                        "artigoSemFamilia");
+        return false;
+    }
     QString erro;
     const bool ok = db && db->gestaoSalvarArtigo(artigo, erro);
     if (!ok && db)
