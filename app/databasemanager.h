@@ -23,9 +23,12 @@ class QJsonObject;
 class QJsonValue;
 class QSqlQuery;
 
-// A new document's number, ATCUD and signature, fixed inside its issuing transaction.
+// A new document's number, date and time, ATCUD and signature, fixed inside its issuing
+// transaction.
 struct DocumentoNumerado {
     int numero = 0;
+    QString d_doc; // "yyyy-MM-dd"
+    QString h_doc; // "HH:mm:ss"
     QString atcud;
     QByteArray key_bin;
     QString key_chrs;
@@ -271,7 +274,9 @@ public:
     // till (each at least two digits) and the revision letters: 260301A.
     static QString letrasRevisao(int revisao);
     static QString codigoSerie(int ano, int lojaId, int posto, int revisao);
+    // The series code of the till at the manager's clock (agoraLocal), or on a given day.
     QString serieAtual(int posto);
+    QString serieNoDia(const QDate &dia, int posto);
     // Highest `numero` per `tipo_doc` (key in decimal) of one series in "docs" or
     // "consultas"; empty on failure or for another table name.
     QVariantMap numeracaoPorTipo(const QString &tabela, const QString &serie);
@@ -289,12 +294,19 @@ public:
                                        int numero, QByteArray *keyBin, QString *erro);
     // The ATCUD printed on a document: validation code, "-", number.
     static QString textoAtcud(const QString &codValidacao, int numero);
+    // Inside the issuing transaction, once it holds the write lock: the one clock reading
+    // of a new document, the series code of till 1 on its day, and whether that series is
+    // active for the type. False with t("fis.serie_at_desativada_erro") in *erro.
+    bool momentoESerie(int tipoDoc, const QString &docType, QDateTime *momento, QString *serie, QString *erro);
     // Inside the issuing transaction: the next number of the series in "docs" or
-    // "consultas", its ATCUD and the signature chained to its predecessor. False with the
-    // reason in *erro when a look-up fails (nothing is guessed).
+    // "consultas", its date and time, its ATCUD and the signature chained to its
+    // predecessor. The date and time are `momento`, read after the transaction began,
+    // unless the predecessor carries a later one (a clock set back, the autumn hour
+    // change): times never go backwards within a series, so the document then takes the
+    // predecessor's, and a warning is logged. False with the reason in *erro when a
+    // look-up fails (nothing is guessed).
     bool numerarEAssinar(const QString &tabela, const QString &docType, const QString &serie, int tipoDoc,
-                         const QString &dDoc, const QString &hDoc, double total, DocumentoNumerado *numerado,
-                         QString *erro);
+                         const QDateTime &momento, double total, DocumentoNumerado *numerado, QString *erro);
     // The id of the row just inserted with that series, type and number, for a driver
     // that gives no insert id; 0 when there is none.
     qint64 idPorNumero(const QString &tabela, const QString &serie, int tipoDoc, int numero);
@@ -637,8 +649,8 @@ public:
     // The ten store-profile keys, "loja_nome_fiscal" to "loja_pais" (not "loja_nome").
     static const QStringList &chavesPerfilLoja();
 
-    // The clock that names copies and backups (local time); tests set a fixed one. An
-    // empty function restores the system clock.
+    // The clock that names copies and backups and dates documents (local time); tests
+    // set a fixed one. An empty function restores the system clock.
     void definirRelogio(std::function<QDateTime()> relogio);
     QDateTime agoraLocal() const;
     // MANUTENCAO-FIM
