@@ -21,6 +21,7 @@
 class QJsonArray;
 class QJsonObject;
 class QJsonValue;
+class QLockFile;
 class QSqlQuery;
 
 // A new document's number, date and time, ATCUD and signature, fixed inside its issuing
@@ -599,6 +600,9 @@ public:
     // switch holds this while it works (db/db_trabalho_exclusivo.cpp); one that finds it
     // held refuses with mensagemTrabalhoEmCurso() and starts nothing. Prefer the holder
     // TrabalhoExclusivo (app/trabalhoexclusivo.h), which releases it on every return.
+    // With a database file it is also a lock file beside it (<database path>.lock), so
+    // that another program on the same file refuses too; the lock is stale only once the
+    // program that took it has died.
     // True when it was free and is now held by the caller.
     bool tentarIniciarTrabalhoExclusivo();
     void terminarTrabalhoExclusivo();
@@ -675,6 +679,7 @@ private:
     QString erroTexto;
     QString caminhoBd;
     bool trabalhoExclusivo = false;
+    std::unique_ptr<QLockFile> travaTrabalho; // the other programs' side of the guard
     std::function<QDateTime()> relogio; // empty: the system clock
     QHash<QString, std::shared_ptr<QSqlQuery>> preparadas;
 };
