@@ -53,6 +53,10 @@ QString db_codigoMetodoPagamento(int numero);
 // preparation, when that failed) in *erro.
 bool db_executarComValores(QSqlQuery &q, const QString &sql, const QVariantList &valores, QString *erro = nullptr);
 
+// The upsert of one configuration key on a connection (the open store, or a copy of it
+// on a connection of its own); on failure *erro (when given) receives the driver's text.
+bool db_gravarConfig(QSqlDatabase &bd, const QString &chave, const QString &valor, QString *erro);
+
 // What an invokable twin of a save or an action returns: "ok", and in "erro" the reason
 // when it failed (empty when it went through).
 QVariantMap db_resultado(bool ok, const QString &erro);
@@ -614,13 +618,20 @@ public:
     // ---- Store data maintenance: safety copies, wipes, backups, store import ---------
     // MANUTENCAO-INICIO
     // Every copy of the database file is consistent (a checkpoint that must complete,
-    // then the file copy) and must open and pass an integrity check before the caller
-    // deletes anything; a copy that fails the check is removed. A copy never overwrites
-    // an existing file ("Falha ao copiar %1 para %2").
+    // then the file copy), is written under a temporary name that no list shows, and must
+    // open and pass a check ("PRAGMA quick_check") before it gets its name and before the
+    // caller deletes anything; a copy that fails is removed (db/db_manutencao.h). A name
+    // already taken gets a suffix ("_2", "_3"…) before the extension; no file is ever
+    // overwritten.
+    //
+    // The restore, the wipe after a copy and the clearing are refused, with
+    // t("erro.base_aberta_noutro_programa"), while another program has the store open,
+    // and keep every other program off the file from the safety copy to the end: a sale
+    // it recorded in between would be in neither.
     //
     // The safety copy beside the database file (db/db_manutencao.cpp):
     // <database path>.bak_yyyyMMdd_HHmmss. *caminhoBackup receives the path once composed,
-    // also when the copy then fails.
+    // also when the copy then fails, and the name the copy was given.
     bool copiaSegurancaTrocaLoja(QString *caminhoBackup, QString *erro);
     // The wipe of the store data (catalogue, users, tables, documents, cash, stock, series,
     // the loja_* keys and the push cursors) in one transaction; the amount limit of
@@ -638,16 +649,18 @@ public:
     bool limparMovimentosLocais(QString *erro, QString *caminhoBackup = nullptr);
 
     // Named backups in the "backups" folder beside the database file (db/db_backups.cpp):
-    // <cleaned name>_yyyyMMdd_HHmmss.sqlite; *caminho receives the path once composed.
+    // <cleaned name>_yyyyMMdd_HHmmss.sqlite; *caminho receives the path once composed, and
+    // the name the copy was given.
     bool fazerBackupManual(const QString &nome, QString *caminho, QString *erro);
     // The name part of a backup's file: ASCII letters, digits, "_" and "-" kept, spaces
     // as "_", "backup" when nothing is left.
     static QString nomeBackupLimpo(const QString &nome);
-    // Puts a backup in place of the live database and reopens the connection on it,
-    // with the sync blocked (motive "backup"). The backup must be a database of this
-    // program that passes the integrity check; the live database is first kept in a
-    // safety copy and comes back from it, with the connection reopened, when the restored
-    // file cannot be opened or written. Refused while the busy guard is held.
+    // Puts a backup in place of the live database and reopens the connection on it. The
+    // backup must be a database of this program; its copy beside the live file receives
+    // the blocked sync (motive "backup") and passes the check before it replaces the live
+    // file, so a restored store is never live unblocked. The live database is first kept
+    // in a safety copy and comes back from it, with the connection reopened, when the
+    // restored file cannot be opened. Refused while the busy guard is held.
     bool reporBackup(const QString &caminho, QString *erro);
 
     // The ten store-profile keys, "loja_nome_fiscal" to "loja_pais" (not "loja_nome").
