@@ -21,12 +21,16 @@
 class QJsonArray;
 class QJsonObject;
 class QJsonValue;
+class QLockFile;
 class QSqlQuery;
 class TrabalhoExclusivo;
 
-// A new document's number, ATCUD and signature, fixed inside its issuing transaction.
+// A new document's number, date and time, ATCUD and signature, fixed inside its issuing
+// transaction.
 struct DocumentoNumerado {
     int numero = 0;
+    QString d_doc; // "yyyy-MM-dd"
+    QString h_doc; // "HH:mm:ss"
     QString atcud;
     QByteArray key_bin;
     QString key_chrs;
@@ -49,6 +53,10 @@ QString db_codigoMetodoPagamento(int numero);
 // statement as `DatabaseManager::executar` does and gives the driver's error text (of the
 // preparation, when that failed) in *erro.
 bool db_executarComValores(QSqlQuery &q, const QString &sql, const QVariantList &valores, QString *erro = nullptr);
+
+// The upsert of one configuration key on a connection (the open store, or a copy of it
+// on a connection of its own); on failure *erro (when given) receives the driver's text.
+bool db_gravarConfig(QSqlDatabase &bd, const QString &chave, const QString &valor, QString *erro);
 
 // What an invokable twin of a save or an action returns: "ok", and in "erro" the reason
 // when it failed (empty when it went through).
@@ -272,7 +280,9 @@ public:
     // till (each at least two digits) and the revision letters: 260301A.
     static QString letrasRevisao(int revisao);
     static QString codigoSerie(int ano, int lojaId, int posto, int revisao);
+    // The series code of the till at the manager's clock (agoraLocal), or on a given day.
     QString serieAtual(int posto);
+    QString serieNoDia(const QDate &dia, int posto);
     // Highest `numero` per `tipo_doc` (key in decimal) of one series in "docs" or
     // "consultas"; empty on failure or for another table name.
     QVariantMap numeracaoPorTipo(const QString &tabela, const QString &serie);
@@ -290,12 +300,19 @@ public:
                                        int numero, QByteArray *keyBin, QString *erro);
     // The ATCUD printed on a document: validation code, "-", number.
     static QString textoAtcud(const QString &codValidacao, int numero);
+    // Inside the issuing transaction, once it holds the write lock: the one clock reading
+    // of a new document, the series code of till 1 on its day, and whether that series is
+    // active for the type. False with t("fis.serie_at_desativada_erro") in *erro.
+    bool momentoESerie(int tipoDoc, const QString &docType, QDateTime *momento, QString *serie, QString *erro);
     // Inside the issuing transaction: the next number of the series in "docs" or
-    // "consultas", its ATCUD and the signature chained to its predecessor. False with the
-    // reason in *erro when a look-up fails (nothing is guessed).
+    // "consultas", its date and time, its ATCUD and the signature chained to its
+    // predecessor. The date and time are `momento`, read after the transaction began,
+    // unless the predecessor carries a later one (a clock set back, the autumn hour
+    // change): times never go backwards within a series, so the document then takes the
+    // predecessor's, and a warning is logged. False with the reason in *erro when a
+    // look-up fails (nothing is guessed).
     bool numerarEAssinar(const QString &tabela, const QString &docType, const QString &serie, int tipoDoc,
-                         const QString &dDoc, const QString &hDoc, double total, DocumentoNumerado *numerado,
-                         QString *erro);
+                         const QDateTime &momento, double total, DocumentoNumerado *numerado, QString *erro);
     // The id of the row just inserted with that series, type and number, for a driver
     // that gives no insert id; 0 when there is none.
     qint64 idPorNumero(const QString &tabela, const QString &serie, int tipoDoc, int numero);
@@ -592,6 +609,9 @@ public:
     // switch holds this while it works (db/db_trabalho_exclusivo.cpp); one that finds it
     // held refuses with mensagemTrabalhoEmCurso() and starts nothing. Prefer the holder
     // TrabalhoExclusivo (app/trabalhoexclusivo.h), which releases it on every return.
+    // With a database file it is also a lock file beside it (<database path>.lock), so
+    // that another program on the same file refuses too; the lock is stale only once the
+    // program that took it has died.
     // True when it was free and is now held by the caller.
     bool tentarIniciarTrabalhoExclusivo();
     void terminarTrabalhoExclusivo();
@@ -603,13 +623,20 @@ public:
     // ---- Store data maintenance: safety copies, wipes, backups, store import ---------
     // MANUTENCAO-INICIO
     // Every copy of the database file is consistent (a checkpoint that must complete,
-    // then the file copy) and must open and pass an integrity check before the caller
-    // deletes anything; a copy that fails the check is removed. A copy never overwrites
-    // an existing file ("Falha ao copiar %1 para %2").
+    // then the file copy), is written under a temporary name that no list shows, and must
+    // open and pass a check ("PRAGMA quick_check") before it gets its name and before the
+    // caller deletes anything; a copy that fails is removed (db/db_manutencao.h). A name
+    // already taken gets a suffix ("_2", "_3"…) before the extension; no file is ever
+    // overwritten.
+    //
+    // The restore, the wipe after a copy and the clearing are refused, with
+    // t("erro.base_aberta_noutro_programa"), while another program has the store open,
+    // and keep every other program off the file from the safety copy to the end: a sale
+    // it recorded in between would be in neither.
     //
     // The safety copy beside the database file (db/db_manutencao.cpp):
     // <database path>.bak_yyyyMMdd_HHmmss. *caminhoBackup receives the path once composed,
-    // also when the copy then fails.
+    // also when the copy then fails, and the name the copy was given.
     bool copiaSegurancaTrocaLoja(QString *caminhoBackup, QString *erro);
     // The wipe of the store data (catalogue, users, tables, documents, cash, stock, series,
     // the loja_* keys and the push cursors) in one transaction; the amount limit of
@@ -642,23 +669,25 @@ public:
                                 QString *caminhoBackup = nullptr);
 
     // Named backups in the "backups" folder beside the database file (db/db_backups.cpp):
-    // <cleaned name>_yyyyMMdd_HHmmss.sqlite; *caminho receives the path once composed.
+    // <cleaned name>_yyyyMMdd_HHmmss.sqlite; *caminho receives the path once composed, and
+    // the name the copy was given.
     bool fazerBackupManual(const QString &nome, QString *caminho, QString *erro);
     // The name part of a backup's file: ASCII letters, digits, "_" and "-" kept, spaces
     // as "_", "backup" when nothing is left.
     static QString nomeBackupLimpo(const QString &nome);
-    // Puts a backup in place of the live database and reopens the connection on it,
-    // with the sync blocked (motive "backup"). The backup must be a database of this
-    // program that passes the integrity check; the live database is first kept in a
-    // safety copy and comes back from it, with the connection reopened, when the restored
-    // file cannot be opened or written. Refused while the busy guard is held.
+    // Puts a backup in place of the live database and reopens the connection on it. The
+    // backup must be a database of this program; its copy beside the live file receives
+    // the blocked sync (motive "backup") and passes the check before it replaces the live
+    // file, so a restored store is never live unblocked. The live database is first kept
+    // in a safety copy and comes back from it, with the connection reopened, when the
+    // restored file cannot be opened. Refused while the busy guard is held.
     bool reporBackup(const QString &caminho, QString *erro);
 
     // The ten store-profile keys, "loja_nome_fiscal" to "loja_pais" (not "loja_nome").
     static const QStringList &chavesPerfilLoja();
 
-    // The clock that names copies and backups (local time); tests set a fixed one. An
-    // empty function restores the system clock.
+    // The clock that names copies and backups and dates documents (local time); tests
+    // set a fixed one. An empty function restores the system clock.
     void definirRelogio(std::function<QDateTime()> relogio);
     QDateTime agoraLocal() const;
     // MANUTENCAO-FIM
@@ -683,6 +712,7 @@ private:
     QString erroTexto;
     QString caminhoBd;
     bool trabalhoExclusivo = false;
+    std::unique_ptr<QLockFile> travaTrabalho; // the other programs' side of the guard
     std::function<QDateTime()> relogio; // empty: the system clock
     QHash<QString, std::shared_ptr<QSqlQuery>> preparadas;
 };

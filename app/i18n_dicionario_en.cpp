@@ -128,6 +128,7 @@ const QHash<QString, QString> &I18n::dicionarioEn()
         {QStringLiteral("erro.backup_pasta_falhou"), QStringLiteral("Could not create the backups folder: :pasta")},
         {QStringLiteral("erro.backup_religar_falhou"), QStringLiteral("The backup was restored, but the database could not be reopened.")},
         {QStringLiteral("erro.backup_sem_caminho"), QStringLiteral("Database path unknown; the backup cannot be made.")},
+        {QStringLiteral("erro.base_aberta_noutro_programa"), QStringLiteral("The database is open in another program (another POS window on the same file). Close it and try again; nothing was changed.")},
         {QStringLiteral("erro.caixa_fechada_venda"), QStringLiteral("The till is closed. Open the till before registering sales.")},
         {QStringLiteral("erro.caixa_ja_aberta"), QStringLiteral("The till is already open at this station.")},
         {QStringLiteral("erro.caixa_nao_aberta"), QStringLiteral("The till is not open at this station.")},

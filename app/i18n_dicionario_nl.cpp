@@ -128,6 +128,7 @@ const QHash<QString, QString> &I18n::dicionarioNl()
         {QStringLiteral("erro.backup_pasta_falhou"), QStringLiteral("Kon de back-upmap niet aanmaken: :pasta")},
         {QStringLiteral("erro.backup_religar_falhou"), QStringLiteral("De back-up is teruggezet, maar de database kon niet opnieuw worden geopend.")},
         {QStringLiteral("erro.backup_sem_caminho"), QStringLiteral("Pad van de database onbekend; de back-up kan niet worden gemaakt.")},
+        {QStringLiteral("erro.base_aberta_noutro_programa"), QStringLiteral("De database is geopend in een ander programma (een ander POS-venster op hetzelfde bestand). Sluit het en probeer het opnieuw; er is niets gewijzigd.")},
         {QStringLiteral("erro.caixa_fechada_venda"), QStringLiteral("De kassa is gesloten. Open de kassa voordat je verkopen registreert.")},
         {QStringLiteral("erro.caixa_ja_aberta"), QStringLiteral("De kassa is op deze kassaplek al geopend.")},
         {QStringLiteral("erro.caixa_nao_aberta"), QStringLiteral("De kassa is op deze kassaplek niet geopend.")},

@@ -128,6 +128,7 @@ const QHash<QString, QString> &I18n::dicionarioPt()
         {QStringLiteral("erro.backup_pasta_falhou"), QStringLiteral("Não foi possível criar a pasta das cópias de segurança: :pasta")},
         {QStringLiteral("erro.backup_religar_falhou"), QStringLiteral("A cópia foi reposta, mas não foi possível voltar a abrir a base de dados.")},
         {QStringLiteral("erro.backup_sem_caminho"), QStringLiteral("Caminho da base de dados desconhecido; não é possível fazer a cópia de segurança.")},
+        {QStringLiteral("erro.base_aberta_noutro_programa"), QStringLiteral("A base de dados está aberta noutro programa (outra janela do POS no mesmo ficheiro). Fecha-o e tenta de novo; nada foi alterado.")},
         {QStringLiteral("erro.caixa_fechada_venda"), QStringLiteral("A caixa está fechada. Abre a caixa antes de registar vendas.")},
         {QStringLiteral("erro.caixa_ja_aberta"), QStringLiteral("A caixa já está aberta neste posto.")},
         {QStringLiteral("erro.caixa_nao_aberta"), QStringLiteral("A caixa não está aberta neste posto.")},

@@ -14,42 +14,12 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
 QString pastaBackups(const QString &caminhoBd)
 {
     return QFileInfo(caminhoBd).absolutePath() + QStringLiteral("/backups");
-}
-
-// Puts the file `novo` in place of the database file `vivo` while the connection is
-// closed. The live file's companions go first: a "-wal" left beside the new file would be
-// replayed into it. The rename replaces the file in one step.
-bool substituirFicheiroBd(DatabaseManager *db, const QString &novo, const QString &vivo)
-{
-    db->fechar();
-    for (const QString &f : {vivo + QStringLiteral("-wal"), vivo + QStringLiteral("-shm")}) {
-        if (QFile::exists(f) && !QFile::remove(f))
-            return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(novo.toStdU16String()),
-                            std::filesystem::path(vivo.toStdU16String()), ec);
-    return !ec;
-}
-
-// Copies `origem` beside the database file under the temporary name, writable by its
-// owner (a backup read from a write-protected medium must not give a read-only store).
-bool copiarParaTemporario(const QString &origem, const QString &temporario)
-{
-    db_removerFicheiroBd(temporario); // left by a restore that was cut short
-    if (!QFile::copy(origem, temporario))
-        return false;
-    QFile::setPermissions(temporario,
-                          QFile::permissions(temporario) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
 }
 
 // The sync-blocked state: "1" with its motive, or "0" with the empty motive (the empty
@@ -60,6 +30,13 @@ bool gravarBloqueio(DatabaseManager *db, bool bloqueado, const QString &motivo, 
                                      bloqueado ? QStringLiteral("1") : QStringLiteral("0"), erro)
            && db_gravarConfigVerificado(db, QStringLiteral("sync_bloqueado_motivo"),
                                         motivo.isNull() ? QStringLiteral("") : motivo, erro);
+}
+
+// The same state written into a copy of the store, on the copy's own connection.
+bool gravarBloqueioNoFicheiro(QSqlDatabase &copia, QString *erro)
+{
+    return db_gravarConfig(copia, QStringLiteral("sync_bloqueado"), QStringLiteral("1"), erro)
+           && db_gravarConfig(copia, QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("backup"), erro);
 }
 
 } // namespace
@@ -86,8 +63,8 @@ bool DatabaseManager::fazerBackupManual(const QString &nome, QString *caminho, Q
         return false;
     }
     restringirAoDono(pasta);
-    *caminho = pasta + QLatin1Char('/') + nomeBackupLimpo(nome) + QLatin1Char('_') + momento + QStringLiteral(".sqlite");
-    return db_copiaVerificada(this, *caminho, erro);
+    return db_copiaVerificada(this, pasta + QLatin1Char('/') + nomeBackupLimpo(nome) + QLatin1Char('_') + momento,
+                              QStringLiteral(".sqlite"), caminho, erro);
 }
 
 QVariantMap DatabaseManager::fazerBackupManualQml(const QString &nome)
@@ -140,45 +117,49 @@ bool DatabaseManager::reporBackup(const QString &caminho, QString *erro)
         return false;
     }
 
+    // From the safety copy to the replacement no other program may have the store open:
+    // it would go on writing into the replaced file, and its sales would be lost.
+    ExclusaoOutrosProgramas exclusao(this);
+    if (!exclusao.obtida(erro))
+        return false;
+
     // The live database is kept first; it is what comes back if the backup fails later.
     QString copia;
     if (!copiaSegurancaTrocaLoja(&copia, erro))
         return false;
 
-    // The backup is copied beside the live file and checked there, so the file that takes
-    // the live one's place is the very one that passed.
-    const QString temporario = vivo + QStringLiteral(".repor");
+    // The backup is copied beside the live file, given the blocked state and checked
+    // there, so the file that takes the live one's place is the very one that passed, and
+    // a restored store is never live without the blocked state, even for an instant.
+    const QString pasta = QFileInfo(vivo).absolutePath();
+    const QString nomeVivo = QFileInfo(vivo).fileName();
     const QString falhaCopia = QStringLiteral("Falha ao copiar %1 para %2").arg(caminho, vivo);
-    if (!copiarParaTemporario(caminho, temporario)) {
-        db_removerFicheiroBd(temporario);
+    CopiaEmCurso reposta(pasta, nomeVivo);
+    if (!reposta.copiar(caminho)) {
         *erro = falhaCopia;
         return false;
     }
     QString detalhe;
-    if (!db_verificarFicheiroBd(temporario, true, &detalhe)) {
-        db_removerFicheiroBd(temporario);
+    if (!reposta.preparar(true, gravarBloqueioNoFicheiro, &detalhe)) {
         *erro = I18n::t(QStringLiteral("erro.backup_invalido"), {{QStringLiteral("caminho"), caminho}});
         return false;
     }
-
-    if (!substituirFicheiroBd(this, temporario, vivo)) {
-        db_removerFicheiroBd(temporario);
+    // The connection is closed either way, and the lock with it.
+    const bool substituido = reposta.substituir(this, vivo);
+    exclusao.largar();
+    if (!substituido) {
         ligarSqlite(vivo);
         *erro = falhaCopia;
         return false;
     }
-    QString erroBloqueio;
-    if (ligarSqlite(vivo)
-        && emTransacao([this](QString *e) { return gravarBloqueio(this, true, QStringLiteral("backup"), e); },
-                       &erroBloqueio))
+    if (ligarSqlite(vivo))
         return true;
 
-    // The restored file does not open or cannot take the blocked state: the previous
-    // database comes back from the safety copy, and the connection with it.
-    if (copiarParaTemporario(copia, temporario) && substituirFicheiroBd(this, temporario, vivo))
+    // The restored file does not open: the previous database comes back from the safety
+    // copy, and the connection with it.
+    CopiaEmCurso anterior(pasta, nomeVivo);
+    if (anterior.copiar(copia) && anterior.substituir(this, vivo))
         ligarSqlite(vivo);
-    else
-        db_removerFicheiroBd(temporario);
     *erro = I18n::t(QStringLiteral("erro.backup_religar_falhou"));
     return false;
 }

@@ -13,13 +13,11 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-namespace {
-
 // The upsert of one key, the only write of the store: whatever path writes a credential
 // (a screen, a script, an import, the pull), it is stored protected at rest. On failure
 // `erro` receives the driver's text, or the reason the credential could not be protected
 // (nothing is then written: never the credential in clear).
-bool gravarChave(QSqlDatabase &bd, const QString &chave, const QString &valor, QString *erro)
+bool db_gravarConfig(QSqlDatabase &bd, const QString &chave, const QString &valor, QString *erro)
 {
     // Texts from a script or the server are mended before they are stored (textovalido.h).
     const QString chaveValida = textoValido(chave);
@@ -45,8 +43,6 @@ bool gravarChave(QSqlDatabase &bd, const QString &chave, const QString &valor, Q
         *erro = q.lastError().text();
     return ok;
 }
-
-} // namespace
 
 // The key lookup, on a statement kept prepared: every sale reads several keys.
 static const QString SQL_LER_CHAVE = QStringLiteral("SELECT valor FROM config WHERE chave=?");
@@ -77,13 +73,13 @@ int DatabaseManager::configInt(const QString &chave)
 
 bool DatabaseManager::configSet(const QString &chave, const QString &valor)
 {
-    return gravarChave(bd, chave, valor, nullptr);
+    return db_gravarConfig(bd, chave, valor, nullptr);
 }
 
 bool DatabaseManager::marcarSetupConcluido(QString *erro)
 {
     QString texto;
-    if (gravarChave(bd, QStringLiteral("setup_concluido"), QStringLiteral("1"), &texto))
+    if (db_gravarConfig(bd, QStringLiteral("setup_concluido"), QStringLiteral("1"), &texto))
         return true;
     if (erro)
         *erro = db_textoErro(texto);
@@ -105,7 +101,7 @@ bool DatabaseManager::configGravarVarios(const QList<QPair<QString, QString>> &v
     QString texto;
     const auto gravarTodas = [&](QString *e) {
         for (const auto &par : valores) {
-            if (!gravarChave(bd, par.first, par.second, e))
+            if (!db_gravarConfig(bd, par.first, par.second, e))
                 return false;
         }
         return true;
@@ -130,7 +126,7 @@ QVariantMap DatabaseManager::definirModuloFiscalQml(const QString &modulo)
     if (existemDocumentos())
         return {{QStringLiteral("ok"), false}, {QStringLiteral("erro"), QStringLiteral("bloqueado")}};
     QString erro;
-    if (!gravarChave(bd, QStringLiteral("fiscal_modulo"), modulo, &erro))
+    if (!db_gravarConfig(bd, QStringLiteral("fiscal_modulo"), modulo, &erro))
         return {{QStringLiteral("ok"), false}, {QStringLiteral("erro"), erro}};
     AppFiscal::carregar(this);
     return {{QStringLiteral("ok"), true}};

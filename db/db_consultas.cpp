@@ -58,17 +58,6 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
         ivaCent += emCentimos(b.valor);
     }
 
-    const QString serie = serieAtual(1);
-    const QDateTime agora = QDateTime::currentDateTime();
-    const QString dDoc = agora.toString(QStringLiteral("yyyy-MM-dd"));
-    const QString hDoc = agora.toString(QStringLiteral("HH:mm:ss"));
-
-    garantirTabelaSeriesAt();
-    if (!serieAtAtiva(TIPO_DOC_CONSULTA, serie, 1)) {
-        return recusar(I18n::t(QStringLiteral("fis.serie_at_desativada_erro"),
-                               {{QStringLiteral("doc_type"), docType}, {QStringLiteral("serie"), serie}}));
-    }
-
     // Without a transaction a failure half-way would leave a numbered consultation
     // without its lines: refuse instead.
     if (!iniciarTransacao())
@@ -82,11 +71,18 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
     };
     QString erro;
 
+    QDateTime agora;
+    QString serie;
+    if (!momentoESerie(TIPO_DOC_CONSULTA, docType, &agora, &serie, &erro))
+        return abortar(erro);
+
     DocumentoNumerado assinatura;
-    if (!numerarEAssinar(QStringLiteral("consultas"), docType, serie, TIPO_DOC_CONSULTA, dDoc, hDoc, total, &assinatura, &erro))
+    if (!numerarEAssinar(QStringLiteral("consultas"), docType, serie, TIPO_DOC_CONSULTA, agora, total, &assinatura, &erro))
         return abortar(erro);
     const int numero = assinatura.numero;
     const QString atcud = assinatura.atcud;
+    const QString dDoc = assinatura.d_doc;
+    const QString hDoc = assinatura.h_doc;
 
     qint64 consultaId = 0;
     {

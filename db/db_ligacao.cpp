@@ -3,6 +3,7 @@
 
 #include "app/databasemanager.h"
 #include "app/ficheirosprivados.h"
+#include "db/db_manutencao.h"
 #include "db/scriptsql.h"
 
 #include <QDebug>
@@ -10,6 +11,10 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -141,6 +146,21 @@ bool executarMigracao(const QSqlDatabase &db, const QString &sql, QString *erro)
             return false;
     }
     return true;
+}
+
+// The identity (device and inode) of the file at `caminho`; empty when there is none, and
+// on systems where an open file cannot be replaced, so the question never arises.
+QByteArray identidadeFicheiro(const QString &caminho)
+{
+#ifdef Q_OS_UNIX
+    struct stat info;
+    if (::stat(QFile::encodeName(caminho).constData(), &info) != 0)
+        return QByteArray();
+    return QByteArray::number(quint64(info.st_dev)) + ':' + QByteArray::number(quint64(info.st_ino));
+#else
+    Q_UNUSED(caminho);
+    return QByteArray();
+#endif
 }
 
 } // namespace
@@ -311,14 +331,6 @@ bool DatabaseManager::ligarSqlite(const QString &caminho)
     bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pos_connection"));
     bd.setDatabaseName(caminho);
     caminhoBd = caminho;
-    if (!bd.open()) {
-        erroTexto = bd.lastError().text();
-        qWarning() << "DB: Erro ao ligar (SQLite):" << erroTexto;
-        return false;
-    }
-    // Every user's PIN is in here: the file (a new one, a restored backup) is the owner's
-    // alone, and the companions SQLite creates later take the file's rights.
-    restringirBaseDadosAoDono(caminho);
     // A store that cannot be read or written is not opened: the till could not sell, and
     // taking it for a new one would provision over it. The connection is closed again
     // and the file left exactly as it was.
@@ -329,22 +341,41 @@ bool DatabaseManager::ligarSqlite(const QString &caminho)
         return false;
     };
 
-    {
-        // Set first, so the first read waits for another program's lock like any statement.
-        QSqlQuery p(bd);
-        p.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
-    }
-
-    // The first read: an empty file answers with no row, a file that is no database (or a
-    // damaged, locked or unreachable one) with an error, which must never be taken for an
-    // empty store.
     bool existia = false;
-    {
-        QSqlQuery q(bd);
-        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='config'")))
-            return recusar(q.lastError().text());
-        existia = q.next();
+    for (int tentativa = 1;; ++tentativa) {
+        const QByteArray identidade = identidadeFicheiro(caminho);
+        if (!bd.open()) {
+            erroTexto = bd.lastError().text();
+            qWarning() << "DB: Erro ao ligar (SQLite):" << erroTexto;
+            return false;
+        }
+        {
+            // Set first, so the first read waits for another program's lock like any statement.
+            QSqlQuery p(bd);
+            p.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+        }
+        // The first read: an empty file answers with no row, a file that is no database (or
+        // a damaged, locked or unreachable one) with an error, which must never be taken
+        // for an empty store.
+        {
+            QSqlQuery q(bd);
+            if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='config'")))
+                return recusar(q.lastError().text());
+            existia = q.next();
+        }
+        // Another program's backup restore may have put a new file in place while this
+        // read waited for its lock: this connection would then read and write the file
+        // that was replaced, which nothing ever reads again. It opens the new one instead.
+        if (identidade.isEmpty() || identidade == identidadeFicheiro(caminho))
+            break;
+        qInfo().noquote() << "DB: o ficheiro" << caminho << "foi substituído enquanto abria; a abrir de novo.";
+        if (tentativa == 3)
+            return recusar(QStringLiteral("o ficheiro da base de dados foi substituído enquanto abria"));
+        bd.close();
     }
+    // Every user's PIN is in here: the file (a new one, a restored backup) is the owner's
+    // alone, and the companions SQLite creates later take the file's rights.
+    restringirBaseDadosAoDono(caminho);
 
     {
         QSqlQuery p(bd);
@@ -380,6 +411,8 @@ bool DatabaseManager::ligarSqlite(const QString &caminho)
         QSqlQuery q(bd);
         q.exec(QStringLiteral("INSERT OR IGNORE INTO config (chave, valor) VALUES ('setup_concluido', '1')"));
     }
+    // Copies cut short by a killed program are of no use to anyone.
+    db_removerCopiasInterrompidas(caminho);
     qDebug() << "DB: Ligado (SQLite) a" << caminho;
     // A connection opened again (a restore) may hold another catalogue.
     emit catalogoAlterado();

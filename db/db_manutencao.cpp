@@ -7,11 +7,20 @@
 #include "app/i18n.h"
 #include "app/trabalhoexclusivo.h"
 
+#include <QDebug>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUuid>
 #include <QVariant>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -62,42 +71,188 @@ bool executarOuNomear(DatabaseManager *db, const QString &sql, const QString &su
 bool db_removerFicheiroBd(const QString &caminho)
 {
     bool ok = true;
-    for (const QString &f : {caminho, caminho + QStringLiteral("-wal"), caminho + QStringLiteral("-shm")}) {
+    for (const QString &f : {caminho, caminho + QStringLiteral("-journal"), caminho + QStringLiteral("-wal"),
+                             caminho + QStringLiteral("-shm")}) {
         if (QFile::exists(f) && !QFile::remove(f))
             ok = false;
     }
     return ok;
 }
 
-bool db_verificarFicheiroBd(const QString &caminho, bool exigirConfig, QString *detalhe)
+// ---- Keeping other programs off the file -----------------------------------------------
+
+ExclusaoOutrosProgramas::ExclusaoOutrosProgramas(DatabaseManager *db)
+    : db(db)
+{
+    QSqlDatabase &bd = db->baseDados();
+    QSqlQuery q(bd);
+    esperaAnterior = q.exec(QStringLiteral("PRAGMA busy_timeout")) && q.next() ? q.value(0).toInt() : 0;
+    modoAnterior = q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next() ? q.value(0).toString().toLower()
+                                                                             : QString();
+    q.finish();
+    // Nothing is waited for: a program that has the file open holds its lock for as long
+    // as it runs.
+    q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    bool ok = q.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+    q.finish();
+    // Leaving the WAL mode moves every commit into the main file and needs the file to
+    // itself; in the rollback mode that follows, the write lock taken next is kept.
+    ok = ok && q.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && q.next()
+         && q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0;
+    q.finish();
+    const bool iniciada = ok && q.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    q.finish();
+    ok = iniciada && q.exec(QStringLiteral("COMMIT"));
+    // Given back by devolver also when it failed half-way.
+    ativa = true;
+    if (!ok) {
+        const QSqlError e = q.lastError();
+        // SQLITE_BUSY, SQLITE_LOCKED, or a mode that did not change: another connection.
+        const bool ocupada = e.nativeErrorCode() == QLatin1String("5") || e.nativeErrorCode() == QLatin1String("6")
+                             || e.type() == QSqlError::NoError;
+        motivo = ocupada ? I18n::t(QStringLiteral("erro.base_aberta_noutro_programa")) : db_textoErro(e.text());
+        q.finish();
+        if (iniciada)
+            bd.rollback();
+        devolver();
+        return;
+    }
+    q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(esperaAnterior));
+}
+
+ExclusaoOutrosProgramas::~ExclusaoOutrosProgramas()
+{
+    devolver();
+}
+
+bool ExclusaoOutrosProgramas::obtida(QString *erro) const
+{
+    if (motivo.isEmpty())
+        return true;
+    *erro = motivo;
+    return false;
+}
+
+void ExclusaoOutrosProgramas::devolver()
+{
+    if (!ativa)
+        return;
+    ativa = false;
+    static const QStringList MODOS{QStringLiteral("delete"), QStringLiteral("truncate"), QStringLiteral("persist"),
+                                   QStringLiteral("memory"), QStringLiteral("wal"), QStringLiteral("off")};
+    const QString modo = MODOS.contains(modoAnterior) ? modoAnterior : QStringLiteral("wal");
+    QSqlQuery q(db->baseDados());
+    // The normal locking mode lets the lock go at the next access of the file: the
+    // change of journal mode, and the read after it when the mode did not change.
+    bool ok = q.exec(QStringLiteral("PRAGMA locking_mode = NORMAL"));
+    q.finish();
+    ok = q.exec(QStringLiteral("PRAGMA journal_mode = %1").arg(modo)) && ok;
+    q.finish();
+    ok = q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) && ok;
+    q.finish();
+    q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(esperaAnterior));
+    if (!ok)
+        qWarning().noquote() << "DB: a base de dados não voltou ao modo" << modo << "—" << q.lastError().text();
+}
+
+// ---- Copies under a temporary name -------------------------------------------------------
+
+namespace {
+
+const QString SUFIXO_PARCIAL = QStringLiteral(".parcial");
+
+std::filesystem::path caminhoNativo(const QString &caminho)
+{
+    return std::filesystem::path(caminho.toStdU16String());
+}
+
+// Takes a copy's lock when the program that held it no longer runs. A lock file is
+// written with its holder's name right after it is made; one still empty a moment later
+// was left by a program that died in between, and would otherwise never count as free.
+bool travaDeProgramaMorto(QLockFile &trava, const QString &caminho)
+{
+    if (trava.tryLock(0))
+        return true;
+    QFileInfo info(caminho);
+    if (!info.exists() || info.size() > 0)
+        return false;
+    QThread::msleep(100);
+    info.refresh();
+    if (info.exists() && info.size() == 0)
+        QFile::remove(caminho);
+    return trava.tryLock(0);
+}
+
+} // namespace
+
+CopiaEmCurso::CopiaEmCurso(const QString &pasta, const QString &nome)
+    : temporario(pasta + QLatin1Char('/') + nome + QLatin1Char('.')
+                 + QUuid::createUuid().toString(QUuid::Id128).left(12) + SUFIXO_PARCIAL)
+    , trava(std::make_unique<QLockFile>(temporario + QStringLiteral(".lock")))
+{
+    trava->setStaleLockTime(0);
+    trava->tryLock(0);
+}
+
+CopiaEmCurso::~CopiaEmCurso()
+{
+    db_removerFicheiroBd(temporario);
+}
+
+bool CopiaEmCurso::copiar(const QString &origem)
+{
+    if (!trava->isLocked() || !QFile::copy(origem, temporario))
+        return false;
+    QFile::setPermissions(temporario,
+                          QFile::permissions(temporario) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+bool CopiaEmCurso::preparar(bool exigirConfig, const std::function<bool(QSqlDatabase &, QString *)> &escrever,
+                            QString *detalhe)
 {
     const QString nome = QStringLiteral("pos_verificacao_") + QUuid::createUuid().toString(QUuid::Id128);
     bool ok = false;
     {
         QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
-        c.setDatabaseName(caminho);
-        if (!c.open()) {
-            *detalhe = c.lastError().text();
-        } else {
-            QSqlQuery q(c);
-            if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
-                *detalhe = q.lastError().text();
-            } else {
-                QStringList linhas;
-                while (q.next() && linhas.size() < 5)
-                    linhas << q.value(0).toString();
-                ok = linhas == QStringList{QStringLiteral("ok")};
-                if (!ok)
-                    *detalhe = linhas.join(QStringLiteral("; "));
+        c.setDatabaseName(temporario);
+        QSqlQuery q(c);
+        auto falhou = [&](const QString &texto) {
+            *detalhe = db_textoErro(texto);
+            return false;
+        };
+        ok = c.open() || falhou(c.lastError().text());
+        ok = ok
+             && ((q.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && q.next()
+                  && q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0)
+                 || falhou(q.lastError().text()));
+        q.finish();
+        if (ok && exigirConfig) {
+            ok = (q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'config'"))
+                  && q.next())
+                 || falhou(QStringLiteral("sem tabela config"));
+            q.finish();
+        }
+        if (ok && escrever) {
+            ok = c.transaction() || falhou(c.lastError().text());
+            if (ok && !(escrever(c, detalhe) && c.commit())) {
+                if (detalhe->isEmpty())
+                    *detalhe = db_textoErro(c.lastError().text());
+                c.rollback();
+                ok = false;
+            }
+        }
+        if (ok) {
+            // The check reads every page once; a copy's cost follows its size.
+            ok = q.exec(QStringLiteral("PRAGMA quick_check")) || falhou(q.lastError().text());
+            QStringList linhas;
+            while (ok && q.next() && linhas.size() < 5)
+                linhas << q.value(0).toString();
+            if (ok && linhas != QStringList{QStringLiteral("ok")}) {
+                *detalhe = linhas.join(QStringLiteral("; "));
+                ok = false;
             }
             q.finish();
-            if (ok && exigirConfig) {
-                ok = q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'config'"))
-                     && q.next();
-                if (!ok)
-                    *detalhe = QStringLiteral("sem tabela config");
-                q.finish();
-            }
         }
         c.close();
     }
@@ -105,29 +260,115 @@ bool db_verificarFicheiroBd(const QString &caminho, bool exigirConfig, QString *
     return ok;
 }
 
-bool db_copiaVerificada(DatabaseManager *db, const QString &destino, QString *erro)
+bool CopiaEmCurso::colocar(const QString &base, const QString &extensao, QString *caminho)
+{
+    for (int n = 1; n <= 1000; ++n) {
+        const QString nome = base + (n == 1 ? QString() : QStringLiteral("_%1").arg(n)) + extensao;
+        // A second link to the copy is made only when the name is free: the name is taken
+        // and the copy is under it in one step, or the next name is tried.
+        std::error_code ec;
+        std::filesystem::create_hard_link(caminhoNativo(temporario), caminhoNativo(nome), ec);
+        if (!ec) {
+            QFile::remove(temporario);
+            *caminho = nome;
+            return true;
+        }
+        if (ec == std::errc::file_exists)
+            continue;
+        // A file system without hard links: the name is created exclusively, then the
+        // copy takes its place.
+        QFile reserva(nome);
+        if (!reserva.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(nome))
+                continue;
+            return false;
+        }
+        reserva.close();
+        std::filesystem::rename(caminhoNativo(temporario), caminhoNativo(nome), ec);
+        if (ec) {
+            QFile::remove(nome);
+            return false;
+        }
+        *caminho = nome;
+        return true;
+    }
+    return false;
+}
+
+bool CopiaEmCurso::substituir(DatabaseManager *db, const QString &vivo)
+{
+    // A "-wal" or "-journal" left beside the new file would be read into it.
+    auto trocar = [&] {
+        for (const QString &f : {vivo + QStringLiteral("-journal"), vivo + QStringLiteral("-wal"),
+                                 vivo + QStringLiteral("-shm")}) {
+            if (QFile::exists(f) && !QFile::remove(f))
+                return false;
+        }
+        std::error_code ec;
+        std::filesystem::rename(caminhoNativo(temporario), caminhoNativo(vivo), ec);
+        return !ec;
+    };
+    // Where an open file can be replaced, the connection keeps its lock on the replaced
+    // file until the new one is in place; elsewhere (Windows) the file is replaced right
+    // after the close, and a program that opened it in between makes the replacement fail.
+    const bool aberta = trocar();
+    db->fechar();
+    return aberta || trocar();
+}
+
+void db_removerCopiasInterrompidas(const QString &caminhoBd)
+{
+    if (caminhoBd.isEmpty())
+        return;
+    const QString pastaBd = QFileInfo(caminhoBd).absolutePath();
+    for (const QString &pasta : {pastaBd, pastaBd + QStringLiteral("/backups")}) {
+        QSet<QString> copias;
+        const QStringList nomes =
+            QDir(pasta).entryList({QLatin1Char('*') + SUFIXO_PARCIAL + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+        for (const QString &nome : nomes) {
+            const int fim = nome.lastIndexOf(SUFIXO_PARCIAL);
+            copias.insert(pasta + QLatin1Char('/') + nome.left(fim + SUFIXO_PARCIAL.size()));
+        }
+        for (const QString &copia : std::as_const(copias)) {
+            // Its maker still runs (another program on the same folder): left alone.
+            QLockFile trava(copia + QStringLiteral(".lock"));
+            trava.setStaleLockTime(0);
+            if (!travaDeProgramaMorto(trava, copia + QStringLiteral(".lock")))
+                continue;
+            if (db_removerFicheiroBd(copia))
+                qInfo().noquote() << "DB: cópia interrompida removida:" << copia;
+        }
+    }
+}
+
+bool db_copiaVerificada(DatabaseManager *db, const QString &base, const QString &extensao, QString *caminho,
+                        QString *erro)
 {
     const QString origem = db->caminhoBaseDados();
-    const QString falha = QStringLiteral("Falha ao copiar %1 para %2").arg(origem, destino);
-    if (QFile::exists(destino)) {
-        *erro = falha;
-        return false;
-    }
+    *caminho = base + extensao;
+    const QString falha = QStringLiteral("Falha ao copiar %1 para %2").arg(origem, *caminho);
     QSqlDatabase &bd = db->baseDados();
-    {
-        // Columns: busy, frames in the WAL, frames moved into the file. Anything short of
-        // "not busy, all moved" (another program reading an older snapshot, say) would
-        // leave commits out of a copy of the main file.
+    // Columns: busy, frames in the WAL, frames moved into the file. Anything short of "not
+    // busy, all moved" (another program reading an older snapshot, say) would leave commits
+    // out of a copy of the main file. Outside the WAL mode both counts are -1. Another
+    // program's checkpoint at the same moment (its own copy) makes it busy for an instant:
+    // it is tried again for a second.
+    for (int tentativa = 1;; ++tentativa) {
         QSqlQuery q(bd);
         if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(FULL)")) || !q.next()) {
             *erro = falha + QStringLiteral(": ") + q.lastError().text();
             return false;
         }
-        if (q.value(0).toInt() != 0 || q.value(1).toInt() != q.value(2).toInt()) {
+        if (q.value(0).toInt() == 0 && q.value(1).toInt() == q.value(2).toInt())
+            break;
+        if (tentativa == 40) {
             *erro = I18n::t(QStringLiteral("erro.copia_checkpoint_falhou"));
             return false;
         }
+        q.finish();
+        QThread::msleep(25);
     }
+    CopiaEmCurso copia(QFileInfo(*caminho).absolutePath(), QFileInfo(*caminho).fileName());
     // A read transaction begun on a fully checkpointed WAL reads the main file itself, and
     // while it lasts no other program may checkpoint into that file: the copy sees one
     // state even if another program writes meanwhile.
@@ -139,7 +380,7 @@ bool db_copiaVerificada(DatabaseManager *db, const QString &destino, QString *er
             return false;
         }
         if (leitura.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) && leitura.next())
-            copiado = QFile::copy(origem, destino);
+            copiado = copia.copiar(origem);
         leitura.finish();
         leitura.exec(QStringLiteral("ROLLBACK"));
     }
@@ -148,10 +389,13 @@ bool db_copiaVerificada(DatabaseManager *db, const QString &destino, QString *er
         return false;
     }
     QString detalhe;
-    if (!db_verificarFicheiroBd(destino, false, &detalhe)) {
-        db_removerFicheiroBd(destino);
+    if (!copia.preparar(false, {}, &detalhe)) {
         *erro = I18n::t(QStringLiteral("erro.copia_invalida"),
-                        {{QStringLiteral("caminho"), destino}, {QStringLiteral("erro"), detalhe}});
+                        {{QStringLiteral("caminho"), *caminho}, {QStringLiteral("erro"), detalhe}});
+        return false;
+    }
+    if (!copia.colocar(base, extensao, caminho)) {
+        *erro = falha;
         return false;
     }
     return true;
@@ -176,7 +420,10 @@ bool db_copiarEApagarDadosLoja(DatabaseManager *db, QString *caminhoBackup, QStr
 {
     if (copiaFeita)
         *copiaFeita = false;
-    if (!db->copiaSegurancaTrocaLoja(caminhoBackup, erro))
+    // From the copy to the wipe's commit no other program may write: its sale would be
+    // in neither.
+    ExclusaoOutrosProgramas exclusao(db);
+    if (!exclusao.obtida(erro) || !db->copiaSegurancaTrocaLoja(caminhoBackup, erro))
         return false;
     if (copiaFeita)
         *copiaFeita = true;
@@ -230,8 +477,8 @@ bool DatabaseManager::copiaSegurancaTrocaLoja(QString *caminhoBackup, QString *e
         *erro = I18n::t(QStringLiteral("erro.backup_sem_caminho"));
         return false;
     }
-    *caminhoBackup = caminhoBd + QStringLiteral(".bak_") + agoraLocal().toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    return db_copiaVerificada(this, *caminhoBackup, erro);
+    const QString base = caminhoBd + QStringLiteral(".bak_") + agoraLocal().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    return db_copiaVerificada(this, base, QString(), caminhoBackup, erro);
 }
 
 bool DatabaseManager::limparDadosLoja(QString *erro)
@@ -281,7 +528,11 @@ bool DatabaseManager::limparMovimentosLocais(const TrabalhoExclusivo &trabalho, 
 {
     if (!trabalho.obtido(erro))
         return false;
-    // Unsent documents go with the movements, so they are kept in a safety copy first.
+    // Unsent documents go with the movements, so they are kept in a safety copy first,
+    // and no other program may add one between the copy and the clearing.
+    ExclusaoOutrosProgramas exclusao(this);
+    if (!exclusao.obtida(erro))
+        return false;
     QString copia;
     if (!copiaSegurancaTrocaLoja(&copia, erro))
         return false;

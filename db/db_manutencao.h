@@ -7,22 +7,107 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class DatabaseManager;
+class QLockFile;
+class QSqlDatabase;
 
-// A consistent copy of the open database file at `destino`, checked before it counts:
-// a full checkpoint that must complete (so the main file holds every commit), the file
-// copy while a read transaction keeps any other program from checkpointing into the
-// file, then the copy must open and pass "PRAGMA integrity_check". A copy that fails the
-// check is removed. An existing `destino` is never overwritten.
-bool db_copiaVerificada(DatabaseManager *db, const QString &destino, QString *erro);
+// Keeps every other program off the open database file while it lives, for a job that
+// copies the store and then replaces or wipes it: a sale another program committed in
+// between would be in neither the copy nor the store.
+//
+//   ExclusaoOutrosProgramas exclusao(db);
+//   if (!exclusao.obtida(erro))     // another program has the store open: nothing done
+//       return false;
+//   ... safety copy, then the wipe or the file's replacement ...
+//
+// SQLite itself tells whether another program has the file open: a connection can leave
+// the WAL mode only while it is the only one. Left, with the locking mode "exclusive",
+// the connection keeps the file's write lock, so that a program that opens the store
+// meanwhile waits for it (and gives up after its busy time-out) instead of reading or
+// writing. At the end the connection goes back to its journal mode and normal locking.
+class ExclusaoOutrosProgramas
+{
+public:
+    explicit ExclusaoOutrosProgramas(DatabaseManager *db);
+    ~ExclusaoOutrosProgramas();
+    ExclusaoOutrosProgramas(const ExclusaoOutrosProgramas &) = delete;
+    ExclusaoOutrosProgramas &operator=(const ExclusaoOutrosProgramas &) = delete;
 
-// Opens a database file on a connection of its own and runs "PRAGMA integrity_check";
-// with `exigirConfig`, the file must also hold the configuration table (a database of
-// this program, not just any SQLite file). False with the reason in *detalhe.
-bool db_verificarFicheiroBd(const QString &caminho, bool exigirConfig, QString *detalhe);
+    // False with the reason in *erro: t("erro.base_aberta_noutro_programa") when another
+    // program has the file open, else the database's text.
+    bool obtida(QString *erro) const;
+    // The file was replaced and the connection closed: the lock went with them, and
+    // nothing is to be given back.
+    void largar() { ativa = false; }
 
-// Removes a database file with its "-wal" and "-shm" companions; true when none is left.
+private:
+    void devolver();
+
+    DatabaseManager *db;
+    bool ativa = false;
+    QString motivo;
+    QString modoAnterior;
+    int esperaAnterior = 0;
+};
+
+// A copy of a database file in the making: written under a temporary name in the
+// destination folder ("<name>.<token>.parcial", which no list shows), prepared and
+// checked there, and given its name only then. The temporary file and its companions go
+// with the object, unless it was placed; a lock file beside it (".lock") tells a later
+// start whether its maker still runs (db_removerCopiasInterrompidas).
+class CopiaEmCurso
+{
+public:
+    CopiaEmCurso(const QString &pasta, const QString &nome);
+    ~CopiaEmCurso();
+    CopiaEmCurso(const CopiaEmCurso &) = delete;
+    CopiaEmCurso &operator=(const CopiaEmCurso &) = delete;
+
+    QString caminho() const { return temporario; }
+    // A plain copy of `origem`, writable by its owner (a backup kept on a write-protected
+    // medium must still give a store that can be written).
+    bool copiar(const QString &origem);
+    // On a connection of its own: the copy becomes a rollback-journal database (nothing
+    // of it can stay in a "-wal" beside it), `escrever` (may be empty) runs in one
+    // transaction, and then "PRAGMA quick_check" must answer "ok", so the bytes checked
+    // are those that will be used. With `exigirConfig` the file must hold the
+    // configuration table (a database of this program, not just any SQLite file). False
+    // with the reason in *detalhe.
+    bool preparar(bool exigirConfig, const std::function<bool(QSqlDatabase &, QString *)> &escrever,
+                  QString *detalhe);
+    // Gives the copy the first free name of `base` + `extensao`, `base` + "_2" +
+    // `extensao`, "_3"…, each taken atomically (another program copying in the same
+    // second gets another); *caminho receives it.
+    bool colocar(const QString &base, const QString &extensao, QString *caminho);
+    // Puts the copy in place of the database file `vivo` open on `db`, and closes the
+    // connection: the file is replaced while the connection still holds its lock where
+    // the system allows it, else right after the close. The replaced file's companions go
+    // first. False (the connection closed, the live file as it was) when it cannot be
+    // put in place.
+    bool substituir(DatabaseManager *db, const QString &vivo);
+
+private:
+    QString temporario;
+    std::unique_ptr<QLockFile> trava;
+};
+
+// Removes what copies cut short left in the database's folder and its "backups" folder
+// (a temporary copy with its companions), when the program that made it no longer runs.
+void db_removerCopiasInterrompidas(const QString &caminhoBd);
+
+// A consistent copy of the open database file named `base` + `extensao` (with a suffix
+// when that name is taken, see CopiaEmCurso::colocar), checked before it counts: a full
+// checkpoint that must complete (so the main file holds every commit), the file copy
+// while a read transaction keeps any other program from checkpointing into the file,
+// then CopiaEmCurso::preparar. *caminho receives the name once composed, and the name
+// given at the end. A copy that fails is removed; no file is ever overwritten.
+bool db_copiaVerificada(DatabaseManager *db, const QString &base, const QString &extensao, QString *caminho,
+                        QString *erro);
+
+// Removes a database file with its "-journal", "-wal" and "-shm" companions; true when
+// none is left.
 bool db_removerFicheiroBd(const QString &caminho);
 
 // The wipe's statements (the 26 store tables, the amount limit of document type 1

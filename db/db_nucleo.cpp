@@ -2,6 +2,7 @@
 #include "db/instrucaopreparada.h"
 
 #include <QDebug>
+#include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>

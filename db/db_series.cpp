@@ -50,7 +50,7 @@ QString sqlChaveAnterior(const QString &tabela)
 {
     // A cancelled document keeps its place in the chain: its successor was signed over
     // its digest, so skipping it would fork the chain.
-    return QStringLiteral("SELECT key_bin FROM %1 "
+    return QStringLiteral("SELECT key_bin, d_doc, h_doc FROM %1 "
                           "WHERE doc_type = ? AND doc_serie = ? AND tipo_doc = ? "
                           "AND numero < ? ORDER BY numero DESC, id DESC LIMIT 1")
         .arg(tabela);
@@ -108,9 +108,14 @@ QString DatabaseManager::codigoSerie(int ano, int lojaId, int posto, int revisao
 
 QString DatabaseManager::serieAtual(int posto)
 {
+    return serieNoDia(agoraLocal().date(), posto);
+}
+
+QString DatabaseManager::serieNoDia(const QDate &dia, int posto)
+{
     const int loja = configInt(QStringLiteral("sync_loja_id"));
     const int revisao = configInt(QStringLiteral("serie_revisao"));
-    return codigoSerie(QDate::currentDate().year(), loja, posto, revisao);
+    return codigoSerie(dia.year(), loja, posto, revisao);
 }
 
 QString DatabaseManager::serieLetraAtual()
@@ -180,8 +185,23 @@ QString DatabaseManager::textoAtcud(const QString &codValidacao, int numero)
     return codValidacao + QLatin1Char('-') + QString::number(numero);
 }
 
+bool DatabaseManager::momentoESerie(int tipoDoc, const QString &docType, QDateTime *momento, QString *serie,
+                                    QString *erro)
+{
+    // Read once the write lock is held: a document another program committed while this
+    // one waited for the lock has an earlier number, so it must not get a later time.
+    *momento = agoraLocal();
+    *serie = serieNoDia(momento->date(), 1);
+    garantirTabelaSeriesAt();
+    if (serieAtAtiva(tipoDoc, *serie, 1))
+        return true;
+    *erro = I18n::t(QStringLiteral("fis.serie_at_desativada_erro"),
+                    {{QStringLiteral("doc_type"), docType}, {QStringLiteral("serie"), *serie}});
+    return false;
+}
+
 bool DatabaseManager::numerarEAssinar(const QString &tabela, const QString &docType, const QString &serie,
-                                      int tipoDoc, const QString &dDoc, const QString &hDoc, double total,
+                                      int tipoDoc, const QDateTime &momento, double total,
                                       DocumentoNumerado *numerado, QString *erro)
 {
     // The same look-ups as proximoNumeroDocumento and chaveDocumentoAnterior, on statements
@@ -205,16 +225,33 @@ bool DatabaseManager::numerarEAssinar(const QString &tabela, const QString &docT
         return false;
     }
     QByteArray anterior;
+    QString dDoc = momento.toString(QStringLiteral("yyyy-MM-dd"));
+    QString hDoc = momento.toString(QStringLiteral("HH:mm:ss"));
     {
         InstrucaoPreparada q(this, sqlChaveAnterior(tabela));
         if (!q.executar({docType, serie, tipoDoc, numero}, erro))
             return false;
-        if (q.next())
+        if (q.next()) {
             anterior = q.value(0).toByteArray();
+            const QString dAnterior = q.value(1).toString();
+            const QString hAnterior = q.value(2).toString();
+            // "yyyy-MM-dd HH:mm:ss" texts compare as the moments they name.
+            if (dAnterior + QLatin1Char(' ') + hAnterior > dDoc + QLatin1Char(' ') + hDoc) {
+                qWarning().noquote() << QStringLiteral("DB: o relógio (%1 %2) está antes do documento anterior "
+                                                       "da série %3 %4; o documento %5 fica com %6 %7.")
+                                            .arg(dDoc, hDoc, docType, serie)
+                                            .arg(numero)
+                                            .arg(dAnterior, hAnterior);
+                dDoc = dAnterior;
+                hDoc = hAnterior;
+            }
+        }
     }
     const AssinaturaDocumento assinatura =
         FiscalManager::assinarDocumento(anterior, dDoc, dDoc, hDoc, docType, serie, numero, total);
     numerado->numero = numero;
+    numerado->d_doc = dDoc;
+    numerado->h_doc = hDoc;
     numerado->atcud = textoAtcud(codValidacao, numero);
     numerado->key_bin = assinatura.key_bin;
     numerado->key_chrs = assinatura.key_chrs;

@@ -1,20 +1,35 @@
 // The one guard that keeps a sync run, a history restore, a backup restore, a wipe, a
 // clearing and a store switch from overlapping. They all run on the GUI thread but wait
 // for the server in nested event loops, where a timer or a button can start another.
+// Another program on the same database file (a second start of the till) has its own
+// guard, so the guard is also a lock file beside the database: without it two programs
+// would push the same rows, or one would wipe the store under the other's run.
 
 #include "app/databasemanager.h"
 #include "app/i18n.h"
+
+#include <QLockFile>
 
 bool DatabaseManager::tentarIniciarTrabalhoExclusivo()
 {
     if (trabalhoExclusivo)
         return false;
+    if (!caminhoBd.isEmpty()) {
+        auto trava = std::make_unique<QLockFile>(caminhoBd + QStringLiteral(".lock"));
+        // A job may take longer than any fixed time (one time-out per request), so the
+        // lock is never taken for stale by its age: only once its holder has died.
+        trava->setStaleLockTime(0);
+        if (!trava->tryLock(0))
+            return false;
+        travaTrabalho = std::move(trava);
+    }
     trabalhoExclusivo = true;
     return true;
 }
 
 void DatabaseManager::terminarTrabalhoExclusivo()
 {
+    travaTrabalho.reset();
     trabalhoExclusivo = false;
 }
 

@@ -216,11 +216,6 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
     const int tipoDoc = fr ? 2 : 1;
     const QString docType = fr ? QStringLiteral("FR") : QStringLiteral("FS");
 
-    const QString serie = serieAtual(1);
-    const QDateTime agora = QDateTime::currentDateTime();
-    const QString dDoc = agora.toString(QStringLiteral("yyyy-MM-dd"));
-    const QString hDoc = agora.toString(QStringLiteral("HH:mm:ss"));
-
     // ---- Payment parts ----
     struct Parcela {
         const MetodoPagamento *metodo;
@@ -275,13 +270,6 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
                          .arg(partes.join(QLatin1Char('+')), textoCentimos(somaRecebido), textoCentimos(trocoCent));
     }
 
-    // ---- Series ----
-    garantirTabelaSeriesAt();
-    if (!serieAtAtiva(tipoDoc, serie, 1)) {
-        return recusar(I18n::t(QStringLiteral("fis.serie_at_desativada_erro"),
-                               {{QStringLiteral("doc_type"), docType}, {QStringLiteral("serie"), serie}}));
-    }
-
     // Tables of an older database that the later steps write into.
     {
         InstrucaoPreparada q(this, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
@@ -316,6 +304,12 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
         return doc;
     };
     QString erro;
+
+    // The document's moment and series, read under the lock.
+    QDateTime agora;
+    QString serie;
+    if (!momentoESerie(tipoDoc, docType, &agora, &serie, &erro))
+        return abortar(erro);
 
     // Consultations printed for this bill (through the bill or named by the caller)
     // that are neither cancelled nor consolidated yet.
@@ -356,10 +350,12 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
         refs << QStringLiteral("%1 %2/%3").arg(c.doc_type, c.doc_serie).arg(c.numero);
 
     DocumentoNumerado assinatura;
-    if (!numerarEAssinar(QStringLiteral("docs"), docType, serie, tipoDoc, dDoc, hDoc, deCentimos(totalCent), &assinatura, &erro))
+    if (!numerarEAssinar(QStringLiteral("docs"), docType, serie, tipoDoc, agora, deCentimos(totalCent), &assinatura, &erro))
         return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
     const int numero = assinatura.numero;
     const QString atcud = assinatura.atcud;
+    const QString dDoc = assinatura.d_doc;
+    const QString hDoc = assinatura.h_doc;
 
     // VAT slots: the lowest four rates in ascending order; the rest count only in the totals.
     std::sort(baldes.begin(), baldes.end(),

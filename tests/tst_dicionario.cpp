@@ -751,6 +751,7 @@ const ChaveEsperada chavesAcrescentadas[] = {
     {"comanda.anulacao_registo_falhou", ""},
     {"comanda.producao_estado_erro", "erro"},
     {"erro.backup_invalido", "caminho"},
+    {"erro.base_aberta_noutro_programa", ""},
     {"erro.config_gravar_falhou", "chave"},
     {"erro.copia_checkpoint_falhou", ""},
     {"erro.copia_invalida", "caminho,erro"},

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -495,10 +497,11 @@ void TstGestaoSync::desbloquearNumeracaoSemCopia()
     QVERIFY(c.t.db()->configSet(QStringLiteral("sync_bloqueado"), QStringLiteral("1")));
     QVERIFY(c.t.db()->configSet(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("numeracao")));
     c.w.atualizarTudo();
-    // A file already where the copy would go: the copy refuses to overwrite it.
-    QFile ocupado(c.caminhoCopia());
-    QVERIFY(ocupado.open(QIODevice::WriteOnly));
-    ocupado.close();
+    // Another program has the store open: no safety copy is made, so nothing is deleted.
+    QSqlDatabase outro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro_programa"));
+    outro.setDatabaseName(c.t.caminho());
+    QVERIFY(outro.open());
+    QVERIFY(QSqlQuery(outro).exec(QStringLiteral("SELECT COUNT(*) FROM config")));
 
     QString texto;
     RoteiroModal roteiro({ responder(true), [&](QDialog *d) {
@@ -506,8 +509,13 @@ void TstGestaoSync::desbloquearNumeracaoSemCopia()
                               return int(QMessageBox::Ok);
                           } });
     filho<QPushButton>(&c.w, "syncBotaoDesbloquear")->click();
+    outro.close();
+    outro = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("outro_programa"));
     QCOMPARE(roteiro.classes.size(), 2);
-    QVERIFY(texto.startsWith(tx("gestao.sync_trocar_loja_erro_backup", { { "erro", QString() } })));
+    QCOMPARE(texto,
+        tx("gestao.sync_trocar_loja_erro_backup", { { "erro", tx("erro.base_aberta_noutro_programa") } }));
+    QVERIFY(!QFile::exists(c.caminhoCopia()));
     QCOMPARE(c.contar("artigos"), 1);
     QCOMPARE(c.config("sync_bloqueado"), QStringLiteral("1"));
     QCOMPARE(c.config("sync_bloqueado_motivo"), QStringLiteral("numeracao"));

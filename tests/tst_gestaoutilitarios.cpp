@@ -357,10 +357,16 @@ void TstGestaoUtilitarios::backupRepetidoNoMesmoSegundo()
         RoteiroModal::ok() });
     filho<QPushButton>(&w, "botaoBackupManual")->click();
     filho<QPushButton>(&w, "botaoBackupManual")->click();
-    QCOMPARE(roteiro.mensagens.size(), 2);
-    const QString caminho = t.pasta() + QStringLiteral("/backups/fecho_20240506_070809.sqlite");
-    QCOMPARE(roteiro.mensagens.at(1),
-        caixa(tx("comum.erro"), QStringLiteral("Falha ao copiar %1 para %2").arg(t.caminho(), caminho)));
+    // The second backup of the same second gets a suffix: both are kept and listed.
+    const QString pasta = t.pasta() + QStringLiteral("/backups/");
+    QCOMPARE(roteiro.mensagens,
+        (QStringList { caixa(tx("gestao.config_util_backup"),
+                           tx("gestao.config_util_backup_ok",
+                               { { QStringLiteral("caminho"), pasta + QStringLiteral("fecho_20240506_070809.sqlite") } })),
+            caixa(tx("gestao.config_util_backup"),
+                tx("gestao.config_util_backup_ok",
+                    { { QStringLiteral("caminho"), pasta + QStringLiteral("fecho_20240506_070809_2.sqlite") } })) }));
+    QCOMPARE(t.db()->listarBackupsQml().size(), 2);
 }
 
 void TstGestaoUtilitarios::reposicaoCancelada_data()

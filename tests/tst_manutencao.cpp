@@ -5,7 +5,9 @@
 #include "app/trabalhoexclusivo.h"
 #include "support/bdteste.h"
 #include "support/manutencaoteste.h"
+#include "support/segundoprograma.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -37,7 +39,7 @@ class TstManutencao : public QObject
     Q_OBJECT
 
 private slots:
-    void copiaNomeadaPeloRelogioERecusadaNoMesmoSegundo();
+    void copiaNomeadaPeloRelogioComSufixoNoMesmoSegundo();
     void copiaSemCaminhoDaBase();
     void copiaLevaOQueAindaEstaNoWal();
     void copiaRecusadaQuandoOutroLeitorImpedeOCheckpoint();
@@ -49,11 +51,13 @@ private slots:
     void desbloquearSoSuperUser_data();
     void desbloquearSoSuperUser();
     void desbloquearComResetApagaEDesbloqueia();
-    void desbloquearComResetSemCopiaNaoApagaNada();
+    void desbloquearComResetComNomeOcupadoUsaSufixo();
+    void outroProgramaComALojaAbertaNadaMuda_data();
+    void outroProgramaComALojaAbertaNadaMuda();
     void invocaveisNoLugarDaTabela();
 };
 
-void TstManutencao::copiaNomeadaPeloRelogioERecusadaNoMesmoSegundo()
+void TstManutencao::copiaNomeadaPeloRelogioComSufixoNoMesmoSegundo()
 {
     BdTeste t;
     QVERIFY(t.ok());
@@ -65,12 +69,17 @@ void TstManutencao::copiaNomeadaPeloRelogioERecusadaNoMesmoSegundo()
     QVERIFY(ficheiroTemLinha(caminho, QStringLiteral("SELECT 1 FROM utilizadores WHERE nome = 'Gerente'")));
     const QByteArray primeira = conteudo(caminho);
 
+    // A second copy in the same second takes the next free name; the first stays as it was.
     QVERIFY(t.sql(QStringLiteral("INSERT INTO zonas (nome) VALUES ('Esplanada')")));
     QString segundo;
-    QVERIFY(!t.db()->copiaSegurancaTrocaLoja(&segundo, &erro));
-    QCOMPARE(segundo, caminho);
-    QCOMPARE(erro, QStringLiteral("Falha ao copiar %1 para %2").arg(t.caminho(), caminho));
+    QVERIFY2(t.db()->copiaSegurancaTrocaLoja(&segundo, &erro), qPrintable(erro));
+    QCOMPARE(segundo, caminho + QStringLiteral("_2"));
+    QVERIFY(ficheiroTemLinha(segundo, QStringLiteral("SELECT 1 FROM zonas WHERE nome = 'Esplanada'")));
     QCOMPARE(conteudo(caminho), primeira);
+    // A copy holds everything in its main file: nothing of it waits in a "-wal".
+    QCOMPARE(QDir(t.pasta()).entryList({QStringLiteral("*.bak_*")}, QDir::Files),
+             (QStringList{QStringLiteral("loja.sqlite.bak_20260301_093005"),
+                          QStringLiteral("loja.sqlite.bak_20260301_093005_2")}));
 }
 
 void TstManutencao::copiaSemCaminhoDaBase()
@@ -225,12 +234,12 @@ void TstManutencao::limpezaMovimentosGuardaCatalogoEStock()
 void TstManutencao::operacoesDestrutivasRecusadasComTrabalhoEmCurso_data()
 {
     QTest::addColumn<int>("operacao");
-    QTest::newRow("limpeza") << 0;
-    QTest::newRow("cópia e limpeza") << 1;
-    QTest::newRow("limpeza de movimentos") << 2;
-    QTest::newRow("reposição") << 3;
-    QTest::newRow("desbloqueio com reset") << 4;
-    QTest::newRow("importação") << 5;
+    QTest::newRow("limpeza") << int(TrabalhosDaLoja::Limpeza);
+    QTest::newRow("cópia e limpeza") << int(TrabalhosDaLoja::CopiaELimpeza);
+    QTest::newRow("limpeza de movimentos") << int(TrabalhosDaLoja::LimpezaMovimentos);
+    QTest::newRow("reposição") << int(TrabalhosDaLoja::Reposicao);
+    QTest::newRow("desbloqueio com reset") << int(TrabalhosDaLoja::DesbloqueioComReset);
+    QTest::newRow("importação") << int(TrabalhosDaLoja::TrocaDeLoja);
 }
 
 void TstManutencao::operacoesDestrutivasRecusadasComTrabalhoEmCurso()
@@ -239,49 +248,17 @@ void TstManutencao::operacoesDestrutivasRecusadasComTrabalhoEmCurso()
     BdTeste t;
     QVERIFY(t.ok());
     fixarRelogio(t.db(), MOMENTO);
-    QVERIFY(preencherLoja(t));
-    QString backup;
-    QString erro;
-    QVERIFY(t.db()->fazerBackupManual(QStringLiteral("antes"), &backup, &erro));
-    const QString json = t.pasta() + QStringLiteral("/loja.json");
-    {
-        QFile f(json);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(R"({"sync_servidor_url": "https://outra.exemplo.pt", "sync_api_key": "k", "sync_loja_id": 7})");
-    }
+    TrabalhosDaLoja trabalhos(t);
+    QVERIFY(trabalhos.pronto());
     const QMap<QString, int> antes = contarLinhas(t, tabelasDaLoja());
     const QMap<QString, QString> configAntes = configuracao(t);
 
     TrabalhoExclusivo sincronizacao(t.db());
     QVERIFY(sincronizacao.obtido());
-    QString copia;
-    switch (operacao) {
-    case 0:
-        QVERIFY(!t.db()->limparDadosLoja(&erro));
-        break;
-    case 1:
-        QVERIFY(!t.db()->copiarELimparDadosLoja(&copia, &erro));
-        break;
-    case 2:
-        QVERIFY(!t.db()->limparMovimentosLocais(&erro, &copia));
-        break;
-    case 3:
-        QVERIFY(!t.db()->reporBackup(backup, &erro));
-        break;
-    case 4: {
-        const QVariantMap r = t.db()->desbloquearComResetQml(1);
-        QVERIFY(!r.value(QStringLiteral("ok")).toBool());
-        erro = r.value(QStringLiteral("erro")).toString();
-        break;
-    }
-    default: {
-        const QVariantMap r = t.db()->importarConfigJsonQml(json);
-        QVERIFY(!r.value(QStringLiteral("ok")).toBool());
-        erro = r.value(QStringLiteral("erro")).toString();
-    }
-    }
+    QString erro;
+    QVERIFY(!trabalhos.executar(operacao, &erro));
     QCOMPARE(erro, DatabaseManager::mensagemTrabalhoEmCurso());
-    QVERIFY(copia.isEmpty());
+    QVERIFY(trabalhos.copia.isEmpty());
     QVERIFY(!QFile::exists(t.caminho() + QStringLiteral(".bak_20260301_093005")));
     QCOMPARE(contarLinhas(t, tabelasDaLoja()), antes);
     QCOMPARE(configuracao(t), configAntes);
@@ -349,30 +326,74 @@ void TstManutencao::desbloquearComResetApagaEDesbloqueia()
     QVERIFY(!t.db()->trabalhoExclusivoEmCurso());
 }
 
-void TstManutencao::desbloquearComResetSemCopiaNaoApagaNada()
+void TstManutencao::desbloquearComResetComNomeOcupadoUsaSufixo()
 {
     BdTeste t;
     QVERIFY(t.ok());
     fixarRelogio(t.db(), MOMENTO);
     QVERIFY(preencherLoja(t));
-    // A file already holds the name of this second's copy.
+    // A file already holds the name of this second's copy: it is left alone.
     const QString ocupado = t.caminho() + QStringLiteral(".bak_20260301_093005");
     {
         QFile f(ocupado);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("outra coisa");
     }
+
+    const QVariantMap r = t.db()->desbloquearComResetQml(1);
+    QVERIFY2(r.value(QStringLiteral("ok")).toBool(), qPrintable(r.value(QStringLiteral("erro")).toString()));
+    QCOMPARE(r.value(QStringLiteral("caminhoBackup")).toString(), ocupado + QStringLiteral("_2"));
+    QVERIFY(ficheiroTemLinha(ocupado + QStringLiteral("_2"), QStringLiteral("SELECT 1 FROM docs WHERE uid = 'u-doc-1'")));
+    QCOMPARE(conteudo(ocupado), QByteArray("outra coisa"));
+    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM docs")).toInt(), 0);
+}
+
+void TstManutencao::outroProgramaComALojaAbertaNadaMuda_data()
+{
+    QTest::addColumn<int>("operacao");
+    QTest::newRow("reposição") << int(TrabalhosDaLoja::Reposicao);
+    QTest::newRow("cópia e limpeza") << int(TrabalhosDaLoja::CopiaELimpeza);
+    QTest::newRow("desbloqueio com reset") << int(TrabalhosDaLoja::DesbloqueioComReset);
+    QTest::newRow("limpeza de movimentos") << int(TrabalhosDaLoja::LimpezaMovimentos);
+    QTest::newRow("troca de loja") << int(TrabalhosDaLoja::TrocaDeLoja);
+}
+
+// While another program has the store open (a second till on the same file), a restore, a
+// wipe, a reset, a clearing or a store switch would lose the sales it records between the
+// safety copy and the end: each is refused, with nothing copied or changed, the other
+// program goes on selling into the live store, and once it has closed the operation runs.
+void TstManutencao::outroProgramaComALojaAbertaNadaMuda()
+{
+    QFETCH(int, operacao);
+    BdTeste t;
+    QVERIFY(t.ok());
+    fixarRelogio(t.db(), MOMENTO);
+    TrabalhosDaLoja trabalhos(t);
+    QVERIFY(trabalhos.pronto());
+
+    SegundoPrograma outro(QStringLiteral("aberto"), t.caminho(), {{QStringLiteral("POS_SEGUNDO_ARTIGO"), QStringLiteral("1")}});
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
     const QMap<QString, int> antes = contarLinhas(t, tabelasDaLoja());
     const QMap<QString, QString> configAntes = configuracao(t);
 
-    const QVariantMap r = t.db()->desbloquearComResetQml(1);
-    QVERIFY(!r.value(QStringLiteral("ok")).toBool());
-    QCOMPARE(r.value(QStringLiteral("erro")).toString(),
-             QStringLiteral("Falha ao copiar %1 para %2").arg(t.caminho(), ocupado));
-    QVERIFY(!r.contains(QStringLiteral("caminhoBackup")));
-    QCOMPARE(conteudo(ocupado), QByteArray("outra coisa"));
+    QString erro;
+    QVERIFY(!trabalhos.executar(operacao, &erro));
+    QVERIFY2(erro.contains(I18n::t(QStringLiteral("erro.base_aberta_noutro_programa"))), qPrintable(erro));
+    QVERIFY(trabalhos.copia.isEmpty());
+    QCOMPARE(QDir(t.pasta()).entryList({QStringLiteral("*.bak_*")}, QDir::Files), QStringList());
     QCOMPARE(contarLinhas(t, tabelasDaLoja()), antes);
     QCOMPARE(configuracao(t), configAntes);
+    QCOMPARE(t.valor(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    QVERIFY(!t.db()->trabalhoExclusivoEmCurso());
+
+    // The other program's sale lands in the live store.
+    QVERIFY(outro.pedir("vender").startsWith(QLatin1String("ok ")));
+    QCOMPARE(contar(t, QStringLiteral("docs")), antes.value(QStringLiteral("docs")) + 1);
+    QVERIFY2(outro.terminar(), qPrintable(outro.erros()));
+
+    QVERIFY2(trabalhos.executar(operacao, &erro), qPrintable(erro));
+    QCOMPARE(QDir(t.pasta()).entryList({QStringLiteral("*.bak_*")}, QDir::Files).size(), 1);
+    QCOMPARE(t.valor(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
 }
 
 void TstManutencao::invocaveisNoLugarDaTabela()
@@ -395,5 +416,13 @@ void TstManutencao::invocaveisNoLugarDaTabela()
         QCOMPARE(mo->method(inicio + 1 + i).methodSignature(), esperadas.at(i));
 }
 
-QTEST_GUILESS_MAIN(TstManutencao)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (ehSegundoPrograma())
+        return executarSegundoPrograma();
+    TstManutencao teste;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&teste, argc, argv);
+}
 #include "tst_manutencao.moc"

@@ -1,11 +1,34 @@
-// The one guard that keeps sync runs, restores, wipes and store switches from overlapping.
+// The one guard that keeps sync runs, restores, wipes and store switches from overlapping,
+// in one program and between two programs on the same store.
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "app/trabalhoexclusivo.h"
+#include "support/bdteste.h"
+#include "support/manutencaoteste.h"
+#include "support/segundoprograma.h"
+#include "support/servidorsyncfalso.h"
 #include "sync/websyncclient.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+
+namespace {
+
+// Documents waiting to be pushed, numbered in the till's current series.
+bool documentosPorEnviar(BdTeste &t)
+{
+    for (int n = 1; n <= 3; ++n) {
+        if (!t.sql(QStringLiteral("INSERT INTO docs (tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type, uid) "
+                                  "VALUES (1, ?, '2025-01-01', '10:00:00', ?, 'FS', ?)"),
+                   {n, t.db()->serieAtual(1), QStringLiteral("uid-doc-%1").arg(n)}))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 class TstTrabalhoExclusivo : public QObject
 {
@@ -16,6 +39,10 @@ private slots:
     void detentorLibertaSoOQueTomou();
     void semBaseDeDadosNadaAPartilhar();
     void sincronizacaoRecusadaEnquantoOcupado();
+    void outroProgramaComAGuardaRecusaTudo_data();
+    void outroProgramaComAGuardaRecusaTudo();
+    void guardaDeProgramaMortoFicaLivre();
+    void doisProgramasASincronizarNadaVaiDuasVezes();
 };
 
 void TstTrabalhoExclusivo::soUmDeCadaVez()
@@ -83,5 +110,129 @@ void TstTrabalhoExclusivo::sincronizacaoRecusadaEnquantoOcupado()
     QVERIFY(!db.trabalhoExclusivoEmCurso());
 }
 
-QTEST_GUILESS_MAIN(TstTrabalhoExclusivo)
+void TstTrabalhoExclusivo::outroProgramaComAGuardaRecusaTudo_data()
+{
+    QTest::addColumn<int>("operacao");
+    QTest::newRow("sincronização") << int(TrabalhosDaLoja::Sincronizacao);
+    QTest::newRow("restauro do histórico") << int(TrabalhosDaLoja::RestauroHistorico);
+    QTest::newRow("limpeza de movimentos") << int(TrabalhosDaLoja::LimpezaMovimentos);
+    QTest::newRow("cópia e limpeza") << int(TrabalhosDaLoja::CopiaELimpeza);
+    QTest::newRow("desbloqueio com reset") << int(TrabalhosDaLoja::DesbloqueioComReset);
+    QTest::newRow("troca de loja") << int(TrabalhosDaLoja::TrocaDeLoja);
+    QTest::newRow("reposição de backup") << int(TrabalhosDaLoja::Reposicao);
+    QTest::newRow("limpeza") << int(TrabalhosDaLoja::Limpeza);
+}
+
+// Another program on the same store holds the guard (its sync run, say): every job that
+// takes the guard refuses here with the busy text, sends nothing and changes nothing; once
+// the other program has let go, the job runs.
+void TstTrabalhoExclusivo::outroProgramaComAGuardaRecusaTudo()
+{
+    QFETCH(int, operacao);
+    BdTeste t;
+    QVERIFY(t.ok());
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    TrabalhosDaLoja trabalhos(t, &ligado.cliente);
+    QVERIFY(trabalhos.pronto());
+    QVERIFY(documentosPorEnviar(t));
+
+    SegundoPrograma outro(QStringLiteral("trabalho"), t.caminho());
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+    const QMap<QString, int> antes = contarLinhas(t, tabelasDaLoja());
+    const QMap<QString, QString> configAntes = configuracao(t);
+    QSignalSpy sinais(&ligado.cliente, &WebSyncClient::sincronizacaoConcluida);
+
+    QString erro;
+    QVERIFY(!trabalhos.executar(operacao, &erro));
+    QCOMPARE(erro, DatabaseManager::mensagemTrabalhoEmCurso());
+    QCOMPARE(ligado.servidor.pedidos().size(), 0);
+    QCOMPARE(sinais.count(), 0);
+    QCOMPARE(QDir(t.pasta()).entryList({QStringLiteral("*.bak_*")}, QDir::Files), QStringList());
+    QCOMPARE(contarLinhas(t, tabelasDaLoja()), antes);
+    QCOMPARE(configuracao(t), configAntes);
+    QVERIFY(!t.db()->trabalhoExclusivoEmCurso());
+
+    QVERIFY2(outro.terminar(), qPrintable(outro.erros()));
+    erro.clear();
+    trabalhos.executar(operacao, &erro);
+    QVERIFY(erro != DatabaseManager::mensagemTrabalhoEmCurso());
+    QVERIFY(!t.db()->trabalhoExclusivoEmCurso());
+}
+
+// A program that dies holding the guard (a power cut, kill -9) does not keep the store's
+// jobs refused for ever: its lock goes with it. A lock held by a running program stays.
+void TstTrabalhoExclusivo::guardaDeProgramaMortoFicaLivre()
+{
+    BdTeste t;
+    QVERIFY(t.ok());
+    SegundoPrograma outro(QStringLiteral("trabalho"), t.caminho());
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+    {
+        TrabalhoExclusivo aqui(t.db());
+        QVERIFY(!aqui.obtido());
+    }
+    outro.matar();
+    TrabalhoExclusivo aqui(t.db());
+    QVERIFY(aqui.obtido());
+
+    SegundoPrograma terceiro(QStringLiteral("trabalho"), t.caminho());
+    QVERIFY(!terceiro.iniciar());
+    QVERIFY(terceiro.terminar());
+    aqui.libertar();
+    QVERIFY(!QFile::exists(t.caminho() + QStringLiteral(".lock")));
+}
+
+// Two programs on the same store start a sync run at the same time (the second while the
+// first waits for the server's answer to its push): the second refuses, and every pending
+// document reaches the server once.
+void TstTrabalhoExclusivo::doisProgramasASincronizarNadaVaiDuasVezes()
+{
+    BdTeste t;
+    QVERIFY(t.ok());
+    QVERIFY(documentosPorEnviar(t));
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    SegundoPrograma outro(QStringLiteral("sincronizar"), t.caminho(),
+                          {{QStringLiteral("POS_SEGUNDO_URL"), ligado.servidor.url()},
+                           {QStringLiteral("POS_SEGUNDO_CHAVE"), QString::fromLatin1(LigacaoSyncTeste::CHAVE)},
+                           {QStringLiteral("POS_SEGUNDO_LOJA"), QString::number(LigacaoSyncTeste::LOJA)}});
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+
+    bool tentada = false;
+    bool dentroOk = true;
+    QString dentroErro;
+    ligado.servidor.aoReceber(ServidorSyncFalso::PUSH, [&](const PedidoSync &) {
+        if (tentada)
+            return;
+        tentada = true;
+        dentroOk = ligado.cliente.sincronizarAgora(&dentroErro);
+    });
+    QCOMPARE(outro.pedir("vai"), QStringLiteral("ok"));
+    QVERIFY(tentada);
+    QVERIFY(!dentroOk);
+    QCOMPARE(dentroErro, DatabaseManager::mensagemTrabalhoEmCurso());
+    QCOMPARE(outro.esperarFim(), 0);
+
+    // A run here afterwards finds nothing left to send.
+    ligado.servidor.aoReceber(ServidorSyncFalso::PUSH, nullptr);
+    QString erro;
+    QVERIFY2(ligado.cliente.sincronizarAgora(&erro), qPrintable(erro));
+    for (int n = 1; n <= 3; ++n) {
+        int vezes = 0;
+        for (const PedidoSync &p : ligado.servidor.pedidos(ServidorSyncFalso::PUSH))
+            vezes += int(p.corpo.count(QStringLiteral("uid-doc-%1").arg(n).toUtf8()));
+        QCOMPARE(vezes, 1);
+    }
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (ehSegundoPrograma())
+        return executarSegundoPrograma();
+    TstTrabalhoExclusivo teste;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&teste, argc, argv);
+}
 #include "tst_trabalhoexclusivo.moc"

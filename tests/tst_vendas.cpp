@@ -7,6 +7,9 @@
 #include "app/dinheiro.h"
 #include "app/i18n.h"
 #include "support/bdteste.h"
+#include "support/manutencaoteste.h"
+#include "support/registolog.h"
+#include "support/segundoprograma.h"
 #include "support/vendasteste.h"
 
 #include <QCryptographicHash>
@@ -121,6 +124,10 @@ private Q_SLOTS:
     void invocavelComValoresIlegiveis();
     void dadosDoClienteCortadosAsColunas();
     void doisProgramasAVenderAoMesmoTempo();
+    void momentoLidoDepoisDeOutroProgramaEscrever_data();
+    void momentoLidoDepoisDeOutroProgramaEscrever();
+    void relogioAtrasadoNaoRecuaNaSerie_data();
+    void relogioAtrasadoNaoRecuaNaSerie();
     void ligacaoReabertaPreparaDeNovo();
 };
 
@@ -790,6 +797,92 @@ void TstVendas::doisProgramasAVenderAoMesmoTempo()
     QCOMPARE(contar(*t, QStringLiteral("stock_movimentos")), vendas);
 }
 
+void TstVendas::momentoLidoDepoisDeOutroProgramaEscrever_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::newRow("venda") << QStringLiteral("docs");
+    QTest::newRow("consulta") << QStringLiteral("consultas");
+}
+
+// Another program holds the write lock for a second and a half and records a document in
+// it: the document recorded here waits for the lock, takes the next number, and its time
+// is not earlier than the other's.
+void TstVendas::momentoLidoDepoisDeOutroProgramaEscrever()
+{
+    QFETCH(QString, tabela);
+    SegundoPrograma escritor(QStringLiteral("escritor"), t->caminho(),
+                             {{QStringLiteral("POS_SEGUNDO_TABELA"), tabela},
+                              {QStringLiteral("POS_SEGUNDO_SERIE"), serieEsperada(3)},
+                              {QStringLiteral("POS_SEGUNDO_ESPERA"), QStringLiteral("1500")}});
+    QVERIFY2(escritor.iniciar(), qPrintable(escritor.erros()));
+    const QList<ItemComanda> linhas{linhaTeste(cafe, QStringLiteral("CAF"), QStringLiteral("Café"), 0.80, 23, 1)};
+    const DocumentoEmitido d = tabela == QLatin1String("docs")
+        ? db()->registarVendaReal(0, linhas, {parcelaTeste(QStringLiteral("mb"), 0.80)}, 1, {}, QString(), QString(),
+                                  QString(), QString(), QString())
+        : db()->registarConsulta(linhas, 1, QStringLiteral("Salão 1"), 1, 0);
+    QVERIFY2(d.ok, qPrintable(d.erro));
+    QCOMPARE(escritor.esperarFim(), 0);
+
+    const QList<QVariantList> docs = t->linhas(
+        QStringLiteral("SELECT numero, d_doc || ' ' || h_doc FROM %1 ORDER BY numero").arg(tabela));
+    QCOMPARE(docs.size(), 2);
+    QCOMPARE(d.numero, 2);
+    QCOMPARE(docs.at(1).at(1).toString(), d.d_doc + QLatin1Char(' ') + d.h_doc);
+    QVERIFY2(docs.at(1).at(1).toString() >= docs.at(0).at(1).toString(),
+             qPrintable(docs.at(0).at(1).toString() + QStringLiteral(" > ") + docs.at(1).at(1).toString()));
+}
+
+void TstVendas::relogioAtrasadoNaoRecuaNaSerie_data()
+{
+    momentoLidoDepoisDeOutroProgramaEscrever_data();
+}
+
+// The clock goes back (the autumn hour change, a clock set by hand): within the series the
+// documents keep the last document's date and time until the clock passes it again, the
+// chain is signed over the stored moments, and each step back is logged.
+void TstVendas::relogioAtrasadoNaoRecuaNaSerie()
+{
+    QFETCH(QString, tabela);
+    const bool consulta = tabela == QLatin1String("consultas");
+    const QList<ItemComanda> linhas{linhaTeste(cafe, QStringLiteral("CAF"), QStringLiteral("Café"), 0.80, 23, 1)};
+    const QList<QDateTime> relogio{
+        QDateTime(QDate(2026, 10, 25), QTime(1, 59, 30)),
+        QDateTime(QDate(2026, 10, 25), QTime(1, 0, 10)),
+        QDateTime(QDate(2026, 10, 24), QTime(23, 0, 0)),
+        QDateTime(QDate(2026, 10, 25), QTime(2, 10, 0)),
+    };
+    const QStringList esperados{QStringLiteral("2026-10-25 01:59:30"), QStringLiteral("2026-10-25 01:59:30"),
+                                QStringLiteral("2026-10-25 01:59:30"), QStringLiteral("2026-10-25 02:10:00")};
+    RegistoLog log;
+    for (int i = 0; i < relogio.size(); ++i) {
+        fixarRelogio(db(), relogio.at(i));
+        const DocumentoEmitido d = consulta
+            ? db()->registarConsulta(linhas, 1, QStringLiteral("Salão 1"), 1, 0)
+            : db()->registarVendaReal(0, linhas, {parcelaTeste(QStringLiteral("mb"), 0.80)}, 1, {}, QString(),
+                                      QString(), QString(), QString(), QString());
+        QVERIFY2(d.ok, qPrintable(d.erro));
+        QCOMPARE(d.numero, i + 1);
+        QCOMPARE(d.d_doc + QLatin1Char(' ') + d.h_doc, esperados.at(i));
+    }
+    QCOMPARE(log.contar(QStringLiteral("DB: o relógio")), 2);
+
+    const QString serie = serieEsperada(3).replace(0, 2, QStringLiteral("26"));
+    const QList<QVariantList> docs = t->linhas(
+        QStringLiteral("SELECT d_doc, h_doc, doc_serie, numero, tot_valor, key_bin FROM %1 ORDER BY numero").arg(tabela));
+    QCOMPARE(docs.size(), esperados.size());
+    QByteArray anterior;
+    for (int i = 0; i < docs.size(); ++i) {
+        const QVariantList &d = docs.at(i);
+        QCOMPARE(d.at(0).toString() + QLatin1Char(' ') + d.at(1).toString(), esperados.at(i));
+        QCOMPARE(d.at(2).toString(), serie);
+        const QByteArray texto = textoHashTeste(d.at(0).toString(), d.at(1).toString(),
+                                                consulta ? QStringLiteral("CM") : QStringLiteral("FS"),
+                                                serie, d.at(3).toInt(), d.at(4).toDouble(), anterior);
+        QCOMPARE(d.at(5).toByteArray(), QCryptographicHash::hash(texto, QCryptographicHash::Sha1));
+        anterior = d.at(5).toByteArray();
+    }
+}
+
 // The statements kept prepared belong to one connection: opened again on another file (as
 // a restore does), the sale goes to the file now open, and back again to the first.
 void TstVendas::ligacaoReabertaPreparaDeNovo()
@@ -817,6 +910,8 @@ int main(int argc, char **argv)
     const QString segundoPrograma = qEnvironmentVariable("POS_VENDEDOR_BD");
     if (!segundoPrograma.isEmpty())
         return venderComoSegundoPrograma(segundoPrograma);
+    if (ehSegundoPrograma())
+        return executarSegundoPrograma();
     TstVendas teste;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&teste, argc, argv);

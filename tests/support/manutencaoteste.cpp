@@ -1,5 +1,8 @@
 #include "support/manutencaoteste.h"
 
+#include "sync/websyncclient.h"
+
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUuid>
@@ -109,4 +112,46 @@ bool noFicheiro(const QString &caminho, const std::function<bool(QSqlQuery &)> &
 bool ficheiroTemLinha(const QString &caminho, const QString &consulta)
 {
     return noFicheiro(caminho, [&](QSqlQuery &q) { return q.exec(consulta) && q.next(); });
+}
+
+TrabalhosDaLoja::TrabalhosDaLoja(BdTeste &t, WebSyncClient *cliente)
+    : t(t)
+    , cliente(cliente)
+    , ficheiroTroca(t.pasta() + QStringLiteral("/loja.json"))
+{
+    QString erro;
+    QFile f(ficheiroTroca);
+    feito = preencherLoja(t) && t.db()->fazerBackupManual(QStringLiteral("antes"), &backup, &erro) && f.open(QIODevice::WriteOnly)
+            && f.write(R"({"sync_servidor_url": "https://outra.exemplo.pt", "sync_api_key": "k", "sync_loja_id": 8})") > 0;
+}
+
+bool TrabalhosDaLoja::executar(int trabalho, QString *erro)
+{
+    copia.clear();
+    QVariantMap r;
+    int docs = 0;
+    int consultas = 0;
+    switch (trabalho) {
+    case Limpeza:
+        return t.db()->limparDadosLoja(erro);
+    case CopiaELimpeza:
+        return t.db()->copiarELimparDadosLoja(&copia, erro);
+    case LimpezaMovimentos:
+        return t.db()->limparMovimentosLocais(erro, &copia);
+    case Reposicao:
+        return t.db()->reporBackup(backup, erro);
+    case DesbloqueioComReset:
+        r = t.db()->desbloquearComResetQml(1);
+        break;
+    case TrocaDeLoja:
+        r = t.db()->importarConfigJsonQml(ficheiroTroca, true);
+        break;
+    case Sincronizacao:
+        return cliente->sincronizarAgora(erro);
+    default:
+        return cliente->restaurarHistorico(erro, &docs, &consultas);
+    }
+    copia = r.value(QStringLiteral("caminhoBackup")).toString();
+    *erro = r.value(QStringLiteral("erro")).toString();
+    return r.value(QStringLiteral("ok")).toBool();
 }

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class WebSyncClient;
+
 // Fixtures of the store data maintenance tests: a store with a row in every table, the
 // row counts of a list of tables, and a fixed clock for the names of copies and backups.
 
@@ -34,3 +36,36 @@ bool noFicheiro(const QString &caminho, const std::function<bool(QSqlQuery &)> &
 
 // True when the file holds a database in which `consulta` gives at least one row.
 bool ficheiroTemLinha(const QString &caminho, const QString &consulta);
+
+// The jobs that take the busy guard and act on the store as a whole, for tables of cases
+// that run each of them. Built, it has filled the store (preencherLoja), made the backup
+// "antes" (the one a restore puts back) and a store-configuration file that switches the
+// till to store 8 (the switch wipes the store); the sync jobs need a client.
+class TrabalhosDaLoja
+{
+public:
+    enum Trabalho {
+        Limpeza,             // limparDadosLoja
+        CopiaELimpeza,       // copiarELimparDadosLoja
+        LimpezaMovimentos,   // limparMovimentosLocais
+        Reposicao,           // reporBackup of "antes"
+        DesbloqueioComReset, // desbloquearComResetQml by the manager
+        TrocaDeLoja,         // importarConfigJsonQml forcing the switch to store 8
+        Sincronizacao,       // WebSyncClient::sincronizarAgora
+        RestauroHistorico,   // WebSyncClient::restaurarHistorico
+    };
+
+    explicit TrabalhosDaLoja(BdTeste &t, WebSyncClient *cliente = nullptr);
+    bool pronto() const { return feito; }
+    // Runs one; its result, with the reason in *erro when it failed.
+    bool executar(int trabalho, QString *erro);
+    // The safety copy the last job reported (empty when it made none).
+    QString copia;
+
+private:
+    BdTeste &t;
+    WebSyncClient *cliente;
+    QString backup;
+    QString ficheiroTroca;
+    bool feito = false;
+};

@@ -1,0 +1,267 @@
+#include "support/segundoprograma.h"
+
+#include "app/databasemanager.h"
+#include "app/trabalhoexclusivo.h"
+#include "support/vendasteste.h"
+#include "sync/websyncclient.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <QThread>
+
+#include <cstdlib>
+
+namespace {
+
+const char VARIAVEL_PAPEL[] = "POS_SEGUNDO_PROGRAMA";
+const char VARIAVEL_BD[] = "POS_SEGUNDO_BD";
+
+QTextStream &saida()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream &erros()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+QString lerLinha()
+{
+    static QTextStream entrada(stdin);
+    return entrada.readLine();
+}
+
+void dizer(const QString &linha)
+{
+    saida() << linha << Qt::endl;
+}
+
+int manterAberto(DatabaseManager &db)
+{
+    const int artigo = qEnvironmentVariableIntValue("POS_SEGUNDO_ARTIGO");
+    dizer(QStringLiteral("pronto"));
+    for (;;) {
+        const QString pedido = lerLinha();
+        if (pedido.isNull() || pedido == QLatin1String("sair"))
+            return 0;
+        if (pedido == QLatin1String("vender")) {
+            const DocumentoEmitido v = db.registarVendaReal(
+                0, {linhaTeste(artigo, QStringLiteral("CAF"), QStringLiteral("Café"), 0.80, 23, 1)},
+                {parcelaTeste(QStringLiteral("mb"), 0.80)}, 2, {}, QString(), QString(), QString(), QString(),
+                QString());
+            dizer(v.ok ? QStringLiteral("ok %1").arg(v.numero) : QStringLiteral("falhou ") + v.erro);
+        }
+    }
+}
+
+int segurarTrabalho(DatabaseManager &db)
+{
+    TrabalhoExclusivo trabalho(&db);
+    dizer(trabalho.obtido() ? QStringLiteral("pronto") : QStringLiteral("recusado"));
+    lerLinha(); // "sair", or the end of the input
+    return 0;
+}
+
+int escrever(DatabaseManager &db)
+{
+    const QString tabela = qEnvironmentVariable("POS_SEGUNDO_TABELA");
+    const QString serie = qEnvironmentVariable("POS_SEGUNDO_SERIE");
+    const bool consulta = tabela == QLatin1String("consultas");
+    if (!db.iniciarTransacao()) {
+        erros() << db.ultimoErro() << Qt::endl;
+        return 1;
+    }
+    dizer(QStringLiteral("pronto"));
+    QThread::msleep(qEnvironmentVariableIntValue("POS_SEGUNDO_ESPERA"));
+    const QDateTime agora = QDateTime::currentDateTime();
+    QSqlQuery q(db.baseDados());
+    const QString sql = QStringLiteral("INSERT INTO %1 (tipo_doc, doc_type, doc_serie, posto, numero, d_doc, h_doc, uid) "
+                                       "SELECT ?, ?, ?, 1, COALESCE(MAX(numero), 0) + 1, ?, ?, ? FROM %1 "
+                                       "WHERE doc_serie = ? AND tipo_doc = ? AND posto = 1")
+                            .arg(consulta ? QStringLiteral("consultas") : QStringLiteral("docs"));
+    const int tipo = consulta ? 10 : 1;
+    if (!db_executarComValores(q, sql,
+                               {tipo, consulta ? QStringLiteral("CM") : QStringLiteral("FS"), serie,
+                                agora.toString(QStringLiteral("yyyy-MM-dd")), agora.toString(QStringLiteral("HH:mm:ss")),
+                                db_novoUid(), serie, tipo})
+        || !db.baseDados().commit()) {
+        erros() << q.lastError().text() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
+int repor(DatabaseManager &db)
+{
+    // The first moment after the restored file is live and open: the program dies there,
+    // as in a power cut.
+    QObject::connect(&db, &DatabaseManager::catalogoAlterado, [] { std::_Exit(0); });
+    QString erro;
+    db.reporBackup(qEnvironmentVariable("POS_SEGUNDO_BACKUP"), &erro);
+    erros() << erro << Qt::endl;
+    return 3;
+}
+
+int copiar(DatabaseManager &db)
+{
+    const QDateTime momento = QDateTime::fromString(qEnvironmentVariable("POS_SEGUNDO_MOMENTO"), Qt::ISODate);
+    db.definirRelogio([momento] { return momento; });
+    const int n = qEnvironmentVariableIntValue("POS_SEGUNDO_N");
+    dizer(QStringLiteral("pronto"));
+    lerLinha();
+    int falhas = 0;
+    for (int i = 0; i < n; ++i) {
+        QString caminho;
+        QString erro;
+        if (!db.fazerBackupManual(QStringLiteral("fecho"), &caminho, &erro)) {
+            ++falhas;
+            erros() << erro << Qt::endl;
+        }
+        if (!db.copiaSegurancaTrocaLoja(&caminho, &erro)) {
+            ++falhas;
+            erros() << erro << Qt::endl;
+        }
+    }
+    return falhas;
+}
+
+int sincronizar(DatabaseManager &db)
+{
+    WebSyncClient cliente(&db);
+    cliente.configurar(qEnvironmentVariable("POS_SEGUNDO_URL"), qEnvironmentVariable("POS_SEGUNDO_CHAVE"),
+                       qEnvironmentVariableIntValue("POS_SEGUNDO_LOJA"));
+    dizer(QStringLiteral("pronto"));
+    lerLinha();
+    QString erro;
+    dizer(cliente.sincronizarAgora(&erro) ? QStringLiteral("ok") : QStringLiteral("falhou ") + erro);
+    return 0;
+}
+
+} // namespace
+
+bool ehSegundoPrograma()
+{
+    return qEnvironmentVariableIsSet(VARIAVEL_PAPEL);
+}
+
+int executarSegundoPrograma()
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const QString papel = qEnvironmentVariable(VARIAVEL_PAPEL);
+    const QString caminho = qEnvironmentVariable(VARIAVEL_BD);
+    DatabaseManager db;
+    if (papel == QLatin1String("abrir"))
+        dizer(QStringLiteral("pronto"));
+    if (!db.ligarSqlite(caminho)) {
+        erros() << "sem base de dados: " << db.ultimoErro() << Qt::endl;
+        return 100;
+    }
+    if (papel == QLatin1String("abrir")) {
+        dizer(db.configStr(QStringLiteral("teste_marca")));
+        return 0;
+    }
+    if (papel == QLatin1String("aberto"))
+        return manterAberto(db);
+    if (papel == QLatin1String("trabalho"))
+        return segurarTrabalho(db);
+    if (papel == QLatin1String("escritor"))
+        return escrever(db);
+    if (papel == QLatin1String("repor"))
+        return repor(db);
+    if (papel == QLatin1String("copias"))
+        return copiar(db);
+    if (papel == QLatin1String("sincronizar"))
+        return sincronizar(db);
+    erros() << "papel desconhecido: " << papel << Qt::endl;
+    return 101;
+}
+
+SegundoPrograma::SegundoPrograma(const QString &papel, const QString &caminhoBd,
+                                 const QMap<QString, QString> &variaveis)
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QString::fromLatin1(VARIAVEL_PAPEL), papel);
+    ambiente.insert(QString::fromLatin1(VARIAVEL_BD), caminhoBd);
+    for (auto it = variaveis.cbegin(); it != variaveis.cend(); ++it)
+        ambiente.insert(it.key(), it.value());
+    processo.setProcessEnvironment(ambiente);
+    processo.setProgram(QCoreApplication::applicationFilePath());
+}
+
+SegundoPrograma::~SegundoPrograma()
+{
+    if (processo.state() != QProcess::NotRunning)
+        matar();
+}
+
+bool SegundoPrograma::iniciar()
+{
+    processo.start();
+    return processo.waitForStarted() && proximaLinha() == QLatin1String("pronto");
+}
+
+// Waits for `feito` while this program's event loop keeps running: the other program may
+// be waiting for a server double that lives here.
+template<typename Condicao>
+static bool esperarServindo(QProcess &processo, int tempoMs, Condicao feito)
+{
+    QDeadlineTimer prazo(tempoMs);
+    while (!feito() && !prazo.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        processo.waitForReadyRead(10);
+    }
+    return feito();
+}
+
+QString SegundoPrograma::proximaLinha()
+{
+    esperarServindo(processo, 60000,
+                    [this] { return processo.canReadLine() || processo.state() != QProcess::Running; });
+    return QString::fromUtf8(processo.readLine()).trimmed();
+}
+
+void SegundoPrograma::enviar(const QByteArray &linha)
+{
+    processo.write(linha + '\n');
+    processo.waitForBytesWritten();
+}
+
+QString SegundoPrograma::pedir(const QByteArray &linha)
+{
+    enviar(linha);
+    return proximaLinha();
+}
+
+bool SegundoPrograma::terminar()
+{
+    enviar("sair");
+    return esperarFim() == 0;
+}
+
+int SegundoPrograma::esperarFim(int tempoMs)
+{
+    if (!esperarServindo(processo, tempoMs, [this] { return processo.state() == QProcess::NotRunning; })
+        || processo.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return processo.exitCode();
+}
+
+void SegundoPrograma::matar()
+{
+    processo.kill();
+    processo.waitForFinished();
+}
+
+QString SegundoPrograma::erros()
+{
+    errosLidos += QString::fromUtf8(processo.readAllStandardError());
+    return errosLidos;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QMap>
+#include <QProcess>
+#include <QString>
+
+// Another program on the same store: the test program starts itself again with a role in
+// POS_SEGUNDO_PROGRAMA and the store's path in POS_SEGUNDO_BD, and its main() hands the
+// run to executarSegundoPrograma before any test:
+//
+//   int main(int argc, char **argv)
+//   {
+//       QCoreApplication app(argc, argv);
+//       if (ehSegundoPrograma())
+//           return executarSegundoPrograma();
+//       ...
+//   }
+//
+//   SegundoPrograma outro(QStringLiteral("aberto"), t.caminho());
+//   QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));   // it has said "pronto"
+//   QCOMPARE(outro.pedir("vender"), QStringLiteral("ok 1"));
+//   QVERIFY2(outro.terminar(), qPrintable(outro.erros()));  // "sair", exit code 0
+//
+// The roles (each opens the store with its own DatabaseManager unless told otherwise):
+// - "aberto": keeps the store open and answers lines: "vender" records a sale of one
+//   unit of article POS_SEGUNDO_ARTIGO, paid by card ("ok <number>" or "falhou <reason>");
+//   "sair" ends it.
+// - "trabalho": holds the busy guard ("pronto", or "recusado" when it cannot) until "sair".
+// - "escritor": holds a write transaction (BEGIN IMMEDIATE) for POS_SEGUNDO_ESPERA ms after
+//   "pronto", then records in it a document of table POS_SEGUNDO_TABELA ("docs" or
+//   "consultas") numbered next in series POS_SEGUNDO_SERIE at the clock's time, and commits.
+// - "repor": restores the backup POS_SEGUNDO_BACKUP and dies the moment the connection is
+//   opened again on the restored file (exit code 0); exit code 3 when the restore returns.
+// - "copias": with its clock fixed at POS_SEGUNDO_MOMENTO (ISO), after "pronto" and a line,
+//   makes POS_SEGUNDO_N manual backups named "fecho" and as many safety copies; the exit
+//   code counts those that failed.
+// - "sincronizar": a sync client linked to POS_SEGUNDO_URL with key POS_SEGUNDO_CHAVE and
+//   store POS_SEGUNDO_LOJA; after "pronto" and a line it runs one sync and prints "ok" or
+//   "falhou <reason>".
+// - "abrir": says "pronto" before it opens the store, then prints the value of the
+//   configuration key "teste_marca" of the store it opened.
+bool ehSegundoPrograma();
+int executarSegundoPrograma();
+
+class SegundoPrograma
+{
+public:
+    SegundoPrograma(const QString &papel, const QString &caminhoBd, const QMap<QString, QString> &variaveis = {});
+    ~SegundoPrograma();
+
+    // Starts it and waits for its first line; true when that line is "pronto".
+    bool iniciar();
+    // Sends a line and returns the line it answers (empty after 60 s without one).
+    QString pedir(const QByteArray &linha);
+    // Sends a line without waiting.
+    void enviar(const QByteArray &linha);
+    // The next line it prints (empty after 60 s without one); this program's events are
+    // served meanwhile.
+    QString proximaLinha();
+    // Sends "sair" and waits for it to end; true when it ended normally with code 0.
+    bool terminar();
+    // Waits for it to end by itself (this program's events are served meanwhile); its exit
+    // code, or -1 when it crashed or hangs.
+    int esperarFim(int tempoMs = 120000);
+    // Ends it at once, as a power cut or kill -9 would.
+    void matar();
+    // What it wrote on its error output so far.
+    QString erros();
+
+private:
+    QProcess processo;
+    QString errosLidos;
+};
