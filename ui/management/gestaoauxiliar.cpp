@@ -5,6 +5,7 @@
 #include "ui/front/rolagemvertical.h"
 #include "ui/front/tecladoscampo.h"
 #include "ui/management/gestaowidget.h"
+#include "ui/tema.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,14 +25,22 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace cor = tema::cor;
+namespace medida = tema::medida;
+
 namespace gestao {
 
-const char *const estiloTituloSeccao = "color: #9ca3af; font-size: 12px; font-weight: bold; letter-spacing: .5px; "
-                                       "background: transparent; border: none;";
-const char *const estiloAviso = "color: #6b7280; font-size: 12px; background: transparent; border: none;";
-const char *const estiloInfoLista = "color:#9ca3af;font-size:12px;background:transparent;";
-const char *const estiloCartao = "background: #1f2937; border: 1px solid #374151; border-radius: 10px;";
-const char *const estiloSeparador = "background: #374151; border: none;";
+const QString estiloTituloSeccao
+    = QStringLiteral("color: %1; font-size: %2px; font-weight: bold; letter-spacing: .5px; "
+                     "background: transparent; border: none;")
+          .arg(cor::textoSecundario, QString::number(medida::letraNota));
+const QString estiloAviso = QStringLiteral("color: %1; font-size: %2px; background: transparent; border: none;")
+                                .arg(cor::textoApagado, QString::number(medida::letraNota));
+const QString estiloInfoLista = QStringLiteral("color:%1;font-size:%2px;background:transparent;")
+                                    .arg(cor::textoSecundario, QString::number(medida::letraNota));
+const QString estiloCartao = QStringLiteral("background: %1; border: 1px solid %2; border-radius: %3px;")
+                                 .arg(cor::controlo, cor::borda, QString::number(medida::raioCartao));
+const QString estiloSeparador = tema::estiloLinha(cor::borda);
 
 namespace {
 
@@ -61,17 +70,19 @@ QWidget *criarCabecalho(QWidget *pai, QWidget *titulo, const char *nomeVoltar, Q
     const char *nomeAtualizar, QPushButton **atualizar)
 {
     auto *cabecalho = new QWidget(pai);
-    cabecalho->setFixedHeight(56);
-    cabecalho->setStyleSheet(QStringLiteral("background: #0d1117; border-bottom: 1px solid #1f2937;"));
+    cabecalho->setFixedHeight(medida::alturaCabecalho);
+    cabecalho->setStyleSheet(
+        QStringLiteral("background: %1; border-bottom: 1px solid %2;").arg(cor::pagina, cor::divisoria));
     auto *linha = new QHBoxLayout(cabecalho);
     linha->setContentsMargins(16, 0, 16, 0);
 
     *voltar = new QPushButton(t("gestao.voltar"), cabecalho);
     (*voltar)->setObjectName(QString::fromLatin1(nomeVoltar));
     (*voltar)->setStyleSheet(QStringLiteral(
-        "QPushButton { background: transparent; border: 1px solid #374151; border-radius: 20px; color: #f59e0b; "
+        "QPushButton { background: transparent; border: 1px solid %1; border-radius: 20px; color: %2; "
         "font-size: 13px; font-weight: bold; padding: 6px 16px; min-height: 0; }"
-        "QPushButton:hover { background: #1f2937; }"));
+        "QPushButton:hover { background: %3; }")
+                                 .arg(cor::borda, cor::destaque, cor::controlo));
     linha->addWidget(*voltar);
     linha->addSpacing(12);
     linha->addWidget(titulo);
@@ -86,11 +97,11 @@ QWidget *criarCabecalho(QWidget *pai, QWidget *titulo, const char *nomeVoltar, Q
 
 QVBoxLayout *montarCartao(QWidget *cartao, const QMargins &margens, int espacamento, QLabel *titulo)
 {
-    cartao->setStyleSheet(QString::fromLatin1(estiloCartao));
+    cartao->setStyleSheet(estiloCartao);
     auto *layout = new QVBoxLayout(cartao);
     layout->setContentsMargins(margens);
     layout->setSpacing(espacamento);
-    titulo->setStyleSheet(QString::fromLatin1(estiloTituloSeccao));
+    titulo->setStyleSheet(estiloTituloSeccao);
     layout->addWidget(titulo);
     layout->addWidget(criarSeparador(estiloSeparador, cartao));
     return layout;
@@ -104,11 +115,12 @@ QDateEdit *criarCampoData(const QDate &data, const char *nomeObjeto, QWidget *pa
     campo->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     // The calendar's drop-down button in the light arrow of the dark screens.
     campo->setStyleSheet(QStringLiteral(
-        "QDateEdit { background: #1f2937; border: 1px solid #374151; border-radius: 6px; color: #f3f4f6; "
+        "QDateEdit { background: %1; border: 1px solid %2; border-radius: %4px; color: %3; "
         "padding: 6px 30px 6px 10px; font-size: 13px; }"
         "QDateEdit::drop-down { subcontrol-origin: border; subcontrol-position: top right; width: 24px;"
-        " background: #374151; border: none; border-top-right-radius: 6px; border-bottom-right-radius: 6px; }"
-        "QDateEdit::down-arrow { image: url(:/icons/seta_baixo.png); width: 12px; height: 7px; }"));
+        " background: %2; border: none; border-top-right-radius: %4px; border-bottom-right-radius: %4px; }"
+        "QDateEdit::down-arrow { image: url(:/icons/seta_baixo.png); width: 12px; height: 7px; }")
+                           .arg(cor::controlo, cor::borda, cor::textoForte, QString::number(medida::raioControlo)));
     return campo;
 }
 
@@ -121,9 +133,9 @@ QLabel *criarLinhaValor(QVBoxLayout *destino, QLabel *nome, int tamanhoFonte)
     layout->addWidget(nome);
     layout->addStretch(1);
     auto *valor = new QLabel(QStringLiteral("—"));
-    valor->setStyleSheet(QStringLiteral("color: #f3f4f6; font-size: %1px; font-weight: bold; background: transparent; "
+    valor->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: bold; background: transparent; "
                                         "border: none;")
-                             .arg(tamanhoFonte));
+                             .arg(cor::textoForte, QString::number(tamanhoFonte)));
     valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     valor->setWordWrap(true);
     layout->addWidget(valor, 0, Qt::AlignRight);
@@ -131,11 +143,11 @@ QLabel *criarLinhaValor(QVBoxLayout *destino, QLabel *nome, int tamanhoFonte)
     return valor;
 }
 
-QFrame *criarSeparador(const char *estilo, QWidget *pai)
+QFrame *criarSeparador(const QString &estilo, QWidget *pai)
 {
     auto *linha = new QFrame(pai);
     linha->setFixedHeight(1);
-    linha->setStyleSheet(QString::fromLatin1(estilo));
+    linha->setStyleSheet(estilo);
     return linha;
 }
 

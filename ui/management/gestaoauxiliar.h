@@ -37,13 +37,13 @@ void traduzir(QLabel *rotulo, const char *chave);
 void traduzir(QAbstractButton *botao, const char *chave);
 
 // The small bold grey title of a card, and the grey notice lines of the cards.
-extern const char *const estiloTituloSeccao;
-extern const char *const estiloAviso;
+extern const QString estiloTituloSeccao;
+extern const QString estiloAviso;
 // The grey notice that opens a list tab.
-extern const char *const estiloInfoLista;
+extern const QString estiloInfoLista;
 // A card's framed, rounded panel, and the line under a card's title.
-extern const char *const estiloCartao;
-extern const char *const estiloSeparador;
+extern const QString estiloCartao;
+extern const QString estiloSeparador;
 
 // The header bar of the console and of the catalogue screen: 56 pixels high, the round
 // back button (named `nomeVoltar`) on the left, 12 pixels, `titulo`, the free space and
@@ -65,7 +65,7 @@ QDateEdit *criarCampoData(const QDate &data, const char *nomeObjeto, QWidget *pa
 QLabel *criarLinhaValor(QVBoxLayout *destino, QLabel *nome, int tamanhoFonte);
 
 // A line of fixed height 1 styled `estilo`.
-QFrame *criarSeparador(const char *estilo, QWidget *pai);
+QFrame *criarSeparador(const QString &estilo, QWidget *pai);
 
 // Fills `pagina` with a frameless, transparent scroll area (named `nomeObjeto`) whose
 // content is laid out top-down with margins 20 and `espacamento`; returns that layout.

@@ -7,6 +7,7 @@
 #include "app/modal.h"
 #include "sync/websyncclient.h"
 #include "ui/management/gestaoauxiliar.h"
+#include "ui/tema.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -16,6 +17,9 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+namespace cor = tema::cor;
+namespace medida = tema::medida;
 
 namespace {
 
@@ -73,7 +77,7 @@ GestaoWidget::GestaoWidget(DatabaseManager *db, QWidget *parent)
 
 void GestaoWidget::construirUi()
 {
-    setStyleSheet(QStringLiteral("background: #0d1117;"));
+    setStyleSheet(QStringLiteral("background: %1;").arg(cor::pagina));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -85,9 +89,10 @@ void GestaoWidget::construirUi()
     // Drawn as the header's title, without a frame of its own.
     btnTitulo->setFlat(true);
     btnTitulo->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #f3f4f6; font-size: 18px; font-weight: bold; background: transparent; border: none; "
+        "QPushButton { color: %1; font-size: 18px; font-weight: bold; background: transparent; border: none; "
         "padding: 0; text-align: left; }"
-        "QPushButton:hover { color: #f59e0b; }"));
+        "QPushButton:hover { color: %2; }")
+                                 .arg(cor::textoForte, cor::destaque));
     layout->addWidget(gestao::criarCabecalho(
         this, btnTitulo, "botaoVoltarGestao", &btnVoltar, "botaoAtualizarGestao", &btnAtualizar));
     connect(btnVoltar, &QPushButton::clicked, this, &GestaoWidget::voltar);
@@ -113,8 +118,8 @@ void GestaoWidget::construirUi()
 
     // Bottom bar.
     auto *barra = new QWidget(this);
-    barra->setFixedHeight(52);
-    barra->setStyleSheet(QStringLiteral("background-color: #0d1117; border-top: 1px solid #374151;"));
+    barra->setFixedHeight(medida::alturaBarra);
+    barra->setStyleSheet(tema::estiloBarraNav());
     auto *linhaBarra = new QHBoxLayout(barra);
     linhaBarra->setContentsMargins(8, 6, 8, 6);
     linhaBarra->setSpacing(6);
@@ -161,13 +166,11 @@ void GestaoWidget::construirUi()
 QPushButton *GestaoWidget::criarBotaoNav(const QString &texto)
 {
     auto *botao = new BotaoNav(texto);
-    botao->setFixedHeight(38);
+    botao->setFixedHeight(medida::alturaBotaoNav);
     botao->setCheckable(true);
-    botao->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #1f2937; border: 1px solid #374151; color: #d1d5db; border-radius: 6px; "
-        "font-size: 13px; padding: 0 12px; }"
-        "QPushButton:hover { background: #374151; }"
-        "QPushButton:checked { background: #7c5a10; border: 1px solid #f59e0b; color: #f3f4f6; font-weight: bold; }"));
+    botao->setStyleSheet(tema::estiloBotaoNav(cor::controlo)
+        + QStringLiteral("QPushButton:checked { background: %1; border: 1px solid %2; color: %3; font-weight: bold; }")
+              .arg(cor::destaqueSelecionado, cor::destaque, cor::textoForte));
     return botao;
 }
 

@@ -11,6 +11,7 @@
 #include "app/modal.h"
 #include "ui/front/tecladoscampo.h"
 #include "ui/management/gestaoauxiliar.h"
+#include "ui/tema.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+namespace cor = tema::cor;
 
 namespace {
 
@@ -45,8 +48,9 @@ const CampoLoja camposLoja[] = {
 };
 
 const QString estiloCombo
-    = QStringLiteral("QComboBox { background: #111827; border: 1px solid #374151; border-radius: 6px; color: #f3f4f6; "
-                     "padding: 7px; font-size: 13px; }");
+    = QStringLiteral("QComboBox { background: %1; border: 1px solid %2; border-radius: 6px; color: %3; "
+                     "padding: 7px; font-size: 13px; }")
+          .arg(cor::painel, cor::borda, cor::textoForte);
 
 // The fiscal modules: fixed texts, never translated, each opening with its flag.
 struct ModuloFiscal {
@@ -123,7 +127,7 @@ QWidget *GestaoWidget::criarTabConfigGeral()
     // Company: the eleven store fields.
     QVBoxLayout *empresa = criarCartaoConfig(layout, QStringLiteral("gestao.config_geral_empresa_titulo"));
     QLabel *avisoSync
-        = criarRotuloI18n(QStringLiteral("gestao.config_geral_sync_aviso"), QString::fromLatin1(gestao::estiloAviso));
+        = criarRotuloI18n(QStringLiteral("gestao.config_geral_sync_aviso"), gestao::estiloAviso);
     avisoSync->setWordWrap(true);
     empresa->addWidget(avisoSync);
     auto *formulario = new QFormLayout;
@@ -147,7 +151,7 @@ QWidget *GestaoWidget::criarTabConfigGeral()
         comboIdioma->addItem(it.value(), it.key());
     idioma->addWidget(comboIdioma);
     QLabel *avisoIdioma
-        = criarRotuloI18n(QStringLiteral("gestao.config_geral_idioma_aviso"), QString::fromLatin1(gestao::estiloAviso));
+        = criarRotuloI18n(QStringLiteral("gestao.config_geral_idioma_aviso"), gestao::estiloAviso);
     avisoIdioma->setWordWrap(true);
     idioma->addWidget(avisoIdioma);
 
@@ -155,7 +159,8 @@ QWidget *GestaoWidget::criarTabConfigGeral()
     QVBoxLayout *fiscal = criarCartaoConfig(layout, QStringLiteral("gestao.config_geral_fiscal_titulo"));
     comboModuloFiscal = new QComboBox;
     comboModuloFiscal->setObjectName(QStringLiteral("comboModuloFiscal"));
-    comboModuloFiscal->setStyleSheet(estiloCombo + QStringLiteral("QComboBox:disabled { color: #6b7280; }"));
+    comboModuloFiscal->setStyleSheet(
+        estiloCombo + QStringLiteral("QComboBox:disabled { color: %1; }").arg(cor::textoApagado));
     for (const ModuloFiscal &m : modulosFiscais)
         comboModuloFiscal->addItem(QString::fromUtf8(m.texto), QString::fromLatin1(m.codigo));
     fiscal->addWidget(comboModuloFiscal);
@@ -176,7 +181,7 @@ QVBoxLayout *GestaoWidget::criarCartaoConfig(QVBoxLayout *destino, const QString
 {
     auto *cartao = new QWidget;
     QVBoxLayout *layout = gestao::montarCartao(cartao, QMargins(20, 18, 20, 18), 10,
-        criarRotuloI18n(chaveTitulo, QString::fromLatin1(gestao::estiloTituloSeccao)));
+        criarRotuloI18n(chaveTitulo, gestao::estiloTituloSeccao));
     destino->addWidget(cartao);
     return layout;
 }
@@ -193,21 +198,21 @@ QLabel *GestaoWidget::criarRotuloI18n(const QString &chave, const QString &estil
 QLineEdit *GestaoWidget::criarLinhaFormulario(QFormLayout *formulario, const QString &chave)
 {
     auto *campo = new QLineEdit;
-    campo->setStyleSheet(
-        QStringLiteral("QLineEdit { background: #111827; border: 1px solid #374151; border-radius: 6px; "
-                       "color: #f3f4f6; padding: 7px; font-size: 13px; }"
-                       "QLineEdit:focus { border-color: #f59e0b; }"));
+    campo->setStyleSheet(tema::estiloCampoTexto(cor::painel));
     // Every field, digits-only ones too, takes the text keyboard; typed text has no limit.
     instalarTecladoAlfaPorChave(campo, chave, this, 60);
     formulario->addRow(
-        criarRotuloI18n(chave, QStringLiteral("color: #d1d5db; background: transparent; border: none;")), campo);
+        criarRotuloI18n(chave, QStringLiteral("color: %1; background: transparent; border: none;").arg(cor::texto)),
+        campo);
     return campo;
 }
 
 void GestaoWidget::criarLinhaLeitura(QVBoxLayout *destino, const QString &chave, QLabel **valor)
 {
     QLabel *rotuloValor = gestao::criarLinhaValor(destino,
-        criarRotuloI18n(chave, QStringLiteral("color: #9ca3af; font-size: 13px; background: transparent; border: none;")),
+        criarRotuloI18n(chave,
+            QStringLiteral("color: %1; font-size: 13px; background: transparent; border: none;")
+                .arg(cor::textoSecundario)),
         13);
     if (valor)
         *valor = rotuloValor;
@@ -231,7 +236,7 @@ void GestaoWidget::atualizarConfigGeral()
         bloqueado ? t("gestao.config_geral_fiscal_bloqueado") : t("gestao.config_geral_fiscal_aviso"));
     rotuloModuloFiscal->setStyleSheet(
         QStringLiteral("font-size: 12px; background: transparent; border: none; color: %1;")
-            .arg(bloqueado ? QStringLiteral("#f87171") : QStringLiteral("#d97706")));
+            .arg(bloqueado ? cor::perigoClaro : cor::destaqueEscuro));
 }
 
 void GestaoWidget::guardarConfigGeral()

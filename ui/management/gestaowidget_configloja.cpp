@@ -45,7 +45,7 @@ QWidget *GestaoWidget::criarTabConfigLoja()
     cartao->setSpacing(14);
     cartao->parentWidget()->setMaximumWidth(620);
 
-    QLabel *info = criarRotuloI18n(QStringLiteral("gestao.config_loja_info"), QString::fromLatin1(gestao::estiloAviso));
+    QLabel *info = criarRotuloI18n(QStringLiteral("gestao.config_loja_info"), gestao::estiloAviso);
     info->setWordWrap(true);
     cartao->addWidget(info);
 

@@ -8,6 +8,7 @@
 #include "app/databasemanager.h"
 #include "app/dinheiro.h"
 #include "ui/management/gestaoauxiliar.h"
+#include "ui/tema.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -16,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+
+namespace cor = tema::cor;
 
 namespace {
 
@@ -34,26 +37,30 @@ QString GestaoWidget::formatarValor(double valor)
 QWidget *GestaoWidget::criarCartaoKpi(const QString &titulo, QLabel **valor, QLabel **subtitulo, QLabel **rotuloTitulo)
 {
     auto *cartao = new QWidget;
-    cartao->setStyleSheet(QString::fromLatin1(gestao::estiloCartao));
+    cartao->setStyleSheet(gestao::estiloCartao);
     auto *layout = new QVBoxLayout(cartao);
     layout->setContentsMargins(18, 16, 18, 16);
     layout->setSpacing(6);
 
     auto *rotulo = new QLabel(titulo, cartao);
-    rotulo->setStyleSheet(QStringLiteral("color: #9ca3af; font-size: 11px; font-weight: bold; letter-spacing: .5px; "
-                                         "background: transparent; border: none;"));
+    rotulo->setStyleSheet(QStringLiteral("color: %1; font-size: 11px; font-weight: bold; letter-spacing: .5px; "
+                                         "background: transparent; border: none;")
+                              .arg(cor::textoSecundario));
     layout->addWidget(rotulo);
     *rotuloTitulo = rotulo;
 
     auto *numero = new QLabel(QStringLiteral("—"), cartao);
     numero->setStyleSheet(
-        QStringLiteral("color: #f3f4f6; font-size: 26px; font-weight: bold; background: transparent; border: none;"));
+        QStringLiteral("color: %1; font-size: 26px; font-weight: bold; background: transparent; border: none;")
+            .arg(cor::textoForte));
     layout->addWidget(numero);
     *valor = numero;
 
     if (subtitulo) {
         auto *sub = new QLabel(cartao);
-        sub->setStyleSheet(QStringLiteral("color: #6b7280; font-size: 11px; background: transparent; border: none;"));
+        sub->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 11px; background: transparent; border: none;")
+                .arg(cor::textoApagado));
         layout->addWidget(sub);
         *subtitulo = sub;
     }
@@ -126,11 +133,12 @@ void GestaoWidget::atualizarDashboard()
                 { QStringLiteral("pct"), p }, { QStringLiteral("valor"), formatarValor(e.vendas_ontem) } }));
         kpiComparacaoOntem->setStyleSheet(
             QStringLiteral("color: %1; font-size: 11px; font-weight: bold; background: transparent; border: none;")
-                .arg(subiu ? QStringLiteral("#27ae60") : QStringLiteral("#c0392b")));
+                .arg(subiu ? cor::estadoOk : cor::estadoMau));
     } else {
         kpiComparacaoOntem->setText(t("gestao.sem_dados_ontem"));
         kpiComparacaoOntem->setStyleSheet(
-            QStringLiteral("color: #6b7280; font-size: 11px; background: transparent; border: none;"));
+            QStringLiteral("color: %1; font-size: 11px; background: transparent; border: none;")
+                .arg(cor::textoApagado));
     }
 
     while (QLayoutItem *item = listaRecebimentos->takeAt(0)) {
@@ -144,7 +152,8 @@ void GestaoWidget::atualizarDashboard()
         auto *vazio = new QLabel(t("gestao.sem_vendas_hoje"), contentor);
         vazio->setObjectName(QStringLiteral("recebimentosVazio"));
         vazio->setStyleSheet(
-            QStringLiteral("color: #6b7280; font-size: 13px; background: transparent; border: none; padding: 8px 0;"));
+            QStringLiteral("color: %1; font-size: 13px; background: transparent; border: none; padding: 8px 0;")
+                .arg(cor::textoApagado));
         listaRecebimentos->addWidget(vazio);
         return;
     }
@@ -158,19 +167,20 @@ void GestaoWidget::atualizarDashboard()
         auto *metodo = new QLabel(r.metodo.isEmpty() ? QStringLiteral("—") : r.metodo, linha);
         metodo->setObjectName(QStringLiteral("recebimentoMetodo"));
         metodo->setStyleSheet(
-            QStringLiteral("color: #d1d5db; font-size: 14px; background: transparent; border: none;"));
+            QStringLiteral("color: %1; font-size: 14px; background: transparent; border: none;").arg(cor::texto));
         auto *valor = new QLabel(formatarValor(r.total) + QStringLiteral("   ·   ")
                 + t("gestao.docs_count", { { QStringLiteral("n"), r.n } }),
             linha);
         valor->setObjectName(QStringLiteral("recebimentoValor"));
         valor->setStyleSheet(QStringLiteral(
-            "color: #f59e0b; font-size: 14px; font-weight: bold; background: transparent; border: none;"));
+            "color: %1; font-size: 14px; font-weight: bold; background: transparent; border: none;")
+                                 .arg(cor::destaque));
         h->addWidget(metodo);
         h->addStretch(1);
         h->addWidget(valor);
         listaRecebimentos->addWidget(linha);
         if (i + 1 < e.por_metodo.size()) {
-            QFrame *entre = criarSeparador("background: #2b3648; border: none;", contentor);
+            QFrame *entre = criarSeparador(tema::estiloLinha(cor::divisoriaCartao), contentor);
             entre->setObjectName(QStringLiteral("separadorRecebimento"));
             listaRecebimentos->addWidget(entre);
         }

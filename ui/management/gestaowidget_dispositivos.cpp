@@ -11,6 +11,7 @@
 #include "app/modal.h"
 #include "ui/front/tecladoscampo.h"
 #include "ui/management/gestaoauxiliar.h"
+#include "ui/tema.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -30,6 +31,8 @@
 
 #include <utility>
 
+namespace cor = tema::cor;
+
 namespace {
 
 using gestao::t;
@@ -38,7 +41,7 @@ const QString chavePortas = QStringLiteral("portas_com/");
 const QString parametrosPorDefeito = QStringLiteral("9600:N:1");
 
 const QString estiloTituloDispositivos
-    = QStringLiteral("color:#f3f4f6;font-size:13px;font-weight:bold;background:transparent;");
+    = QStringLiteral("color:%1;font-size:13px;font-weight:bold;background:transparent;").arg(cor::textoForte);
 
 // A port row's column-0 item carries the port's name here; the "no ports" row's does not,
 // so its message is never taken for a port.
@@ -94,7 +97,7 @@ QWidget *GestaoWidget::criarTabDispositivos()
     rotuloInfoDispositivos = new QLabel(t("gestao.config_dispositivos_info"));
     rotuloInfoDispositivos->setObjectName(QStringLiteral("rotuloInfoDispositivos"));
     rotuloInfoDispositivos->setWordWrap(true);
-    rotuloInfoDispositivos->setStyleSheet(QString::fromLatin1(gestao::estiloInfoLista));
+    rotuloInfoDispositivos->setStyleSheet(gestao::estiloInfoLista);
     layout->addWidget(rotuloInfoDispositivos);
 
     auto *linhaBotoes = new QHBoxLayout;
@@ -142,7 +145,8 @@ QWidget *GestaoWidget::criarTabDispositivos()
     auto *caixaTeste = new QFrame;
     caixaTeste->setObjectName(QStringLiteral("caixaTeste"));
     caixaTeste->setStyleSheet(
-        QStringLiteral("QFrame#caixaTeste { background:#111827; border:1px solid #1f2937; border-radius:8px; }"));
+        QStringLiteral("QFrame#caixaTeste { background:%1; border:1px solid %2; border-radius:8px; }")
+            .arg(cor::painel, cor::divisoria));
     auto *layoutTeste = new QVBoxLayout(caixaTeste);
     layoutTeste->setContentsMargins(16, 14, 16, 14);
     layoutTeste->setSpacing(10);
@@ -153,10 +157,7 @@ QWidget *GestaoWidget::criarTabDispositivos()
     campoTesteDestino = new QLineEdit;
     campoTesteDestino->setObjectName(QStringLiteral("campoTesteDestino"));
     campoTesteDestino->setPlaceholderText(t("gestao.config_testar_placeholder"));
-    campoTesteDestino->setStyleSheet(
-        QStringLiteral("QLineEdit { background:#1f2937; border:1px solid #374151; border-radius:6px; "
-                       "color:#f3f4f6; padding:7px; font-size:13px; }"
-                       "QLineEdit:focus { border-color:#f59e0b; }"));
+    campoTesteDestino->setStyleSheet(tema::estiloCampoTexto(cor::controlo));
     instalarTecladoAlfaPorChave(campoTesteDestino, QStringLiteral("gestao.config_testar_titulo"), this, 60);
     linhaTeste->addWidget(campoTesteDestino, 1);
     botaoTestarDestino = new QPushButton(t("gestao.config_testar_botao"));
@@ -237,17 +238,18 @@ void GestaoWidget::editarParametrosCom(int linha)
     dialogo.setObjectName(QStringLiteral("dialogoParametrosCom"));
     dialogo.setWindowTitle(t("gestao.config_com_titulo"));
     dialogo.setMinimumWidth(340);
-    dialogo.setStyleSheet(QStringLiteral("QDialog { background:#111827; }"
-                                         "QLabel { color:#d1d5db; background:transparent; }"
-                                         "QComboBox { background:#1f2937; border:1px solid #374151; border-radius:6px; "
-                                         "color:#f3f4f6; padding:6px; }"));
+    dialogo.setStyleSheet(QStringLiteral("QDialog { background:%1; }"
+                                         "QLabel { color:%2; background:transparent; }"
+                                         "QComboBox { background:%3; border:1px solid %4; border-radius:6px; "
+                                         "color:%5; padding:6px; }")
+                              .arg(cor::painel, cor::texto, cor::controlo, cor::borda, cor::textoForte));
     auto *formulario = new QFormLayout(&dialogo);
     formulario->setSpacing(12);
     formulario->setContentsMargins(20, 20, 20, 16);
 
     auto *rotuloPorta = new QLabel(porta);
     rotuloPorta->setObjectName(QStringLiteral("rotuloPortaCom"));
-    rotuloPorta->setStyleSheet(QStringLiteral("font-weight:bold;color:#f59e0b;background:transparent;"));
+    rotuloPorta->setStyleSheet(QStringLiteral("font-weight:bold;color:%1;background:transparent;").arg(cor::destaque));
     formulario->addRow(t("gestao.config_com_porta"), rotuloPorta);
 
     // Editable: a rate outside the list is kept as typed.
@@ -314,10 +316,12 @@ void GestaoWidget::onTestarImpressao()
         return;
     QString erro;
     if (imprimirTexto(destino, gestao::paginaTeste(QStringLiteral("CorvalintePOS - quorvex"), destino), &erro)) {
-        rotuloResultadoTeste->setStyleSheet(QStringLiteral("color:#2ecc71;font-size:12px;background:transparent;"));
+        rotuloResultadoTeste->setStyleSheet(
+            QStringLiteral("color:%1;font-size:12px;background:transparent;").arg(cor::estadoOkClaro));
         rotuloResultadoTeste->setText(t("gestao.config_teste_ok"));
     } else {
-        rotuloResultadoTeste->setStyleSheet(QStringLiteral("color:#e74c3c;font-size:12px;background:transparent;"));
+        rotuloResultadoTeste->setStyleSheet(
+            QStringLiteral("color:%1;font-size:12px;background:transparent;").arg(cor::erro));
         rotuloResultadoTeste->setText(erro);
     }
 }

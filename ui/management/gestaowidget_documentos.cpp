@@ -7,6 +7,7 @@
 #include "app/modal.h"
 #include "printing/receiptdialog.h"
 #include "ui/management/gestaoauxiliar.h"
+#include "ui/tema.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -19,6 +20,8 @@
 #include <QTableWidget>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
+
+namespace cor = tema::cor;
 
 namespace {
 
@@ -48,12 +51,13 @@ QWidget *GestaoWidget::criarPaginaDocumentos()
 
     auto *linha = new QHBoxLayout;
     lblDataDocumentos = new QLabel(t("gestao.data_label"), pagina);
-    lblDataDocumentos->setStyleSheet(QStringLiteral("color: #d1d5db; background: transparent; font-size: 13px;"));
+    lblDataDocumentos->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent; font-size: 13px;").arg(cor::texto));
     const QDate hoje = QDate::currentDate();
     dataDocumentos = gestao::criarCampoData(hoje, "dataDocumentos", pagina);
     QTextCharFormat destaqueHoje;
-    destaqueHoje.setBackground(QColor(QStringLiteral("#f59e0b")));
-    destaqueHoje.setForeground(QColor(QStringLiteral("#111827")));
+    destaqueHoje.setBackground(QColor(cor::destaque));
+    destaqueHoje.setForeground(QColor(cor::textoSobreDestaque));
     destaqueHoje.setFontWeight(QFont::Bold);
     dataDocumentos->calendarWidget()->setDateTextFormat(hoje, destaqueHoje);
 
@@ -102,7 +106,7 @@ void GestaoWidget::atualizarDocumentos()
         tabelaDocumentos->setItem(i, 4, new QTableWidgetItem(d.des_form_pag));
         tabelaDocumentos->setItem(i, 5, itemValor(formatarValor(d.tot_valor)));
         auto *estado = new QTableWidgetItem(d.anulado ? t("gestao.doc_anulado") : t("gestao.doc_normal"));
-        estado->setForeground(QColor(d.anulado ? QStringLiteral("#c0392b") : QStringLiteral("#27ae60")));
+        estado->setForeground(QColor(d.anulado ? cor::estadoMau : cor::estadoOk));
         tabelaDocumentos->setItem(i, 6, estado);
     }
     tabelaDocumentos->resizeColumnToContents(0);
@@ -125,13 +129,14 @@ void GestaoWidget::verDetalheDocumento()
     dialogo.setObjectName(QStringLiteral("dialogoDetalheDocumento"));
     dialogo.setWindowTitle(t("gestao.documento_titulo", { { QStringLiteral("ref"), referencia } }));
     dialogo.setMinimumWidth(480);
-    dialogo.setStyleSheet(QStringLiteral("QDialog { background: #111827; } QLabel { color: #d1d5db; }"));
+    dialogo.setStyleSheet(
+        QStringLiteral("QDialog { background: %1; } QLabel { color: %2; }").arg(cor::painel, cor::texto));
     auto *layout = new QVBoxLayout(&dialogo);
     layout->setContentsMargins(18, 18, 18, 14);
 
     auto *titulo = new QLabel(referencia, &dialogo);
     titulo->setStyleSheet(
-        QStringLiteral("color: #f59e0b; font-size: 16px; font-weight: bold; background: transparent;"));
+        QStringLiteral("color: %1; font-size: 16px; font-weight: bold; background: transparent;").arg(cor::destaque));
     layout->addWidget(titulo);
 
     auto *tabela = new QTableWidget(int(linhas.size()), 4, &dialogo);

@@ -2,58 +2,57 @@
 // share. They are built once when the program starts and live until it exits.
 
 #include "ui/management/gestaowidget.h"
+#include "ui/tema.h"
+
+namespace cor = tema::cor;
+namespace medida = tema::medida;
 
 const QString GestaoWidget::estiloTabela
     = QStringLiteral("QTableWidget, QListWidget {"
-                     "background: #111827; color: #d1d5db; gridline-color: #1f2937;"
-                     "border: 1px solid #1f2937; border-radius: 8px; font-size: 13px;"
+                     "background: %1; color: %2; gridline-color: %3;"
+                     "border: 1px solid %3; border-radius: %4px; font-size: %5px;"
                      "outline: 0;"
                      "}"
                      "QHeaderView::section {"
-                     "background: #1f2937; color: #9ca3af; padding: 8px;"
-                     "border: none; border-bottom: 1px solid #374151; font-weight: bold;"
+                     "background: %6; color: %7; padding: 8px;"
+                     "border: none; border-bottom: 1px solid %8; font-weight: bold;"
                      "}"
                      "QTableWidget::item, QListWidget::item { padding: 6px; }"
-                     "QTableWidget::item:selected, QListWidget::item:selected { background: #1e3a5f; color: #ffffff; }"
+                     "QTableWidget::item:selected, QListWidget::item:selected { background: %9; color: %10; }"
                      "/* Without the next rule the Windows 11 style draws a rounded blue frame around the"
                      " current cell even when nothing is being edited, which looks like a loose text box"
                      " over the selected row; the selection colour alone marks the row. */"
-                     "QTableWidget::item:focus, QListWidget::item:focus { border: none; outline: none; }");
+                     "QTableWidget::item:focus, QListWidget::item:focus { border: none; outline: none; }")
+          .arg(cor::painel, cor::texto, cor::divisoria, QString::number(medida::raioPainel),
+              QString::number(medida::letraNormal), cor::controlo, cor::textoSecundario, cor::borda,
+              cor::selecaoTabela, cor::textoSobreCor);
 
 const QString GestaoWidget::estiloBotao
-    = QStringLiteral("QPushButton { background: #1f2937; border: 1px solid #374151; color: #d1d5db;"
-                     "border-radius: 6px; font-size: 13px; padding: 7px 14px; min-height: 0; }"
-                     "QPushButton:hover { background: #374151; color: white; }");
+    = QStringLiteral("QPushButton { background: %1; border: 1px solid %2; color: %3;"
+                     "border-radius: %6px; font-size: %7px; padding: 7px 14px; min-height: 0; }"
+                     "QPushButton:hover { background: %4; color: %5; }")
+          .arg(cor::controlo, cor::borda, cor::texto, cor::controloSobre, cor::textoSobreCor,
+              QString::number(medida::raioControlo), QString::number(medida::letraNormal));
 
 const QString GestaoWidget::estiloBotaoPrimario
-    = QStringLiteral("QPushButton { background: #b45309; border: 1px solid #d97706; color: white;"
-                     "border-radius: 6px; font-size: 13px; font-weight: bold; padding: 7px 14px; min-height: 0; }"
-                     "QPushButton:hover { background: #d97706; }");
+    = QStringLiteral("QPushButton { background: %1; border: 1px solid %2; color: %3;"
+                     "border-radius: %4px; font-size: %5px; font-weight: bold; padding: 7px 14px; min-height: 0; }"
+                     "QPushButton:hover { background: %2; }")
+          .arg(cor::destaqueProfundo, cor::destaqueEscuro, cor::textoSobreCor, QString::number(medida::raioControlo),
+              QString::number(medida::letraNormal));
 
 const QString GestaoWidget::estiloDialogo
-    = QStringLiteral("QDialog { background: #111827; }"
-                     "QLabel { color: #d1d5db; background: transparent; }"
+    = QStringLiteral("QDialog { background: %1; }"
+                     "QLabel { color: %2; background: transparent; }"
                      "QLineEdit, QSpinBox, QComboBox {"
-                     "background: #1f2937; border: 1px solid #374151; border-radius: 6px;"
-                     "color: #f3f4f6; padding: 7px; font-size: 14px;"
+                     "background: %3; border: 1px solid %4; border-radius: %7px;"
+                     "color: %5; padding: 7px; font-size: %8px;"
                      "}"
-                     "QCheckBox { color: #d1d5db; background: transparent; }"
-                     "QLineEdit:focus, QSpinBox:focus, QComboBox:focus { border-color: #f59e0b; }");
+                     "QCheckBox { color: %2; background: transparent; }"
+                     "QLineEdit:focus, QSpinBox:focus, QComboBox:focus { border-color: %6; }")
+          .arg(cor::painel, cor::texto, cor::controlo, cor::borda, cor::textoForte, cor::destaque,
+              QString::number(medida::raioControlo), QString::number(medida::letraCampo));
 
-const QString GestaoWidget::estiloTabs
-    = QStringLiteral("QTabWidget::pane { border: none; background: #0d1117; }"
-                     "QTabBar::tab {"
-                     "background: transparent; color: #9ca3af; padding: 10px 18px;"
-                     "font-size: 13px; border: none; border-bottom: 2px solid transparent;"
-                     "}"
-                     "QTabBar::tab:selected { color: #f59e0b; border-bottom: 2px solid #f59e0b; font-weight: bold; }"
-                     "QTabBar::tab:hover { color: #d1d5db; }");
+const QString GestaoWidget::estiloTabs = tema::estiloAbas(10, 18, medida::letraNormal);
 
-const QString GestaoWidget::estiloTabsEcra
-    = QStringLiteral("QTabWidget::pane { border: none; background: #0d1117; }"
-                     "QTabBar::tab {"
-                     "background: transparent; color: #9ca3af; padding: 12px 22px;"
-                     "font-size: 14px; border: none; border-bottom: 2px solid transparent;"
-                     "}"
-                     "QTabBar::tab:selected { color: #f59e0b; border-bottom: 2px solid #f59e0b; font-weight: bold; }"
-                     "QTabBar::tab:hover { color: #d1d5db; }");
+const QString GestaoWidget::estiloTabsEcra = tema::estiloAbas(12, 22, medida::letraCampo);

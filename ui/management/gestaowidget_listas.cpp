@@ -23,7 +23,7 @@ QWidget *GestaoWidget::criarPaginaLista(const PaginaLista &lista)
     pagina->setObjectName(nome("tab", lista.plural));
     QVBoxLayout *layout = gestao::layoutDePagina(pagina);
 
-    QLabel *info = criarRotuloI18n(QString::fromLatin1(lista.chaveInfo), QString::fromLatin1(gestao::estiloInfoLista));
+    QLabel *info = criarRotuloI18n(QString::fromLatin1(lista.chaveInfo), gestao::estiloInfoLista);
     info->setObjectName(nome("rotuloInfo", lista.plural));
     info->setWordWrap(true);
     layout->addWidget(info);

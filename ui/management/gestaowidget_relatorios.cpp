@@ -7,6 +7,7 @@
 #include "app/databasemanager.h"
 #include "printing/molduraprevisaorecibo.h"
 #include "ui/management/gestaoauxiliar.h"
+#include "ui/tema.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -17,6 +18,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace cor = tema::cor;
+namespace medida = tema::medida;
 
 namespace {
 
@@ -98,7 +102,7 @@ QString resumo(const QVariantMap &relatorio)
                 GestaoWidget::formatarValor(relatorio.value(QStringLiteral("totValor")).toDouble()) } });
 }
 
-const char *const ESTILO_ROTULO = "color: #d1d5db; background: transparent; font-size: 13px;";
+const QString ESTILO_ROTULO = QStringLiteral("color: %1; background: transparent; font-size: 13px;").arg(cor::texto);
 
 const QString FORMATO_BD = QStringLiteral("yyyy-MM-dd");
 const QString FORMATO_ECRA = QStringLiteral("dd/MM/yyyy");
@@ -114,10 +118,10 @@ QWidget *GestaoWidget::criarPaginaRelatorios()
     auto *periodo = new QHBoxLayout;
     const QDate hoje = QDate::currentDate();
     relRotuloDe = new QLabel(t("gestao.rel_de"), pagina);
-    relRotuloDe->setStyleSheet(QString::fromLatin1(ESTILO_ROTULO));
+    relRotuloDe->setStyleSheet(ESTILO_ROTULO);
     relDataDe = gestao::criarCampoData(QDate(hoje.year(), hoje.month(), 1), "relDataDe", pagina);
     relRotuloAte = new QLabel(t("gestao.rel_ate"), pagina);
-    relRotuloAte->setStyleSheet(QString::fromLatin1(ESTILO_ROTULO));
+    relRotuloAte->setStyleSheet(ESTILO_ROTULO);
     relDataAte = gestao::criarCampoData(hoje, "relDataAte", pagina);
     periodo->addWidget(relRotuloDe);
     periodo->addWidget(relDataDe);
@@ -148,11 +152,11 @@ QWidget *GestaoWidget::criarPaginaRelatorios()
     relResumo = new QLabel(pagina);
     relResumo->setObjectName(QStringLiteral("relResumo"));
     relResumo->setStyleSheet(
-        QStringLiteral("color: #f59e0b; background: transparent; font-size: 13px; font-weight: bold;"));
+        QStringLiteral("color: %1; background: transparent; font-size: 13px; font-weight: bold;").arg(cor::destaque));
     relResumido = new QCheckBox(t("gestao.rel_resumido"), pagina);
     relResumido->setObjectName(QStringLiteral("relResumido"));
     relResumido->setChecked(true);
-    relResumido->setStyleSheet(QString::fromLatin1(ESTILO_ROTULO));
+    relResumido->setStyleSheet(ESTILO_ROTULO);
     relBotaoImprimir = new QPushButton(t("gestao.rel_imprimir"), pagina);
     relBotaoImprimir->setObjectName(QStringLiteral("relBotaoImprimir"));
     relBotaoImprimir->setStyleSheet(estiloBotao);
@@ -176,7 +180,7 @@ QWidget *GestaoWidget::criarPaginaRelatorios()
 QPushButton *GestaoWidget::criarBotaoFiltro(const char *chave)
 {
     QPushButton *botao = criarBotaoNav(t(chave));
-    botao->setFixedHeight(34);
+    botao->setFixedHeight(medida::alturaBotaoBarra);
     botao->setProperty("i18nKey", QString::fromLatin1(chave));
     botoesI18n.append(botao);
     return botao;

@@ -15,6 +15,7 @@
 #include "app/registos.h"
 #include "sales/clienteseriesat.h"
 #include "ui/management/gestaoauxiliar.h"
+#include "ui/tema.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -28,6 +29,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace cor = tema::cor;
 
 namespace {
 
@@ -83,7 +86,7 @@ void GestaoWidget::abrirSeriesAt()
 
     auto *nota = new QLabel(t("fis.at_series_nota"));
     nota->setWordWrap(true);
-    nota->setStyleSheet(QStringLiteral("color: #6b7280; font-size: 12px;"));
+    nota->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(cor::textoApagado));
     layout->addWidget(nota);
     auto *botaoCertificado = new QPushButton(t("fis.at_ws_config_botao"));
     botaoCertificado->setObjectName(QStringLiteral("botaoCertificadoAt"));

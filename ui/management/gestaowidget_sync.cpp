@@ -11,6 +11,7 @@
 #include "app/trabalhoexclusivo.h"
 #include "sync/websyncclient.h"
 #include "ui/management/gestaoauxiliar.h"
+#include "ui/tema.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -23,16 +24,20 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace cor = tema::cor;
+
 namespace {
 
 using gestao::t;
 
-const char *const estiloDetalhe = "color: #9ca3af; font-size: 12px; background: transparent; border: none;";
+const QString estiloDetalhe
+    = QStringLiteral("color: %1; font-size: 12px; background: transparent; border: none;").arg(cor::textoSecundario);
 
 // The sync page's buttons are disabled while the sync is blocked or not configured, and
 // must look it.
-const char *const estiloDesativado
-    = "QPushButton:disabled { background: #1f2937; border: 1px solid #374151; color: #6b7280; }";
+const QString estiloDesativado
+    = QStringLiteral("QPushButton:disabled { background: %1; border: 1px solid %2; color: %3; }")
+          .arg(cor::controlo, cor::borda, cor::textoApagado);
 
 // The highest the status card may claim; beyond it the card scrolls.
 const int ALTURA_MAXIMA_ESTADO = 480;
@@ -159,7 +164,7 @@ QWidget *GestaoWidget::criarPaginaSincronismo()
 
     syncDetalhe = new QLabel;
     syncDetalhe->setObjectName(QStringLiteral("syncDetalhe"));
-    syncDetalhe->setStyleSheet(QString::fromLatin1(estiloDetalhe));
+    syncDetalhe->setStyleSheet(estiloDetalhe);
     syncDetalhe->setWordWrap(true);
     syncDetalhe->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     estado->addWidget(syncDetalhe);
@@ -167,12 +172,12 @@ QWidget *GestaoWidget::criarPaginaSincronismo()
     estado->addSpacing(4);
     syncBotaoAgora = new QPushButton(t("gestao.sync_agora"));
     syncBotaoAgora->setObjectName(QStringLiteral("syncBotaoAgora"));
-    syncBotaoAgora->setStyleSheet(estiloBotaoPrimario + QString::fromLatin1(estiloDesativado));
+    syncBotaoAgora->setStyleSheet(estiloBotaoPrimario + estiloDesativado);
     estado->addWidget(syncBotaoAgora);
     estado->addSpacing(4);
     syncBotaoImagens = new QPushButton(t("gestao.sync_imagens_agora"));
     syncBotaoImagens->setObjectName(QStringLiteral("syncBotaoImagens"));
-    syncBotaoImagens->setStyleSheet(estiloBotao + QString::fromLatin1(estiloDesativado));
+    syncBotaoImagens->setStyleSheet(estiloBotao + estiloDesativado);
     estado->addWidget(syncBotaoImagens);
 
     estado->addSpacing(8);
@@ -180,13 +185,13 @@ QWidget *GestaoWidget::criarPaginaSincronismo()
     syncAvisoBloqueado->setObjectName(QStringLiteral("syncAvisoBloqueado"));
     syncAvisoBloqueado->setWordWrap(true);
     syncAvisoBloqueado->setStyleSheet(
-        QStringLiteral("color: #ef4444; font-size: 12px; background: transparent; border: none;"));
+        QStringLiteral("color: %1; font-size: 12px; background: transparent; border: none;").arg(cor::perigo));
     syncAvisoBloqueado->hide();
     estado->addWidget(syncAvisoBloqueado);
     estado->addSpacing(4);
     syncBotaoDesbloquear = new QPushButton(t("gestao.sync_desbloquear_botao"));
     syncBotaoDesbloquear->setObjectName(QStringLiteral("syncBotaoDesbloquear"));
-    syncBotaoDesbloquear->setStyleSheet(estiloBotao + QString::fromLatin1(estiloDesativado));
+    syncBotaoDesbloquear->setStyleSheet(estiloBotao + estiloDesativado);
     syncBotaoDesbloquear->hide();
     estado->addWidget(syncBotaoDesbloquear);
 
@@ -208,7 +213,7 @@ QWidget *GestaoWidget::criarPaginaSincronismo()
         "gestao.sync_tabelas_titulo", "syncTabelasTitulo");
     syncTabelasUltima = new QLabel;
     syncTabelasUltima->setObjectName(QStringLiteral("syncTabelasUltima"));
-    syncTabelasUltima->setStyleSheet(QString::fromLatin1(estiloDetalhe));
+    syncTabelasUltima->setStyleSheet(estiloDetalhe);
     tabelas->addWidget(syncTabelasUltima);
     syncTabelaTabelas
         = criarTabela({ QStringLiteral("gestao.sync_col_tabela"), QStringLiteral("gestao.sync_col_registos") },
@@ -223,7 +228,7 @@ QWidget *GestaoWidget::criarPaginaSincronismo()
 
     syncDocsTitulo = new QLabel(t("gestao.sync_ultimos_docs"));
     syncDocsTitulo->setObjectName(QStringLiteral("syncDocsTitulo"));
-    syncDocsTitulo->setStyleSheet(QString::fromLatin1(gestao::estiloTituloSeccao));
+    syncDocsTitulo->setStyleSheet(gestao::estiloTituloSeccao);
     layout->addWidget(syncDocsTitulo);
     syncTabelaDocs = criarTabela({ QStringLiteral("gestao.col_documento"), QStringLiteral("gestao.sync_col_data"),
                                      QStringLiteral("gestao.col_hora"), QStringLiteral("gestao.col_total_maiusc"),
@@ -236,7 +241,7 @@ QWidget *GestaoWidget::criarPaginaSincronismo()
 void GestaoWidget::criarLinhaInfo(QVBoxLayout *destino, const QString &rotulo, QLabel **valor, QLabel **chave)
 {
     auto *nome = new QLabel(rotulo);
-    nome->setStyleSheet(QString::fromLatin1(estiloDetalhe));
+    nome->setStyleSheet(estiloDetalhe);
     *valor = gestao::criarLinhaValor(destino, nome, 12);
     if (chave)
         *chave = nome;
@@ -257,13 +262,13 @@ void GestaoWidget::atualizarSincronismo()
     QString cor;
     if (bloqueado) {
         syncEstado->setText(t("gestao.sync_bloqueado"));
-        cor = QStringLiteral("#ef4444");
+        cor = cor::perigo;
     } else if (configurado) {
         syncEstado->setText(t("gestao.sync_ativo"));
-        cor = QStringLiteral("#27ae60");
+        cor = cor::estadoOk;
     } else {
         syncEstado->setText(t("gestao.sync_inativo"));
-        cor = QStringLiteral("#6b7280");
+        cor = cor::textoApagado;
     }
     syncEstado->setStyleSheet(
         QStringLiteral("font-size: 13px; font-weight: bold; background: transparent; border: none; color: %1;")
@@ -310,7 +315,7 @@ void GestaoWidget::atualizarSincronismo()
         syncTabelaDocs->setItem(i, 2, celula(d.h_doc));
         syncTabelaDocs->setItem(i, 3, celula(formatarValor(d.tot_valor), Qt::AlignRight | Qt::AlignVCenter));
         QTableWidgetItem *enviado = celula(d.enviado ? t("gestao.sync_sincronizado") : t("gestao.sync_pendente"));
-        enviado->setForeground(QColor(d.enviado ? QStringLiteral("#27ae60") : QStringLiteral("#f59e0b")));
+        enviado->setForeground(QColor(d.enviado ? cor::estadoOk : cor::destaque));
         syncTabelaDocs->setItem(i, 4, enviado);
     }
 }

@@ -13,6 +13,7 @@
 #include "app/saidaaplicacao.h"
 #include "sync/websyncclient.h"
 #include "ui/management/gestaoauxiliar.h"
+#include "ui/tema.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -21,14 +22,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace cor = tema::cor;
+
 namespace {
 
 using gestao::CursorEspera;
 using gestao::t;
 
-const char *const estiloTituloCartao
-    = "color: #f3f4f6; font-size: 14px; font-weight: bold; background: transparent; border: none;";
-const char *const estiloDescricaoCartao = "color: #9ca3af; font-size: 12px; background: transparent; border: none;";
+const QString estiloTituloCartao
+    = QStringLiteral("color: %1; font-size: 14px; font-weight: bold; background: transparent; border: none;")
+          .arg(cor::textoForte);
+const QString estiloDescricaoCartao
+    = QStringLiteral("color: %1; font-size: 12px; background: transparent; border: none;").arg(cor::textoSecundario);
 
 } // namespace
 
@@ -41,7 +46,7 @@ QWidget *GestaoWidget::criarTabUtilitarios()
     QVBoxLayout *layout = gestao::criarConteudoRolante(pagina, "rolagemUtilitarios", 14);
 
     layout->addWidget(
-        criarRotuloI18n(QStringLiteral("gestao.config_util_titulo"), QString::fromLatin1(gestao::estiloTituloSeccao)));
+        criarRotuloI18n(QStringLiteral("gestao.config_util_titulo"), gestao::estiloTituloSeccao));
     layout->addWidget(gestao::criarSeparador(gestao::estiloSeparador, layout->parentWidget()));
 
     QPushButton *botaoBackup = criarBotaoI18n(QStringLiteral("gestao.config_util_backup_botao"), estiloBotaoPrimario);
@@ -72,7 +77,7 @@ QWidget *GestaoWidget::criarTabUtilitarios()
     rotuloCredenciaisAt = new QLabel;
     rotuloCredenciaisAt->setObjectName(QStringLiteral("rotuloCredenciaisAt"));
     rotuloCredenciaisAt->setStyleSheet(
-        QStringLiteral("color: #6b7280; font-size: 11px; background: transparent; border: none;"));
+        QStringLiteral("color: %1; font-size: 11px; background: transparent; border: none;").arg(cor::textoApagado));
     colunaSeries->addWidget(rotuloCredenciaisAt);
     atualizarEstadoCredenciaisAt();
 
@@ -105,15 +110,15 @@ QVBoxLayout *GestaoWidget::criarCartaoUtilitario(
 {
     auto *cartao = new QWidget;
     cartao->setObjectName(QStringLiteral("cartaoUtilitario"));
-    cartao->setStyleSheet(QString::fromLatin1(gestao::estiloCartao));
+    cartao->setStyleSheet(gestao::estiloCartao);
     auto *linha = new QHBoxLayout(cartao);
     linha->setContentsMargins(18, 14, 18, 14);
     linha->setSpacing(14);
 
     auto *coluna = new QVBoxLayout;
     coluna->setSpacing(2);
-    coluna->addWidget(criarRotuloI18n(chaveTitulo, QString::fromLatin1(estiloTituloCartao)));
-    QLabel *descricao = criarRotuloI18n(chaveDescricao, QString::fromLatin1(estiloDescricaoCartao));
+    coluna->addWidget(criarRotuloI18n(chaveTitulo, estiloTituloCartao));
+    QLabel *descricao = criarRotuloI18n(chaveDescricao, estiloDescricaoCartao);
     descricao->setWordWrap(true);
     coluna->addWidget(descricao);
     linha->addLayout(coluna, 1);

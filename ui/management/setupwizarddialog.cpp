@@ -5,6 +5,7 @@
 #include "app/i18n.h"
 #include "ui/front/tecladoscampo.h"
 #include "ui/management/gestaoauxiliar.h"
+#include "ui/tema.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -19,45 +20,51 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+namespace cor = tema::cor;
+
 namespace {
 
-const char *const ESTILO_ASSISTENTE = R"(
-QDialog { background-color: #1a1a2e; color: #e0e0e0; font-family: "Segoe UI", Arial, sans-serif; }
-QLabel { background: transparent; color: #e0e0e0; }
-QLabel[class="subtitulo"] { color: #9ca3af; font-size: 12px; }
-QLineEdit { background-color: #111827; color: #f9fafb; border: 1px solid #374151; border-radius: 6px;
-            padding: 8px; font-size: 14px; selection-background-color: #f59e0b; }
-QSpinBox { background-color: #111827; color: #f9fafb; border: 1px solid #374151; border-radius: 6px;
+const QString ESTILO_ASSISTENTE = QString::fromLatin1(R"(
+QDialog { background-color: %1; color: %2; font-family: "Segoe UI", Arial, sans-serif; }
+QLabel { background: transparent; color: %2; }
+QLabel[class="subtitulo"] { color: %3; font-size: 12px; }
+QLineEdit { background-color: %4; color: %5; border: 1px solid %6; border-radius: 6px;
+            padding: 8px; font-size: 14px; selection-background-color: %7; }
+QSpinBox { background-color: %4; color: %5; border: 1px solid %6; border-radius: 6px;
            padding: 6px; font-size: 14px; }
-QSpinBox::up-button, QSpinBox::down-button { background-color: #374151; border: none; width: 22px; }
+QSpinBox::up-button, QSpinBox::down-button { background-color: %6; border: none; width: 22px; }
 QSpinBox::up-button { subcontrol-origin: border; subcontrol-position: top right; border-top-right-radius: 6px; }
 QSpinBox::down-button { subcontrol-origin: border; subcontrol-position: bottom right;
                         border-bottom-right-radius: 6px; }
-QSpinBox::up-button:pressed, QSpinBox::down-button:pressed { background-color: #f59e0b; }
+QSpinBox::up-button:pressed, QSpinBox::down-button:pressed { background-color: %7; }
 QSpinBox::up-arrow { image: url(:/icons/seta_cima.png); width: 12px; height: 7px; }
 QSpinBox::down-arrow { image: url(:/icons/seta_baixo.png); width: 12px; height: 7px; }
-QPushButton { background-color: #16213e; color: #e0e0e0; border: 1px solid #0f3460; border-radius: 6px;
+QPushButton { background-color: %8; color: %2; border: 1px solid %9; border-radius: 6px;
               padding: 8px 10px; font-size: 13px; }
-QPushButton:hover { border-color: #e94560; }
-QPushButton[class="opcao"] { background-color: #16213e; color: #e0e0e0; border: 2px solid #0f3460;
+QPushButton:hover { border-color: %10; }
+QPushButton[class="opcao"] { background-color: %8; color: %2; border: 2px solid %9;
                              border-radius: 8px; padding: 12px 10px; font-size: 15px; min-height: 44px; }
-QPushButton[class="opcao"]:hover { border-color: #e94560; }
-QPushButton[class="opcao"]:checked { background-color: #e94560; border-color: #e94560; color: white;
+QPushButton[class="opcao"]:hover { border-color: %10; }
+QPushButton[class="opcao"]:checked { background-color: %10; border-color: %10; color: %11;
                                      font-weight: bold; }
 QPushButton#btnVoltar { padding: 12px; font-size: 15px; min-height: 44px; }
-QPushButton#btnConcluir { background-color: #15803d; color: white; border: 1px solid #15803d;
+QPushButton#btnConcluir { background-color: %12; color: %11; border: 1px solid %12;
                           border-radius: 8px; padding: 12px; font-size: 16px; font-weight: bold;
                           min-height: 46px; }
-QPushButton#btnConcluir:disabled { background-color: #16213e; color: #6b7280; border-color: #0f3460; }
-)";
+QPushButton#btnConcluir:disabled { background-color: %8; color: %13; border-color: %9; }
+)")
+                                        .arg(cor::fundoBase, cor::textoBase, cor::textoSecundario, cor::painel,
+                                            cor::textoBrilhante, cor::borda, cor::destaque, cor::controloBase,
+                                            cor::bordaBase, cor::realce, cor::textoSobreCor, cor::sucessoEscuro,
+                                            cor::textoApagado);
 
-const char *const ESTILO_TITULO = "font-size: 18px; font-weight: bold; color: #f59e0b;";
+const QString ESTILO_TITULO = QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(cor::destaque);
 const char *const ESTILO_CAMPO = "font-weight: bold;";
 
 QLabel *criarTitulo(const QString &texto, QWidget *parent)
 {
     auto *titulo = new QLabel(texto, parent);
-    titulo->setStyleSheet(QString::fromLatin1(ESTILO_TITULO));
+    titulo->setStyleSheet(ESTILO_TITULO);
     titulo->setAlignment(Qt::AlignCenter);
     titulo->setWordWrap(true);
     return titulo;
@@ -110,7 +117,7 @@ SetupWizardDialog::SetupWizardDialog(DatabaseManager *db, QWidget *parent)
     setObjectName(QStringLiteral("assistenteInicial"));
     setWindowTitle(QStringLiteral("Corvalinte POS — Bem-vindo / Welcome / Welkom"));
     setMinimumWidth(560);
-    setStyleSheet(QString::fromLatin1(ESTILO_ASSISTENTE));
+    setStyleSheet(ESTILO_ASSISTENTE);
 
     auto *raiz = new QVBoxLayout(this);
     raiz->setSpacing(14);
@@ -119,7 +126,7 @@ SetupWizardDialog::SetupWizardDialog(DatabaseManager *db, QWidget *parent)
     rotuloPasso = new QLabel(this);
     rotuloPasso->setObjectName(QStringLiteral("rotuloPasso"));
     rotuloPasso->setAlignment(Qt::AlignCenter);
-    rotuloPasso->setStyleSheet(QStringLiteral("color: #6b7280; font-size: 11px;"));
+    rotuloPasso->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(cor::textoApagado));
     raiz->addWidget(rotuloPasso);
 
     paginas = new QStackedWidget(this);
@@ -133,13 +140,14 @@ SetupWizardDialog::SetupWizardDialog(DatabaseManager *db, QWidget *parent)
     rotuloErro->setObjectName(QStringLiteral("rotuloErro"));
     rotuloErro->setAlignment(Qt::AlignCenter);
     rotuloErro->setWordWrap(true);
-    rotuloErro->setStyleSheet(QStringLiteral("color: #f87171; font-size: 12px;"));
+    rotuloErro->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(cor::perigoClaro));
     rotuloErro->hide();
     raiz->addWidget(rotuloErro);
 
     auto *separador = new QFrame(this);
     separador->setFrameShape(QFrame::HLine);
-    separador->setStyleSheet(QStringLiteral("background-color: #0f3460; max-height: 1px; border: none;"));
+    separador->setStyleSheet(
+        QStringLiteral("background-color: %1; max-height: 1px; border: none;").arg(cor::bordaBase));
     raiz->addWidget(separador);
 
     auto *botoes = new QHBoxLayout();
@@ -273,13 +281,13 @@ QWidget *SetupWizardDialog::criarPaginaZonas()
                        "Deze zones blijven alleen op dit apparaat. Als je deze winkel later koppelt aan een centrale "
                        "server (Beheer → Synchronisatie), vervangt de eerste synchronisatie ze door wat daar staat."),
         pagina);
-    nota->setStyleSheet(QStringLiteral("color: #d97706; font-size: 11px;"));
+    nota->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(cor::destaqueEscuro));
     nota->setAlignment(Qt::AlignCenter);
     nota->setWordWrap(true);
     lay->addWidget(nota);
 
     auto *cabecalho = new QHBoxLayout();
-    const QString estiloCabecalho = QStringLiteral("color: #9ca3af; font-size: 10px;");
+    const QString estiloCabecalho = QStringLiteral("color: %1; font-size: 10px;").arg(cor::textoSecundario);
     auto *colZona = new QLabel(QStringLiteral("Zona  /  Zone"), pagina);
     colZona->setStyleSheet(estiloCabecalho);
     auto *colMesas = new QLabel(QStringLiteral("Mesas  /  Tables"), pagina);

@@ -6,6 +6,7 @@
 #include "app/modal.h"
 #include "ui/management/gestaoauxiliar.h"
 #include "ui/management/gestaowidget.h"
+#include "ui/tema.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -19,26 +20,30 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace cor = tema::cor;
+
 using gestao::t;
 using gestao::traduzir;
 
 namespace {
 
 // The editors' style sheet, shared by the four editor dialogs.
-const char *const ESTILO_EDITOR =
-    "QDialog { background: #111827; }"
-    "QLabel { color: #d1d5db; background: transparent; }"
-    "QLineEdit, QSpinBox, QDoubleSpinBox, QComboBox { background: #1f2937; border: 1px solid #374151;"
-    " border-radius: 6px; color: #f3f4f6; padding: 7px; font-size: 14px; }"
-    "QLineEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus, QComboBox:focus { border-color: #f59e0b; }"
-    "QCheckBox { color: #d1d5db; spacing: 8px; }"
+const QString ESTILO_EDITOR = QStringLiteral(
+    "QDialog { background: %1; }"
+    "QLabel { color: %2; background: transparent; }"
+    "QLineEdit, QSpinBox, QDoubleSpinBox, QComboBox { background: %3; border: 1px solid %4;"
+    " border-radius: 6px; color: %5; padding: 7px; font-size: 14px; }"
+    "QLineEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus, QComboBox:focus { border-color: %6; }"
+    "QCheckBox { color: %2; spacing: 8px; }"
     // Without a border of its own an unticked box does not show on the dark dialog.
-    "QCheckBox::indicator { width: 16px; height: 16px; border: 1px solid #6b7280; border-radius: 3px;"
-    " background: #1f2937; }"
-    "QCheckBox::indicator:checked { background: #f59e0b; border-color: #f59e0b; }"
-    "QCheckBox::indicator:disabled { border-color: #374151; background: #111827; }"
-    "QCheckBox::indicator:checked:disabled { background: #78350f; border-color: #78350f; }"
-    "QCheckBox:disabled { color: #6b7280; }";
+    "QCheckBox::indicator { width: 16px; height: 16px; border: 1px solid %7; border-radius: 3px;"
+    " background: %3; }"
+    "QCheckBox::indicator:checked { background: %6; border-color: %6; }"
+    "QCheckBox::indicator:disabled { border-color: %4; background: %1; }"
+    "QCheckBox::indicator:checked:disabled { background: %8; border-color: %8; }"
+    "QCheckBox:disabled { color: %7; }")
+    .arg(cor::painel, cor::texto, cor::controlo, cor::borda, cor::textoForte, cor::destaque, cor::textoApagado,
+        cor::destaqueDesativado);
 
 } // namespace
 
@@ -72,19 +77,20 @@ void TabelasWidget::ajustarColunas(QTableWidget *tabela, int colunaEsticada)
 QFormLayout *TabelasWidget::montarEditor(QDialog &dialogo, const char *nome, const QString &titulo, int larguraMinima)
 {
     return gestao::montarDialogoEditor(
-        dialogo, nome, titulo, larguraMinima, QLatin1String(ESTILO_EDITOR), GestaoWidget::estiloBotao);
+        dialogo, nome, titulo, larguraMinima, ESTILO_EDITOR, GestaoWidget::estiloBotao);
 }
 
 void TabelasWidget::construirUi()
 {
-    setStyleSheet(QStringLiteral("background: #0d1117;"));
+    setStyleSheet(QStringLiteral("background: %1;").arg(cor::pagina));
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
 
     lblTitulo = new QLabel(t("tabelas.titulo"));
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    lblTitulo->setStyleSheet(QStringLiteral("color: #f3f4f6; font-size: 18px; font-weight: bold; background: transparent;"));
+    lblTitulo->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 18px; font-weight: bold; background: transparent;").arg(cor::textoForte));
     QWidget *cabecalho
         = gestao::criarCabecalho(this, lblTitulo, "botaoVoltarTabelas", &btnVoltar, "btnAtualizar", &btnAtualizar);
     cabecalho->setObjectName(QStringLiteral("cabecalhoTabelas"));

@@ -10,6 +10,7 @@
 #include "ui/front/tecladoscampo.h"
 #include "ui/management/gestaoauxiliar.h"
 #include "ui/management/gestaowidget.h"
+#include "ui/tema.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,18 +30,23 @@
 
 #include <cmath>
 
+namespace cor = tema::cor;
+
 using gestao::t;
 
 namespace {
 
-const char *const ESTILO_CAMPO_BARRA =
-    "QLineEdit { background: #1f2937; border: 1px solid #374151; border-radius: 6px; color: #f3f4f6;"
-    " padding: 6px 10px; font-size: 13px; }";
-const char *const ESTILO_FILTRO_BARRA =
-    "QComboBox { background: #1f2937; border: 1px solid #374151; border-radius: 6px; color: #f3f4f6;"
-    " padding: 6px 10px; font-size: 13px; }";
-const char *const ESTILO_MINIATURA =
-    "background:#1f2937; border:1px solid #374151; border-radius:6px; color:#6b7280; font-size:10px;";
+const QString ESTILO_CAMPO_BARRA
+    = QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 6px; color: %3;"
+                     " padding: 6px 10px; font-size: 13px; }")
+          .arg(cor::controlo, cor::borda, cor::textoForte);
+const QString ESTILO_FILTRO_BARRA
+    = QStringLiteral("QComboBox { background: %1; border: 1px solid %2; border-radius: 6px; color: %3;"
+                     " padding: 6px 10px; font-size: 13px; }")
+          .arg(cor::controlo, cor::borda, cor::textoForte);
+const QString ESTILO_MINIATURA
+    = QStringLiteral("background:%1; border:1px solid %2; border-radius:6px; color:%3; font-size:10px;")
+          .arg(cor::controlo, cor::borda, cor::textoApagado);
 
 // A price as the table shows it: the currency, then the amount with the Portuguese
 // decimal comma and digit grouping.
@@ -92,13 +98,13 @@ QWidget *TabelasWidget::criarTabArtigos()
     pesquisaArtigo->setPlaceholderText(t("gestao.pesquisar_artigo"));
     pesquisaArtigo->setClearButtonEnabled(true);
     pesquisaArtigo->setFixedWidth(220);
-    pesquisaArtigo->setStyleSheet(QLatin1String(ESTILO_CAMPO_BARRA));
+    pesquisaArtigo->setStyleSheet(ESTILO_CAMPO_BARRA);
     instalarTecladoAlfaPorChave(pesquisaArtigo, QStringLiteral("gestao.pesquisar_artigo"), this, 60);
 
     filtroFamilia = new QComboBox(pagina);
     filtroFamilia->setObjectName(QStringLiteral("filtroFamilia"));
     filtroFamilia->setFixedWidth(180);
-    filtroFamilia->setStyleSheet(QLatin1String(ESTILO_FILTRO_BARRA));
+    filtroFamilia->setStyleSheet(ESTILO_FILTRO_BARRA);
 
     btnNovoArtigo = criarBotao(pagina, "btnNovoArtigo", "gestao.novo_artigo", GestaoWidget::estiloBotaoPrimario);
     btnEditarArtigo = criarBotao(pagina, "btnEditarArtigo", "gestao.editar", GestaoWidget::estiloBotao);
@@ -182,8 +188,8 @@ void TabelasWidget::filtrarArtigos()
 
 void TabelasWidget::preencherTabelaArtigos(const QList<ArtigoGestao> &lista)
 {
-    static const QColor corAtivo(QStringLiteral("#27ae60"));
-    static const QColor corInativo(QStringLiteral("#c0392b"));
+    static const QColor corAtivo(cor::estadoOk);
+    static const QColor corInativo(cor::estadoMau);
     const QString ativo = t("gestao.estado_ativo");
     const QString inativo = t("gestao.estado_inativo");
 
@@ -392,7 +398,7 @@ QWidget *TabelasWidget::criarLinhaImagem(QDialog *dialogo, QString &img, EnviarI
     miniatura->setFixedSize(64, 64);
     miniatura->setAlignment(Qt::AlignCenter);
     miniatura->setWordWrap(true);
-    miniatura->setStyleSheet(QLatin1String(ESTILO_MINIATURA));
+    miniatura->setStyleSheet(ESTILO_MINIATURA);
     mostrarMiniatura(miniatura, img);
     auto *botao = new QPushButton(t("gestao.escolher_imagem"));
     botao->setObjectName(QStringLiteral("botaoEscolherImagem"));

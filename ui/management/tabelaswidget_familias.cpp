@@ -9,6 +9,7 @@
 #include "ui/front/tecladoscampo.h"
 #include "ui/management/gestaoauxiliar.h"
 #include "ui/management/gestaowidget.h"
+#include "ui/tema.h"
 
 #include <QColor>
 #include <QColorDialog>
@@ -21,17 +22,15 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace cor = tema::cor;
+
 using gestao::t;
 
 namespace {
 
-// The colour of a new family, and what the swatch and the colour dialog fall back to
-// when the field holds no colour.
-const char *const COR_FAMILIA_PADRAO = "#e07b00";
-
 QColor corOuPadrao(const QString &cor)
 {
-    return QColor(QColor::isValidColorName(cor) ? cor : QString::fromLatin1(COR_FAMILIA_PADRAO));
+    return QColor(QColor::isValidColorName(cor) ? cor : QString(cor::familiaPadrao));
 }
 
 } // namespace
@@ -65,7 +64,7 @@ void TabelasWidget::atualizarFamilias()
 {
     if (!tabelaFamilias || !db)
         return;
-    static const QColor textoSobreCor(QStringLiteral("#ffffff"));
+    static const QColor textoSobreCor(cor::textoSobreCor);
     const QList<FamiliaGestao> familias = db->gestaoFamilias();
     tabelaFamilias->setRowCount(familias.size());
     for (int linha = 0; linha < familias.size(); ++linha) {
@@ -89,7 +88,7 @@ void TabelasWidget::onNovaFamilia()
     if (!verificarPermissao(QStringLiteral("misc_editar_artigos")))
         return;
     FamiliaGestao familia;
-    familia.cor_hex = QString::fromLatin1(COR_FAMILIA_PADRAO);
+    familia.cor_hex = cor::familiaPadrao;
     if (editarFamilia(familia))
         atualizarTudo();
 }
@@ -133,7 +132,7 @@ bool TabelasWidget::editarFamilia(FamiliaGestao &familia)
 
     // The on-screen keyboard has neither digits nor "#": on the touch screen a colour is
     // set through the swatch, while a physical keyboard can type any text.
-    auto *cor = new QLineEdit(familia.cor_hex.isEmpty() ? QString::fromLatin1(COR_FAMILIA_PADRAO) : familia.cor_hex);
+    auto *cor = new QLineEdit(familia.cor_hex.isEmpty() ? QString(cor::familiaPadrao) : familia.cor_hex);
     cor->setObjectName(QStringLiteral("campoCor"));
     cor->setPlaceholderText(t("gestao.cor_placeholder"));
     instalarTecladoAlfa(cor, t("gestao.escolher_cor"), &dialogo, 60);
@@ -174,9 +173,9 @@ bool TabelasWidget::editarFamilia(FamiliaGestao &familia)
 void TabelasWidget::aplicarCorBotao(QPushButton *botao, const QString &cor)
 {
     // name() gives "#rrggbb" in lower case: an alpha part of the text is dropped.
-    botao->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid #374151; border-radius: 6px; }"
-                                        "QPushButton:hover { border-color: #f59e0b; }")
-                             .arg(corOuPadrao(cor).name()));
+    botao->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 6px; }"
+                                        "QPushButton:hover { border-color: %3; }")
+                             .arg(corOuPadrao(cor).name(), cor::borda, cor::destaque));
 }
 
 void TabelasWidget::escolherCor(QDialog *dialogo, QLineEdit *campoCor)

@@ -60,7 +60,7 @@ QWidget *TabelasWidget::criarTabUtilizadores()
     lblInfoUtilizadores = new QLabel(t("gestao.config_utilizadores_info"), pagina);
     lblInfoUtilizadores->setObjectName(QStringLiteral("lblInfoUtilizadores"));
     lblInfoUtilizadores->setWordWrap(true);
-    lblInfoUtilizadores->setStyleSheet(QString::fromLatin1(gestao::estiloInfoLista));
+    lblInfoUtilizadores->setStyleSheet(gestao::estiloInfoLista);
     layout->addWidget(lblInfoUtilizadores);
 
     btnNovoUtilizador

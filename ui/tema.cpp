@@ -1,0 +1,51 @@
+#include "ui/tema.h"
+
+namespace tema {
+
+QString estiloBarraNav()
+{
+    return QStringLiteral("background-color: %1; border-top: 1px solid %2;").arg(cor::pagina, cor::borda);
+}
+
+QString estiloBarraPrevisao()
+{
+    return QStringLiteral("background: %1; border-bottom: 1px solid %2;").arg(cor::painel, cor::borda);
+}
+
+QString estiloBotaoNav(QLatin1String fundo)
+{
+    return QStringLiteral("QPushButton { background: %1; border: 1px solid %2; color: %3;"
+                          " border-radius: %5px; font-size: %6px; padding: 0 12px; }"
+                          "QPushButton:hover { background: %4; }")
+        .arg(fundo, cor::borda, cor::texto, cor::controloSobre, QString::number(medida::raioControlo),
+            QString::number(medida::letraNormal));
+}
+
+QString estiloAbas(int margemVertical, int margemHorizontal, int tamanhoLetra)
+{
+    return QStringLiteral("QTabWidget::pane { border: none; background: %1; }"
+                          "QTabBar::tab {"
+                          "background: transparent; color: %2; padding: %5px %6px;"
+                          "font-size: %7px; border: none; border-bottom: 2px solid transparent;"
+                          "}"
+                          "QTabBar::tab:selected { color: %3; border-bottom: 2px solid %3; font-weight: bold; }"
+                          "QTabBar::tab:hover { color: %4; }")
+        .arg(cor::pagina, cor::textoSecundario, cor::destaque, cor::texto, QString::number(margemVertical),
+            QString::number(margemHorizontal), QString::number(tamanhoLetra));
+}
+
+QString estiloCampoTexto(QLatin1String fundo)
+{
+    return QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: %5px; "
+                          "color: %3; padding: 7px; font-size: %6px; }"
+                          "QLineEdit:focus { border-color: %4; }")
+        .arg(fundo, cor::borda, cor::textoForte, cor::destaque, QString::number(medida::raioControlo),
+            QString::number(medida::letraNormal));
+}
+
+QString estiloLinha(QLatin1String corLinha)
+{
+    return QStringLiteral("background: %1; border: none;").arg(corLinha);
+}
+
+} // namespace tema
