@@ -3,6 +3,7 @@
 #include "app/i18n.h"
 #include "app/modal.h"
 #include "ui/front/molduratecladopainel.h"
+#include "ui/tema.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace cor = tema::cor;
 
 namespace {
 
@@ -167,13 +170,15 @@ void AlfanumericoKeypadDialog::atualizarTeclasMaiusculas()
     }
     if (maiusculas) {
         teclaShift->setStyleSheet(QStringLiteral(
-            "QPushButton { background: #e94560; color: white; border: 1px solid #0f3460; border-radius: 8px;"
-            " font-size: 15px; font-weight: bold; }"));
+            "QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
+            " font-size: 15px; font-weight: bold; }")
+                                      .arg(cor::realce, cor::textoSobreCor, cor::bordaBase));
     } else {
         teclaShift->setStyleSheet(QStringLiteral(
-            "QPushButton { background: #16213e; color: #e0e0e0; border: 1px solid #0f3460; border-radius: 8px;"
+            "QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
             " font-size: 15px; font-weight: bold; }"
-            "QPushButton:pressed { background: #e94560; }"));
+            "QPushButton:pressed { background: %4; }")
+                                      .arg(cor::controloBase, cor::textoBase, cor::bordaBase, cor::realce));
     }
 }
 

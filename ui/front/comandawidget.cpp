@@ -11,6 +11,7 @@
 #include "printing/receiptdialog.h"
 #include "ui/front/numerickeypaddialog.h"
 #include "ui/front/textoporchave.h"
+#include "ui/tema.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -28,6 +29,8 @@
 #include <QVBoxLayout>
 
 #include <functional>
+
+namespace cor = tema::cor;
 
 namespace {
 
@@ -105,8 +108,8 @@ protected:
             return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0x25, 0x63, 0xeb), 1));
-        p.setBrush(QColor(0x1e, 0x29, 0x3b));
+        p.setPen(QPen(QColor(cor::molduraLinhaNova), 1));
+        p.setBrush(QColor(cor::fundoLinhaNova));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     }
 
@@ -578,20 +581,22 @@ void ComandaWidget::editarComentarios(int linha)
     dialogo.setWindowTitle(t("comanda.comentarios_titulo"));
     dialogo.setMinimumWidth(320);
     dialogo.setStyleSheet(QStringLiteral(
-        "QDialog { background: #111827; }"
-        "QLabel, QCheckBox { color: #d1d5db; }"
+        "QDialog { background: %1; }"
+        "QLabel, QCheckBox { color: %2; }"
         "QCheckBox { font-size: 13px; spacing: 8px; }"
         // The platform's box is dark on this dark panel: a light frame, and the accent
         // colour with a tick when ticked.
-        "QCheckBox::indicator { width: 18px; height: 18px; border: 2px solid #9ca3af; border-radius: 4px;"
-        " background: #1f2937; }"
-        "QCheckBox::indicator:checked { background: #f59e0b; border-color: #f59e0b;"
+        "QCheckBox::indicator { width: 18px; height: 18px; border: 2px solid %3; border-radius: 4px;"
+        " background: %4; }"
+        "QCheckBox::indicator:checked { background: %5; border-color: %5;"
         " image: url(:/icons/visto.png); }"
         "QScrollArea, QWidget#listaComentarios { background: transparent; border: none; }"
-        "QPushButton { background: #1f2937; border: 1px solid #374151; color: #d1d5db; border-radius: 6px;"
+        "QPushButton { background: %4; border: 1px solid %6; color: %2; border-radius: 6px;"
         " font-size: 13px; padding: 6px 16px; min-width: 70px; }"
-        "QPushButton:hover { background: #374151; }"
-        "QPushButton#botaoGuardarComentarios { background: #16a34a; color: white; font-weight: bold; }"));
+        "QPushButton:hover { background: %7; }"
+        "QPushButton#botaoGuardarComentarios { background: %8; color: %9; font-weight: bold; }")
+                              .arg(cor::painel, cor::texto, cor::textoSecundario, cor::controlo, cor::destaque,
+                                  cor::borda, cor::controloSobre, cor::sucesso, cor::textoSobreCor));
     auto *lay = new QVBoxLayout(&dialogo);
     lay->setContentsMargins(20, 20, 20, 16);
     lay->setSpacing(10);

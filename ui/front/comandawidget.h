@@ -66,7 +66,7 @@ private:
     void construirPaginaFamilias();
     void construirPaginaArtigos();
     void construirPainelConta();
-    QPushButton *criarBotaoNav(const QString &texto, const QString &cor);
+    QPushButton *criarBotaoNav(const QString &texto, QLatin1String fundo);
     QWidget *criarBotaoFamilia(int id, const QString &nome, int nArtigos, const QString &cor,
                                const QString &img);
     QWidget *criarBotaoArtigo(const Artigo &artigo);

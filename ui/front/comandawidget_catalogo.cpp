@@ -8,6 +8,7 @@
 #include "ui/front/rolagemvertical.h"
 #include "ui/front/textoporchave.h"
 #include "ui/front/tilecatalogo.h"
+#include "ui/tema.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -22,19 +23,12 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace {
+#include <iterator>
 
-// The colours of families that have none of their own, taken by list position.
-const QStringList &paletaFamilias()
-{
-    static const QStringList paleta = {
-        QStringLiteral("#e67e22"), QStringLiteral("#27ae60"), QStringLiteral("#2980b9"),
-        QStringLiteral("#8e44ad"), QStringLiteral("#c0392b"), QStringLiteral("#16a085"),
-        QStringLiteral("#d35400"), QStringLiteral("#2c3e50"), QStringLiteral("#f39c12"),
-        QStringLiteral("#1abc9c"), QStringLiteral("#e74c3c"), QStringLiteral("#3498db"),
-    };
-    return paleta;
-}
+namespace cor = tema::cor;
+namespace medida = tema::medida;
+
+namespace {
 
 constexpr int COLUNAS_GRELHA = 6;
 
@@ -43,10 +37,15 @@ QString t(const char *chave)
     return I18n::t(QString::fromLatin1(chave));
 }
 
-const char *const ESTILO_BOTAO_VOLTAR =
-    "QPushButton { background: transparent; border: 1px solid #374151; color: #9ca3af;"
-    " border-radius: 6px; font-size: 13px; min-height: %1px; }"
-    "QPushButton:hover { border-color: #e94560; color: #e94560; }";
+// A back button `altura` pixels high at the least.
+QString estiloBotaoVoltar(int altura)
+{
+    return QStringLiteral("QPushButton { background: transparent; border: 1px solid %2; color: %3;"
+                          " border-radius: 6px; font-size: 13px; min-height: %1px; }"
+                          "QPushButton:hover { border-color: %4; color: %4; }")
+        .arg(altura)
+        .arg(cor::borda, cor::textoSecundario, cor::realce);
+}
 
 // A scroll area (`scroll`, a plain one by default) that shows its content on the page's
 // own background.
@@ -98,22 +97,23 @@ void ComandaWidget::construirUi()
     // Header bar.
     auto *cabecalho = new QWidget(this);
     cabecalho->setObjectName(QStringLiteral("cabecalhoComanda"));
-    cabecalho->setFixedHeight(56);
-    cabecalho->setStyleSheet(QStringLiteral(
-        "QWidget#cabecalhoComanda { background: #111827; border-bottom: 1px solid #374151; }"));
+    cabecalho->setFixedHeight(medida::alturaCabecalho);
+    cabecalho->setStyleSheet(
+        QStringLiteral("QWidget#cabecalhoComanda { background: %1; border-bottom: 1px solid %2; }")
+            .arg(cor::painel, cor::borda));
     auto *layCab = new QHBoxLayout(cabecalho);
     layCab->setContentsMargins(12, 0, 12, 0);
     btnVoltar = comChave(new QPushButton(cabecalho), "comanda.voltar");
     btnVoltar->setObjectName(QStringLiteral("botaoVoltar"));
     // A width to start from: a longer translation widens the button instead of being cut.
     btnVoltar->setMinimumWidth(100);
-    btnVoltar->setStyleSheet(QString::fromLatin1(ESTILO_BOTAO_VOLTAR).arg(34));
+    btnVoltar->setStyleSheet(estiloBotaoVoltar(34));
     connect(btnVoltar, &QPushButton::clicked, this, &ComandaWidget::onVoltar);
     layCab->addWidget(btnVoltar);
     layCab->addSpacing(16);
     labelTitulo = comChave(new QLabel(cabecalho), "comanda.mesa_default");
     labelTitulo->setObjectName(QStringLiteral("labelTitulo"));
-    labelTitulo->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: #e94560;"));
+    labelTitulo->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(cor::realce));
     layCab->addWidget(labelTitulo);
     layCab->addStretch();
     raiz->addWidget(cabecalho);
@@ -133,7 +133,7 @@ void ComandaWidget::construirUi()
     auto *separador = new QFrame(this);
     separador->setFrameShape(QFrame::VLine);
     separador->setFixedWidth(1);
-    separador->setStyleSheet(QStringLiteral("background: #374151; border: none;"));
+    separador->setStyleSheet(tema::estiloLinha(cor::borda));
     corpo->addWidget(separador);
     construirPainelConta();
     corpo->addWidget(painelConta, 1);
@@ -142,19 +142,19 @@ void ComandaWidget::construirUi()
     // Navigation bar.
     auto *barra = new QWidget(this);
     barra->setObjectName(QStringLiteral("barraNavComanda"));
-    barra->setFixedHeight(52);
-    barra->setStyleSheet(QStringLiteral(
-        "QWidget#barraNavComanda { background: #0d1117; border-top: 1px solid #374151; }"));
+    barra->setFixedHeight(medida::alturaBarra);
+    barra->setStyleSheet(QStringLiteral("QWidget#barraNavComanda { background: %1; border-top: 1px solid %2; }")
+                             .arg(cor::pagina, cor::borda));
     auto *layBarra = new QHBoxLayout(barra);
     layBarra->setContentsMargins(8, 6, 8, 6);
     layBarra->setSpacing(6);
-    btnGestao = comChave(criarBotaoNav(QString(), QStringLiteral("#1f2937")), "nav.gestao");
+    btnGestao = comChave(criarBotaoNav(QString(), cor::controlo), "nav.gestao");
     btnGestao->setObjectName(QStringLiteral("botaoGestao"));
     connect(btnGestao, &QPushButton::clicked, this, &ComandaWidget::onGestao);
-    btnMesas = comChave(criarBotaoNav(QString(), QStringLiteral("#1f2937")), "nav.mesas");
+    btnMesas = comChave(criarBotaoNav(QString(), cor::controlo), "nav.mesas");
     btnMesas->setObjectName(QStringLiteral("botaoMesas"));
     connect(btnMesas, &QPushButton::clicked, this, &ComandaWidget::onVoltar);
-    btnComentario = comChave(criarBotaoNav(QString(), QStringLiteral("#1f2937")), "comanda.btn_comentario");
+    btnComentario = comChave(criarBotaoNav(QString(), cor::controlo), "comanda.btn_comentario");
     btnComentario->setObjectName(QStringLiteral("botaoComentario"));
     connect(btnComentario, &QPushButton::clicked, this, &ComandaWidget::acaoComentario);
     layBarra->addWidget(btnGestao);
@@ -164,15 +164,11 @@ void ComandaWidget::construirUi()
     raiz->addWidget(barra);
 }
 
-QPushButton *ComandaWidget::criarBotaoNav(const QString &texto, const QString &cor)
+QPushButton *ComandaWidget::criarBotaoNav(const QString &texto, QLatin1String fundo)
 {
     auto *b = new QPushButton(texto, this);
-    b->setFixedHeight(38);
-    b->setStyleSheet(QStringLiteral(
-                         "QPushButton { background: %1; border: 1px solid #374151; color: #d1d5db;"
-                         " border-radius: 6px; font-size: 13px; padding: 0 12px; }"
-                         "QPushButton:hover { background: #374151; }")
-                         .arg(cor));
+    b->setFixedHeight(medida::alturaBotaoNav);
+    b->setStyleSheet(tema::estiloBotaoNav(fundo));
     return b;
 }
 
@@ -180,7 +176,7 @@ void ComandaWidget::construirPainelConta()
 {
     painelConta = new QWidget(this);
     painelConta->setObjectName(QStringLiteral("painelConta"));
-    painelConta->setStyleSheet(QStringLiteral("QWidget#painelConta { background: #1f2937; }"));
+    painelConta->setStyleSheet(QStringLiteral("QWidget#painelConta { background: %1; }").arg(cor::controlo));
     painelConta->setMinimumWidth(300);
     painelConta->setMaximumWidth(380);
     auto *layPainel = new QVBoxLayout(painelConta);
@@ -200,13 +196,15 @@ void ComandaWidget::construirPainelConta()
     info->setObjectName(QStringLiteral("caixaInfoMesa"));
     info->setAttribute(Qt::WA_StyledBackground);
     info->setStyleSheet(QStringLiteral(
-        "QWidget#caixaInfoMesa { background: #111827; border-radius: 6px; border: 1px solid #374151; }"
-        "QLabel { background: transparent; border: none; }"));
+        "QWidget#caixaInfoMesa { background: %1; border-radius: 6px; border: 1px solid %2; }"
+        "QLabel { background: transparent; border: none; }")
+                            .arg(cor::painel, cor::borda));
     auto *layInfo = new QVBoxLayout(info);
     layInfo->setContentsMargins(10, 8, 10, 6);
     layInfo->setSpacing(2);
     auto *linha1 = new QHBoxLayout;
-    const QString estiloCaption = QStringLiteral("font-size: 11px; font-weight: bold; color: #6b7280;");
+    const QString estiloCaption
+        = QStringLiteral("font-size: 11px; font-weight: bold; color: %1;").arg(cor::textoApagado);
     labelMesaCaption = comChave(new QLabel(info), "comanda.mesa_label");
     labelMesaCaption->setStyleSheet(estiloCaption);
     labelOperadorCaption = comChave(new QLabel(info), "comanda.operador_label");
@@ -218,10 +216,11 @@ void ComandaWidget::construirPainelConta()
     auto *linha2 = new QHBoxLayout;
     labelMesaNome = new QLabel(QStringLiteral("—"), info);
     labelMesaNome->setObjectName(QStringLiteral("labelMesaNome"));
-    labelMesaNome->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold; color: #f9fafb;"));
+    labelMesaNome->setStyleSheet(
+        QStringLiteral("font-size: 15px; font-weight: bold; color: %1;").arg(cor::textoBrilhante));
     labelOperadorNome = new QLabel(QStringLiteral("—"), info);
     labelOperadorNome->setObjectName(QStringLiteral("labelOperadorNome"));
-    labelOperadorNome->setStyleSheet(QStringLiteral("font-size: 13px; color: #d1d5db;"));
+    labelOperadorNome->setStyleSheet(QStringLiteral("font-size: 13px; color: %1;").arg(cor::texto));
     labelOperadorNome->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     linha2->addWidget(labelMesaNome);
     linha2->addStretch();
@@ -237,35 +236,39 @@ void ComandaWidget::construirPainelConta()
     listaComanda->setMinimumHeight(140);
     listaComanda->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listaComanda->setStyleSheet(QStringLiteral(
-        "QListWidget { background: #111827; border: 1px solid #374151; border-radius: 8px;"
-        " color: #f9fafb; font-size: 13px; }"
-        "QListWidget::item { padding: 0px; border-bottom: 1px solid #1f2937; }"
-        "QListWidget::item:selected { background: #374151; color: white; }"
-        "QListWidget::item:hover { background: #2d3748; }"
+        "QListWidget { background: %1; border: 1px solid %2; border-radius: 8px;"
+        " color: %3; font-size: 13px; }"
+        "QListWidget::item { padding: 0px; border-bottom: 1px solid %4; }"
+        "QListWidget::item:selected { background: %5; color: %6; }"
+        "QListWidget::item:hover { background: %7; }"
         // The labels of the order rows (see criarLinha), styled here once for all rows.
         "QLabel { background: transparent; border: none; }"
-        "QLabel#designacaoLinha { color: #f9fafb; font-size: 12px; }"
-        "QLabel#designacaoLinhaNova { color: #93c5fd; font-size: 12px; font-weight: 600; }"
-        "QLabel#precoLinha { color: #6b7280; font-size: 10px; }"
-        "QLabel#quantidadeLinha { color: #f9fafb; font-size: 14px; font-weight: bold; }"
-        "QLabel#valorLinha { color: #f59e0b; font-size: 12px; font-weight: bold; }"
-        "QLabel#comentariosLinha { color: #9ca3af; font-size: 10px; font-style: italic; }"));
+        "QLabel#designacaoLinha { color: %3; font-size: 12px; }"
+        "QLabel#designacaoLinhaNova { color: %8; font-size: 12px; font-weight: 600; }"
+        "QLabel#precoLinha { color: %9; font-size: 10px; }"
+        "QLabel#quantidadeLinha { color: %3; font-size: 14px; font-weight: bold; }"
+        "QLabel#valorLinha { color: %10; font-size: 12px; font-weight: bold; }"
+        "QLabel#comentariosLinha { color: %11; font-size: 10px; font-style: italic; }")
+                                    .arg(cor::painel, cor::borda, cor::textoBrilhante, cor::divisoria,
+                                        cor::controloSobre, cor::textoSobreCor, cor::linhaSobre, cor::linhaNova,
+                                        cor::textoApagado, cor::destaque, cor::textoSecundario));
     lay->addWidget(listaComanda, 1);
 
     auto *linhaSep = new QFrame(conteudo);
     linhaSep->setFrameShape(QFrame::HLine);
     linhaSep->setFixedHeight(1);
-    linhaSep->setStyleSheet(QStringLiteral("background: #374151; border: none;"));
+    linhaSep->setStyleSheet(tema::estiloLinha(cor::borda));
     lay->addWidget(linhaSep);
 
     // Total.
     auto *linhaTotal = new QHBoxLayout;
     labelTotalCaption = comChave(new QLabel(conteudo), "comanda.total");
-    labelTotalCaption->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: #f9fafb;"));
+    labelTotalCaption->setStyleSheet(
+        QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cor::textoBrilhante));
     labelTotal = new QLabel(AppFiscal::moeda() + QStringLiteral("0,00"), conteudo);
     labelTotal->setObjectName(QStringLiteral("labelTotal"));
     labelTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    labelTotal->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #f59e0b;"));
+    labelTotal->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: %1;").arg(cor::destaque));
     linhaTotal->addWidget(labelTotalCaption);
     linhaTotal->addWidget(labelTotal, 1);
     lay->addLayout(linhaTotal);
@@ -276,25 +279,29 @@ void ComandaWidget::construirPainelConta()
     btnImprimirConta = new QPushButton(QStringLiteral("🖨  ") + t("comanda.imp_conta_curto"), conteudo);
     btnImprimirConta->setObjectName(QStringLiteral("botaoImprimirConta"));
     btnImprimirConta->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #1e293b; border: 1px solid #374151; color: #d1d5db;"
+        "QPushButton { background: %1; border: 1px solid %2; color: %3;"
         " font-size: 12px; font-weight: bold; border-radius: 6px; }"
-        "QPushButton:hover { background: #374151; border-color: #f59e0b; color: #f59e0b; }"
-        "QPushButton:pressed { background: #f59e0b; color: #111827; }"));
+        "QPushButton:hover { background: %4; border-color: %5; color: %5; }"
+        "QPushButton:pressed { background: %5; color: %6; }")
+                                        .arg(cor::controloSecundario, cor::borda, cor::texto, cor::controloSobre,
+                                            cor::destaque, cor::textoSobreDestaque));
     connect(btnImprimirConta, &QPushButton::clicked, this, &ComandaWidget::imprimirConsulta);
     btnLimpar = comChave(new QPushButton(conteudo), "comanda.limpar");
     btnLimpar->setObjectName(QStringLiteral("botaoLimpar"));
     btnLimpar->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #991b1b; border: none; color: white; font-size: 12px;"
+        "QPushButton { background: %1; border: none; color: %2; font-size: 12px;"
         " font-weight: bold; border-radius: 6px; }"
-        "QPushButton:hover { background: #b91c1c; }"));
+        "QPushButton:hover { background: %3; }")
+                                 .arg(cor::perigoBotao, cor::textoSobreCor, cor::perigoBotaoSobre));
     connect(btnLimpar, &QPushButton::clicked, this, &ComandaWidget::acaoLimpar);
     btnPagar = comChave(new QPushButton(conteudo), "comanda.pagar");
     btnPagar->setObjectName(QStringLiteral("botaoPagar"));
     btnPagar->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #16a34a; border: none; color: white; font-size: 14px;"
+        "QPushButton { background: %1; border: none; color: %2; font-size: 14px;"
         " font-weight: bold; border-radius: 8px; }"
-        "QPushButton:hover { background: #15803d; }"
-        "QPushButton:pressed { background: #14532d; }"));
+        "QPushButton:hover { background: %3; }"
+        "QPushButton:pressed { background: %4; }")
+                                .arg(cor::sucesso, cor::textoSobreCor, cor::sucessoEscuro, cor::sucessoPremido));
     connect(btnPagar, &QPushButton::clicked, this, &ComandaWidget::onPagar);
     // 44 pixels high, borders included, and a narrow side padding: the window's button
     // padding and minimum height would make them 68 pixels high and too wide for the panel
@@ -346,13 +353,14 @@ void ComandaWidget::construirPaginaFamilias()
 {
     paginaFamilias = new QWidget;
     paginaFamilias->setObjectName(QStringLiteral("paginaFamilias"));
-    paginaFamilias->setStyleSheet(QStringLiteral("QWidget#paginaFamilias { background: #111827; }"));
+    paginaFamilias->setStyleSheet(QStringLiteral("QWidget#paginaFamilias { background: %1; }").arg(cor::painel));
     auto *lay = new QVBoxLayout(paginaFamilias);
     lay->setContentsMargins(16, 16, 16, 16);
     lay->setSpacing(12);
     auto *titulo = comChave(new QLabel(paginaFamilias), "familias.titulo");
     titulo->setObjectName(QStringLiteral("tituloFamilias"));
-    titulo->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold; color: #6b7280; letter-spacing: 1px;"));
+    titulo->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold; color: %1; letter-spacing: 1px;")
+                              .arg(cor::textoApagado));
     lay->addWidget(titulo);
 
     auto *conteudo = new QWidget;
@@ -370,7 +378,8 @@ void ComandaWidget::construirPaginaFamilias()
     for (const Artigo &a : std::as_const(artigos))
         ++nPorFamilia[a.familia_id];
 
-    const QStringList &paleta = paletaFamilias();
+    // Families without a colour of their own take the theme's family colours by list position.
+    const int nCores = int(std::size(tema::cor::coresFamilias));
     int p = 0;
     int linha = 0;
     int coluna = 0;
@@ -379,7 +388,7 @@ void ComandaWidget::construirPaginaFamilias()
         const int id = f.value(QStringLiteral("id")).toInt();
         QString cor = f.value(QStringLiteral("cor_hex")).toString();
         if (cor.isEmpty())
-            cor = paleta.at(p % paleta.size());
+            cor = tema::cor::coresFamilias[p % nCores];
         ++p;
         const int n = nPorFamilia.value(id);
         if (n <= 0)
@@ -409,7 +418,7 @@ void ComandaWidget::construirPaginaArtigos()
 {
     paginaArtigos = new QWidget;
     paginaArtigos->setObjectName(QStringLiteral("paginaArtigos"));
-    paginaArtigos->setStyleSheet(QStringLiteral("QWidget#paginaArtigos { background: #111827; }"));
+    paginaArtigos->setStyleSheet(QStringLiteral("QWidget#paginaArtigos { background: %1; }").arg(cor::painel));
     auto *lay = new QVBoxLayout(paginaArtigos);
     lay->setContentsMargins(16, 12, 16, 12);
     lay->setSpacing(10);
@@ -418,13 +427,14 @@ void ComandaWidget::construirPaginaArtigos()
     btnVoltarFamilias = comChave(new QPushButton(paginaArtigos), "familias.voltar");
     btnVoltarFamilias->setObjectName(QStringLiteral("botaoVoltarFamilias"));
     btnVoltarFamilias->setMinimumWidth(110);
-    btnVoltarFamilias->setStyleSheet(QString::fromLatin1(ESTILO_BOTAO_VOLTAR).arg(32));
+    btnVoltarFamilias->setStyleSheet(estiloBotaoVoltar(32));
     connect(btnVoltarFamilias, &QPushButton::clicked, this, &ComandaWidget::mostrarFamilias);
     cab->addWidget(btnVoltarFamilias);
     cab->addSpacing(12);
     labelFamiliaNome = new QLabel(paginaArtigos);
     labelFamiliaNome->setObjectName(QStringLiteral("labelFamiliaNome"));
-    labelFamiliaNome->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: #f9fafb;"));
+    labelFamiliaNome->setStyleSheet(
+        QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cor::textoBrilhante));
     cab->addWidget(labelFamiliaNome);
     cab->addStretch();
     lay->addLayout(cab);
@@ -473,7 +483,7 @@ void ComandaWidget::mostrarArtigos(int familia_id, QString familia_nome)
 
 QWidget *ComandaWidget::criarBotaoArtigo(const Artigo &artigo)
 {
-    const QString cor = artigo.cor_hex.isEmpty() ? QStringLiteral("#2d4a6e") : artigo.cor_hex;
+    const QString cor = artigo.cor_hex.isEmpty() ? QString(tema::cor::artigoSemCor) : artigo.cor_hex;
     const QString preco =
         AppFiscal::moeda() + QString::number(artigo.preco, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
     TileCatalogo *tile = TileCatalogo::artigo(artigo.id, artigo.designacao, preco, cor, carregarImagemCatalogo(artigo.img));

@@ -1,5 +1,7 @@
 #include "ui/front/fingerprintwidget.h"
 
+#include "ui/tema.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPen>
@@ -75,22 +77,23 @@ void FingerprintWidget::paintEvent(QPaintEvent *)
     if (animando) {
         for (int k = 0; k < 3; ++k) {
             const Anel anel = anelAnimado(fase, k);
-            const QColor cor = emErro ? QColor(220, 50, 50, anel.alfa) : QColor(30, 140, 255, anel.alfa);
+            QColor cor = emErro ? tema::cor::anelBioErro : tema::cor::anelBioLeitura;
+            cor.setAlpha(anel.alfa);
             p.setPen(canetaAnel(cor));
             p.drawEllipse(QRect(cx - anel.raio, cy - anel.raio, 2 * anel.raio, 2 * anel.raio));
         }
     } else {
-        p.setPen(canetaAnel(QColor(45, 65, 100)));
+        p.setPen(canetaAnel(tema::cor::anelBioRepouso));
         p.drawEllipse(QRect(cx - 52, cy - 52, 104, 104));
     }
 
     QColor disco;
     if (emErro)
-        disco = QColor(60, 12, 12);
+        disco = tema::cor::discoBioErro;
     else if (animando)
-        disco = QColor(6, 22, 66);
+        disco = tema::cor::discoBioLeitura;
     else
-        disco = QColor(18, 26, 48);
+        disco = tema::cor::discoBioRepouso;
     p.setPen(Qt::NoPen);
     p.setBrush(disco);
     p.drawEllipse(QRect(cx - 44, cy - 44, 88, 88));
@@ -98,7 +101,7 @@ void FingerprintWidget::paintEvent(QPaintEvent *)
     QFont fonte(QStringLiteral("Segoe UI Emoji"));
     fonte.setPointSize(28);
     p.setFont(fonte);
-    p.setPen(emErro ? QColor(255, 90, 90) : QColor(220, 230, 255));
+    p.setPen(emErro ? tema::cor::glifoBioErro : tema::cor::glifoBio);
     p.setBrush(Qt::NoBrush);
     const QString glifo = emErro ? QStringLiteral("\u270B") : QStringLiteral("\U0001F590");
     p.drawText(QRect(cx - 34, cy - 34, 68, 68), Qt::AlignCenter, glifo);

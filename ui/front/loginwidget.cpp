@@ -6,6 +6,7 @@
 #include "ui/front/fingerprintwidget.h"
 #include "ui/front/painelescalavelview.h"
 #include "ui/front/textoporchave.h"
+#include "ui/tema.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -22,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace cor = tema::cor;
 
 namespace {
 
@@ -81,7 +84,7 @@ void LoginWidget::construirUi()
 {
     setObjectName(QStringLiteral("paginaLogin"));
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#paginaLogin { background: #080d18; }"));
+    setStyleSheet(QStringLiteral("#paginaLogin { background: %1; }").arg(cor::fundoLogin));
 
     auto *raiz = new QHBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
@@ -91,7 +94,7 @@ void LoginWidget::construirUi()
     auto *painelBio = new QWidget(this);
     painelBio->setObjectName(QStringLiteral("painelBio"));
     painelBio->setAttribute(Qt::WA_StyledBackground, true);
-    painelBio->setStyleSheet(QStringLiteral("#painelBio { background: #04070f; }"));
+    painelBio->setStyleSheet(QStringLiteral("#painelBio { background: %1; }").arg(cor::fundoBio));
     auto *layBio = new QVBoxLayout(painelBio);
     layBio->setAlignment(Qt::AlignCenter);
     layBio->setSpacing(18);
@@ -106,13 +109,15 @@ void LoginWidget::construirUi()
     auto *tituloBio = comChave(new QLabel(painelBio), "login.bio_titulo");
     tituloBio->setObjectName(QStringLiteral("tituloBio"));
     tituloBio->setAlignment(Qt::AlignCenter);
-    tituloBio->setStyleSheet(QStringLiteral("color: #e8edf8; font-size: 20px; font-weight: bold; background: transparent;"));
+    tituloBio->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 20px; font-weight: bold; background: transparent;").arg(cor::tituloBio));
     layBio->addWidget(tituloBio, 0, Qt::AlignHCenter);
 
     labelBioEstado = new QLabel(t("login.leitor_indisponivel"), painelBio);
     labelBioEstado->setObjectName(QStringLiteral("labelBioEstado"));
     labelBioEstado->setAlignment(Qt::AlignCenter);
-    labelBioEstado->setStyleSheet(QStringLiteral("color: #4b5563; font-size: 14px; background: transparent;"));
+    labelBioEstado->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(cor::textoTenue));
     layBio->addWidget(labelBioEstado, 0, Qt::AlignHCenter);
 
     raiz->addWidget(painelBio, 6);
@@ -121,14 +126,14 @@ void LoginWidget::construirUi()
     auto *divisor = new QFrame(this);
     divisor->setObjectName(QStringLiteral("divisorLogin"));
     divisor->setFixedWidth(1);
-    divisor->setStyleSheet(QStringLiteral("background: #1a2535; border: none;"));
+    divisor->setStyleSheet(tema::estiloLinha(cor::divisoriaLogin));
     raiz->addWidget(divisor, 0);
 
     // PIN side: holds only the scaling view of the PIN panel.
     auto *ladoPin = new QWidget(this);
     ladoPin->setObjectName(QStringLiteral("ladoPin"));
     ladoPin->setAttribute(Qt::WA_StyledBackground, true);
-    ladoPin->setStyleSheet(QStringLiteral("#ladoPin { background: #0c1220; }"));
+    ladoPin->setStyleSheet(QStringLiteral("#ladoPin { background: %1; }").arg(cor::fundoPin));
     auto *layLado = new QVBoxLayout(ladoPin);
     layLado->setContentsMargins(0, 0, 0, 0);
     raiz->addWidget(ladoPin, 4);
@@ -155,14 +160,15 @@ void LoginWidget::construirUi()
     marca->setObjectName(QStringLiteral("marcaLogin"));
     marca->setAlignment(Qt::AlignCenter);
     marca->setFont(fonteTexto(17, true, 2));
-    marca->setStyleSheet(QStringLiteral("color: #f59e0b; background: transparent;"));
+    marca->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cor::destaque));
     lay->addWidget(marca, 0, Qt::AlignHCenter);
 
     lay->addSpacing(2);
     auto *subtitulo = comChave(new QLabel(painel), "login.subtitulo");
     subtitulo->setObjectName(QStringLiteral("subtituloLogin"));
     subtitulo->setAlignment(Qt::AlignCenter);
-    subtitulo->setStyleSheet(QStringLiteral("color: #4b5563; font-size: 13px; background: transparent;"));
+    subtitulo->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(cor::textoTenue));
     lay->addWidget(subtitulo, 0, Qt::AlignHCenter);
 
     lay->addSpacing(8);
@@ -173,7 +179,8 @@ void LoginWidget::construirUi()
     labelPin->setMinimumWidth(360);
     labelPin->setFont(fonteTexto(26, false, 14));
     labelPin->setStyleSheet(QStringLiteral(
-        "color: #f59e0b; background: #141d2e; border-radius: 10px; padding: 0px 18px;"));
+        "color: %1; background: %2; border-radius: 10px; padding: 0px 18px;")
+                                .arg(cor::destaque, cor::teclaPin));
     lay->addWidget(labelPin, 0, Qt::AlignHCenter);
 
     lay->addSpacing(4);
@@ -181,7 +188,7 @@ void LoginWidget::construirUi()
     labelMensagem->setObjectName(QStringLiteral("labelMensagem"));
     labelMensagem->setAlignment(Qt::AlignCenter);
     labelMensagem->setFixedHeight(16);
-    labelMensagem->setStyleSheet(QStringLiteral("color: #e74c3c; font-size: 12px; background: transparent;"));
+    labelMensagem->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(cor::erro));
     lay->addWidget(labelMensagem);
 
     lay->addSpacing(8);
@@ -205,9 +212,10 @@ void LoginWidget::construirUi()
     apagar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     apagar->setMinimumHeight(40);
     apagar->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #e74c3c; font-size: 18px; background: #2a0f0f; border: 1px solid #5a1a1a; border-radius: 10px; }"
-        "QPushButton:hover { background: #5a1a1a; }"
-        "QPushButton:pressed { background: #e74c3c; color: white; }"));
+        "QPushButton { color: %1; font-size: 18px; background: %2; border: 1px solid %3; border-radius: 10px; }"
+        "QPushButton:hover { background: %3; }"
+        "QPushButton:pressed { background: %1; color: %4; }")
+                              .arg(cor::erro, cor::teclaApagar, cor::teclaApagarBorda, cor::textoSobreCor));
     connect(apagar, &QPushButton::clicked, this, &LoginWidget::onApagar);
     grelha->addWidget(apagar, 3, 0);
     QPushButton *zero = criarTecla(QStringLiteral("0"));
@@ -229,10 +237,12 @@ void LoginWidget::construirUi()
     entrar->setMaximumWidth(360);
     entrar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     entrar->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #2ecc71; font-weight: bold; font-size: 16px; background: #0e2e18;"
-        " border: 1px solid #27ae60; border-radius: 10px; padding: 0px 22px; }"
-        "QPushButton:hover { background: #27ae60; color: white; }"
-        "QPushButton:pressed { background: #1e8449; color: white; }"));
+        "QPushButton { color: %1; font-weight: bold; font-size: 16px; background: %2;"
+        " border: 1px solid %3; border-radius: 10px; padding: 0px 22px; }"
+        "QPushButton:hover { background: %3; color: %4; }"
+        "QPushButton:pressed { background: %5; color: %4; }")
+                              .arg(cor::estadoOkClaro, cor::teclaEntrar, cor::estadoOk, cor::textoSobreCor,
+                                  cor::estadoOkPremido));
     connect(entrar, &QPushButton::clicked, this, &LoginWidget::onConfirmar);
     lay->addWidget(entrar, 0);
 
@@ -243,8 +253,9 @@ void LoginWidget::construirUi()
     fechar->setFlat(true);
     fechar->setFixedHeight(24);
     fechar->setStyleSheet(QStringLiteral(
-        "QPushButton { background: transparent; border: none; color: #2a3040; font-size: 12px; }"
-        "QPushButton:hover { color: #e74c3c; }"));
+        "QPushButton { background: transparent; border: none; color: %1; font-size: 12px; }"
+        "QPushButton:hover { color: %2; }")
+                              .arg(cor::fecharAplicacao, cor::erro));
     // quit() first asks every window to close, so the main window's exit question decides.
     connect(fechar, &QPushButton::clicked, this, [] { QCoreApplication::quit(); });
     lay->addWidget(fechar, 0, Qt::AlignHCenter);
@@ -255,14 +266,14 @@ void LoginWidget::construirUi()
     painel->resize(painel->sizeHint());
 
     auto *cena = new QGraphicsScene(this);
-    cena->setBackgroundBrush(QColor(0x0c, 0x12, 0x20));
+    cena->setBackgroundBrush(QColor(cor::fundoPin));
     cena->addWidget(painel);
     cena->setSceneRect(0, 0, painel->width(), painel->height());
 
     auto *vista = new PainelEscalavelView(cena, nullptr, 1);
     vistaPin = vista;
     vista->setObjectName(QStringLiteral("vistaPainelPin"));
-    vista->setStyleSheet(QStringLiteral("background: #0c1220; border: none;"));
+    vista->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(cor::fundoPin));
     // Touching the pad must not pull the keyboard focus away from the page, or typed
     // digits would stop reaching keyPressEvent.
     vista->setFocusPolicy(Qt::NoFocus);
@@ -291,10 +302,12 @@ QPushButton *LoginWidget::criarTecla(const QString &texto)
     tecla->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     tecla->setMinimumHeight(40);
     tecla->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #d8e4f8; font-weight: bold; font-size: 22px; background: #141d2e;"
-        " border: 1px solid #1c2740; border-radius: 10px; }"
-        "QPushButton:hover { background: #1c2740; border-color: #2e4070; }"
-        "QPushButton:pressed { background: #243060; color: #f59e0b; }"));
+        "QPushButton { color: %1; font-weight: bold; font-size: 22px; background: %2;"
+        " border: 1px solid %3; border-radius: 10px; }"
+        "QPushButton:hover { background: %3; border-color: %4; }"
+        "QPushButton:pressed { background: %5; color: %6; }")
+                             .arg(cor::textoTeclaPin, cor::teclaPin, cor::teclaPinBorda, cor::teclaPinSobre,
+                                 cor::teclaPinPremida, cor::destaque));
     return tecla;
 }
 
@@ -373,20 +386,20 @@ void LoginWidget::onBioEstado(BiometricManager::Estado estado, const QString &ms
     case BiometricManager::Aguardar:
         indicadorBio->iniciarAnimacao();
         indicadorBio->definirErro(false);
-        mostrarEstadoBio(msg, QStringLiteral("#3b82f6"));
+        mostrarEstadoBio(msg, cor::bioAguardar);
         break;
     case BiometricManager::Lendo:
         indicadorBio->definirErro(false);
-        mostrarEstadoBio(msg.isEmpty() ? t("login.a_processar") : msg, QStringLiteral("#f59e0b"));
+        mostrarEstadoBio(msg.isEmpty() ? t("login.a_processar") : msg, cor::destaque);
         break;
     case BiometricManager::ErroLeitura:
         indicadorBio->definirErro(true);
-        mostrarEstadoBio(msg, QStringLiteral("#e74c3c"));
+        mostrarEstadoBio(msg, cor::erro);
         break;
     case BiometricManager::NaoDisponivel:
         indicadorBio->pararAnimacao();
         indicadorBio->definirErro(false);
-        mostrarEstadoBio(t("login.leitor_indisponivel"), QStringLiteral("#374151"));
+        mostrarEstadoBio(t("login.leitor_indisponivel"), cor::textoDesativado);
         break;
     default:
         indicadorBio->pararAnimacao();
@@ -406,7 +419,7 @@ void LoginWidget::onImpressaoDetectada(int utilizador_id, const QString &nome)
         return;
     }
     indicadorBio->definirErro(true);
-    mostrarEstadoBio(t("login.impressao_nao_reconhecida"), QStringLiteral("#e74c3c"));
+    mostrarEstadoBio(t("login.impressao_nao_reconhecida"), cor::erro);
 }
 
 void LoginWidget::keyPressEvent(QKeyEvent *evento)

@@ -13,6 +13,7 @@
 #include "ui/front/mesaswidget.h"
 #include "ui/management/gestaowidget.h"
 #include "ui/management/tabelaswidget.h"
+#include "ui/tema.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -29,20 +30,28 @@
 
 #include <limits>
 
+namespace cor = tema::cor;
+namespace medida = tema::medida;
+
 namespace {
-const char *const ESTILO_SYNC_NEUTRO =
-    "QPushButton { border-radius: 18px; min-width: 36px; max-width: 36px; min-height: 36px; max-height: 36px; "
-    "font-size: 18px; margin-right: 10px; padding: 0px; text-align: center; background: transparent; "
-    "color: #9ca3af; border: 1px solid #374151; }"
-    "QPushButton:hover:enabled { color: #f59e0b; border-color: #f59e0b; }"
-    "QPushButton:pressed:enabled { background: rgba(245,158,11,30); }"
-    "QPushButton:disabled { color: #374151; border-color: #1f2937; }";
-const char *const ESTILO_SYNC_VERDE =
-    "QPushButton { border-radius: 18px; min-width: 36px; max-width: 36px; min-height: 36px; max-height: 36px; "
-    "font-size: 18px; margin-right: 10px; padding: 0px; text-align: center; background: #15803d; "
-    "color: white; border: 1px solid #15803d; }"
-    "QPushButton:hover:enabled { background: #16a34a; border-color: #16a34a; }"
-    "QPushButton:pressed:enabled { background: #166534; }";
+const QString ESTILO_SYNC_NEUTRO
+    = QStringLiteral(
+        "QPushButton { border-radius: 18px; min-width: 36px; max-width: 36px; min-height: 36px; max-height: 36px; "
+        "font-size: 18px; margin-right: 10px; padding: 0px; text-align: center; background: transparent; "
+        "color: %1; border: 1px solid %2; }"
+        "QPushButton:hover:enabled { color: %3; border-color: %3; }"
+        "QPushButton:pressed:enabled { background: %4; }"
+        "QPushButton:disabled { color: %5; border-color: %6; }")
+          .arg(cor::textoSecundario, cor::borda, cor::destaque, cor::destaqueTranslucido, cor::textoDesativado,
+              cor::divisoria);
+const QString ESTILO_SYNC_VERDE
+    = QStringLiteral(
+        "QPushButton { border-radius: 18px; min-width: 36px; max-width: 36px; min-height: 36px; max-height: 36px; "
+        "font-size: 18px; margin-right: 10px; padding: 0px; text-align: center; background: %1; "
+        "color: %2; border: 1px solid %1; }"
+        "QPushButton:hover:enabled { background: %3; border-color: %3; }"
+        "QPushButton:pressed:enabled { background: %4; }")
+          .arg(cor::sucessoEscuro, cor::textoSobreCor, cor::sucesso, cor::sucessoProfundo);
 } // namespace
 
 MainWindow::MainWindow(DatabaseManager *db, QWidget *parent)
@@ -122,28 +131,30 @@ int MainWindow::intervaloSyncMs(const QString &minutos)
 void MainWindow::aplicarEstiloGlobal()
 {
     setStyleSheet(QStringLiteral(
-        "QWidget { background: #1a1a2e; color: #e0e0e0; font-family: %1; font-size: 14px; }"
-        "QPushButton { background: #16213e; color: #e0e0e0; border: 2px solid #0f3460; border-radius: 8px; "
+        "QWidget { background: %2; color: %3; font-family: %1; font-size: 14px; }"
+        "QPushButton { background: %4; color: %3; border: 2px solid %5; border-radius: 8px; "
         "padding: 10px 16px; font-size: 15px; min-height: 48px; }"
-        "QPushButton:hover { background: #0f3460; border-color: #e94560; }"
-        "QPushButton:pressed { background: #e94560; color: white; }"
-        "QLabel.titulo { font-size: 22px; font-weight: bold; color: #e94560; }"
-        "QListWidget { background: #16213e; border: 1px solid #0f3460; border-radius: 6px; }"
-        "QListWidget::item { padding: 10px; border-bottom: 1px solid #0f3460; }"
-        "QListWidget::item:selected { background: #0f3460; color: white; }"
-        "QLineEdit { background: #16213e; border: 2px solid #0f3460; border-radius: 6px; padding: 8px; "
-        "color: #e0e0e0; font-size: 16px; }"
-        "QLineEdit:focus { border-color: #e94560; }")
-                      .arg(familiasLetraCss()));
+        "QPushButton:hover { background: %5; border-color: %6; }"
+        "QPushButton:pressed { background: %6; color: %7; }"
+        "QLabel.titulo { font-size: 22px; font-weight: bold; color: %6; }"
+        "QListWidget { background: %4; border: 1px solid %5; border-radius: 6px; }"
+        "QListWidget::item { padding: 10px; border-bottom: 1px solid %5; }"
+        "QListWidget::item:selected { background: %5; color: %7; }"
+        "QLineEdit { background: %4; border: 2px solid %5; border-radius: 6px; padding: 8px; "
+        "color: %3; font-size: 16px; }"
+        "QLineEdit:focus { border-color: %6; }")
+                      .arg(familiasLetraCss(), cor::fundoBase, cor::textoBase, cor::controloBase, cor::bordaBase,
+                          cor::realce, cor::textoSobreCor));
 }
 
 QWidget *MainWindow::criarHeader()
 {
     auto *header = new QWidget(this);
     header->setObjectName(QStringLiteral("cabecalho"));
-    header->setFixedHeight(52);
+    header->setFixedHeight(medida::alturaBarra);
     header->setAttribute(Qt::WA_StyledBackground, true);
-    header->setStyleSheet(QStringLiteral("QWidget { background: #0d1117; border-bottom: 2px solid #f59e0b; }"));
+    header->setStyleSheet(
+        QStringLiteral("QWidget { background: %1; border-bottom: 2px solid %2; }").arg(cor::pagina, cor::destaque));
     auto *h = new QHBoxLayout(header);
     h->setContentsMargins(16, 0, 16, 0);
     h->setSpacing(6);
@@ -157,25 +168,28 @@ QWidget *MainWindow::criarHeader()
 
     auto *marca = new QLabel(AppFiscal::marca(), header);
     marca->setObjectName(QStringLiteral("labelMarca"));
-    marca->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: #f59e0b; letter-spacing: 2px; ")
-                         + semFundo);
+    marca->setStyleSheet(
+        QStringLiteral("font-size: 18px; font-weight: bold; color: %1; letter-spacing: 2px; ").arg(cor::destaque)
+        + semFundo);
     h->addWidget(marca);
 
     auto *versao = new QLabel(QStringLiteral("V:0.01Beta"), header);
-    versao->setStyleSheet(QStringLiteral("font-size: 10px; color: #6b7280; margin-left: 4px; ") + semFundo);
+    versao->setStyleSheet(
+        QStringLiteral("font-size: 10px; color: %1; margin-left: 4px; ").arg(cor::textoApagado) + semFundo);
     h->addWidget(versao);
     h->addStretch(1);
 
     labelNomeLoja = new QLabel(db->configStr(QStringLiteral("loja_nome"), QString()), header);
     labelNomeLoja->setObjectName(QStringLiteral("labelNomeLoja"));
     labelNomeLoja->setAlignment(Qt::AlignCenter);
-    labelNomeLoja->setStyleSheet(QStringLiteral("font-size: 14px; color: #d1d5db; ") + semFundo);
+    labelNomeLoja->setStyleSheet(QStringLiteral("font-size: 14px; color: %1; ").arg(cor::texto) + semFundo);
     h->addWidget(labelNomeLoja);
     h->addStretch(1);
 
     labelSyncEstado = new QLabel(header);
     labelSyncEstado->setObjectName(QStringLiteral("labelSyncEstado"));
-    labelSyncEstado->setStyleSheet(QStringLiteral("font-size: 11px; color: #6b7280; margin-right: 12px; ") + semFundo);
+    labelSyncEstado->setStyleSheet(
+        QStringLiteral("font-size: 11px; color: %1; margin-right: 12px; ").arg(cor::textoApagado) + semFundo);
     h->addWidget(labelSyncEstado);
 
     botaoSync = new QPushButton(QStringLiteral("☁"), header);
@@ -184,13 +198,14 @@ QWidget *MainWindow::criarHeader()
     botaoSync->setCursor(Qt::PointingHandCursor);
     botaoSync->setToolTip(I18n::t(QStringLiteral("header.sincronizar_agora")));
     botaoSync->setEnabled(false);
-    botaoSync->setStyleSheet(QLatin1String(ESTILO_SYNC_NEUTRO));
+    botaoSync->setStyleSheet(ESTILO_SYNC_NEUTRO);
     h->addWidget(botaoSync, 0, Qt::AlignVCenter);
     connect(botaoSync, &QPushButton::clicked, this, &MainWindow::sincronizarManualmente);
 
     labelRelogio = new QLabel(header);
     labelRelogio->setObjectName(QStringLiteral("labelRelogio"));
-    labelRelogio->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: #d1d5db; ") + semFundo);
+    labelRelogio->setStyleSheet(
+        QStringLiteral("font-size: 16px; font-weight: bold; color: %1; ").arg(cor::texto) + semFundo);
     h->addWidget(labelRelogio);
     h->addSpacing(16);
 
@@ -198,12 +213,13 @@ QWidget *MainWindow::criarHeader()
     botaoSair->setObjectName(QStringLiteral("botaoSair"));
     // 80 px wide unless the language's word needs more; the padding keeps the text off
     // the edges.
-    botaoSair->setFixedHeight(34);
+    botaoSair->setFixedHeight(medida::alturaBotaoBarra);
     botaoSair->setMinimumWidth(80);
     botaoSair->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #4a1a1a; border: 1px solid #922b21; color: #e74c3c; border-radius: 6px; "
+        "QPushButton { background: %1; border: 1px solid %2; color: %3; border-radius: 6px; "
         "font-size: 12px; padding: 0px 6px; min-height: 0px; }"
-        "QPushButton:hover { background: #922b21; color: white; }"));
+        "QPushButton:hover { background: %2; color: %4; }")
+                                 .arg(cor::fundoErro, cor::erroEscuro, cor::erro, cor::textoSobreCor));
     h->addWidget(botaoSair);
     connect(botaoSair, &QPushButton::clicked, this, [this] {
         if (paginas->currentIndex() == PaginaLogin)
@@ -360,7 +376,7 @@ void MainWindow::atualizarBotaoSync()
     if (!botaoSync)
         return;
     const bool verde = webSync && webSync->configurado() && db && db->syncContarPendentes().total() == 0;
-    const QString estilo = QLatin1String(verde ? ESTILO_SYNC_VERDE : ESTILO_SYNC_NEUTRO);
+    const QString estilo = verde ? ESTILO_SYNC_VERDE : ESTILO_SYNC_NEUTRO;
     if (botaoSync->styleSheet() != estilo)
         botaoSync->setStyleSheet(estilo);
 }
@@ -409,8 +425,9 @@ void MainWindow::verificarHistoricoPendenteSilencioso()
         return;
     }
     labelSyncEstado->setText(I18n::t(QStringLiteral("header.sync_historico_pendente")));
-    labelSyncEstado->setStyleSheet(QStringLiteral("font-size: 11px; color: #fbbf24; font-weight: bold; "
-                                                  "background: transparent; border: none; margin-right: 12px;"));
+    labelSyncEstado->setStyleSheet(QStringLiteral("font-size: 11px; color: %1; font-weight: bold; "
+                                                  "background: transparent; border: none; margin-right: 12px;")
+                                       .arg(cor::aviso));
 }
 
 void MainWindow::aoTerminarSync(bool ok, const QString &mensagem)
@@ -418,7 +435,7 @@ void MainWindow::aoTerminarSync(bool ok, const QString &mensagem)
     labelSyncEstado->setText((ok ? QStringLiteral("⇅ ") : QStringLiteral("⚠ ")) + mensagem);
     labelSyncEstado->setStyleSheet(
         QStringLiteral("font-size: 11px; color: %1; background: transparent; border: none; margin-right: 12px;")
-            .arg(ok ? QStringLiteral("#d1d5db") : QStringLiteral("#fbbf24")));
+            .arg(ok ? cor::texto : cor::aviso));
     atualizarBotaoSync();
     qInfo().noquote() << "Sync:" << (ok ? "OK -" : "FALHOU -") << mensagem;
 }

@@ -4,6 +4,7 @@
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "ui/front/textoporchave.h"
+#include "ui/tema.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,6 +18,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace cor = tema::cor;
+namespace medida = tema::medida;
+
 namespace {
 
 // A table tile. It paints its own rounded face (background, 2 px border, hover
@@ -29,8 +33,8 @@ class BotaoMesa : public QPushButton
 public:
     BotaoMesa(const QString &texto, bool ocupada)
         : QPushButton(texto)
-        , fundo(ocupada ? 0x922b21 : 0x1e6b3a)
-        , destaque(ocupada ? 0xe74c3c : 0x27ae60)
+        , fundo(ocupada ? cor::mesaOcupada : cor::mesaLivre)
+        , destaque(ocupada ? cor::mesaOcupadaRealce : cor::mesaLivreRealce)
     {
         setAttribute(Qt::WA_Hover);
     }
@@ -51,7 +55,7 @@ protected:
         QFont letra = font();
         letra.setPixelSize(13);
         p.setFont(letra);
-        p.setPen(Qt::white);
+        p.setPen(QColor(cor::textoSobreCor));
         p.drawText(rect(), Qt::AlignCenter, text());
     }
 
@@ -86,7 +90,8 @@ void MesasWidget::construirUi()
     auto *cabecalho = new QWidget(this);
     cabecalho->setObjectName(QStringLiteral("cabecalhoMesas"));
     cabecalho->setFixedHeight(44);
-    cabecalho->setStyleSheet(QStringLiteral("background-color: #0f172a; border-bottom: 1px solid #374151;"));
+    cabecalho->setStyleSheet(
+        QStringLiteral("background-color: %1; border-bottom: 1px solid %2;").arg(cor::cabecalhoMesas, cor::borda));
     auto *linhaCabecalho = new QHBoxLayout(cabecalho);
     linhaCabecalho->setContentsMargins(16, 4, 16, 4);
 
@@ -94,7 +99,8 @@ void MesasWidget::construirUi()
     labelTitulo->setObjectName(QStringLiteral("labelTitulo"));
     comChave(labelTitulo, "mesas.titulo");
     labelTitulo->setStyleSheet(QStringLiteral(
-        "font-size: 15px; font-weight: bold; color: #9ca3af; background: transparent; border: none;"));
+        "font-size: 15px; font-weight: bold; color: %1; background: transparent; border: none;")
+                                   .arg(cor::textoSecundario));
     linhaCabecalho->addWidget(labelTitulo);
     linhaCabecalho->addStretch();
 
@@ -103,9 +109,11 @@ void MesasWidget::construirUi()
     comChave(botaoAtualizar, "mesas.atualizar");
     botaoAtualizar->setFixedSize(120, 32);
     botaoAtualizar->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #1e293b; border: 1px solid #374151; color: #9ca3af; "
+        "QPushButton { background: %1; border: 1px solid %2; color: %3; "
         "border-radius: 6px; font-size: 13px; padding: 0; min-height: 0; }"
-        "QPushButton:hover { background: #374151; color: white; }"));
+        "QPushButton:hover { background: %4; color: %5; }")
+                                      .arg(cor::controloSecundario, cor::borda, cor::textoSecundario,
+                                          cor::controloSobre, cor::textoSobreCor));
     connect(botaoAtualizar, &QPushButton::clicked, this, &MesasWidget::atualizarMesas);
     linhaCabecalho->addWidget(botaoAtualizar);
     raiz->addWidget(cabecalho);
@@ -119,31 +127,32 @@ void MesasWidget::construirUi()
     abas->setDocumentMode(true);
     abas->tabBar()->setDrawBase(false);
     abas->tabBar()->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { background: #16213e; color: #a0aec0; padding: 10px 24px; "
+        "QTabBar::tab { background: %1; color: %2; padding: 10px 24px; "
         "font-size: 15px; border: none; }"
-        "QTabBar::tab:selected { background: #0f3460; color: #e94560; "
-        "border-bottom: 3px solid #e94560; }"));
+        "QTabBar::tab:selected { background: %3; color: %4; "
+        "border-bottom: 3px solid %4; }")
+                                          .arg(cor::controloBase, cor::textoAbaMesas, cor::bordaBase, cor::realce));
     raiz->addWidget(abas, 1);
 
     // Bottom bar.
     auto *barra = new QWidget(this);
     barra->setObjectName(QStringLiteral("barraMesas"));
-    barra->setFixedHeight(52);
-    barra->setStyleSheet(QStringLiteral("background-color: #0d1117; border-top: 1px solid #374151;"));
+    barra->setFixedHeight(medida::alturaBarra);
+    barra->setStyleSheet(tema::estiloBarraNav());
     auto *linhaBarra = new QHBoxLayout(barra);
     linhaBarra->setContentsMargins(8, 6, 8, 6);
     linhaBarra->setSpacing(6);
 
-    botaoBalcao = criarBotaoNav(QString(), QStringLiteral("#1e6b3a"));
+    botaoBalcao = criarBotaoNav(QString(), cor::confirmar);
     botaoBalcao->setObjectName(QStringLiteral("botaoBalcao"));
     comChave(botaoBalcao, "nav.balcao");
-    botaoCaixa = criarBotaoNav(QString(), QStringLiteral("#8e6b1f"));
+    botaoCaixa = criarBotaoNav(QString(), cor::caixa);
     botaoCaixa->setObjectName(QStringLiteral("botaoCaixa"));
     comChave(botaoCaixa, "nav.caixa");
-    botaoGestao = criarBotaoNav(QString(), QStringLiteral("#1f2937"));
+    botaoGestao = criarBotaoNav(QString(), cor::controlo);
     botaoGestao->setObjectName(QStringLiteral("botaoGestao"));
     comChave(botaoGestao, "nav.gestao");
-    botaoMesas = criarBotaoNav(QString(), QStringLiteral("#1f2937"));
+    botaoMesas = criarBotaoNav(QString(), cor::controlo);
     botaoMesas->setObjectName(QStringLiteral("botaoMesas"));
     comChave(botaoMesas, "nav.mesas");
 
@@ -162,14 +171,11 @@ void MesasWidget::construirUi()
     raiz->addWidget(barra);
 }
 
-QPushButton *MesasWidget::criarBotaoNav(const QString &texto, const QString &cor)
+QPushButton *MesasWidget::criarBotaoNav(const QString &texto, QLatin1String fundo)
 {
     auto *b = new QPushButton(texto, this);
-    b->setFixedHeight(38);
-    b->setStyleSheet(QStringLiteral(
-        "QPushButton { background: %1; border: 1px solid #374151; color: #d1d5db; "
-        "border-radius: 6px; font-size: 13px; padding: 0 12px; }"
-        "QPushButton:hover { background: #374151; }").arg(cor));
+    b->setFixedHeight(medida::alturaBotaoNav);
+    b->setStyleSheet(tema::estiloBotaoNav(fundo));
     return b;
 }
 

@@ -42,7 +42,7 @@ protected:
 
 private:
     void construirUi();
-    QPushButton *criarBotaoNav(const QString &texto, const QString &cor);
+    QPushButton *criarBotaoNav(const QString &texto, QLatin1String fundo);
     QPushButton *criarBotaoMesa(const Mesa &mesa);
     QWidget *criarGrelha(const QList<Mesa> &linhas, int nColunas);
 

@@ -2,6 +2,7 @@
 
 #include "app/i18n.h"
 #include "ui/front/painelescalavelview.h"
+#include "ui/tema.h"
 
 #include <QDialog>
 #include <QGraphicsScene>
@@ -14,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include <memory>
+
+namespace cor = tema::cor;
 
 namespace {
 
@@ -34,10 +37,11 @@ QPushButton *criarTeclaPainel(const QString &texto, int tamanhoLetraPx, int altu
     if (larguraMinima > 0)
         tecla->setMinimumWidth(larguraMinima);
     tecla->setStyleSheet(QStringLiteral(
-                             "QPushButton { background: #16213e; border: 1px solid #0f3460; border-radius: 8px;"
-                             " font-weight: bold; font-size: %1px; color: #e0e0e0; padding: 0 8px; }"
-                             "QPushButton:pressed { background: #e94560; color: white; }")
-                             .arg(tamanhoLetraPx));
+                             "QPushButton { background: %2; border: 1px solid %3; border-radius: 8px;"
+                             " font-weight: bold; font-size: %1px; color: %4; padding: 0 8px; }"
+                             "QPushButton:pressed { background: %5; color: %6; }")
+                             .arg(tamanhoLetraPx)
+                             .arg(cor::controloBase, cor::bordaBase, cor::textoBase, cor::realce, cor::textoSobreCor));
     return tecla;
 }
 
@@ -47,9 +51,10 @@ QPushButton *criarBotaoCancelarPainel(const QString &texto, int tamanhoLetraPx)
     botao->setObjectName(QStringLiteral("botaoCancelar"));
     botao->setFocusPolicy(Qt::NoFocus);
     botao->setStyleSheet(QStringLiteral(
-                             "QPushButton { background: #16213e; border: 1px solid #0f3460; border-radius: 8px;"
-                             " color: #9ca3af; font-size: %1px; padding: 0 12px; }")
-                             .arg(tamanhoLetraPx));
+                             "QPushButton { background: %2; border: 1px solid %3; border-radius: 8px;"
+                             " color: %4; font-size: %1px; padding: 0 12px; }")
+                             .arg(tamanhoLetraPx)
+                             .arg(cor::controloBase, cor::bordaBase, cor::textoSecundario));
     return botao;
 }
 
@@ -59,9 +64,10 @@ QPushButton *criarBotaoConfirmarPainel(const QString &texto, int tamanhoLetraPx)
     botao->setObjectName(QStringLiteral("botaoConfirmar"));
     botao->setFocusPolicy(Qt::NoFocus);
     botao->setStyleSheet(QStringLiteral(
-                             "QPushButton { background: #1e6b3a; border: none; border-radius: 8px;"
-                             " color: white; font-weight: bold; font-size: %1px; padding: 0 12px; }")
-                             .arg(tamanhoLetraPx));
+                             "QPushButton { background: %2; border: none; border-radius: 8px;"
+                             " color: %3; font-weight: bold; font-size: %1px; padding: 0 12px; }")
+                             .arg(tamanhoLetraPx)
+                             .arg(cor::confirmar, cor::textoSobreCor));
     return botao;
 }
 
@@ -86,7 +92,7 @@ PainelTeclado iniciarPainelTeclado(QDialog *dialogo, const QString &titulo, cons
     auto *rotulo = new QLabel(titulo, p.painel);
     rotulo->setObjectName(nomeTitulo);
     rotulo->setStyleSheet(
-        QStringLiteral("font-size: %1px; font-weight: bold; color: #e0e0e0;").arg(medidas.letraTitulo));
+        QStringLiteral("font-size: %1px; font-weight: bold; color: %2;").arg(medidas.letraTitulo).arg(cor::textoBase));
     p.linhas->addWidget(rotulo);
     return p;
 }
@@ -98,9 +104,10 @@ QLabel *adicionarDisplayTeclado(const PainelTeclado &painel, const QString &nome
     display->setObjectName(nome);
     display->setAlignment(alinhamento);
     display->setStyleSheet(QStringLiteral(
-                               "font-size: %1px; font-weight: bold; color: white; background: #0d1117;"
-                               " border: 1px solid #374151; border-radius: 8px; padding: 12px 16px;")
-                               .arg(tamanhoLetraPx));
+                               "font-size: %1px; font-weight: bold; color: %2; background: %3;"
+                               " border: 1px solid %4; border-radius: 8px; padding: 12px 16px;")
+                               .arg(tamanhoLetraPx)
+                               .arg(cor::textoSobreCor, cor::pagina, cor::borda));
     painel.linhas->addWidget(display);
     return display;
 }
@@ -211,12 +218,12 @@ void montarPainelTeclado(QDialog *dialogo, QVBoxLayout *layoutDialogo, QWidget *
     dialogo->setFixedSize(painel->size());
 
     auto *cena = new QGraphicsScene(dialogo);
-    cena->setBackgroundBrush(QColor(0x16, 0x21, 0x3e));
+    cena->setBackgroundBrush(QColor(cor::controloBase));
     cena->addWidget(painel);
     cena->setSceneRect(0, 0, painel->width(), painel->height());
 
     auto *vista = new PainelEscalavelView(cena, nullptr, 1);
     vista->setObjectName(QStringLiteral("vistaTeclado"));
-    vista->setStyleSheet(QStringLiteral("background:#16213e;border:none;"));
+    vista->setStyleSheet(QStringLiteral("background:%1;border:none;").arg(cor::controloBase));
     layoutDialogo->addWidget(vista);
 }

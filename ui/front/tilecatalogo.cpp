@@ -1,8 +1,12 @@
 #include "ui/front/tilecatalogo.h"
 
+#include "ui/tema.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+
+namespace cor = tema::cor;
 
 namespace {
 
@@ -14,7 +18,7 @@ QFont fonte(const QFont &base, int pixeis, int peso)
     return f;
 }
 
-const QColor FUNDO_TILE(0x11, 0x18, 0x27);
+const QColor FUNDO_TILE(cor::painel);
 
 } // namespace
 
@@ -72,10 +76,10 @@ void TileCatalogo::pintarCamadaToque(QPainter &p, qreal raio)
     const bool sobre = underMouse();
     if (isDown() || sobre) {
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255, isDown() ? 40 : 20));
+        p.setBrush(isDown() ? cor::brilhoTilePremido : cor::brilhoTileSobre);
         p.drawRoundedRect(r, raio, raio);
     }
-    p.setPen(QPen(sobre ? QColor(Qt::white) : corTile, 2));
+    p.setPen(QPen(sobre ? QColor(cor::textoSobreCor) : corTile, 2));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(r, raio, raio);
 }
@@ -113,14 +117,14 @@ void TileCatalogo::pintarFamilia(QPainter &p)
 
     // Caption strip.
     const QRectF legenda(0, h - hLegenda, w, hLegenda);
-    p.fillRect(legenda, QColor(0, 0, 0, 210));
+    p.fillRect(legenda, cor::legendaFamilia);
     const int largura = qMax(0, int(w) - 20);
     p.setFont(fNome);
-    p.setPen(Qt::white);
+    p.setPen(QColor(cor::textoSobreCor));
     p.drawText(QRectF(10, legenda.top() + 6, largura, mNome.height()), Qt::AlignLeft | Qt::AlignVCenter,
                mNome.elidedText(text(), Qt::ElideRight, largura));
     p.setFont(fContagem);
-    p.setPen(QColor(0x9c, 0xa3, 0xaf));
+    p.setPen(QColor(cor::textoSecundario));
     p.drawText(QRectF(10, legenda.top() + 6 + mNome.height() + 2, largura, mContagem.height()),
                Qt::AlignLeft | Qt::AlignVCenter, mContagem.elidedText(textoLegenda, Qt::ElideRight, largura));
 }
@@ -141,10 +145,10 @@ void TileCatalogo::pintarArtigo(QPainter &p)
     const int hBadge = mPreco.height() + 4;
     const QRectF badge(w - 6 - lBadge, 4, lBadge, hBadge);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 180));
+    p.setBrush(cor::fundoPrecoArtigo);
     p.drawRoundedRect(badge, 4, 4);
     p.setFont(fPreco);
-    p.setPen(QColor(0xf5, 0x9e, 0x0b));
+    p.setPen(QColor(cor::destaque));
     p.drawText(badge, Qt::AlignCenter, textoLegenda);
 
     // Designation strip at the bottom, as tall as its wrapped text.
@@ -159,10 +163,10 @@ void TileCatalogo::pintarArtigo(QPainter &p)
     caminho.addRoundedRect(faixa, 8, 8);
     caminho.addRect(faixa.adjusted(0, 0, 0, -qMin<qreal>(8, hFaixa)));
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 170));
+    p.setBrush(cor::faixaNomeArtigo);
     p.drawPath(caminho.simplified());
     p.setFont(fNome);
-    p.setPen(Qt::white);
+    p.setPen(QColor(cor::textoSobreCor));
     p.drawText(faixa.adjusted(8, 4, -8, -4), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text());
 
     // The picture, centred, above everything else.
