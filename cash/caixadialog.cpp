@@ -7,6 +7,7 @@
 #include "cash/caixarecibodialog.h"
 #include "cash/caixavalordialog.h"
 #include "ui/front/painelescalavelview.h"
+#include "ui/tema.h"
 
 #include <QDateTime>
 #include <QGraphicsScene>
@@ -17,6 +18,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace cor = tema::cor;
 
 namespace {
 
@@ -55,7 +58,8 @@ QPushButton *botao(const QString &texto, const QString &nome, int alturaMinima, 
 QPushButton *botaoFecharJanela()
 {
     return botao(t("caixa.fechar_janela"), QStringLiteral("botaoFecharJanela"), 40,
-                 QStringLiteral("QPushButton{background:transparent;border:none;color:#9ca3af;font-size:13px;}"));
+                 QStringLiteral("QPushButton{background:transparent;border:none;color:%1;font-size:13px;}")
+                     .arg(cor::textoSecundario));
 }
 
 } // namespace
@@ -120,11 +124,11 @@ void CaixaDialog::ajustarPainel()
     if (!cena) {
         corpo->setStyleSheet(QStringLiteral("background: transparent;"));
         cena = new QGraphicsScene(this);
-        cena->setBackgroundBrush(QColor(QStringLiteral("#1f2937")));
+        cena->setBackgroundBrush(QColor(cor::controlo));
         cena->addWidget(corpo);
         auto *vista = new PainelEscalavelView(cena, nullptr, 1);
         vista->setObjectName(QStringLiteral("vistaCaixa"));
-        vista->setStyleSheet(QStringLiteral("background:#1f2937;border:none;"));
+        vista->setStyleSheet(QStringLiteral("background:%1;border:none;").arg(cor::controlo));
         layoutPrincipal->addWidget(vista);
     }
     cena->setSceneRect(0, 0, corpo->width(), corpo->height());
@@ -136,11 +140,14 @@ void CaixaDialog::ajustarPainel()
 void CaixaDialog::construirPainelAberta(const EstadoCaixa &estado)
 {
     layoutCorpo->addWidget(rotuloCentrado(t("caixa.saldo_titulo"), QStringLiteral("rotuloSaldoTitulo"),
-                                          QStringLiteral("font-size:11px;letter-spacing:1px;color:#9ca3af;")));
+                                          QStringLiteral("font-size:11px;letter-spacing:1px;color:%1;")
+                                              .arg(cor::textoSecundario)));
     layoutCorpo->addWidget(rotuloCentrado(formatarValorCaixa(estado.saldo), QStringLiteral("rotuloSaldo"),
-                                          QStringLiteral("font-size:40px;font-weight:bold;color:white;")));
+                                          QStringLiteral("font-size:40px;font-weight:bold;color:%1;")
+                                              .arg(cor::textoSobreCor)));
     layoutCorpo->addWidget(rotuloCentrado(t("caixa.aberta_badge"), QStringLiteral("rotuloAbertaBadge"),
-                                          QStringLiteral("color:#2ecc71;font-size:12px;font-weight:bold;")));
+                                          QStringLiteral("color:%1;font-size:12px;font-weight:bold;")
+                                              .arg(cor::estadoOkClaro)));
 
     const QString quem = estado.operador.isEmpty() ? QStringLiteral("—") : estado.operador;
     auto *info = new QLabel(t("caixa.aberta_por", {{QStringLiteral("operador"), quem},
@@ -148,25 +155,29 @@ void CaixaDialog::construirPainelAberta(const EstadoCaixa &estado)
                                                    {QStringLiteral("fundo"), formatarValorCaixa(estado.saldo_inicial)}}));
     info->setObjectName(QStringLiteral("rotuloAbertaPor"));
     info->setWordWrap(false);
-    info->setStyleSheet(QStringLiteral("font-size:13px;color:#cbd5e1;background:#16213e;border:1px solid #0f3460;"
-                                       "border-radius:8px;padding:12px;"));
+    info->setStyleSheet(QStringLiteral("font-size:13px;color:%1;background:%2;border:1px solid %3;"
+                                       "border-radius:8px;padding:12px;")
+                            .arg(cor::textoInfoCaixa, cor::controloBase, cor::bordaBase));
     layoutCorpo->addWidget(info);
 
     auto *linha = new QHBoxLayout;
     QPushButton *sangria = botao(t("caixa.sangria"), QStringLiteral("botaoSangria"), 48,
-                                 QStringLiteral("QPushButton{background:#8e6b1f;border:none;border-radius:8px;"
-                                                "color:white;font-weight:bold;}"));
+                                 QStringLiteral("QPushButton{background:%1;border:none;border-radius:8px;"
+                                                "color:%2;font-weight:bold;}")
+                                     .arg(cor::caixa, cor::textoSobreCor));
     QPushButton *saida = botao(t("caixa.saida"), QStringLiteral("botaoSaida"), 48,
-                               QStringLiteral("QPushButton{background:#7a4a1f;border:none;border-radius:8px;"
-                                              "color:white;font-weight:bold;}"));
+                               QStringLiteral("QPushButton{background:%1;border:none;border-radius:8px;"
+                                              "color:%2;font-weight:bold;}")
+                                   .arg(cor::saidaCaixa, cor::textoSobreCor));
     linha->addWidget(sangria);
     linha->addWidget(saida);
     layoutCorpo->addLayout(linha);
 
     QPushButton *fechar = botao(t("caixa.fechar_caixa"), QStringLiteral("botaoFecharCaixa"), 54,
-                                QStringLiteral("QPushButton{background:#922b21;border:none;border-radius:8px;"
-                                               "color:white;font-weight:bold;font-size:16px;}"
-                                               "QPushButton:pressed{background:#e74c3c;}"));
+                                QStringLiteral("QPushButton{background:%1;border:none;border-radius:8px;"
+                                               "color:%2;font-weight:bold;font-size:16px;}"
+                                               "QPushButton:pressed{background:%3;}")
+                                    .arg(cor::erroEscuro, cor::textoSobreCor, cor::erro));
     layoutCorpo->addWidget(fechar);
 
     QPushButton *janela = botaoFecharJanela();
@@ -188,16 +199,18 @@ void CaixaDialog::construirPainelFechada()
     layoutCorpo->addWidget(rotuloCentrado(QStringLiteral("🔒"), QStringLiteral("rotuloCadeado"),
                                           QStringLiteral("font-size:46px;")));
     layoutCorpo->addWidget(rotuloCentrado(t("caixa.fechada_titulo"), QStringLiteral("rotuloFechadaTitulo"),
-                                          QStringLiteral("font-size:20px;font-weight:bold;color:#e0e0e0;")));
+                                          QStringLiteral("font-size:20px;font-weight:bold;color:%1;")
+                                              .arg(cor::textoBase)));
     QLabel *sub = rotuloCentrado(t("caixa.fechada_sub"), QStringLiteral("rotuloFechadaSub"),
-                                 QStringLiteral("font-size:13px;color:#9ca3af;"));
+                                 QStringLiteral("font-size:13px;color:%1;").arg(cor::textoSecundario));
     sub->setWordWrap(false);
     layoutCorpo->addWidget(sub);
 
     QPushButton *abrir = botao(t("caixa.abrir_caixa"), QStringLiteral("botaoAbrirCaixa"), 54,
-                               QStringLiteral("QPushButton{background:#1e6b3a;border:none;border-radius:8px;"
-                                              "color:white;font-weight:bold;font-size:16px;}"
-                                              "QPushButton:pressed{background:#27ae60;}"));
+                               QStringLiteral("QPushButton{background:%1;border:none;border-radius:8px;"
+                                              "color:%2;font-weight:bold;font-size:16px;}"
+                                              "QPushButton:pressed{background:%3;}")
+                                   .arg(cor::confirmar, cor::textoSobreCor, cor::estadoOk));
     layoutCorpo->addWidget(abrir);
     QPushButton *janela = botaoFecharJanela();
     layoutCorpo->addWidget(janela);

@@ -7,11 +7,14 @@
 #include "cash/recibocaixa.h"
 #include "ui/front/molduratecladopainel.h"
 #include "ui/front/tecladoscampo.h"
+#include "ui/tema.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QVBoxLayout>
+
+namespace cor = tema::cor;
 
 namespace {
 
@@ -44,7 +47,7 @@ CaixaValorDialog::CaixaValorDialog(const QString &titulo, const QString &subtitu
         auto *rotuloSub = new QLabel(subtitulo, p.painel);
         rotuloSub->setObjectName(QStringLiteral("subtituloValor"));
         rotuloSub->setWordWrap(true);
-        rotuloSub->setStyleSheet(QStringLiteral("font-size:12px;color:#9ca3af;"));
+        rotuloSub->setStyleSheet(QStringLiteral("font-size:12px;color:%1;").arg(cor::textoSecundario));
         p.linhas->addWidget(rotuloSub);
     }
 
@@ -59,8 +62,9 @@ CaixaValorDialog::CaixaValorDialog(const QString &titulo, const QString &subtitu
         // dark on dark: it gets the display's field look. The placeholder is the text
         // colour at half strength, readable on the field's black.
         campoMotivo->setStyleSheet(QStringLiteral(
-            "QLineEdit { background: #0d1117; border: 1px solid #374151; border-radius: 8px;"
-            " padding: 8px 12px; color: white; font-size: 14px; }"));
+            "QLineEdit { background: %1; border: 1px solid %2; border-radius: 8px;"
+            " padding: 8px 12px; color: %3; font-size: 14px; }")
+                                       .arg(cor::pagina, cor::borda, cor::textoSobreCor));
         instalarTecladoAlfa(campoMotivo, t("caixa.motivo_placeholder"), this, 60);
         p.linhas->addWidget(campoMotivo);
     }

@@ -1,6 +1,7 @@
 #include "printing/comandaproducao.h"
 
 #include "app/i18n.h"
+#include "ui/tema.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -12,6 +13,9 @@
 #include <QWidget>
 
 #include <cmath>
+
+namespace cor = tema::cor;
+namespace medida = tema::medida;
 
 namespace {
 
@@ -89,14 +93,14 @@ QString ComandaProducaoDialog::html() const
 
 void ComandaProducaoDialog::construirUi()
 {
-    setStyleSheet(QStringLiteral("background: #1f2937;"));
+    setStyleSheet(QStringLiteral("background: %1;").arg(cor::controlo));
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
 
     auto *cabecalho = new QWidget(this);
-    cabecalho->setFixedHeight(52);
-    cabecalho->setStyleSheet(QStringLiteral("background: #111827; border-bottom: 1px solid #374151;"));
+    cabecalho->setFixedHeight(medida::alturaBarra);
+    cabecalho->setStyleSheet(tema::estiloBarraPrevisao());
     auto *linhaCab = new QHBoxLayout(cabecalho);
     linhaCab->setContentsMargins(16, 0, 16, 0);
 
@@ -104,18 +108,20 @@ void ComandaProducaoDialog::construirUi()
     auto *titulo = new QLabel(t("comanda.producao_titulo"), cabecalho);
     titulo->setObjectName(QStringLiteral("tituloProducao"));
     titulo->setStyleSheet(QStringLiteral(
-        "font-size: 17px; font-weight: bold; color: #f9fafb; background: transparent;"));
+        "font-size: 17px; font-weight: bold; color: %1; background: transparent;")
+                              .arg(cor::textoBrilhante));
     linhaCab->addWidget(titulo);
     linhaCab->addStretch();
 
     auto *fechar = new QPushButton(t("comum.fechar"), cabecalho);
     fechar->setObjectName(QStringLiteral("botaoFecharProducao"));
     fechar->setFocusPolicy(Qt::NoFocus);
-    fechar->setFixedHeight(34);
+    fechar->setFixedHeight(medida::alturaBotaoBarra);
     fechar->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #e67e22; border: none; color: white; border-radius: 6px; "
+        "QPushButton { background: %1; border: none; color: %2; border-radius: 6px; "
         "font-size: 13px; font-weight: bold; padding: 0 22px; min-height: 0; }"
-        "QPushButton:hover { background: #d97706; }"));
+        "QPushButton:hover { background: %3; }")
+                              .arg(cor::fecharProducao, cor::textoSobreCor, cor::destaqueEscuro));
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
     linhaCab->addWidget(fechar);
     raiz->addWidget(cabecalho);
@@ -124,7 +130,7 @@ void ComandaProducaoDialog::construirUi()
     pagina->setObjectName(QStringLiteral("paginaProducao"));
     pagina->setOpenLinks(false);
     pagina->setOpenExternalLinks(false);
-    pagina->setStyleSheet(QStringLiteral("QTextBrowser { background: #374151; border: none; }"));
+    pagina->setStyleSheet(QStringLiteral("QTextBrowser { background: %1; border: none; }").arg(cor::fundoProducao));
     paginaHtml = gerarHtml();
     pagina->setHtml(paginaHtml);
     raiz->addWidget(pagina, 1);
@@ -142,25 +148,26 @@ QString ComandaProducaoDialog::gerarHtml() const
     QString corpo;
     if (!cartoesNovas.isEmpty())
         corpo += QStringLiteral(
-                     "<div style='color:#f9fafb;font-size:14px;font-weight:700;margin:6px 0 4px 6px;'>%1</div>"
+                     "<div style='color:%3;font-size:14px;font-weight:700;margin:6px 0 4px 6px;'>%1</div>"
                      "<table style='border-collapse:collapse;'><tr>%2</tr></table>")
-                     .arg(t("comanda.producao_titulo"), cartoesNovas);
+                     .arg(t("comanda.producao_titulo"), cartoesNovas, cor::textoBrilhante);
     if (!cartoesAnuladas.isEmpty())
         corpo += QStringLiteral(
-                     "<div style='color:#ffb4a8;font-size:14px;font-weight:700;margin:14px 0 4px 6px;'>%1</div>"
+                     "<div style='color:%3;font-size:14px;font-weight:700;margin:14px 0 4px 6px;'>%1</div>"
                      "<table style='border-collapse:collapse;'><tr>%2</tr></table>")
-                     .arg(t("comanda.producao_anulacoes_titulo"), cartoesAnuladas);
+                     .arg(t("comanda.producao_anulacoes_titulo"), cartoesAnuladas, cor::tituloAnuladas);
 
     return QStringLiteral("<!DOCTYPE html><html><head><meta charset='utf-8'></head>"
                           "<body style='font-family: \"Courier New\", Courier, monospace; "
-                          "margin:14px; background:#374151;'>%1</body></html>")
-        .arg(corpo);
+                          "margin:14px; background:%2;'>%1</body></html>")
+        .arg(corpo, cor::fundoProducao);
 }
 
 QString ComandaProducaoDialog::htmlCartao(const ComandaProducao &comanda, bool anulada) const
 {
-    const QString borda = anulada ? QStringLiteral("2px solid #c0392b") : QStringLiteral("1px solid #ccc");
-    const QString cor = anulada ? QStringLiteral("#c0392b") : QStringLiteral("#000000");
+    const QString borda = anulada ? QStringLiteral("2px solid %1").arg(tema::cor::talaoAnulado)
+                                  : QStringLiteral("1px solid %1").arg(tema::cor::talaoBorda);
+    const QString cor = anulada ? tema::cor::talaoAnulado : tema::cor::talaoTinta;
     const QString prefixo = anulada ? QStringLiteral("&minus;") : QString();
 
     QString linhas;
@@ -170,17 +177,17 @@ QString ComandaProducaoDialog::htmlCartao(const ComandaProducao &comanda, bool a
             comentario = QStringLiteral("<br><span style='font-style:italic;font-weight:700;font-size:16px;'>💬 %1</span>")
                              .arg(l.comentarios.toUpper().toHtmlEscaped());
         linhas += QStringLiteral(
-                      "<tr><td style='padding:5px 0;border-bottom:1px dashed #bbb;font-weight:800;color:%1;"
+                      "<tr><td style='padding:5px 0;border-bottom:1px dashed %6;font-weight:800;color:%1;"
                       "width:46px;vertical-align:top;'>%2%3&times;</td>"
-                      "<td style='padding:5px 0;border-bottom:1px dashed #bbb;color:%1;'>%4%5</td></tr>")
+                      "<td style='padding:5px 0;border-bottom:1px dashed %6;color:%1;'>%4%5</td></tr>")
                       .arg(cor, prefixo, textoQuantidadeProducao(l.qtd), l.designacao.toHtmlEscaped(),
-                           comentario);
+                           comentario, tema::cor::talaoPicotado);
     }
 
     const QString selo = anulada
-        ? QStringLiteral("<div style='text-align:center;font-weight:800;font-size:12px;color:#c0392b;"
+        ? QStringLiteral("<div style='text-align:center;font-weight:800;font-size:12px;color:%2;"
                          "letter-spacing:1px;padding-bottom:6px;'>%1</div>")
-              .arg(t("comanda.producao_anulacao_badge"))
+              .arg(t("comanda.producao_anulacao_badge"), tema::cor::talaoAnulado)
         : QString();
 
     QString impressora = comanda.rota.impressora;
@@ -188,13 +195,14 @@ QString ComandaProducaoDialog::htmlCartao(const ComandaProducao &comanda, bool a
         impressora += QStringLiteral(" · ") + t("gestao.tipo_ecra_curto");
 
     return QStringLiteral(
-               "<td style='vertical-align:top;padding:10px;'><div style='background:#fff;color:#000;"
+               "<td style='vertical-align:top;padding:10px;'><div style='background:%11;color:%12;"
                "border-radius:8px;padding:14px 16px;width:250px;border:%1;'>%2"
                "<div style='text-align:center;font-weight:800;font-size:16px;border-bottom:2px solid %3;"
                "padding-bottom:6px;margin-bottom:8px;color:%3;'>%4</div>"
-               "<div style='font-size:11px;color:#444;margin-bottom:8px;line-height:1.5;'>🖨️ %5<br>"
+               "<div style='font-size:11px;color:%13;margin-bottom:8px;line-height:1.5;'>🖨️ %5<br>"
                "%6: <b>%7</b> · %8<br>%9</div>"
                "<table style='width:100%;border-collapse:collapse;font-size:15px;'>%10</table></div></td>")
         .arg(borda, selo, cor, comanda.chave.toHtmlEscaped(), impressora.toHtmlEscaped(),
-             t("comanda.mesa_label"), mesa.toHtmlEscaped(), operador.toHtmlEscaped(), dataHora, linhas);
+             t("comanda.mesa_label"), mesa.toHtmlEscaped(), operador.toHtmlEscaped(), dataHora, linhas,
+             tema::cor::papel, tema::cor::talaoTinta, tema::cor::talaoDetalhe);
 }

@@ -3,6 +3,7 @@
 #include "app/i18n.h"
 #include "app/modal.h"
 #include "printing/impressaodocumento.h"
+#include "ui/tema.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -11,6 +12,9 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+namespace cor = tema::cor;
+namespace medida = tema::medida;
 
 void prepararJanelaRecibo(QDialog *dialogo, int larguraMinima)
 {
@@ -21,14 +25,14 @@ void prepararJanelaRecibo(QDialog *dialogo, int larguraMinima)
 
 MolduraPrevisaoRecibo montarPrevisaoRecibo(QDialog *dialogo, const QString &titulo)
 {
-    dialogo->setStyleSheet(QStringLiteral("background: #1f2937;"));
+    dialogo->setStyleSheet(QStringLiteral("background: %1;").arg(cor::controlo));
     auto *raiz = new QVBoxLayout(dialogo);
     raiz->setSpacing(0);
     raiz->setContentsMargins(0, 0, 0, 0);
 
     auto *barra = new QWidget(dialogo);
-    barra->setFixedHeight(52);
-    barra->setStyleSheet(QStringLiteral("background: #111827; border-bottom: 1px solid #374151;"));
+    barra->setFixedHeight(medida::alturaBarra);
+    barra->setStyleSheet(tema::estiloBarraPrevisao());
     auto *linhaBarra = new QHBoxLayout(barra);
     linhaBarra->setContentsMargins(16, 0, 16, 0);
 
@@ -37,16 +41,19 @@ MolduraPrevisaoRecibo montarPrevisaoRecibo(QDialog *dialogo, const QString &titu
     auto *rotuloTitulo = new QLabel(titulo, barra);
     rotuloTitulo->setObjectName(QStringLiteral("tituloRecibo"));
     rotuloTitulo->setStyleSheet(QStringLiteral(
-        "font-size: 17px; font-weight: bold; color: #f9fafb; background: transparent;"));
+        "font-size: 17px; font-weight: bold; color: %1; background: transparent;")
+                                    .arg(cor::textoBrilhante));
 
     MolduraPrevisaoRecibo moldura;
     moldura.botaoImprimir = new QPushButton(I18n::t(QStringLiteral("receipt.imprimir")), barra);
     moldura.botaoImprimir->setObjectName(QStringLiteral("botaoImprimir"));
-    moldura.botaoImprimir->setFixedHeight(34);
+    moldura.botaoImprimir->setFixedHeight(medida::alturaBotaoBarra);
     moldura.botaoImprimir->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #1e293b; border: 1px solid #374151; color: #d1d5db; "
+        "QPushButton { background: %1; border: 1px solid %2; color: %3; "
         "border-radius: 6px; font-size: 13px; padding: 0 14px; min-height: 0; }"
-        "QPushButton:hover { background: #374151; color: white; }"));
+        "QPushButton:hover { background: %4; color: %5; }")
+                                             .arg(cor::controloSecundario, cor::borda, cor::texto,
+                                                 cor::controloSobre, cor::textoSobreCor));
 
     auto *botaoFechar = new QPushButton(QStringLiteral("✕"), barra);
     botaoFechar->setObjectName(QStringLiteral("botaoFechar"));
@@ -54,10 +61,12 @@ MolduraPrevisaoRecibo montarPrevisaoRecibo(QDialog *dialogo, const QString &titu
     // The size goes into the style sheet too: a style-sheet minimum of 0 would otherwise
     // replace the fixed size's minimum and let the bar squeeze the button to its text.
     botaoFechar->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #1e293b; border: 1px solid #374151; color: #f9fafb; "
+        "QPushButton { background: %1; border: 1px solid %2; color: %3; "
         "border-radius: 6px; font-size: 18px; font-weight: bold; padding: 0; margin: 0; "
         "min-width: 34px; max-width: 34px; min-height: 34px; max-height: 34px; }"
-        "QPushButton:hover { background: #e94560; border-color: #e94560; color: white; }"));
+        "QPushButton:hover { background: %4; border-color: %4; color: %5; }")
+                                   .arg(cor::controloSecundario, cor::borda, cor::textoBrilhante, cor::realce,
+                                       cor::textoSobreCor));
     QObject::connect(botaoFechar, &QPushButton::clicked, dialogo, &QDialog::accept);
 
     linhaBarra->addWidget(icone);
@@ -72,7 +81,7 @@ MolduraPrevisaoRecibo montarPrevisaoRecibo(QDialog *dialogo, const QString &titu
     moldura.browser = new QTextBrowser(dialogo);
     moldura.browser->setObjectName(QStringLiteral("previewRecibo"));
     moldura.browser->setOpenLinks(false);
-    moldura.browser->setStyleSheet(QStringLiteral("QTextBrowser { background: white; border: none; }"));
+    moldura.browser->setStyleSheet(QStringLiteral("QTextBrowser { background: %1; border: none; }").arg(cor::papel));
     raiz->addWidget(moldura.browser, 1);
     return moldura;
 }

@@ -5,6 +5,7 @@
 #include "app/modal.h"
 #include "sales/fiscalmanager.h"
 #include "ui/front/tecladoscampo.h"
+#include "ui/tema.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -15,6 +16,8 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+namespace cor = tema::cor;
 
 namespace {
 
@@ -46,14 +49,16 @@ void DadosClienteDialog::construirUi()
     setModal(true);
     setMinimumWidth(360);
     setStyleSheet(QStringLiteral(
-        "QDialog { background: #111827; }"
-        "QLabel { color: #d1d5db; background: transparent; }"
-        "QLineEdit { background: #1f2937; border: 1px solid #374151; border-radius: 6px; color: #f3f4f6; "
+        "QDialog { background: %1; }"
+        "QLabel { color: %2; background: transparent; }"
+        "QLineEdit { background: %3; border: 1px solid %4; border-radius: 6px; color: %5; "
         "padding: 7px; font-size: 14px; }"
-        "QLineEdit:focus { border-color: #f59e0b; }"
-        "QPushButton#btnMais { background: transparent; border: 1px dashed #374151; color: #9ca3af; "
+        "QLineEdit:focus { border-color: %6; }"
+        "QPushButton#btnMais { background: transparent; border: 1px dashed %4; color: %7; "
         "border-radius: 6px; padding: 6px; font-size: 12px; text-align: left; }"
-        "QPushButton#btnMais:hover { border-color: #f59e0b; color: #f59e0b; }"));
+        "QPushButton#btnMais:hover { border-color: %6; color: %6; }")
+                      .arg(cor::painel, cor::texto, cor::controlo, cor::borda, cor::textoForte, cor::destaque,
+                          cor::textoSecundario));
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(20, 20, 20, 16);
@@ -62,7 +67,7 @@ void DadosClienteDialog::construirUi()
     auto *info = new QLabel(t("pagamento.dados_fiscais_info"), this);
     info->setObjectName(QStringLiteral("lblDadosFiscaisInfo"));
     info->setWordWrap(true);
-    info->setStyleSheet(QStringLiteral("color: #9ca3af; font-size: 12px;"));
+    info->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(cor::textoSecundario));
     lay->addWidget(info);
 
     const QString chaveNome = QStringLiteral("pagamento.campo_nome_cliente");
@@ -133,16 +138,18 @@ void DadosClienteDialog::construirUi()
     ok->setObjectName(QStringLiteral("btnFinalizarVenda"));
     ok->setText(t("pagamento.finalizar_venda"));
     ok->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #16a34a; border: none; color: white; border-radius: 8px; padding: 8px 16px; "
+        "QPushButton { background: %1; border: none; color: %2; border-radius: 8px; padding: 8px 16px; "
         "font-size: 14px; font-weight: bold; }"
-        "QPushButton:hover { background: #15803d; }"));
+        "QPushButton:hover { background: %3; }")
+                          .arg(cor::sucesso, cor::textoSobreCor, cor::sucessoEscuro));
     QPushButton *cancelar = botoes->button(QDialogButtonBox::Cancel);
     cancelar->setObjectName(QStringLiteral("btnCancelarDadosFiscais"));
     cancelar->setText(t("comum.cancelar"));
     cancelar->setStyleSheet(QStringLiteral(
-        "QPushButton { background: transparent; border: 1px solid #374151; color: #9ca3af; border-radius: 8px; "
+        "QPushButton { background: transparent; border: 1px solid %1; color: %2; border-radius: 8px; "
         "padding: 8px 16px; font-size: 14px; }"
-        "QPushButton:hover { border-color: #e94560; color: #e94560; }"));
+        "QPushButton:hover { border-color: %3; color: %3; }")
+                                .arg(cor::borda, cor::textoSecundario, cor::realce));
     connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
     lay->addWidget(botoes);

@@ -10,6 +10,7 @@
 #include "sales/dadosclientedialog.h"
 #include "ui/front/numerickeypaddialog.h"
 #include "ui/front/painelescalavelview.h"
+#include "ui/tema.h"
 
 #include <QColor>
 #include <QEvent>
@@ -25,6 +26,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace cor = tema::cor;
 
 namespace {
 
@@ -109,8 +112,8 @@ QString moedaCurta()
     return AppFiscal::moeda().trimmed();
 }
 
-const char *estiloTrocoVerde = "font-size: 18px; color: #10b981; font-weight: bold;";
-const char *estiloTrocoVermelho = "font-size: 18px; color: #ef4444; font-weight: bold;";
+const QString estiloTrocoVerde = QStringLiteral("font-size: 18px; color: %1; font-weight: bold;").arg(cor::troco);
+const QString estiloTrocoVermelho = QStringLiteral("font-size: 18px; color: %1; font-weight: bold;").arg(cor::perigo);
 
 } // namespace
 
@@ -132,7 +135,7 @@ QString PagamentoWidget::legendaRecebido() const
 
 void PagamentoWidget::construirUi()
 {
-    setStyleSheet(QStringLiteral("background: #111827;"));
+    setStyleSheet(QStringLiteral("background: %1;").arg(cor::painel));
     auto *raiz = new QHBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
@@ -140,7 +143,8 @@ void PagamentoWidget::construirUi()
     // Left half: the order summary.
     auto *esquerda = new QWidget(this);
     esquerda->setObjectName(QStringLiteral("metadeResumo"));
-    esquerda->setStyleSheet(QStringLiteral("background: #1f2937; border-right: 1px solid #374151;"));
+    esquerda->setStyleSheet(
+        QStringLiteral("background: %1; border-right: 1px solid %2;").arg(cor::controlo, cor::borda));
     auto *layoutEsquerdo = new QVBoxLayout(esquerda);
     layoutEsquerdo->setContentsMargins(24, 24, 24, 24);
     layoutEsquerdo->setSpacing(8);
@@ -148,7 +152,7 @@ void PagamentoWidget::construirUi()
     lblResumoTitulo = new QLabel(t("pagamento.resumo_titulo"), esquerda);
     lblResumoTitulo->setObjectName(QStringLiteral("lblResumoTitulo"));
     lblResumoTitulo->setStyleSheet(
-        QStringLiteral("font-size: 15px; color: #6b7280; font-weight: bold; letter-spacing: 1px;"));
+        QStringLiteral("font-size: 15px; color: %1; font-weight: bold; letter-spacing: 1px;").arg(cor::textoApagado));
     layoutEsquerdo->addWidget(lblResumoTitulo);
 
     lblResumo = new QLabel(esquerda);
@@ -156,7 +160,7 @@ void PagamentoWidget::construirUi()
     lblResumo->setTextFormat(Qt::RichText);
     lblResumo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblResumo->setWordWrap(true);
-    lblResumo->setStyleSheet(QStringLiteral("font-size: 17px; color: #d1d5db; line-height: 1.7;"));
+    lblResumo->setStyleSheet(QStringLiteral("font-size: 17px; color: %1; line-height: 1.7;").arg(cor::texto));
     layoutEsquerdo->addWidget(lblResumo);
     layoutEsquerdo->addStretch();
     raiz->addWidget(esquerda, 1);
@@ -164,14 +168,14 @@ void PagamentoWidget::construirUi()
     // Right half: receives the scaling view of the panel.
     auto *direita = new QWidget(this);
     direita->setObjectName(QStringLiteral("metadePagamento"));
-    direita->setStyleSheet(QStringLiteral("background: #111827;"));
+    direita->setStyleSheet(QStringLiteral("background: %1;").arg(cor::painel));
     layoutDireito = new QVBoxLayout(direita);
     layoutDireito->setContentsMargins(0, 0, 0, 0);
 
     // The panel lives in a graphics scene, not in this page's widget tree.
     painel = new QWidget;
     painel->setObjectName(QStringLiteral("painelPagamento"));
-    painel->setStyleSheet(QStringLiteral("background: #111827;"));
+    painel->setStyleSheet(QStringLiteral("background: %1;").arg(cor::painel));
     auto *lp = new QVBoxLayout(painel);
     lp->setContentsMargins(32, 20, 32, 18);
     lp->setSpacing(12);
@@ -179,14 +183,15 @@ void PagamentoWidget::construirUi()
     lblTotal = new QLabel(AppFiscal::moeda() + QStringLiteral("0,00"), painel);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
     lblTotal->setAlignment(Qt::AlignCenter);
-    lblTotal->setStyleSheet(QStringLiteral("font-size: 40px; font-weight: bold; color: #f59e0b;"
-                                           "background: #1f2937; border-radius: 12px; padding: 8px 24px;"));
+    lblTotal->setStyleSheet(QStringLiteral("font-size: 40px; font-weight: bold; color: %1;"
+                                           "background: %2; border-radius: 12px; padding: 8px 24px;")
+                                .arg(cor::destaque, cor::controlo));
     lp->addWidget(lblTotal);
 
     lblMetodoTitulo = new QLabel(t("pagamento.metodo_titulo"), painel);
     lblMetodoTitulo->setObjectName(QStringLiteral("lblMetodoTitulo"));
     lblMetodoTitulo->setStyleSheet(
-        QStringLiteral("font-size: 13px; color: #6b7280; font-weight: bold; letter-spacing: 1px;"));
+        QStringLiteral("font-size: 13px; color: %1; font-weight: bold; letter-spacing: 1px;").arg(cor::textoApagado));
     lp->addWidget(lblMetodoTitulo);
 
     auto *grelhaMetodos = new QGridLayout;
@@ -199,10 +204,11 @@ void PagamentoWidget::construirUi()
         botao->setCheckable(true);
         botao->setFixedHeight(50);
         botao->setStyleSheet(QStringLiteral(
-            "QPushButton { background: #1f2937; border: 2px solid #374151; border-radius: 10px; color: #d1d5db; "
+            "QPushButton { background: %1; border: 2px solid %2; border-radius: 10px; color: %3; "
             "font-size: 14px; font-weight: bold; }"
-            "QPushButton:checked { background: #1f2937; border-color: #f59e0b; color: #f59e0b; }"
-            "QPushButton:hover { border-color: #6b7280; }"));
+            "QPushButton:checked { background: %1; border-color: %4; color: %4; }"
+            "QPushButton:hover { border-color: %5; }")
+                                 .arg(cor::controlo, cor::borda, cor::texto, cor::destaque, cor::textoApagado));
         botao->setChecked(codigo == metodoCash);
         connect(botao, &QPushButton::clicked, this, [this, codigo] { onMetodoSelecionado(codigo); });
         grelhaMetodos->addWidget(botao, i / 2, i % 2);
@@ -250,10 +256,12 @@ void PagamentoWidget::construirUi()
         botao->setObjectName(QStringLiteral("btnRapido_%1").arg(v));
         botao->setFixedHeight(40);
         botao->setStyleSheet(QStringLiteral(
-            "QPushButton { background: #1f2937; border: 1px solid #374151; border-radius: 8px; color: #d1d5db; "
+            "QPushButton { background: %1; border: 1px solid %2; border-radius: 8px; color: %3; "
             "font-size: 15px; font-weight: bold; }"
-            "QPushButton:hover { background: #374151; border-color: #f59e0b; color: #f59e0b; }"
-            "QPushButton:pressed { background: #f59e0b; color: #111827; }"));
+            "QPushButton:hover { background: %4; border-color: %5; color: %5; }"
+            "QPushButton:pressed { background: %5; color: %6; }")
+                                 .arg(cor::controlo, cor::borda, cor::texto, cor::controloSobre, cor::destaque,
+                                     cor::textoSobreDestaque));
         connect(botao, &QPushButton::clicked, this, [this, v] { onMontanteRapido(v); });
         linha->addWidget(botao);
     }
@@ -263,10 +271,12 @@ void PagamentoWidget::construirUi()
     btnLimpar->setFixedSize(40, 40);
     btnLimpar->setToolTip(t("pagamento.limpar_tooltip"));
     btnLimpar->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #1f2937; border: 1px solid #374151; border-radius: 8px; color: #9ca3af; "
+        "QPushButton { background: %1; border: 1px solid %2; border-radius: 8px; color: %3; "
         "font-size: 16px; font-weight: bold; }"
-        "QPushButton:hover { background: #374151; border-color: #ef4444; color: #ef4444; }"
-        "QPushButton:pressed { background: #ef4444; color: #111827; }"));
+        "QPushButton:hover { background: %4; border-color: %5; color: %5; }"
+        "QPushButton:pressed { background: %5; color: %6; }")
+                                 .arg(cor::controlo, cor::borda, cor::textoSecundario, cor::controloSobre, cor::perigo,
+                                     cor::textoSobreDestaque));
     // The clear key ends a short last row; after a full row (or with no amounts) it
     // stands alone on its own row.
     if (linha && presets.size() % 5 != 0) {
@@ -286,7 +296,7 @@ void PagamentoWidget::construirUi()
 
     lblRecebido = new QLabel(legendaRecebido(), blocoRecebido);
     lblRecebido->setObjectName(QStringLiteral("lblRecebido"));
-    lblRecebido->setStyleSheet(QStringLiteral("font-size: 13px; color: #6b7280;"));
+    lblRecebido->setStyleSheet(QStringLiteral("font-size: 13px; color: %1;").arg(cor::textoApagado));
     layoutBloco->addWidget(lblRecebido);
 
     campoRecebido = new QLineEdit(blocoRecebido);
@@ -294,9 +304,10 @@ void PagamentoWidget::construirUi()
     campoRecebido->setAlignment(Qt::AlignRight);
     campoRecebido->setPlaceholderText(QStringLiteral("0,00"));
     campoRecebido->setStyleSheet(QStringLiteral(
-        "QLineEdit { font-size: 22px; padding: 10px 14px; background: #1f2937; border: 2px solid #374151; "
-        "border-radius: 8px; color: #f9fafb; }"
-        "QLineEdit:focus { border-color: #f59e0b; }"));
+        "QLineEdit { font-size: 22px; padding: 10px 14px; background: %1; border: 2px solid %2; "
+        "border-radius: 8px; color: %3; }"
+        "QLineEdit:focus { border-color: %4; }")
+                                     .arg(cor::controlo, cor::borda, cor::textoBrilhante, cor::destaque));
     connect(campoRecebido, &QLineEdit::textChanged, this, &PagamentoWidget::onRecebidoAlterado);
     connect(campoRecebido, &QLineEdit::textEdited, this, [this] { valorSugerido = false; });
     // Enter on a keyboard confirms the amount typed, as on the login page.
@@ -308,7 +319,7 @@ void PagamentoWidget::construirUi()
     lblTroco = new QLabel(t("pagamento.troco_label", {{QStringLiteral("valor"), valorFormatado(0)}}), painel);
     lblTroco->setObjectName(QStringLiteral("lblTroco"));
     lblTroco->setAlignment(Qt::AlignRight);
-    lblTroco->setStyleSheet(QString::fromLatin1(estiloTrocoVerde));
+    lblTroco->setStyleSheet(estiloTrocoVerde);
     lp->addWidget(lblTroco);
 
     lp->addStretch();
@@ -320,9 +331,10 @@ void PagamentoWidget::construirUi()
     btnCancelar->setFixedHeight(60);
     btnCancelar->setMinimumWidth(150);
     btnCancelar->setStyleSheet(QStringLiteral(
-        "QPushButton { background: transparent; border: 1px solid #374151; color: #9ca3af; border-radius: 10px; "
+        "QPushButton { background: transparent; border: 1px solid %1; color: %2; border-radius: 10px; "
         "font-size: 15px; }"
-        "QPushButton:hover { border-color: #e94560; color: #e94560; }"));
+        "QPushButton:hover { border-color: %3; color: %3; }")
+                                   .arg(cor::borda, cor::textoSecundario, cor::realce));
     connect(btnCancelar, &QPushButton::clicked, this, &PagamentoWidget::cancelar);
     acoes->addWidget(btnCancelar);
 
@@ -332,10 +344,11 @@ void PagamentoWidget::construirUi()
     // The side padding keeps the text off the button's edges in every language; the panel
     // widens to it.
     btnConfirmar->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #16a34a; border: none; color: white; border-radius: 10px; font-size: 17px; "
+        "QPushButton { background: %1; border: none; color: %2; border-radius: 10px; font-size: 17px; "
         "font-weight: bold; padding: 0 16px; }"
-        "QPushButton:hover { background: #15803d; }"
-        "QPushButton:pressed { background: #14532d; }"));
+        "QPushButton:hover { background: %3; }"
+        "QPushButton:pressed { background: %4; }")
+                                    .arg(cor::sucesso, cor::textoSobreCor, cor::sucessoEscuro, cor::sucessoPremido));
     connect(btnConfirmar, &QPushButton::clicked, this, &PagamentoWidget::onConfirmarPagamento);
     acoes->addWidget(btnConfirmar, 1);
     lp->addLayout(acoes);
@@ -365,7 +378,7 @@ void PagamentoWidget::ajustarPainel()
 
     if (!vista) {
         auto *cena = new QGraphicsScene(this);
-        cena->setBackgroundBrush(QColor(QStringLiteral("#111827")));
+        cena->setBackgroundBrush(QColor(cor::painel));
         cena->addWidget(painel);
         vista = new PainelEscalavelView(cena, nullptr, 1);
         vista->setObjectName(QStringLiteral("vistaPainelPagamento"));
@@ -425,18 +438,18 @@ void PagamentoWidget::mostrarResumo()
         const qlonglong inteira = static_cast<qlonglong>(q);
         artigos += inteira;
         html += QStringLiteral(
-                    "<tr><td style='color:#d1d5db; padding:7px 4px; border-bottom:1px solid #374151;'>"
-                    "%1&times;&nbsp; %2</td><td style='color:#f59e0b; text-align:right; padding:7px 4px; "
-                    "border-bottom:1px solid #374151; white-space:nowrap;'>%3%4</td></tr>")
+                    "<tr><td style='color:%5; padding:7px 4px; border-bottom:1px solid %6;'>"
+                    "%1&times;&nbsp; %2</td><td style='color:%7; text-align:right; padding:7px 4px; "
+                    "border-bottom:1px solid %6; white-space:nowrap;'>%3%4</td></tr>")
                     .arg(QString::number(inteira), item.designacao.toHtmlEscaped(), moeda,
-                         numeroFormatado(item.preco_unit * item.quantidade));
+                         numeroFormatado(item.preco_unit * item.quantidade), cor::texto, cor::borda, cor::destaque);
     }
     html += QStringLiteral(
-                "<tr><td colspan='2' style='padding-top:10px;'></td></tr><tr><td style='color:#9ca3af; "
-                "font-size:15px; padding:2px 4px;'>%1</td><td style='color:#f9fafb; font-size:19px; "
+                "<tr><td colspan='2' style='padding-top:10px;'></td></tr><tr><td style='color:%5; "
+                "font-size:15px; padding:2px 4px;'>%1</td><td style='color:%6; font-size:19px; "
                 "font-weight:bold; text-align:right; padding:2px 4px;'>%2: %3%4</td></tr></table>")
                 .arg(t("pagamento.artigos_count", {{QStringLiteral("n"), artigos}}), t("comanda.total"), moeda,
-                     numeroFormatado(this->total));
+                     numeroFormatado(this->total), cor::textoSecundario, cor::textoBrilhante);
     lblResumo->setText(html);
 }
 
@@ -489,19 +502,19 @@ void PagamentoWidget::onRecebidoAlterado(const QString &)
     double v = 0;
     if (!lerValor(campoRecebido->text(), &v) || emCentimos(v) <= 0) {
         lblTroco->setText(t("pagamento.troco_label", {{QStringLiteral("valor"), zero}}));
-        lblTroco->setStyleSheet(QString::fromLatin1(estiloTrocoVerde));
+        lblTroco->setStyleSheet(estiloTrocoVerde);
         return;
     }
     const qint64 d = emCentimos(v) - emCentimos(restante);
     if (d < 0) {
         lblTroco->setText(t("pagamento.falta_label", {{QStringLiteral("valor"), valorFormatado(-d / 100.0)}}));
-        lblTroco->setStyleSheet(QString::fromLatin1(estiloTrocoVermelho));
+        lblTroco->setStyleSheet(estiloTrocoVermelho);
     } else if (d > 0 && metodo == metodoCash) {
         lblTroco->setText(t("pagamento.troco_label", {{QStringLiteral("valor"), valorFormatado(d / 100.0)}}));
-        lblTroco->setStyleSheet(QString::fromLatin1(estiloTrocoVerde));
+        lblTroco->setStyleSheet(estiloTrocoVerde);
     } else {
         lblTroco->setText(t("pagamento.troco_label", {{QStringLiteral("valor"), zero}}));
-        lblTroco->setStyleSheet(QString::fromLatin1(estiloTrocoVerde));
+        lblTroco->setStyleSheet(estiloTrocoVerde);
     }
 }
 
@@ -574,19 +587,19 @@ void PagamentoWidget::atualizarListaParcelas()
 
         auto *linha = new QWidget;
         linha->setObjectName(QStringLiteral("linhaParcela"));
-        linha->setStyleSheet(QStringLiteral("background: #1f2937; border-radius: 6px;"));
+        linha->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;").arg(cor::controlo));
         auto *hl = new QHBoxLayout(linha);
         hl->setContentsMargins(10, 0, 6, 0);
         hl->setSpacing(8);
 
         auto *lblMetodo = new QLabel(textoMetodo(p.metodo), linha);
         lblMetodo->setObjectName(QStringLiteral("lblParcelaMetodo"));
-        lblMetodo->setStyleSheet(QStringLiteral("color: #d1d5db; font-size: 12px;"));
+        lblMetodo->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(cor::texto));
         hl->addWidget(lblMetodo, 1);
 
         auto *lblValor = new QLabel(valorFormatado(p.valor), linha);
         lblValor->setObjectName(QStringLiteral("lblParcelaValor"));
-        lblValor->setStyleSheet(QStringLiteral("color: #f59e0b; font-size: 12px; font-weight: bold;"));
+        lblValor->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: bold;").arg(cor::destaque));
         hl->addWidget(lblValor);
 
         auto *remover = new QPushButton(QStringLiteral("\u2715"), linha);
@@ -594,8 +607,9 @@ void PagamentoWidget::atualizarListaParcelas()
         remover->setFixedSize(24, 24);
         remover->setToolTip(t("pagamento.remover_parcela_tooltip"));
         remover->setStyleSheet(
-            QStringLiteral("QPushButton { background: transparent; border: none; color: #ef4444; font-size: 14px; }"
-                           "QPushButton:hover { color: #fca5a5; }"));
+            QStringLiteral("QPushButton { background: transparent; border: none; color: %1; font-size: 14px; }"
+                           "QPushButton:hover { color: %2; }")
+                .arg(cor::perigo, cor::perigoMaisClaro));
         // The row (and this button) is released with deleteLater when the list is
         // rebuilt, so removing from inside its own click is safe.
         connect(remover, &QPushButton::clicked, this, [this, i] { removerParcela(i); });
