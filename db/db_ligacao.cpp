@@ -101,14 +101,16 @@ const Migracao MIGRACOES[] = {
      "ALTER TABLE artigos ADD COLUMN iva_compra_codigo VARCHAR(20)"},
 };
 
-// Indexes that the sales reports, the cash-session summaries and the sale's look-up of its
-// predecessor in the hash chain need to stay fast on a long history. They change no data,
-// so they are made at every open, on databases of any age, without a migration entry.
+// Indexes that the sales reports, the cash-session summaries (with their order
+// cancellations) and the sale's look-up of its predecessor in the hash chain need to stay
+// fast on a long history. They change no data, so they are made at every open, on
+// databases of any age, without a migration entry.
 const char *const INDICES_DESEMPENHO[] = {
     "CREATE INDEX IF NOT EXISTS idx_docs_posto_datahora ON docs(posto, (d_doc || ' ' || h_doc))",
     "CREATE INDEX IF NOT EXISTS idx_docs_cadeia ON docs(doc_serie, tipo_doc, doc_type, numero)",
     "CREATE INDEX IF NOT EXISTS idx_consultas_cadeia ON consultas(doc_serie, tipo_doc, doc_type, numero)",
     "CREATE INDEX IF NOT EXISTS idx_consultas_conta ON consultas(conta_aberta_id)",
+    "CREATE INDEX IF NOT EXISTS idx_anulacoes_criado ON pedido_anulacoes(criado_em)",
 };
 
 // The column names of a table in declaration order; empty when the table does not
