@@ -113,6 +113,9 @@ const char *const INDICES_DESEMPENHO[] = {
     "CREATE INDEX IF NOT EXISTS idx_anulacoes_criado ON pedido_anulacoes(criado_em)",
 };
 
+// The page cache of the connection, in KiB (see ligarSqlite).
+const int CACHE_PAGINAS_KIB = 64 * 1024;
+
 // The column names of a table in declaration order; empty when the table does not
 // exist or the pragma fails. Table names come only from the constant list above.
 QStringList colunasDaTabela(const QSqlDatabase &db, const QString &tabela)
@@ -353,6 +356,11 @@ bool DatabaseManager::ligarSqlite(const QString &caminho)
         // Journals of statements and savepoints stay in memory: a sale's stock deduction
         // would otherwise spill its copies of the pages it changes into a temporary file.
         p.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
+        // A month of a busy store's documents, with their lines and payments, stays in
+        // memory between the reports' statements: SQLite's default cache (2 MB) holds a
+        // small store's month only, and every statement then reads the file again. The
+        // pages are taken only as they are read.
+        p.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(CACHE_PAGINAS_KIB));
     }
 
     QString erro;

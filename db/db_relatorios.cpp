@@ -9,9 +9,12 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDebug>
+#include <QHash>
 #include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,21 +41,30 @@ void avisar(const QString &parte, const QSqlQuery &q)
     qWarning().noquote() << "DB:" << parte << "falhou —" << q.lastError().text();
 }
 
-// Prepares, binds the period and runs; a failure is logged and leaves no rows.
-bool consultarPeriodo(QSqlQuery &q, const QString &sql, const Periodo &p, const QString &parte)
+// Binds the period to a prepared statement and runs it; a failure is logged and leaves no
+// rows. A statement that could not be prepared was logged then, and gives no rows.
+bool consultarPeriodo(QSqlQuery &q, bool preparada, const Periodo &p, const QString &parte)
 {
-    if (!q.prepare(sql)) {
-        avisar(parte, q);
+    if (!preparada)
         return false;
-    }
-    q.addBindValue(p.posto);
-    q.addBindValue(p.de);
-    q.addBindValue(p.ate);
+    q.bindValue(0, p.posto);
+    q.bindValue(1, p.de);
+    q.bindValue(2, p.ate);
     if (!q.exec()) {
         avisar(parte, q);
         return false;
     }
     return true;
+}
+
+// Prepares a statement of the report; a failure is logged once.
+bool preparar(QSqlQuery &q, const QString &sql, const QString &parte)
+{
+    q.setForwardOnly(true);
+    if (q.prepare(sql))
+        return true;
+    avisar(parte, q);
+    return false;
 }
 
 struct Totais {
@@ -62,89 +74,160 @@ struct Totais {
     double valor = 0;
 };
 
-bool lerTotais(QSqlDatabase &bd, const Periodo &p, Totais *t)
-{
-    QSqlQuery q(bd);
-    const QString sql = QStringLiteral("SELECT COUNT(*), COALESCE(SUM(d.tot_liquido), 0), COALESCE(SUM(d.tot_iva), 0), "
-                                       "COALESCE(SUM(d.tot_valor), 0) FROM docs d WHERE ")
-        + condicaoVendas();
-    if (!consultarPeriodo(q, sql, p, QStringLiteral("totais de vendas")) || !q.next())
-        return false;
-    t->nDocs = q.value(0).toInt();
-    t->liquido = arredondarCentimos(q.value(1).toDouble());
-    t->iva = arredondarCentimos(q.value(2).toDouble());
-    t->valor = arredondarCentimos(q.value(3).toDouble());
-    return true;
-}
+// The sales of one operator (documents grouped by `num_operador`).
+struct VendaOperador {
+    QString nome; // null when the operator has no user row
+    int n = 0;
+    double total = 0;
+};
 
-QList<VendaPorMetodo> lerPorMetodo(QSqlDatabase &bd, const Periodo &p)
+// What a report holds for one period; the totals only when their statement ran.
+struct Relatorio {
+    bool comTotais = false;
+    Totais totais;
+    QList<VendaPorMetodo> porMetodo;
+    QList<ResumoTaxaIva> resumoIva;
+    QList<VendaArtigo> vendasArtigos;
+    QList<VendaOperador> vendasOperador;
+};
+
+// The statements of a sales summary, prepared once and run for each period (the
+// day-by-day report runs them for every day of its range). Three passes over the
+// period's documents: one reads the documents themselves (totals, the four VAT slots and
+// the operators, the slots taken as four rows of each document), one their payments and
+// one their lines.
+class ConsultasRelatorio
 {
-    QList<VendaPorMetodo> lista;
-    QSqlQuery q(bd);
-    const QString sql = QStringLiteral("SELECT p.metodo_label, COUNT(*), COALESCE(SUM(p.valor), 0) "
-                                       "FROM doc_pagamentos p JOIN docs d ON d.id = p.doc_id WHERE ")
-        + condicaoVendas() + QStringLiteral(" GROUP BY p.metodo_label ORDER BY SUM(p.valor) DESC");
-    if (!consultarPeriodo(q, sql, p, QStringLiteral("vendas por método de pagamento")))
-        return lista;
-    while (q.next()) {
-        VendaPorMetodo v;
-        v.metodo = q.value(0).toString();
-        v.n = q.value(1).toInt();
-        v.total = arredondarCentimos(q.value(2).toDouble());
-        lista << v;
+public:
+    explicit ConsultasRelatorio(QSqlDatabase &bd)
+        : documentos(bd)
+        , pagamentos(bd)
+        , linhas(bd)
+    {
+        // The column of slot s.n: "CASE s.n WHEN 1 THEN d.suj_taxa1 ... ELSE d.suj_taxa4 END".
+        const auto slot = [](const char *coluna) {
+            const QString c = QStringLiteral("d.") + QLatin1String(coluna);
+            return QStringLiteral("CASE s.n WHEN 1 THEN ") + c + QStringLiteral("1 WHEN 2 THEN ") + c
+                   + QStringLiteral("2 WHEN 3 THEN ") + c + QStringLiteral("3 ELSE ") + c + QStringLiteral("4 END");
+        };
+        // The users' table comes before the slots, so each document looks up its operator once.
+        preparadaDocumentos = preparar(
+            documentos,
+            QStringLiteral("SELECT d.num_operador, MAX(u.nome), s.n, %1 AS taxa, COUNT(*), "
+                           "COALESCE(SUM(d.tot_liquido), 0), COALESCE(SUM(d.tot_iva), 0), "
+                           "COALESCE(SUM(d.tot_valor), 0), COALESCE(SUM(%2), 0), COALESCE(SUM(%3), 0) "
+                           "FROM docs d LEFT JOIN utilizadores u ON u.id = d.num_operador "
+                           "CROSS JOIN (SELECT 1 AS n UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) s "
+                           "WHERE %4 GROUP BY d.num_operador, s.n, taxa")
+                .arg(slot("suj_taxa"), slot("suj_valor"), slot("suj_iva"), condicaoVendas()),
+            PARTE_DOCUMENTOS);
+        preparadaPagamentos = preparar(
+            pagamentos,
+            QStringLiteral("SELECT p.metodo_label, COUNT(*), COALESCE(SUM(p.valor), 0) "
+                           "FROM doc_pagamentos p JOIN docs d ON d.id = p.doc_id WHERE ")
+                + condicaoVendas() + QStringLiteral(" GROUP BY p.metodo_label ORDER BY SUM(p.valor) DESC"),
+            PARTE_PAGAMENTOS);
+        preparadaLinhas = preparar(
+            linhas,
+            QStringLiteral("SELECT l.codigo, MAX(l.designacao), COALESCE(SUM(l.quantidade), 0), "
+                           "COALESCE(SUM(l.valor), 0) FROM doc_linhas l JOIN docs d ON d.id = l.doc_id WHERE ")
+                + condicaoVendas() + QStringLiteral(" GROUP BY l.codigo ORDER BY SUM(l.valor) DESC"),
+            PARTE_LINHAS);
     }
-    return lista;
-}
 
-// The four VAT slots of the documents merged into one bucket per rate, lowest rate first.
-// A slot whose query fails leaves the whole list empty rather than a partial one.
-QList<ResumoTaxaIva> lerResumoIva(QSqlDatabase &bd, const Periodo &p)
-{
-    QMap<double, ResumoTaxaIva> porTaxa;
-    for (int slot = 1; slot <= 4; ++slot) {
-        QSqlQuery q(bd);
-        const QString sql = QStringLiteral("SELECT d.suj_taxa%1, COALESCE(SUM(d.suj_valor%1), 0), "
-                                           "COALESCE(SUM(d.suj_iva%1), 0) FROM docs d WHERE ")
-                                .arg(slot)
-            + condicaoVendas() + QStringLiteral(" AND d.suj_taxa%1 IS NOT NULL GROUP BY d.suj_taxa%1").arg(slot);
-        if (!consultarPeriodo(q, sql, p, QStringLiteral("resumo de IVA (taxa %1)").arg(slot)))
-            return {};
-        while (q.next()) {
-            const double taxa = q.value(0).toDouble();
-            ResumoTaxaIva &r = porTaxa[taxa];
-            r.taxa = taxa;
-            r.base += q.value(1).toDouble();
-            r.valor += q.value(2).toDouble();
+    Relatorio ler(const Periodo &p)
+    {
+        Relatorio r;
+        lerDocumentos(p, &r);
+        if (consultarPeriodo(pagamentos, preparadaPagamentos, p, PARTE_PAGAMENTOS)) {
+            while (pagamentos.next()) {
+                VendaPorMetodo v;
+                v.metodo = pagamentos.value(0).toString();
+                v.n = pagamentos.value(1).toInt();
+                v.total = arredondarCentimos(pagamentos.value(2).toDouble());
+                r.porMetodo << v;
+            }
+        }
+        if (consultarPeriodo(linhas, preparadaLinhas, p, PARTE_LINHAS)) {
+            while (linhas.next()) {
+                VendaArtigo v;
+                v.codigo = linhas.value(0).toString();
+                v.designacao = linhas.value(1).toString();
+                v.qtd = linhas.value(2).toDouble();
+                v.total = arredondarCentimos(linhas.value(3).toDouble());
+                r.vendasArtigos << v;
+            }
+        }
+        return r;
+    }
+
+private:
+    inline static const QString PARTE_DOCUMENTOS = QStringLiteral("totais, IVA e operadores das vendas");
+    inline static const QString PARTE_PAGAMENTOS = QStringLiteral("vendas por método de pagamento");
+    inline static const QString PARTE_LINHAS = QStringLiteral("vendas por artigo");
+
+    // Each row is one group of (operator, VAT slot, that slot's rate). The totals and the
+    // operators add the rows of slot 1, where every document is once; the VAT buckets add
+    // the rows of every slot with a rate, merged by rate (equal as doubles, lowest first).
+    void lerDocumentos(const Periodo &p, Relatorio *r)
+    {
+        if (!consultarPeriodo(documentos, preparadaDocumentos, p, PARTE_DOCUMENTOS))
+            return;
+        Totais t;
+        QMap<double, ResumoTaxaIva> porTaxa;
+        QList<VendaOperador> operadores;
+        QHash<QString, int> indiceOperador;
+        while (documentos.next()) {
+            if (documentos.value(2).toInt() == 1) {
+                t.nDocs += documentos.value(4).toInt();
+                t.liquido += documentos.value(5).toDouble();
+                t.iva += documentos.value(6).toDouble();
+                t.valor += documentos.value(7).toDouble();
+                const QVariant operador = documentos.value(0);
+                const QString chave = operador.isNull() ? QString() : QStringLiteral("#") + operador.toString();
+                auto it = indiceOperador.find(chave);
+                if (it == indiceOperador.end()) {
+                    it = indiceOperador.insert(chave, int(operadores.size()));
+                    operadores.append(VendaOperador{documentos.value(1).toString(), 0, 0});
+                }
+                VendaOperador &o = operadores[*it];
+                o.n += documentos.value(4).toInt();
+                o.total += documentos.value(7).toDouble();
+            }
+            if (documentos.value(3).isNull())
+                continue;
+            const double taxa = documentos.value(3).toDouble();
+            ResumoTaxaIva &b = porTaxa[taxa];
+            b.taxa = taxa;
+            b.base += documentos.value(8).toDouble();
+            b.valor += documentos.value(9).toDouble();
+        }
+        r->comTotais = true;
+        r->totais.nDocs = t.nDocs;
+        r->totais.liquido = arredondarCentimos(t.liquido);
+        r->totais.iva = arredondarCentimos(t.iva);
+        r->totais.valor = arredondarCentimos(t.valor);
+        for (ResumoTaxaIva b : std::as_const(porTaxa)) {
+            b.base = arredondarCentimos(b.base);
+            b.valor = arredondarCentimos(b.valor);
+            r->resumoIva << b;
+        }
+        // Largest total first; operators of equal totals in the order of their ids.
+        std::stable_sort(operadores.begin(), operadores.end(),
+                         [](const VendaOperador &a, const VendaOperador &b) { return a.total > b.total; });
+        for (VendaOperador &o : operadores) {
+            o.total = arredondarCentimos(o.total);
+            r->vendasOperador << o;
         }
     }
-    QList<ResumoTaxaIva> lista;
-    for (ResumoTaxaIva r : std::as_const(porTaxa)) {
-        r.base = arredondarCentimos(r.base);
-        r.valor = arredondarCentimos(r.valor);
-        lista << r;
-    }
-    return lista;
-}
 
-QList<VendaArtigo> lerVendasArtigos(QSqlDatabase &bd, const Periodo &p)
-{
-    QList<VendaArtigo> lista;
-    QSqlQuery q(bd);
-    const QString sql = QStringLiteral("SELECT l.codigo, MAX(l.designacao), COALESCE(SUM(l.quantidade), 0), "
-                                       "COALESCE(SUM(l.valor), 0) FROM doc_linhas l JOIN docs d ON d.id = l.doc_id WHERE ")
-        + condicaoVendas() + QStringLiteral(" GROUP BY l.codigo ORDER BY SUM(l.valor) DESC");
-    if (!consultarPeriodo(q, sql, p, QStringLiteral("vendas por artigo")))
-        return lista;
-    while (q.next()) {
-        VendaArtigo v;
-        v.codigo = q.value(0).toString();
-        v.designacao = q.value(1).toString();
-        v.qtd = q.value(2).toDouble();
-        v.total = arredondarCentimos(q.value(3).toDouble());
-        lista << v;
-    }
-    return lista;
-}
+    QSqlQuery documentos;
+    QSqlQuery pagamentos;
+    QSqlQuery linhas;
+    bool preparadaDocumentos = false;
+    bool preparadaPagamentos = false;
+    bool preparadaLinhas = false;
+};
 
 QList<DocumentoAnulado> lerAnulacoes(QSqlDatabase &bd, const Periodo &p)
 {
@@ -154,7 +237,8 @@ QList<DocumentoAnulado> lerAnulacoes(QSqlDatabase &bd, const Periodo &p)
                                        "COALESCE(u.nome, '') FROM docs d "
                                        "LEFT JOIN utilizadores u ON u.id = d.num_operador WHERE ")
         + condicaoDocumentos("1") + QStringLiteral(" ORDER BY d.id");
-    if (!consultarPeriodo(q, sql, p, QStringLiteral("documentos anulados")))
+    const QString parte = QStringLiteral("documentos anulados");
+    if (!consultarPeriodo(q, preparar(q, sql, parte), p, parte))
         return lista;
     while (q.next()) {
         DocumentoAnulado a;
@@ -220,61 +304,55 @@ QList<PedidoAnulado> lerPedidosAnulados(QSqlDatabase &bd, const QString &de, con
     return lista;
 }
 
-QVariantList vendasOperador(QSqlDatabase &bd, const Periodo &p)
-{
-    QVariantList lista;
-    QSqlQuery q(bd);
-    const QString sql = QStringLiteral("SELECT MAX(u.nome), COUNT(*), COALESCE(SUM(d.tot_valor), 0) FROM docs d "
-                                       "LEFT JOIN utilizadores u ON u.id = d.num_operador WHERE ")
-        + condicaoVendas() + QStringLiteral(" GROUP BY d.num_operador ORDER BY SUM(d.tot_valor) DESC");
-    if (!consultarPeriodo(q, sql, p, QStringLiteral("vendas por operador")))
-        return lista;
-    while (q.next()) {
-        const QString nome = q.value(0).isNull() ? QStringLiteral("—") : q.value(0).toString();
-        lista << QVariantMap{
-            {QStringLiteral("operador"), nome},
-            {QStringLiteral("n"), q.value(1).toInt()},
-            {QStringLiteral("total"), arredondarCentimos(q.value(2).toDouble())},
-        };
-    }
-    return lista;
-}
-
-QVariantMap relatorio(QSqlDatabase &bd, const Periodo &p)
+QVariantMap mapaRelatorio(const Relatorio &r)
 {
     QVariantMap mapa;
-    Totais t;
-    if (lerTotais(bd, p, &t)) {
-        mapa.insert(QStringLiteral("nDocs"), t.nDocs);
-        mapa.insert(QStringLiteral("totLiquido"), t.liquido);
-        mapa.insert(QStringLiteral("totIva"), t.iva);
-        mapa.insert(QStringLiteral("totValor"), t.valor);
+    if (r.comTotais) {
+        mapa.insert(QStringLiteral("nDocs"), r.totais.nDocs);
+        mapa.insert(QStringLiteral("totLiquido"), r.totais.liquido);
+        mapa.insert(QStringLiteral("totIva"), r.totais.iva);
+        mapa.insert(QStringLiteral("totValor"), r.totais.valor);
     }
 
     QVariantList metodos;
-    for (const VendaPorMetodo &v : lerPorMetodo(bd, p))
+    for (const VendaPorMetodo &v : r.porMetodo)
         metodos << QVariantMap{{QStringLiteral("metodo"), v.metodo},
                                {QStringLiteral("n"), v.n},
                                {QStringLiteral("total"), v.total}};
     mapa.insert(QStringLiteral("porMetodo"), metodos);
 
     QVariantList iva;
-    for (const ResumoTaxaIva &r : lerResumoIva(bd, p))
-        iva << QVariantMap{{QStringLiteral("taxa"), r.taxa},
-                           {QStringLiteral("base"), r.base},
-                           {QStringLiteral("valor"), r.valor}};
+    for (const ResumoTaxaIva &b : r.resumoIva)
+        iva << QVariantMap{{QStringLiteral("taxa"), b.taxa},
+                           {QStringLiteral("base"), b.base},
+                           {QStringLiteral("valor"), b.valor}};
     mapa.insert(QStringLiteral("resumoIva"), iva);
 
     QVariantList artigos;
-    for (const VendaArtigo &v : lerVendasArtigos(bd, p))
+    for (const VendaArtigo &v : r.vendasArtigos)
         artigos << QVariantMap{{QStringLiteral("codigo"), v.codigo},
                                {QStringLiteral("designacao"), v.designacao},
                                {QStringLiteral("qtd"), v.qtd},
                                {QStringLiteral("total"), v.total}};
     mapa.insert(QStringLiteral("vendasArtigos"), artigos);
 
-    mapa.insert(QStringLiteral("vendasOperador"), vendasOperador(bd, p));
+    QVariantList operadores;
+    for (const VendaOperador &o : r.vendasOperador)
+        operadores << QVariantMap{{QStringLiteral("operador"), o.nome.isNull() ? QStringLiteral("—") : o.nome},
+                                  {QStringLiteral("n"), o.n},
+                                  {QStringLiteral("total"), o.total}};
+    mapa.insert(QStringLiteral("vendasOperador"), operadores);
     return mapa;
+}
+
+// The period of the days `de` to `ate` ("yyyy-MM-dd"), both whole.
+Periodo periodoDosDias(const QString &de, const QString &ate, int posto)
+{
+    Periodo p;
+    p.posto = posto;
+    p.de = de + QStringLiteral(" 00:00:00");
+    p.ate = ate + QStringLiteral(" 23:59:59");
+    return p;
 }
 
 } // namespace
@@ -289,16 +367,14 @@ ResumoVendasPeriodo DatabaseManager::resumoFechoCaixa(int sessaoId, int posto)
     if (p.ate.isEmpty())
         p.ate = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 
-    Totais t;
-    if (lerTotais(bd, p, &t)) {
-        r.nDocs = t.nDocs;
-        r.totLiquido = t.liquido;
-        r.totIva = t.iva;
-        r.totValor = t.valor;
-    }
-    r.porMetodo = lerPorMetodo(bd, p);
-    r.resumoIva = lerResumoIva(bd, p);
-    r.vendasArtigos = lerVendasArtigos(bd, p);
+    const Relatorio vendas = ConsultasRelatorio(bd).ler(p);
+    r.nDocs = vendas.totais.nDocs;
+    r.totLiquido = vendas.totais.liquido;
+    r.totIva = vendas.totais.iva;
+    r.totValor = vendas.totais.valor;
+    r.porMetodo = vendas.porMetodo;
+    r.resumoIva = vendas.resumoIva;
+    r.vendasArtigos = vendas.vendasArtigos;
     r.anulacoes = lerAnulacoes(bd, p);
     r.pedidosAnulados = lerPedidosAnulados(bd, p.de, p.ate);
     return r;
@@ -306,11 +382,7 @@ ResumoVendasPeriodo DatabaseManager::resumoFechoCaixa(int sessaoId, int posto)
 
 QVariantMap DatabaseManager::relatorioVendasQml(const QString &de, const QString &ate, int posto)
 {
-    Periodo p;
-    p.posto = posto;
-    p.de = de + QStringLiteral(" 00:00:00");
-    p.ate = ate + QStringLiteral(" 23:59:59");
-    return relatorio(bd, p);
+    return mapaRelatorio(ConsultasRelatorio(bd).ler(periodoDosDias(de, ate, posto)));
 }
 
 QVariantList DatabaseManager::relatorioVendasDiarioQml(const QString &de, const QString &ate, int posto)
@@ -321,9 +393,10 @@ QVariantList DatabaseManager::relatorioVendasDiarioQml(const QString &de, const 
     const QDate fim = QDate::fromString(ate, formato);
     if (!inicio.isValid() || !fim.isValid() || fim < inicio)
         return dias;
+    ConsultasRelatorio consultas(bd);
     for (QDate dia = inicio; dia <= fim; dia = dia.addDays(1)) {
         const QString texto = dia.toString(formato);
-        QVariantMap mapa = relatorioVendasQml(texto, texto, posto);
+        QVariantMap mapa = mapaRelatorio(consultas.ler(periodoDosDias(texto, texto, posto)));
         if (mapa.value(QStringLiteral("nDocs"), 0).toInt() > 0) {
             mapa.insert(QStringLiteral("data"), texto);
             dias << mapa;
