@@ -711,11 +711,13 @@ const QHash<QString, QString> &I18n::dicionarioEn()
         // sync.
         {QStringLiteral("sync.erro_ficheiro_abrir"), QStringLiteral("Could not open the image file.")},
         {QStringLiteral("sync.erro_guardar_imagem_local"), QStringLiteral("Could not save the image on this till.")},
+        {QStringLiteral("sync.erro_guardar_resposta"), QStringLiteral("Could not store the server's reply on this till: :erro")},
         {QStringLiteral("sync.erro_imagens_locais_pendentes"), QStringLiteral(":n image(s) from this till not uploaded: :lista")},
         {QStringLiteral("sync.erro_imagens_nao_descarregadas"), QStringLiteral(":n image(s) not downloaded: :lista")},
         {QStringLiteral("sync.erro_nao_configurado"), QStringLiteral("Central server not set up.")},
         {QStringLiteral("sync.erro_rede_imagem"), QStringLiteral("Network error while uploading the image.")},
         {QStringLiteral("sync.erro_resposta_inesperada"), QStringLiteral("Unexpected reply from the server.")},
+        {QStringLiteral("sync.erro_restauro_colisao"), QStringLiteral("This till holds local documents with the same type, series and number as different documents in the store's history on the central server (the first: :documento). The history was not restored and the local documents were kept. Sync is now blocked: unblocking with a reset would wipe these documents from this till (the safety copy that the unblock makes keeps them).")},
         {QStringLiteral("sync.erro_sem_bd_local"), QStringLiteral("Local database unavailable.")},
         {QStringLiteral("sync.erro_servidor_rejeitou"), QStringLiteral("The server rejected the upload.")},
         {QStringLiteral("sync.erro_servidor_sem_nome_ficheiro"), QStringLiteral("The server did not return a file name.")},

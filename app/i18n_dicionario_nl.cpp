@@ -711,11 +711,13 @@ const QHash<QString, QString> &I18n::dicionarioNl()
         // sync.
         {QStringLiteral("sync.erro_ficheiro_abrir"), QStringLiteral("Kon het afbeeldingsbestand niet openen.")},
         {QStringLiteral("sync.erro_guardar_imagem_local"), QStringLiteral("Kon de afbeelding niet op deze kassa opslaan.")},
+        {QStringLiteral("sync.erro_guardar_resposta"), QStringLiteral("Kon het antwoord van de server niet op deze kassa opslaan: :erro")},
         {QStringLiteral("sync.erro_imagens_locais_pendentes"), QStringLiteral(":n afbeelding(en) van deze kassa niet geüpload: :lista")},
         {QStringLiteral("sync.erro_imagens_nao_descarregadas"), QStringLiteral(":n afbeelding(en) niet gedownload: :lista")},
         {QStringLiteral("sync.erro_nao_configurado"), QStringLiteral("Centrale server niet ingesteld.")},
         {QStringLiteral("sync.erro_rede_imagem"), QStringLiteral("Netwerkfout bij het uploaden van de afbeelding.")},
         {QStringLiteral("sync.erro_resposta_inesperada"), QStringLiteral("Onverwacht antwoord van de server.")},
+        {QStringLiteral("sync.erro_restauro_colisao"), QStringLiteral("Deze kassa heeft lokale documenten met hetzelfde type, dezelfde reeks en hetzelfde nummer als andere documenten in de geschiedenis van de winkel op de centrale server (het eerste: :documento). De geschiedenis is niet hersteld en de lokale documenten zijn bewaard. De synchronisatie is nu geblokkeerd: deblokkeren met een reset zou deze documenten van deze kassa wissen (de veiligheidskopie die het deblokkeren maakt, bewaart ze).")},
         {QStringLiteral("sync.erro_sem_bd_local"), QStringLiteral("Lokale database niet beschikbaar.")},
         {QStringLiteral("sync.erro_servidor_rejeitou"), QStringLiteral("De server heeft de verzending geweigerd.")},
         {QStringLiteral("sync.erro_servidor_sem_nome_ficheiro"), QStringLiteral("De server gaf geen bestandsnaam terug.")},

@@ -711,11 +711,13 @@ const QHash<QString, QString> &I18n::dicionarioPt()
         // sync.
         {QStringLiteral("sync.erro_ficheiro_abrir"), QStringLiteral("Não foi possível abrir o ficheiro da imagem.")},
         {QStringLiteral("sync.erro_guardar_imagem_local"), QStringLiteral("Não foi possível guardar a imagem neste posto.")},
+        {QStringLiteral("sync.erro_guardar_resposta"), QStringLiteral("Não foi possível guardar a resposta do servidor neste posto: :erro")},
         {QStringLiteral("sync.erro_imagens_locais_pendentes"), QStringLiteral(":n imagem(ns) deste posto por enviar: :lista")},
         {QStringLiteral("sync.erro_imagens_nao_descarregadas"), QStringLiteral(":n imagem(ns) não descarregada(s): :lista")},
         {QStringLiteral("sync.erro_nao_configurado"), QStringLiteral("Servidor central não configurado.")},
         {QStringLiteral("sync.erro_rede_imagem"), QStringLiteral("Erro de rede ao enviar a imagem.")},
         {QStringLiteral("sync.erro_resposta_inesperada"), QStringLiteral("Resposta inesperada do servidor.")},
+        {QStringLiteral("sync.erro_restauro_colisao"), QStringLiteral("Este posto tem documentos locais com o mesmo tipo, série e número que documentos diferentes do histórico da loja no servidor central (o primeiro: :documento). O histórico não foi restaurado e os documentos locais foram mantidos. O sincronismo fica bloqueado: desbloquear com reposição apagaria estes documentos deste posto (a cópia de segurança que o desbloqueio faz guarda-os).")},
         {QStringLiteral("sync.erro_sem_bd_local"), QStringLiteral("Base de dados local indisponível.")},
         {QStringLiteral("sync.erro_servidor_rejeitou"), QStringLiteral("O servidor rejeitou o envio.")},
         {QStringLiteral("sync.erro_servidor_sem_nome_ficheiro"), QStringLiteral("O servidor não devolveu o nome do ficheiro.")},

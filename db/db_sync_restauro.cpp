@@ -3,17 +3,24 @@
 // parents, with the push cursors raised past what was restored.
 
 #include "app/databasemanager.h"
+#include "app/i18n.h"
 #include "db/db_sync.h"
+#include "db/leitorhistorico.h"
 
+#include <QBuffer>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -197,6 +204,95 @@ private:
     bool preparada = false;
 };
 
+// A row of a numbered table (docs or consultas) looked up by the identity its hash chain
+// gives it: type code, series, type number and number.
+class ProcuraNumero
+{
+public:
+    ProcuraNumero(QSqlDatabase db, const QString &tabela)
+        : q(db)
+    {
+        q.setForwardOnly(true);
+        preparada = q.prepare(QStringLiteral("SELECT id, uid FROM %1 WHERE doc_type = :t AND doc_serie = :s "
+                                             "AND tipo_doc = :n AND numero = :num")
+                                  .arg(tabela));
+    }
+
+    enum class Resultado {
+        Livre,      // the till holds no row of that identity
+        MesmaLinha, // it holds one, and neither it nor the restored row has a uid
+        Colisao,    // it holds another row of that identity
+        Falha,      // the look-up failed (its reason in erro())
+    };
+
+    // For a restored row that no uid matched. With MesmaLinha, *idLocal is that row's id.
+    Resultado procurar(const QJsonObject &linha, const QString &uid, qint64 *idLocal)
+    {
+        if (!preparada)
+            return Resultado::Falha;
+        q.bindValue(QStringLiteral(":t"), db_valorJsonParaSql(linha.value(QStringLiteral("doc_type"))));
+        q.bindValue(QStringLiteral(":s"), db_valorJsonParaSql(linha.value(QStringLiteral("doc_serie"))));
+        q.bindValue(QStringLiteral(":n"), db_valorJsonParaSql(linha.value(QStringLiteral("tipo_doc"))));
+        q.bindValue(QStringLiteral(":num"), db_valorJsonParaSql(linha.value(QStringLiteral("numero"))));
+        if (!q.exec())
+            return Resultado::Falha;
+        Resultado r = Resultado::Livre;
+        while (r != Resultado::Colisao && q.next()) {
+            if (uid.isEmpty() && q.value(1).toString().isEmpty()) {
+                *idLocal = q.value(0).toLongLong();
+                r = Resultado::MesmaLinha;
+            } else {
+                r = Resultado::Colisao;
+            }
+        }
+        q.finish();
+        return r;
+    }
+
+    QString erro() const { return q.lastError().text(); }
+
+private:
+    QSqlQuery q;
+    bool preparada = false;
+};
+
+// The server's ids to the local ones, for the length of one restore. A store's history
+// holds millions of ids, so they are kept as a list of pairs (16 bytes each, sized from
+// the reply's count) rather than a hash table, sorted once before the first look-up. A
+// later pair for the same server id replaces an earlier one.
+class MapaIds
+{
+public:
+    explicit MapaIds(int previstos) { pares.reserve(std::size_t(qMax(0, previstos))); }
+
+    void inserir(qint64 servidor, qint64 local)
+    {
+        if (!pares.empty() && servidor <= pares.back().first)
+            ordenado = false;
+        pares.emplace_back(servidor, local);
+    }
+
+    // The local id of `servidor`, or `padrao` when it has none.
+    qint64 valor(qint64 servidor, qint64 padrao)
+    {
+        if (!ordenado) {
+            std::stable_sort(pares.begin(), pares.end(),
+                             [](const Par &a, const Par &b) { return a.first < b.first; });
+            ordenado = true;
+        }
+        auto it = std::upper_bound(pares.begin(), pares.end(), servidor,
+                                   [](qint64 s, const Par &p) { return s < p.first; });
+        if (it == pares.begin() || (--it)->first != servidor)
+            return padrao;
+        return it->second;
+    }
+
+private:
+    using Par = std::pair<qint64, qint64>;
+    std::vector<Par> pares;
+    bool ordenado = true;
+};
+
 } // namespace
 
 qint64 DatabaseManager::idPorUid(QSqlDatabase db, const QString &tabela, const QString &uid)
@@ -240,12 +336,54 @@ bool DatabaseManager::avancarCursorMaxId(const QString &tabela, const QString &c
     return false;
 }
 
-bool DatabaseManager::syncRestaurarHistorico(const QJsonObject &dados, QString *erro)
+bool DatabaseManager::syncRestaurarHistorico(const QJsonObject &dados, QString *erro, QString *colisao)
+{
+    QBuffer corpo;
+    corpo.setData(QJsonDocument(dados).toJson(QJsonDocument::Compact));
+    corpo.open(QIODevice::ReadOnly);
+    return syncRestaurarHistorico(LeitorHistorico(&corpo), erro, colisao);
+}
+
+bool DatabaseManager::syncRestaurarHistorico(const LeitorHistorico &leitor, QString *erro, QString *colisao)
 {
     const auto restaurar = [&](QString *e) {
         const auto falhar = [e](const QString &texto) {
             *e = texto;
             return false;
+        };
+        // An element handed over by the reader, or the reason why the reading stopped.
+        bool falhou = false;
+        const auto percorrer = [&](const char *membro, const std::function<bool(const QJsonObject &)> &porElemento) {
+            const bool lido = leitor.percorrer(QLatin1String(membro), [&](const QJsonObject &o) {
+                falhou = !porElemento(o);
+                return !falhou;
+            });
+            if (!lido && !falhou)
+                *e = I18n::t(QStringLiteral("sync.erro_resposta_inesperada"));
+            return lido;
+        };
+        // A row that no uid matched may go on unless the till holds another row with its type,
+        // series and number, which would be a second document with the same fiscal identity:
+        // then nothing is restored. True with *idLocal set when it is the row the till holds.
+        const auto mesmaIdentidade = [&](ProcuraNumero &procura, const QJsonObject &linha, const QString &uidLinha,
+                                         qint64 *idLocal) {
+            switch (procura.procurar(linha, uidLinha, idLocal)) {
+            case ProcuraNumero::Resultado::Livre:
+            case ProcuraNumero::Resultado::MesmaLinha:
+                return true;
+            case ProcuraNumero::Resultado::Falha:
+                return falhar(procura.erro());
+            case ProcuraNumero::Resultado::Colisao:
+                break;
+            }
+            const QString documento = QStringLiteral("%1 %2/%3")
+                                          .arg(linha.value(QStringLiteral("doc_type")).toString(),
+                                               linha.value(QStringLiteral("doc_serie")).toString())
+                                          .arg(db_inteiroJson(linha.value(QStringLiteral("numero"))));
+            if (colisao)
+                *colisao = documento;
+            return falhar(I18n::t(QStringLiteral("sync.erro_restauro_colisao"),
+                                  {{QStringLiteral("documento"), documento}}));
         };
 
         // A row written at the till and not pushed yet must still go out after the restore:
@@ -268,16 +406,18 @@ bool DatabaseManager::syncRestaurarHistorico(const QJsonObject &dados, QString *
 
         // Documents, and the link from the server's ids to the local ones. Only ids above 0
         // link: a consultation never consolidated must not find a document without an id.
-        QHash<qint64, qint64> mapaDocs;
+        MapaIds mapaDocs(leitor.contar(QStringLiteral("docs")));
         {
             ProcuraUid procura(bd, docs);
+            ProcuraNumero mesmoNumero(bd, docs);
             InsercaoJson inserirDoc(bd, docs, colunasDocs(), QString());
             InsercaoJson inserirLinha(bd, QStringLiteral("doc_linhas"), colunasDocLinhas(), QStringLiteral("doc_id"));
-            const QJsonArray lista = dados.value(docs).toArray();
-            for (const QJsonValue &v : lista) {
-                const QJsonObject doc = v.toObject();
+            const bool lido = percorrer("docs", [&](const QJsonObject &doc) {
                 const qint64 idServidor = db_inteiroJson(doc.value(QStringLiteral("id")));
-                qint64 idLocal = procura.id(doc.value(uid).toString());
+                const QString uidDoc = doc.value(uid).toString();
+                qint64 idLocal = procura.id(uidDoc);
+                if (idLocal < 0 && !mesmaIdentidade(mesmoNumero, doc, uidDoc, &idLocal))
+                    return false;
                 if (idLocal < 0) {
                     idLocal = inserirDoc.inserir(doc, 0, e);
                     if (idLocal < 0)
@@ -289,27 +429,34 @@ bool DatabaseManager::syncRestaurarHistorico(const QJsonObject &dados, QString *
                     }
                 }
                 if (idServidor > 0)
-                    mapaDocs.insert(idServidor, idLocal);
-            }
+                    mapaDocs.inserir(idServidor, idLocal);
+                return true;
+            });
+            if (!lido)
+                return false;
         }
 
         {
             ProcuraUid procura(bd, consultas);
+            ProcuraNumero mesmoNumero(bd, consultas);
             InsercaoJson inserirConsulta(bd, consultas, colunasConsultas(), QString());
             InsercaoJson inserirLinha(bd, QStringLiteral("consulta_linhas"), colunasConsultaLinhas(),
                                       QStringLiteral("consulta_id"));
             const QString docIdFinal = QStringLiteral("doc_id_final");
-            const QJsonArray lista = dados.value(consultas).toArray();
-            for (const QJsonValue &v : lista) {
-                QJsonObject consulta = v.toObject();
-                if (procura.id(consulta.value(uid).toString()) >= 0)
-                    continue;
-                const qint64 final = db_inteiroJson(consulta.value(docIdFinal));
-                if (final > 0 && mapaDocs.contains(final))
-                    consulta.insert(docIdFinal, mapaDocs.value(final));
+            const bool lido = percorrer("consultas", [&](const QJsonObject &elemento) {
+                const QString uidConsulta = elemento.value(uid).toString();
+                qint64 idLocal = procura.id(uidConsulta);
+                if (idLocal < 0 && !mesmaIdentidade(mesmoNumero, elemento, uidConsulta, &idLocal))
+                    return false;
+                if (idLocal >= 0)
+                    return true;
+                QJsonObject consulta = elemento;
+                const qint64 final = mapaDocs.valor(db_inteiroJson(consulta.value(docIdFinal)), -1);
+                if (final > 0)
+                    consulta.insert(docIdFinal, final);
                 else
                     consulta.insert(docIdFinal, QJsonValue(QJsonValue::Null));
-                const qint64 idLocal = inserirConsulta.inserir(consulta, 0, e);
+                idLocal = inserirConsulta.inserir(consulta, 0, e);
                 if (idLocal < 0)
                     return false;
                 const QJsonArray linhasConsulta = consulta.value(linhas).toArray();
@@ -317,16 +464,17 @@ bool DatabaseManager::syncRestaurarHistorico(const QJsonObject &dados, QString *
                     if (inserirLinha.inserir(l.toObject(), idLocal, e) < 0)
                         return false;
                 }
-            }
+                return true;
+            });
+            if (!lido)
+                return false;
         }
 
-        QHash<qint64, qint64> mapaSessoes;
+        MapaIds mapaSessoes(leitor.contar(QStringLiteral("caixa_sessoes")));
         {
             ProcuraUid procura(bd, sessoes);
             InsercaoJson inserirSessao(bd, sessoes, colunasCaixaSessao(), QString());
-            const QJsonArray lista = dados.value(QStringLiteral("caixa_sessoes")).toArray();
-            for (const QJsonValue &v : lista) {
-                const QJsonObject sessao = v.toObject();
+            const bool lido = percorrer("caixa_sessoes", [&](const QJsonObject &sessao) {
                 const qint64 idServidor = db_inteiroJson(sessao.value(QStringLiteral("sessao_local_id")));
                 qint64 idLocal = procura.id(sessao.value(uid).toString());
                 if (idLocal < 0) {
@@ -335,22 +483,24 @@ bool DatabaseManager::syncRestaurarHistorico(const QJsonObject &dados, QString *
                         return false;
                 }
                 if (idServidor > 0)
-                    mapaSessoes.insert(idServidor, idLocal);
-            }
+                    mapaSessoes.inserir(idServidor, idLocal);
+                return true;
+            });
+            if (!lido)
+                return false;
         }
 
         {
             ProcuraUid procura(bd, movimentos);
             InsercaoJson inserirMovimento(bd, movimentos, colunasCaixa(), QStringLiteral("sessao_id"));
-            const QJsonArray lista = dados.value(QStringLiteral("caixa_movimentos")).toArray();
-            for (const QJsonValue &v : lista) {
-                const QJsonObject movimento = v.toObject();
+            const bool lido = percorrer("caixa_movimentos", [&](const QJsonObject &movimento) {
                 if (procura.id(movimento.value(uid).toString()) >= 0)
-                    continue;
-                const qint64 sessao = mapaSessoes.value(db_inteiroJson(movimento.value(QStringLiteral("sessao_id"))), 0);
-                if (inserirMovimento.inserir(movimento, sessao, e) < 0)
-                    return false;
-            }
+                    return true;
+                const qint64 sessao = mapaSessoes.valor(db_inteiroJson(movimento.value(QStringLiteral("sessao_id"))), 0);
+                return inserirMovimento.inserir(movimento, sessao, e) >= 0;
+            });
+            if (!lido)
+                return false;
         }
 
         // The cursors move in the same transaction: restored rows are never pushed back, and

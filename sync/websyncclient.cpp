@@ -215,7 +215,7 @@ void WebSyncClient::identificarPedido(QNetworkRequest &pedido, const QString &ap
         pedido.setRawHeader(QByteArrayLiteral("X-Device-Mac"), macs.toUtf8());
 }
 
-bool WebSyncClient::esperarResposta(QNetworkReply *resposta, int timeoutMs)
+bool WebSyncClient::esperarResposta(QNetworkReply *resposta, int timeoutMs, const std::function<bool()> &aoChegar)
 {
     QEventLoop ciclo;
     QTimer relogio;
@@ -224,6 +224,16 @@ bool WebSyncClient::esperarResposta(QNetworkReply *resposta, int timeoutMs)
     relogio.setTimerType(Qt::PreciseTimer);
     QObject::connect(&relogio, &QTimer::timeout, &ciclo, &QEventLoop::quit);
     QObject::connect(resposta, &QNetworkReply::finished, &ciclo, &QEventLoop::quit);
+    if (aoChegar) {
+        QObject::connect(resposta, &QNetworkReply::readyRead, &ciclo, [&] {
+            if (!relogio.isActive())
+                return; // the time ran out while an inner wait ran
+            if (aoChegar())
+                relogio.start(timeoutMs);
+            else
+                resposta->abort();
+        });
+    }
     relogio.start(timeoutMs);
     // The application keeps processing events here; a request started meanwhile runs
     // in a loop nested inside this one and returns before this one resumes.
@@ -255,38 +265,65 @@ bool WebSyncClient::lerEnvelope(const QByteArray &corpo, const QString &chaveErr
 }
 
 bool WebSyncClient::trocarPedido(QNetworkRequest pedido, const QString &apiKey, const EnvioPedido &enviar,
-                                 int timeoutMs, QByteArray *corpo, bool *ok, QString *erro)
+                                 int timeoutMs, QByteArray *corpo, bool *ok, QString *erro, QIODevice *destino)
 {
     QNetworkAccessManager gestor;
     identificarPedido(pedido, apiKey);
     QNetworkReply *resposta = enviar(gestor, pedido);
-    if (!esperarResposta(resposta, timeoutMs)) {
+    QString erroEscrita;
+    const auto guardar = [&] {
+        const QByteArray bytes = resposta->readAll();
+        if (destino->write(bytes) == bytes.size())
+            return true;
+        erroEscrita = destino->errorString();
+        return false;
+    };
+    if (!esperarResposta(resposta, timeoutMs, destino ? std::function<bool()>(guardar) : std::function<bool()>())) {
         *ok = false;
         delete resposta;
         return false;
     }
-    *corpo = resposta->readAll();
-    *ok = resposta->error() == QNetworkReply::NoError;
-    if (!*ok)
+    if (!destino)
+        *corpo = resposta->readAll();
+    else if (erroEscrita.isEmpty())
+        guardar();
+    *ok = resposta->error() == QNetworkReply::NoError && erroEscrita.isEmpty();
+    if (!erroEscrita.isEmpty())
+        *erro = I18n::t(QStringLiteral("sync.erro_guardar_resposta"), {{QStringLiteral("erro"), erroEscrita}});
+    else if (!*ok)
         *erro = resposta->errorString();
     delete resposta;
     return true;
 }
 
-QByteArray WebSyncClient::pedidoHttp(const QString &metodo, const QUrl &url, const QString &apiKey,
-                                     const QByteArray &corpo, bool *ok, QString *erro, int timeoutMs)
+QNetworkRequest WebSyncClient::pedidoJsonPara(const QUrl &url)
 {
     // Only here: on the picture upload it would replace the multipart type and its boundary.
     QNetworkRequest pedido(url);
     pedido.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    return pedido;
+}
+
+QByteArray WebSyncClient::pedidoHttp(const QString &metodo, const QUrl &url, const QString &apiKey,
+                                     const QByteArray &corpo, bool *ok, QString *erro, int timeoutMs)
+{
     const bool post = metodo == QLatin1String("POST");
     QByteArray corpoResposta;
     const auto enviar = [&](QNetworkAccessManager &gestor, const QNetworkRequest &p) {
         return post ? gestor.post(p, corpo) : gestor.get(p);
     };
-    if (!trocarPedido(pedido, apiKey, enviar, timeoutMs, &corpoResposta, ok, erro))
+    if (!trocarPedido(pedidoJsonPara(url), apiKey, enviar, timeoutMs, &corpoResposta, ok, erro))
         *erro = I18n::t(QStringLiteral("sync.erro_timeout_servidor"), {{QStringLiteral("url"), url.toString()}});
     return corpoResposta;
+}
+
+void WebSyncClient::pedidoParaFicheiro(const QUrl &url, const QString &apiKey, QIODevice *destino, bool *ok,
+                                       QString *erro, int silencioMs)
+{
+    QByteArray nada;
+    const auto enviar = [](QNetworkAccessManager &gestor, const QNetworkRequest &p) { return gestor.get(p); };
+    if (!trocarPedido(pedidoJsonPara(url), apiKey, enviar, silencioMs, &nada, ok, erro, destino))
+        *erro = I18n::t(QStringLiteral("sync.erro_timeout_servidor"), {{QStringLiteral("url"), url.toString()}});
 }
 
 QString WebSyncClient::macsDe(const QList<InterfaceRede> &interfaces)

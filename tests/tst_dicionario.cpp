@@ -758,6 +758,8 @@ const ChaveEsperada chavesAcrescentadas[] = {
     {"gestao.sync_nova_serie_erro_gravar", "revisao,erro"},
     {"pagamento.nif_invalido", "nif"},
     {"receipt.consulta_nao_fatura", ""},
+    {"sync.erro_guardar_resposta", "erro"},
+    {"sync.erro_restauro_colisao", "documento"},
 };
 
 // How many keys each prefix holds.
