@@ -16,11 +16,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <algorithm>
 #include <iterator>
 #include <limits>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -119,6 +116,7 @@ const TabelaRestaurada TABELAS_RESTAURADAS[] = {
 };
 
 const QString SEPARADOR_TABELA = QStringLiteral(" — tabela: ");
+
 
 // A member's value as it is stored (db_valorJsonParaSql). The signature arrives as Base64
 // and is stored as its bytes; without one it is an empty byte string, never NULL.
@@ -257,40 +255,105 @@ private:
 };
 
 // The server's ids to the local ones, for the length of one restore. A store's history
-// holds millions of ids, so they are kept as a list of pairs (16 bytes each, sized from
-// the reply's count) rather than a hash table, sorted once before the first look-up. A
-// later pair for the same server id replaces an earlier one.
+// holds millions of ids, so they are kept in a table of the connection's temporary
+// database, which the restore keeps in a file beyond its own small cache; a later pair for
+// the same server id replaces an earlier one. The table goes with the transaction.
 class MapaIds
 {
 public:
-    explicit MapaIds(int previstos) { pares.reserve(std::size_t(qMax(0, previstos))); }
-
-    void inserir(qint64 servidor, qint64 local)
+    MapaIds(QSqlDatabase db, const char *nome)
+        : bd(db)
+        , inserirQ(db)
+        , procurarQ(db)
+        , tabela(QStringLiteral("temp.") + QLatin1String(nome))
     {
-        if (!pares.empty() && servidor <= pares.back().first)
-            ordenado = false;
-        pares.emplace_back(servidor, local);
+        QSqlQuery q(db);
+        pronta = q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (servidor INTEGER PRIMARY KEY, "
+                                       "local INTEGER NOT NULL)")
+                            .arg(tabela))
+                 && q.exec(QStringLiteral("DELETE FROM %1").arg(tabela))
+                 && inserirQ.prepare(QStringLiteral("INSERT OR REPLACE INTO %1 (servidor, local) VALUES (?, ?)")
+                                         .arg(tabela))
+                 && procurarQ.prepare(QStringLiteral("SELECT local FROM %1 WHERE servidor = ?").arg(tabela));
+        if (!pronta)
+            textoErro = q.lastError().isValid() ? q.lastError().text() : procurarQ.lastError().text();
     }
 
-    // The local id of `servidor`, or `padrao` when it has none.
+    // False with the reason in erro().
+    bool inserir(qint64 servidor, qint64 local)
+    {
+        if (!pronta)
+            return false;
+        inserirQ.bindValue(0, servidor);
+        inserirQ.bindValue(1, local);
+        if (inserirQ.exec())
+            return true;
+        textoErro = inserirQ.lastError().text();
+        return false;
+    }
+
+    // The local id of `servidor`, or `padrao` when it has none (or the look-up fails).
     qint64 valor(qint64 servidor, qint64 padrao)
     {
-        if (!ordenado) {
-            std::stable_sort(pares.begin(), pares.end(),
-                             [](const Par &a, const Par &b) { return a.first < b.first; });
-            ordenado = true;
-        }
-        auto it = std::upper_bound(pares.begin(), pares.end(), servidor,
-                                   [](qint64 s, const Par &p) { return s < p.first; });
-        if (it == pares.begin() || (--it)->first != servidor)
+        if (!pronta)
             return padrao;
-        return it->second;
+        procurarQ.bindValue(0, servidor);
+        const qint64 local = procurarQ.exec() && procurarQ.next() ? procurarQ.value(0).toLongLong() : padrao;
+        procurarQ.finish();
+        return local;
+    }
+
+    QString erro() const { return textoErro; }
+
+    ~MapaIds()
+    {
+        inserirQ.finish();
+        procurarQ.finish();
+        QSqlQuery(bd).exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(tabela));
     }
 
 private:
-    using Par = std::pair<qint64, qint64>;
-    std::vector<Par> pares;
-    bool ordenado = true;
+    QSqlDatabase bd;
+    QSqlQuery inserirQ;
+    QSqlQuery procurarQ;
+    const QString tabela;
+    bool pronta = false;
+    QString textoErro;
+};
+
+// Settings of the connection for the length of a restore, put back afterwards: it writes
+// every page of a history once, so a cache the size of the reports' would only make the
+// memory grow with the history without saving reads, and the temporary database (the id
+// maps) goes to a file.
+class PragmasRestauro
+{
+public:
+    explicit PragmasRestauro(QSqlDatabase db)
+        : q(db)
+    {
+        for (Pragma &p : pragmas) {
+            if (q.exec(QStringLiteral("PRAGMA %1").arg(QLatin1String(p.nome))) && q.next())
+                p.anterior = q.value(0);
+            q.exec(QStringLiteral("PRAGMA %1 = %2").arg(QLatin1String(p.nome), QLatin1String(p.valor)));
+        }
+    }
+    ~PragmasRestauro()
+    {
+        for (const Pragma &p : pragmas) {
+            if (p.anterior.isValid())
+                q.exec(QStringLiteral("PRAGMA %1 = %2").arg(QLatin1String(p.nome), p.anterior.toString()));
+        }
+    }
+
+private:
+    struct Pragma {
+        const char *nome;
+        const char *valor;
+        QVariant anterior;
+    };
+    QSqlQuery q;
+    // 8 MB of cache; the temporary database in a file.
+    Pragma pragmas[2] = {{"cache_size", "-8192", {}}, {"temp_store", "1", {}}};
 };
 
 } // namespace
@@ -351,7 +414,8 @@ bool DatabaseManager::syncRestaurarHistorico(const LeitorHistorico &leitor, QStr
             *e = texto;
             return false;
         };
-        // An element handed over by the reader, or the reason why the reading stopped.
+        // Hands each element of an array to `porElemento`, which says why when it stops the
+        // reading; a reply that no longer reads as it did when it was checked stops it too.
         bool falhou = false;
         const auto percorrer = [&](const char *membro, const std::function<bool(const QJsonObject &)> &porElemento) {
             const bool lido = leitor.percorrer(QLatin1String(membro), [&](const QJsonObject &o) {
@@ -406,7 +470,7 @@ bool DatabaseManager::syncRestaurarHistorico(const LeitorHistorico &leitor, QStr
 
         // Documents, and the link from the server's ids to the local ones. Only ids above 0
         // link: a consultation never consolidated must not find a document without an id.
-        MapaIds mapaDocs(leitor.contar(QStringLiteral("docs")));
+        MapaIds mapaDocs(bd, "restauro_docs");
         {
             ProcuraUid procura(bd, docs);
             ProcuraNumero mesmoNumero(bd, docs);
@@ -428,8 +492,8 @@ bool DatabaseManager::syncRestaurarHistorico(const LeitorHistorico &leitor, QStr
                             return false;
                     }
                 }
-                if (idServidor > 0)
-                    mapaDocs.inserir(idServidor, idLocal);
+                if (idServidor > 0 && !mapaDocs.inserir(idServidor, idLocal))
+                    return falhar(mapaDocs.erro());
                 return true;
             });
             if (!lido)
@@ -470,7 +534,7 @@ bool DatabaseManager::syncRestaurarHistorico(const LeitorHistorico &leitor, QStr
                 return false;
         }
 
-        MapaIds mapaSessoes(leitor.contar(QStringLiteral("caixa_sessoes")));
+        MapaIds mapaSessoes(bd, "restauro_sessoes");
         {
             ProcuraUid procura(bd, sessoes);
             InsercaoJson inserirSessao(bd, sessoes, colunasCaixaSessao(), QString());
@@ -482,8 +546,8 @@ bool DatabaseManager::syncRestaurarHistorico(const LeitorHistorico &leitor, QStr
                     if (idLocal < 0)
                         return false;
                 }
-                if (idServidor > 0)
-                    mapaSessoes.inserir(idServidor, idLocal);
+                if (idServidor > 0 && !mapaSessoes.inserir(idServidor, idLocal))
+                    return falhar(mapaSessoes.erro());
                 return true;
             });
             if (!lido)
@@ -514,5 +578,6 @@ bool DatabaseManager::syncRestaurarHistorico(const LeitorHistorico &leitor, QStr
 
         return true;
     };
+    const PragmasRestauro pragmas(bd);
     return emTransacao(restaurar, erro);
 }

@@ -18,6 +18,9 @@ namespace {
 
 const int LIMITE_ENVIO = 500;
 
+// How much of a reply written to a file may wait in memory to be written.
+const qint64 LEITURA_ADIANTADA_BYTES = 1 << 20;
+
 // The key that ties a row of the payload to an element of "aplicados": its uid when it
 // has one, else its id.
 QString chaveAplicado(const QJsonObject &o)
@@ -270,6 +273,10 @@ bool WebSyncClient::trocarPedido(QNetworkRequest pedido, const QString &apiKey, 
     QNetworkAccessManager gestor;
     identificarPedido(pedido, apiKey);
     QNetworkReply *resposta = enviar(gestor, pedido);
+    // The network thread reads ahead of this one only so far: a reply that arrives faster
+    // than it is written out must not pile up in memory.
+    if (destino)
+        resposta->setReadBufferSize(LEITURA_ADIANTADA_BYTES);
     QString erroEscrita;
     const auto guardar = [&] {
         const QByteArray bytes = resposta->readAll();
