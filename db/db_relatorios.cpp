@@ -121,18 +121,15 @@ public:
                            "WHERE %4 GROUP BY d.num_operador, s.n, taxa")
                 .arg(slot("suj_taxa"), slot("suj_valor"), slot("suj_iva"), condicaoVendas()),
             PARTE_DOCUMENTOS);
-        preparadaPagamentos = preparar(
-            pagamentos,
-            QStringLiteral("SELECT p.metodo_label, COUNT(*), COALESCE(SUM(p.valor), 0) "
-                           "FROM doc_pagamentos p JOIN docs d ON d.id = p.doc_id WHERE ")
-                + condicaoVendas() + QStringLiteral(" GROUP BY p.metodo_label ORDER BY SUM(p.valor) DESC"),
-            PARTE_PAGAMENTOS);
-        preparadaLinhas = preparar(
-            linhas,
-            QStringLiteral("SELECT l.codigo, MAX(l.designacao), COALESCE(SUM(l.quantidade), 0), "
-                           "COALESCE(SUM(l.valor), 0) FROM doc_linhas l JOIN docs d ON d.id = l.doc_id WHERE ")
-                + condicaoVendas() + QStringLiteral(" GROUP BY l.codigo ORDER BY SUM(l.valor) DESC"),
-            PARTE_LINHAS);
+        preparadaPagamentos = preparar(pagamentos,
+                                       sqlPorDocumento(QStringLiteral("p.metodo_label, COUNT(*)"),
+                                                       QStringLiteral("doc_pagamentos p"), QStringLiteral("p.metodo_label")),
+                                       PARTE_PAGAMENTOS);
+        preparadaLinhas = preparar(linhas,
+                                   sqlPorDocumento(QStringLiteral("l.codigo, MAX(l.designacao), "
+                                                                  "COALESCE(SUM(l.quantidade), 0)"),
+                                                   QStringLiteral("doc_linhas l"), QStringLiteral("l.codigo")),
+                                   PARTE_LINHAS);
     }
 
     Relatorio ler(const Periodo &p)
@@ -162,6 +159,16 @@ public:
     }
 
 private:
+    // The rows of `tabela` ("name alias") of the period's documents, grouped by `grupo`:
+    // `colunas`, then the sum of their "valor"; the largest sum first.
+    static QString sqlPorDocumento(const QString &colunas, const QString &tabela, const QString &grupo)
+    {
+        const QString alias = tabela.section(QLatin1Char(' '), 1);
+        return QStringLiteral("SELECT %1, COALESCE(SUM(%2.valor), 0) FROM %3 JOIN docs d ON d.id = %2.doc_id "
+                              "WHERE %4 GROUP BY %5 ORDER BY SUM(%2.valor) DESC")
+            .arg(colunas, alias, tabela, condicaoVendas(), grupo);
+    }
+
     inline static const QString PARTE_DOCUMENTOS = QStringLiteral("totais, IVA e operadores das vendas");
     inline static const QString PARTE_PAGAMENTOS = QStringLiteral("vendas por método de pagamento");
     inline static const QString PARTE_LINHAS = QStringLiteral("vendas por artigo");
