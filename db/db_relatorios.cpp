@@ -94,8 +94,7 @@ struct Relatorio {
 // The statements of a sales summary, prepared once and run for each period (the
 // day-by-day report runs them for every day of its range). Three passes over the
 // period's documents: one reads the documents themselves (totals, the four VAT slots and
-// the operators, the slots taken as four rows of each document), one their payments and
-// one their lines.
+// the operators), one their payments and one their lines.
 class ConsultasRelatorio
 {
 public:
@@ -104,23 +103,19 @@ public:
         , pagamentos(bd)
         , linhas(bd)
     {
-        // The column of slot s.n: "CASE s.n WHEN 1 THEN d.suj_taxa1 ... ELSE d.suj_taxa4 END".
-        const auto slot = [](const char *coluna) {
-            const QString c = QStringLiteral("d.") + QLatin1String(coluna);
-            return QStringLiteral("CASE s.n WHEN 1 THEN ") + c + QStringLiteral("1 WHEN 2 THEN ") + c
-                   + QStringLiteral("2 WHEN 3 THEN ") + c + QStringLiteral("3 ELSE ") + c + QStringLiteral("4 END");
-        };
-        // The users' table comes before the slots, so each document looks up its operator once.
-        preparadaDocumentos = preparar(
-            documentos,
-            QStringLiteral("SELECT d.num_operador, MAX(u.nome), s.n, %1 AS taxa, COUNT(*), "
-                           "COALESCE(SUM(d.tot_liquido), 0), COALESCE(SUM(d.tot_iva), 0), "
-                           "COALESCE(SUM(d.tot_valor), 0), COALESCE(SUM(%2), 0), COALESCE(SUM(%3), 0) "
-                           "FROM docs d LEFT JOIN utilizadores u ON u.id = d.num_operador "
-                           "CROSS JOIN (SELECT 1 AS n UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) s "
-                           "WHERE %4 GROUP BY d.num_operador, s.n, taxa")
-                .arg(slot("suj_taxa"), slot("suj_valor"), slot("suj_iva"), condicaoVendas()),
-            PARTE_DOCUMENTOS);
+        // One row per operator and combination of the four slots' rates (a handful of
+        // groups): the sums of the totals and of each slot's base and VAT.
+        QStringList colunas;
+        for (const char *c : {"tot_liquido", "tot_iva", "tot_valor", "suj_valor1", "suj_iva1", "suj_valor2",
+                              "suj_iva2", "suj_valor3", "suj_iva3", "suj_valor4", "suj_iva4"})
+            colunas << QStringLiteral("SUM(d.%1)").arg(QLatin1String(c));
+        const QString taxas = QStringLiteral("d.suj_taxa1, d.suj_taxa2, d.suj_taxa3, d.suj_taxa4");
+        preparadaDocumentos = preparar(documentos,
+                                       QStringLiteral("SELECT d.num_operador, MAX(u.nome), %1, COUNT(*), %2 FROM docs d "
+                                                      "LEFT JOIN utilizadores u ON u.id = d.num_operador WHERE %3 "
+                                                      "GROUP BY d.num_operador, %1")
+                                           .arg(taxas, colunas.join(QStringLiteral(", ")), condicaoVendas()),
+                                       PARTE_DOCUMENTOS);
         preparadaPagamentos = preparar(pagamentos,
                                        sqlPorDocumento(QStringLiteral("p.metodo_label, COUNT(*)"),
                                                        QStringLiteral("doc_pagamentos p"), QStringLiteral("p.metodo_label")),
@@ -173,41 +168,42 @@ private:
     inline static const QString PARTE_PAGAMENTOS = QStringLiteral("vendas por método de pagamento");
     inline static const QString PARTE_LINHAS = QStringLiteral("vendas por artigo");
 
-    // Each row is one group of (operator, VAT slot, that slot's rate). The totals and the
-    // operators add the rows of slot 1, where every document is once; the VAT buckets add
-    // the rows of every slot with a rate, merged by rate (equal as doubles, lowest first).
+    // Each row is one group of (operator, the four slots' rates). The totals and the
+    // operators add every row; each slot with a rate adds its base and VAT to that rate's
+    // bucket (rates equal as doubles, lowest first).
     void lerDocumentos(const Periodo &p, Relatorio *r)
     {
         if (!consultarPeriodo(documentos, preparadaDocumentos, p, PARTE_DOCUMENTOS))
             return;
+        enum { Operador, Nome, Taxa1, Contagem = Taxa1 + 4, Liquido, Iva, Valor, Slot1 };
         Totais t;
         QMap<double, ResumoTaxaIva> porTaxa;
         QList<VendaOperador> operadores;
         QHash<QString, int> indiceOperador;
         while (documentos.next()) {
-            if (documentos.value(2).toInt() == 1) {
-                t.nDocs += documentos.value(4).toInt();
-                t.liquido += documentos.value(5).toDouble();
-                t.iva += documentos.value(6).toDouble();
-                t.valor += documentos.value(7).toDouble();
-                const QVariant operador = documentos.value(0);
-                const QString chave = operador.isNull() ? QString() : QStringLiteral("#") + operador.toString();
-                auto it = indiceOperador.find(chave);
-                if (it == indiceOperador.end()) {
-                    it = indiceOperador.insert(chave, int(operadores.size()));
-                    operadores.append(VendaOperador{documentos.value(1).toString(), 0, 0});
-                }
-                VendaOperador &o = operadores[*it];
-                o.n += documentos.value(4).toInt();
-                o.total += documentos.value(7).toDouble();
+            t.nDocs += documentos.value(Contagem).toInt();
+            t.liquido += documentos.value(Liquido).toDouble();
+            t.iva += documentos.value(Iva).toDouble();
+            t.valor += documentos.value(Valor).toDouble();
+            const QVariant operador = documentos.value(Operador);
+            const QString chave = operador.isNull() ? QString() : QStringLiteral("#") + operador.toString();
+            auto it = indiceOperador.find(chave);
+            if (it == indiceOperador.end()) {
+                it = indiceOperador.insert(chave, int(operadores.size()));
+                operadores.append(VendaOperador{documentos.value(Nome).toString(), 0, 0});
             }
-            if (documentos.value(3).isNull())
-                continue;
-            const double taxa = documentos.value(3).toDouble();
-            ResumoTaxaIva &b = porTaxa[taxa];
-            b.taxa = taxa;
-            b.base += documentos.value(8).toDouble();
-            b.valor += documentos.value(9).toDouble();
+            VendaOperador &o = operadores[*it];
+            o.n += documentos.value(Contagem).toInt();
+            o.total += documentos.value(Valor).toDouble();
+            for (int slot = 0; slot < 4; ++slot) {
+                const QVariant taxa = documentos.value(Taxa1 + slot);
+                if (taxa.isNull())
+                    continue;
+                ResumoTaxaIva &b = porTaxa[taxa.toDouble()];
+                b.taxa = taxa.toDouble();
+                b.base += documentos.value(Slot1 + 2 * slot).toDouble();
+                b.valor += documentos.value(Slot1 + 2 * slot + 1).toDouble();
+            }
         }
         r->comTotais = true;
         r->totais.nDocs = t.nDocs;
