@@ -6,6 +6,8 @@
 // ratios between sizes.
 //
 //   bench_historico [documents ...]     sizes to build (default 10000 100000 1000000)
+//   bench_historico --relatorios [...]   the reports and the cash summary only
+//   bench_historico --restauro [...]     the history restore only
 //
 // With POS_BENCH_PASTA set, each size's store and reply are kept in that folder
 // ("<folder>/<documents>/") and used again by the next run instead of being built anew.
@@ -258,7 +260,9 @@ private:
     QString caminho;
 };
 
-bool medirTamanho(int documentos, Figuras *fig, QTextStream &out)
+enum class Parte { Tudo, Relatorios, Restauro };
+
+bool medirTamanho(int documentos, Parte parte, Figuras *fig, QTextStream &out)
 {
     fig->documentos = documentos;
     PastaLoja pasta(documentos);
@@ -288,6 +292,7 @@ bool medirTamanho(int documentos, Figuras *fig, QTextStream &out)
     db.fechar();
     if (!db.ligarSqlite(pasta.path() + QStringLiteral("/loja.sqlite")))
         return false;
+    if (parte != Parte::Restauro) {
     fig->docsMes = db.relatorioVendasQml(MES_DE, MES_ATE).value(QStringLiteral("nDocs")).toInt();
     fig->mesMs = mediana([&] { db.relatorioVendasQml(MES_DE, MES_ATE); }, 7, 5000);
     fig->diarioMs = mediana([&] { db.relatorioVendasDiarioQml(MES_DE, MES_ATE); }, 7, 5000);
@@ -301,6 +306,8 @@ bool medirTamanho(int documentos, Figuras *fig, QTextStream &out)
     out << "  mês (" << fig->docsMes << " documentos): relatório " << fig->mesMs << " ms, diário " << fig->diarioMs
         << " ms; resumo da sessão de caixa " << fig->sessaoMs << " ms\n";
     out.flush();
+    if (parte == Parte::Relatorios)
+        return true;
 
     // Backups: the manual backup and the restore of that backup against a plain copy.
     const int vezes = documentos >= 1000000 ? 1 : 3;
@@ -338,6 +345,7 @@ bool medirTamanho(int documentos, Figuras *fig, QTextStream &out)
     out << "  cópia simples " << fig->copiaMs << " ms, backup " << fig->backupMs << " ms, reposição "
         << fig->reposicaoMs << " ms\n";
     out.flush();
+    }
 
     // The history restore of the whole store at a new till.
     const QString resposta = pasta.path() + QStringLiteral("/restauro.json");
@@ -366,8 +374,13 @@ int main(int argc, char **argv)
         return restaurarComoFilho(args.at(2), args.at(3));
 
     QList<int> tamanhos;
-    for (int i = 1; i < args.size(); ++i)
-        tamanhos.append(args.at(i).toInt());
+    const Parte parte = args.contains(QStringLiteral("--relatorios")) ? Parte::Relatorios
+                        : args.contains(QStringLiteral("--restauro")) ? Parte::Restauro
+                                                                      : Parte::Tudo;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args.at(i).toInt() > 0)
+            tamanhos.append(args.at(i).toInt());
+    }
     if (tamanhos.isEmpty())
         tamanhos = {10000, 100000, 1000000};
 
@@ -375,13 +388,31 @@ int main(int argc, char **argv)
     QList<Figuras> todas;
     for (int n : tamanhos) {
         Figuras f;
-        if (!medirTamanho(n, &f, out)) {
+        if (!medirTamanho(n, parte, &f, out)) {
             QTextStream(stderr) << "falhou a medição de " << n << " documentos\n";
             return 1;
         }
         todas.append(f);
     }
 
+    if (parte == Parte::Relatorios) {
+        for (int i = 1; i < todas.size(); ++i)
+            out << todas.at(i - 1).documentos << " → " << todas.at(i).documentos
+                << " docs: custo por documento do mês, relatório "
+                << (todas.at(i).mesMs / todas.at(i).docsMes) / (todas.at(i - 1).mesMs / todas.at(i - 1).docsMes)
+                << "×, diário "
+                << (todas.at(i).diarioMs / todas.at(i).docsMes) / (todas.at(i - 1).diarioMs / todas.at(i - 1).docsMes)
+                << "×\n";
+        return 0;
+    }
+    if (parte == Parte::Restauro) {
+        for (int i = 1; i < todas.size(); ++i)
+            out << todas.at(i - 1).documentos << " → " << todas.at(i).documentos << " docs: restauro tempo ×"
+                << todas.at(i).restauroMs / todas.at(i - 1).restauroMs << ", pico de memória "
+                << todas.at(i).restauroPicoMb / todas.first().restauroPicoMb << "× do de " << todas.first().documentos
+                << "\n";
+        return 0;
+    }
     out << "\nrazões (objetivo entre parênteses)\n";
     for (const Figuras &f : todas)
         out << QString::asprintf("  %8d docs: backup/cópia %5.1f× (≤ 8×), reposição/cópia %5.1f× (≤ 16×), "
