@@ -18,6 +18,7 @@
 
 #include <functional>
 
+class LeitorHistorico;
 class QJsonArray;
 class QJsonObject;
 class QJsonValue;
@@ -565,12 +566,18 @@ public:
     // ---- History restore (db/db_sync_restauro.cpp) ----------------------------------
     // RESTAURO-INICIO
     // Inserts a restore reply ("docs" and "consultas" with their "linhas", "caixa_sessoes",
-    // "caixa_movimentos") in one transaction: rows whose uid is known are kept as they are,
-    // the others are inserted and linked to their local document or session; then each of
-    // the four push cursors rises to its table's highest id, but stays below the first row
-    // that was waiting to be sent, so that row still goes out. All or nothing: false with
-    // the reason in *erro (an insert's text ends with " — tabela: " and the table).
-    bool syncRestaurarHistorico(const QJsonObject &dados, QString *erro);
+    // "caixa_movimentos"), read element by element, in one transaction: rows whose uid is
+    // known are kept as they are, the others are inserted and linked to their local
+    // document or session; then each of the four push cursors rises to its table's
+    // highest id, but stays below the first row that was waiting to be sent, so that row
+    // still goes out. A document or consultation whose type, series and number the till
+    // already holds is that row when both have the same uid or neither has one; under
+    // another uid it is a clash, and *colisao (when given) names it ("FS 250301A/3").
+    // All or nothing: false with the reason in *erro (an insert's text ends with
+    // " — tabela: " and the table).
+    bool syncRestaurarHistorico(const LeitorHistorico &leitor, QString *erro, QString *colisao = nullptr);
+    // The same for a reply held in memory.
+    bool syncRestaurarHistorico(const QJsonObject &dados, QString *erro, QString *colisao = nullptr);
     // The local id of the row of `tabela` with that uid; -1 for an empty uid, none, or a
     // failed look-up.
     static qint64 idPorUid(QSqlDatabase db, const QString &tabela, const QString &uid);
