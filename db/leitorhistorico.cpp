@@ -11,6 +11,7 @@
 
 #include <rapidjson/reader.h>
 
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -45,6 +46,13 @@ public:
         const Ch c = Peek();
         if (pos < fim && ++pos == fim)
             encher();
+        if (escapando) {
+            escapando = false;
+            if (c == 'u')
+                mendarSurrogate();
+        } else if (c == '\\') {
+            escapando = true;
+        }
         return c;
     }
     size_t Tell() const { return size_t(base + pos); }
@@ -69,6 +77,55 @@ private:
         pos = 0;
         fim = valido ? qMax<qint64>(0, dispositivo->read(bloco, sizeof bloco)) : 0;
     }
+
+    // Keeps at least n bytes ahead in the block (fewer only at the end of the body).
+    void garantir(qint64 n)
+    {
+        if (fim - pos >= n || !valido)
+            return;
+        std::memmove(bloco, bloco + pos, size_t(fim - pos));
+        base += pos;
+        fim -= pos;
+        pos = 0;
+        fim += qMax<qint64>(0, dispositivo->read(bloco + fim, qint64(sizeof bloco) - fim));
+    }
+
+    // The four hex digits at `em` as a code unit, or -1.
+    int unidade(qint64 em) const
+    {
+        if (em + 4 > fim)
+            return -1;
+        bool ok = false;
+        const int u = QByteArray::fromRawData(bloco + em, 4).toInt(&ok, 16);
+        return ok ? u : -1;
+    }
+
+    // Right after the "\u" of an escape: a surrogate without its partner would stop the
+    // reader or store bytes that are not UTF-8, so its four digits become "FFFD" (U+FFFD),
+    // as the rest of the program mends such texts. The body keeps its length, so every
+    // position noted in the first reading stays true.
+    void mendarSurrogate()
+    {
+        if (segundaMetade) {
+            segundaMetade = false;
+            return;
+        }
+        garantir(10);
+        const int u = unidade(pos);
+        if (u < 0xD800 || u > 0xDFFF)
+            return;
+        if (u <= 0xDBFF && pos + 10 <= fim && bloco[pos + 4] == '\\' && bloco[pos + 5] == 'u') {
+            const int par = unidade(pos + 6);
+            if (par >= 0xDC00 && par <= 0xDFFF) {
+                segundaMetade = true;
+                return;
+            }
+        }
+        std::memcpy(bloco + pos, "FFFD", 4);
+    }
+
+    bool escapando = false;
+    bool segundaMetade = false;
 
     QIODevice *dispositivo;
     qint64 base;

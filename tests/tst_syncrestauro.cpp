@@ -166,6 +166,7 @@ private slots:
     void respostaVaiParaFicheiro();
     void tempoContaSilencio_data();
     void tempoContaSilencio();
+    void surrogatesSemParSubstituidos();
 };
 
 void TstSyncRestauro::insereELigaPorUid()
@@ -622,6 +623,38 @@ void TstSyncRestauro::tempoContaSilencio()
         QVERIFY(!ok);
         QVERIFY2(erro.startsWith(I18n::t(QStringLiteral("sync.erro_guardar_resposta"), {{QStringLiteral("erro"), QString()}})),
                  qPrintable(erro));
+    }
+}
+
+// A surrogate escape without its partner becomes U+FFFD, as everywhere else a text enters;
+// whole pairs stay. Long runs put escapes across the reader's block boundaries.
+void TstSyncRestauro::surrogatesSemParSubstituidos()
+{
+    BdTeste t;
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    QJsonObject dados = respostaCompleta();
+    dados.insert("docs", QJsonArray{documento(201, "doc-s1", {{"obs", "@1@"}}), documento(202, "doc-s2", {{"obs", "@2@"}}),
+                                    documento(203, "doc-s3", {{"obs", "@3@"}})});
+    QByteArray corpo = QJsonDocument(dados).toJson(QJsonDocument::Compact);
+    corpo.replace("@1@", "a\\uD800b\\uDC00c\\uD800\\uD801\\uDC00\\\\uD800\\uD800");
+    corpo.replace("@2@", QByteArray("\\uD800y").repeated(30000));
+    corpo.replace("@3@", QByteArray("z\\uD83D\\uDE00").repeated(20000));
+    ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::bruta(corpo));
+
+    QString erro;
+    QVERIFY2(ligado.cliente.restaurarHistorico(&erro, nullptr, nullptr), qPrintable(erro));
+    const QString fffd(QChar(0xFFFD));
+    const QString par = QString::fromUtf16(u"\U0001F600");
+    QCOMPARE(coluna(t, "docs", "obs", "doc-s1").toString(),
+             QStringLiteral("a") + fffd + QStringLiteral("b") + fffd + QStringLiteral("c") + fffd
+                 + QString::fromUtf16(u"\U00010400") + QStringLiteral("\\uD800") + fffd);
+    QCOMPARE(coluna(t, "docs", "obs", "doc-s2").toString(), (fffd + QStringLiteral("y")).repeated(30000));
+    QCOMPARE(coluna(t, "docs", "obs", "doc-s3").toString(), (QStringLiteral("z") + par).repeated(20000));
+    // Stored as UTF-8 that reads back to the same text.
+    for (const char *uid : {"doc-s1", "doc-s2", "doc-s3"}) {
+        const QByteArray bytes = coluna(t, "docs", "CAST(obs AS BLOB)", QLatin1String(uid)).toByteArray();
+        QCOMPARE(QString::fromUtf8(bytes).toUtf8(), bytes);
     }
 }
 
