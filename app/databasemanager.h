@@ -39,6 +39,22 @@ struct DocumentoNumerado {
     int nr_cert = 0;
 };
 
+// How a new document and its lines are written (DatabaseManager::inserirDocumentoELinhas):
+// the document's insertion with its values; its table, series, type and number, to find
+// its id when the driver gives none; and the insertion of one line, whose values are the
+// document's id, the line's place (5, 10, 15, ...), code, description, quantity, unit
+// price, VAT rate and rounded value, followed by `valoresLinha`.
+struct EscritaDocumento {
+    QString tabela; // "docs" or "consultas"
+    QString sqlDocumento;
+    QVariantList valoresDocumento;
+    QString serie;
+    int tipoDoc = 0;
+    int numero = 0;
+    QString sqlLinha;
+    QVariantList valoresLinha;
+};
+
 // True when the connection's driver is SQLite; the database code picks the SQLite
 // form of a statement with it.
 bool db_ehSqlite(const QSqlDatabase &db);
@@ -317,6 +333,16 @@ public:
     // The id of the row just inserted with that series, type and number, for a driver
     // that gives no insert id; 0 when there is none.
     qint64 idPorNumero(const QString &tabela, const QString &serie, int tipoDoc, int numero);
+    // The issuing transaction of a sale or a consultation, holding the write lock from its
+    // start: when `passos` fail everything is rolled back and their reason, in *erro (not
+    // null), is also the last error; a refused begin or commit gives "Erro ao gravar: "
+    // followed by the database's text.
+    bool emitirEmTransacao(const std::function<bool(QString *)> &passos, QString *erro);
+    // Inside the issuing transaction: a new document's row, then its lines in order. The
+    // id of the new row; -1 with the statement's error in *erro when an insertion fails;
+    // 0 when the row went in but its id cannot be found.
+    qint64 inserirDocumentoELinhas(const EscritaDocumento &escrita, const QList<ItemComanda> &itens,
+                                   QString *erro);
 
     // Tax-authority series register (table series_at).
     void garantirTabelaSeriesAt();
