@@ -129,13 +129,7 @@ QVariantMap DatabaseManager::registarConsultaQml(int mesa_id, const QString &mes
 {
     // An amount that does not read as a number ("1,5", "abc") is refused, never taken as 0.
     bool legivel = true;
-    QList<ItemComanda> linhas;
-    linhas.reserve(itens.size());
-    for (const QVariant &v : itens) {
-        ItemComanda item = itemDeMapa(v.toMap(), &legivel);
-        item.comentarios.clear();
-        linhas.append(item);
-    }
+    const QList<ItemComanda> linhas = linhasDocumentoDeMapas(itens, &legivel);
     if (!legivel) {
         DocumentoEmitido recusado;
         recusado.erro = RegrasVenda::textoValorInvalido();

@@ -439,13 +439,7 @@ QVariantMap DatabaseManager::registarVendaRealQml(int conta_id, const QVariantLi
 {
     // An amount that does not read as a number ("1,5", "abc") is refused, never taken as 0.
     bool legivel = true;
-    QList<ItemComanda> linhas;
-    linhas.reserve(itens.size());
-    for (const QVariant &v : itens) {
-        ItemComanda item = itemDeMapa(v.toMap(), &legivel);
-        item.comentarios.clear();
-        linhas.append(item);
-    }
+    const QList<ItemComanda> linhas = linhasDocumentoDeMapas(itens, &legivel);
     QList<ParcelaPagamento> parcelas;
     parcelas.reserve(pagamentos.size());
     for (const QVariant &v : pagamentos)
