@@ -7,6 +7,10 @@ class DatabaseManager;
 class QApplication;
 class QWidget;
 
+// concluirArranque, executarPrograma, aplicarLetraEcra and mostrarEcraInteiro open or
+// touch windows and are built with the screens (app/arranque_ecra.cpp); the rest needs
+// no widgets.
+
 // The data folder: the installation root (the parent of the program's folder) + "/data",
 // created on every call. Needs the application object.
 QString caminhoPastaDados();

@@ -18,6 +18,7 @@
 
 #include <functional>
 
+class LeitorHistorico;
 class QJsonArray;
 class QJsonObject;
 class QJsonValue;
@@ -36,6 +37,22 @@ struct DocumentoNumerado {
     QString key_chrs;
     int key_version = 1;
     int nr_cert = 0;
+};
+
+// How a new document and its lines are written (DatabaseManager::inserirDocumentoELinhas):
+// the document's insertion with its values; its table, series, type and number, to find
+// its id when the driver gives none; and the insertion of one line, whose values are the
+// document's id, the line's place (5, 10, 15, ...), code, description, quantity, unit
+// price, VAT rate and rounded value, followed by `valoresLinha`.
+struct EscritaDocumento {
+    QString tabela; // "docs" or "consultas"
+    QString sqlDocumento;
+    QVariantList valoresDocumento;
+    QString serie;
+    int tipoDoc = 0;
+    int numero = 0;
+    QString sqlLinha;
+    QVariantList valoresLinha;
 };
 
 // True when the connection's driver is SQLite; the database code picks the SQLite
@@ -316,6 +333,16 @@ public:
     // The id of the row just inserted with that series, type and number, for a driver
     // that gives no insert id; 0 when there is none.
     qint64 idPorNumero(const QString &tabela, const QString &serie, int tipoDoc, int numero);
+    // The issuing transaction of a sale or a consultation, holding the write lock from its
+    // start: when `passos` fail everything is rolled back and their reason, in *erro (not
+    // null), is also the last error; a refused begin or commit gives "Erro ao gravar: "
+    // followed by the database's text.
+    bool emitirEmTransacao(const std::function<bool(QString *)> &passos, QString *erro);
+    // Inside the issuing transaction: a new document's row, then its lines in order. The
+    // id of the new row; -1 with the statement's error in *erro when an insertion fails;
+    // 0 when the row went in but its id cannot be found.
+    qint64 inserirDocumentoELinhas(const EscritaDocumento &escrita, const QList<ItemComanda> &itens,
+                                   QString *erro);
 
     // Tax-authority series register (table series_at).
     void garantirTabelaSeriesAt();
@@ -565,12 +592,18 @@ public:
     // ---- History restore (db/db_sync_restauro.cpp) ----------------------------------
     // RESTAURO-INICIO
     // Inserts a restore reply ("docs" and "consultas" with their "linhas", "caixa_sessoes",
-    // "caixa_movimentos") in one transaction: rows whose uid is known are kept as they are,
-    // the others are inserted and linked to their local document or session; then each of
-    // the four push cursors rises to its table's highest id, but stays below the first row
-    // that was waiting to be sent, so that row still goes out. All or nothing: false with
-    // the reason in *erro (an insert's text ends with " — tabela: " and the table).
-    bool syncRestaurarHistorico(const QJsonObject &dados, QString *erro);
+    // "caixa_movimentos"), read element by element, in one transaction: rows whose uid is
+    // known are kept as they are, the others are inserted and linked to their local
+    // document or session; then each of the four push cursors rises to its table's
+    // highest id, but stays below the first row that was waiting to be sent, so that row
+    // still goes out. A document or consultation whose type, series and number the till
+    // already holds is that row when both have the same uid or neither has one; under
+    // another uid it is a clash, and *colisao (when given) names it ("FS 250301A/3").
+    // All or nothing: false with the reason in *erro (an insert's text ends with
+    // " — tabela: " and the table).
+    bool syncRestaurarHistorico(const LeitorHistorico &leitor, QString *erro, QString *colisao = nullptr);
+    // The same for a reply held in memory.
+    bool syncRestaurarHistorico(const QJsonObject &dados, QString *erro, QString *colisao = nullptr);
     // The local id of the row of `tabela` with that uid; -1 for an empty uid, none, or a
     // failed look-up.
     static qint64 idPorUid(QSqlDatabase db, const QString &tabela, const QString &uid);

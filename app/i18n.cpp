@@ -1,16 +1,12 @@
 #include "app/i18n.h"
 
 #include "app/databasemanager.h"
-#include "app/modal.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QHash>
 #include <QLibraryInfo>
 #include <QList>
-#include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QTranslator>
 
@@ -109,23 +105,6 @@ const QRegularExpression &padraoMarcador()
     return padrao;
 }
 
-// One modal question with two buttons; true only when the first (affirmative) button
-// was the one clicked. Escape and the window's close button count as the second.
-bool perguntar(QWidget *parent, const QString &titulo, const QString &texto,
-               const QString &textoSim, QMessageBox::ButtonRole papelSim,
-               const QString &textoNao, QMessageBox::ButtonRole papelNao, bool simPorDefeito)
-{
-    QMessageBox caixa(QMessageBox::Question, titulo, texto, QMessageBox::NoButton, parent);
-    QPushButton *sim = caixa.addButton(textoSim, papelSim);
-    QPushButton *nao = caixa.addButton(textoNao, papelNao);
-    sim->setObjectName(QStringLiteral("botaoSim"));
-    nao->setObjectName(QStringLiteral("botaoNao"));
-    caixa.setDefaultButton(simPorDefeito ? sim : nao);
-    caixa.setEscapeButton(nao);
-    executarModal(&caixa);
-    return caixa.clickedButton() == sim;
-}
-
 } // namespace
 
 QMap<QString, QString> I18n::idiomasDisponiveis()
@@ -207,18 +186,4 @@ QString I18n::preencher(const QString &texto, const QVariantMap &vars)
         resultado.replace(m->capturedStart(0), m->capturedLength(0), valor.value().toString());
     }
     return resultado;
-}
-
-bool I18n::perguntarSimNao(QWidget *parent, const QString &titulo, const QString &texto,
-                           bool simPorDefeito)
-{
-    return perguntar(parent, titulo, texto, t(QStringLiteral("app.sim")), QMessageBox::YesRole,
-                     t(QStringLiteral("app.nao")), QMessageBox::NoRole, simPorDefeito);
-}
-
-bool I18n::perguntarOkCancelar(QWidget *parent, const QString &titulo, const QString &texto,
-                               bool okPorDefeito)
-{
-    return perguntar(parent, titulo, texto, t(QStringLiteral("app.ok")), QMessageBox::AcceptRole,
-                     t(QStringLiteral("app.cancelar")), QMessageBox::RejectRole, okPorDefeito);
 }

@@ -43,7 +43,8 @@ public:
     static QString preencher(const QString &texto, const QVariantMap &vars);
 
     // Modal yes/no and OK/cancel boxes (through executarModal). True only when the
-    // yes / OK button was clicked; Escape and the close button answer no.
+    // yes / OK button was clicked; Escape and the close button answer no. Built with the
+    // screens (app/i18n_perguntas.cpp): the rest of I18n needs no widgets.
     static bool perguntarSimNao(QWidget *parent, const QString &titulo, const QString &texto,
                                 bool simPorDefeito = false);
     static bool perguntarOkCancelar(QWidget *parent, const QString &titulo, const QString &texto,

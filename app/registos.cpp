@@ -64,6 +64,18 @@ QVariantMap parcelaParaMapa(const ParcelaPagamento &parcela)
     return m;
 }
 
+QList<ItemComanda> linhasDocumentoDeMapas(const QVariantList &itens, bool *legivel)
+{
+    QList<ItemComanda> linhas;
+    linhas.reserve(itens.size());
+    for (const QVariant &v : itens) {
+        ItemComanda item = itemDeMapa(v.toMap(), legivel);
+        item.comentarios.clear();
+        linhas.append(item);
+    }
+    return linhas;
+}
+
 ParcelaPagamento parcelaDeMapa(const QVariantMap &mapa, bool *legivel)
 {
     ParcelaPagamento p;

@@ -447,6 +447,9 @@ QVariantMap itemParaMapa(const ItemComanda &item);
 ItemComanda itemDeMapa(const QVariantMap &mapa, bool *legivel = nullptr);
 QVariantMap parcelaParaMapa(const ParcelaPagamento &parcela);
 ParcelaPagamento parcelaDeMapa(const QVariantMap &mapa, bool *legivel = nullptr);
+// The lines of a document from a list of item maps, as itemDeMapa reads each; a document
+// stores no comments, so they are left out.
+QList<ItemComanda> linhasDocumentoDeMapas(const QVariantList &itens, bool *legivel = nullptr);
 // Which keys a document's map carries. `Completo`: every field, "pagamentos" as a list
 // of parcel maps. The scripted sale's result (`Venda`) leaves the payments out; the
 // scripted consultation's (`Consulta`) also leaves out the four buyer texts

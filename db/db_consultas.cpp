@@ -2,19 +2,14 @@
 // before payment. Each has its own number in the current series of till 1, an ATCUD, a
 // place in a hash chain of its own and a stored copy of its lines and totals. No payment,
 // no open cash session, no stock; the open bill stays as it is. The sale that later pays
-// the bill consolidates it.
+// the bill consolidates it. Its transaction and the insertion of the document with its
+// lines are the sale's (db/db_vendas.cpp).
 
 #include "app/databasemanager.h"
-#include "app/dinheiro.h"
-#include "app/i18n.h"
 #include "app/textovalido.h"
-#include "db/instrucaopreparada.h"
-#include "sales/fiscalmanager.h"
+#include "sales/regrasvenda.h"
 
 #include <QDateTime>
-#include <QDebug>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 
 namespace {
@@ -22,13 +17,66 @@ namespace {
 const int TIPO_DOC_CONSULTA = 10;
 const char *const NIF_CONSUMIDOR_FINAL = "999999990";
 
-// The message for a price, quantity, rate or amount that is not a usable number ("Valor
-// inválido"): the same text the payment screen shows for a bad amount.
-const char *const CHAVE_VALOR_INVALIDO = "pagamento.valor_insuficiente_titulo";
+const char *const SQL_INSERIR_CONSULTA = "INSERT INTO consultas (tipo_doc, doc_type, doc_serie, numero, posto, "
+                                         "d_doc, h_doc, d_sys, mesa_id, mesa_nome, conta_aberta_id, "
+                                         "num_operador, tot_liquido, tot_iva, tot_valor, key_bin, key_chrs, "
+                                         "key_version, nr_cert, atcud, uid) "
+                                         "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+// One line of a consultation: the values of every document's line, unit "UN".
+const char *const SQL_LINHA_CONSULTA = "INSERT INTO consulta_linhas (consulta_id, linha_f, codigo, designacao, "
+                                       "quantidade, preco_unit, iva, valor, unidade) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'UN')";
 
 double deCentimos(qint64 centimos)
 {
     return static_cast<double>(centimos) / 100.0;
+}
+
+// What the transaction of a consultation wrote.
+struct ConsultaGravada {
+    qint64 id = 0;
+    QString serie;
+    DocumentoNumerado numerado;
+};
+
+// The table, its name and the open bill of a consultation, as the caller gave them.
+struct MesaDaConsulta {
+    int mesa_id = 0;
+    QString mesa_nome;
+    int conta_aberta_id = 0;
+};
+
+// The writes of a consultation, inside its transaction: moment and series, number and
+// signature, the row with its lines. False with the reason in *erro.
+bool gravarConsulta(DatabaseManager *db, const QList<ItemComanda> &itens, const RegrasVenda::TotaisDocumento &t,
+                    const MesaDaConsulta &mesa, int operador_id, ConsultaGravada *c, QString *erro)
+{
+    const QString docType = QStringLiteral("CM");
+    QDateTime agora;
+    if (!db->momentoESerie(TIPO_DOC_CONSULTA, docType, &agora, &c->serie, erro))
+        return false;
+    const double total = deCentimos(t.total);
+    if (!db->numerarEAssinar(QStringLiteral("consultas"), docType, c->serie, TIPO_DOC_CONSULTA, agora, total,
+                             &c->numerado, erro))
+        return false;
+    const DocumentoNumerado &n = c->numerado;
+    EscritaDocumento escrita;
+    escrita.tabela = QStringLiteral("consultas");
+    escrita.sqlDocumento = QString::fromLatin1(SQL_INSERIR_CONSULTA);
+    escrita.valoresDocumento = {TIPO_DOC_CONSULTA, docType, c->serie, n.numero, n.d_doc, n.h_doc, n.d_doc,
+                                db_idOuNulo(mesa.mesa_id), db_textoOuNulo(mesa.mesa_nome),
+                                db_idOuNulo(mesa.conta_aberta_id), operador_id, deCentimos(t.liquido),
+                                deCentimos(t.iva), total, n.key_bin, n.key_chrs, n.key_version, n.nr_cert, n.atcud,
+                                db_novoUid()};
+    escrita.serie = c->serie;
+    escrita.tipoDoc = TIPO_DOC_CONSULTA;
+    escrita.numero = n.numero;
+    escrita.sqlLinha = QString::fromLatin1(SQL_LINHA_CONSULTA);
+    c->id = db->inserirDocumentoELinhas(escrita, itens, erro);
+    if (c->id == 0)
+        *erro = QStringLiteral("Falha a obter o ID da consulta.");
+    return c->id > 0;
+    return true;
 }
 
 } // namespace
@@ -38,106 +86,39 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
                                                    int conta_aberta_id)
 {
     DocumentoEmitido doc;
-    auto recusar = [&doc](const QString &erro) {
-        doc.ok = false;
-        doc.erro = erro;
+    doc.erro = RegrasVenda::recusaDasLinhas(itens);
+    if (!doc.erro.isEmpty())
         return doc;
-    };
-
-    if (itens.isEmpty())
-        return recusar(I18n::t(QStringLiteral("erro.conta_vazia")));
-    if (!FiscalManager::linhasAceitaveis(itens))
-        return recusar(I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO)));
-
-    const QString docType = QStringLiteral("CM");
-    const double total = FiscalManager::totalDocumento(itens);
-    qint64 liquidoCent = 0;
-    qint64 ivaCent = 0;
-    for (const ResumoTaxaIva &b : FiscalManager::resumoIva(itens)) {
-        liquidoCent += emCentimos(b.base);
-        ivaCent += emCentimos(b.valor);
-    }
+    const RegrasVenda::TotaisDocumento totais = RegrasVenda::totaisDocumento(itens);
 
     // Without a transaction a failure half-way would leave a numbered consultation
-    // without its lines: refuse instead.
-    if (!iniciarTransacao())
-        return recusar(QStringLiteral("Erro ao gravar: ") + erroTexto);
-    auto abortar = [this, &doc](const QString &erro) {
-        erroTexto = erro;
-        bd.rollback();
-        doc.ok = false;
+    // without its lines: a refused begin refuses the consultation.
+    ConsultaGravada consulta;
+    QString erro;
+    const bool gravada = emitirEmTransacao(
+        [&](QString *e) {
+            return gravarConsulta(this, itens, totais, {mesa_id, mesa_nome, conta_aberta_id}, operador_id, &consulta,
+                                  e);
+        },
+        &erro);
+    if (!gravada) {
         doc.erro = erro;
         return doc;
-    };
-    QString erro;
-
-    QDateTime agora;
-    QString serie;
-    if (!momentoESerie(TIPO_DOC_CONSULTA, docType, &agora, &serie, &erro))
-        return abortar(erro);
-
-    DocumentoNumerado assinatura;
-    if (!numerarEAssinar(QStringLiteral("consultas"), docType, serie, TIPO_DOC_CONSULTA, agora, total, &assinatura, &erro))
-        return abortar(erro);
-    const int numero = assinatura.numero;
-    const QString atcud = assinatura.atcud;
-    const QString dDoc = assinatura.d_doc;
-    const QString hDoc = assinatura.h_doc;
-
-    qint64 consultaId = 0;
-    {
-        InstrucaoPreparada q(this, QStringLiteral("INSERT INTO consultas (tipo_doc, doc_type, doc_serie, numero, posto, "
-                                                  "d_doc, h_doc, d_sys, mesa_id, mesa_nome, conta_aberta_id, "
-                                                  "num_operador, tot_liquido, tot_iva, tot_valor, key_bin, key_chrs, "
-                                                  "key_version, nr_cert, atcud, uid) "
-                                                  "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        if (!q.executar(
-                    {TIPO_DOC_CONSULTA, docType, serie, numero, dDoc, hDoc, dDoc,
-                     db_idOuNulo(mesa_id),
-                     db_textoOuNulo(mesa_nome),
-                     db_idOuNulo(conta_aberta_id), operador_id,
-                     deCentimos(liquidoCent), deCentimos(ivaCent), total, assinatura.key_bin, assinatura.key_chrs,
-                     assinatura.key_version, assinatura.nr_cert, atcud, db_novoUid()},
-                    &erro))
-            return abortar(erro);
-        consultaId = q.consulta().lastInsertId().toLongLong();
     }
-    if (consultaId < 1)
-        consultaId = idPorNumero(QStringLiteral("consultas"), serie, TIPO_DOC_CONSULTA, numero);
-    if (consultaId < 1)
-        return abortar(QStringLiteral("Falha a obter o ID da consulta."));
-
-    {
-        InstrucaoPreparada q(this, QStringLiteral("INSERT INTO consulta_linhas (consulta_id, linha_f, codigo, designacao, "
-                                                  "unidade, quantidade, preco_unit, iva, valor) "
-                                                  "VALUES (?, ?, ?, ?, 'UN', ?, ?, ?, ?)"));
-        int linhaF = 5;
-        for (const ItemComanda &item : itens) {
-            if (!q.executar({consultaId, linhaF, item.codigo, item.designacao, item.quantidade, item.preco_unit,
-                             item.iva, FiscalManager::valorLinha(item)},
-                            &erro))
-                return abortar(erro);
-            linhaF += 5;
-        }
-    }
-
-    if (!bd.commit())
-        return abortar(QStringLiteral("Erro ao gravar: ") + bd.lastError().text());
 
     doc.ok = true;
-    doc.erro.clear();
-    doc.doc_id = consultaId;
-    doc.doc_type = docType;
-    doc.doc_serie = serie;
-    doc.numero = numero;
-    doc.atcud = atcud;
-    doc.key_chrs = assinatura.key_chrs;
-    doc.nr_cert = assinatura.nr_cert;
-    doc.total = total;
+    doc.doc_id = consulta.id;
+    doc.doc_type = QStringLiteral("CM");
+    doc.doc_serie = consulta.serie;
+    doc.numero = consulta.numerado.numero;
+    doc.atcud = consulta.numerado.atcud;
+    doc.key_chrs = consulta.numerado.key_chrs;
+    doc.nr_cert = consulta.numerado.nr_cert;
+    doc.total = deCentimos(totais.total);
     doc.troco = 0;
     // The receipt prints the date and time that were signed, not the clock's.
-    doc.d_doc = dDoc;
-    doc.h_doc = hDoc;
+    doc.d_doc = consulta.numerado.d_doc;
+    doc.h_doc = consulta.numerado.h_doc;
     doc.emit_nif = configStr(QStringLiteral("loja_nif")).trimmed();
     doc.adq_nif = QString::fromLatin1(NIF_CONSUMIDOR_FINAL);
     return doc;
@@ -148,16 +129,10 @@ QVariantMap DatabaseManager::registarConsultaQml(int mesa_id, const QString &mes
 {
     // An amount that does not read as a number ("1,5", "abc") is refused, never taken as 0.
     bool legivel = true;
-    QList<ItemComanda> linhas;
-    linhas.reserve(itens.size());
-    for (const QVariant &v : itens) {
-        ItemComanda item = itemDeMapa(v.toMap(), &legivel);
-        item.comentarios.clear();
-        linhas.append(item);
-    }
+    const QList<ItemComanda> linhas = linhasDocumentoDeMapas(itens, &legivel);
     if (!legivel) {
         DocumentoEmitido recusado;
-        recusado.erro = I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO));
+        recusado.erro = RegrasVenda::textoValorInvalido();
         return documentoParaMapa(recusado, MapaDocumento::Consulta);
     }
     const DocumentoEmitido doc = registarConsulta(linhas, mesa_id, textoValido(mesa_nome), operador_id, conta_aberta_id);

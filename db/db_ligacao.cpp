@@ -107,15 +107,20 @@ const Migracao MIGRACOES[] = {
      "ALTER TABLE artigos ADD COLUMN iva_compra_codigo VARCHAR(20)"},
 };
 
-// Indexes that the sales reports, the cash-session summaries and the sale's look-up of its
-// predecessor in the hash chain need to stay fast on a long history. They change no data,
-// so they are made at every open, on databases of any age, without a migration entry.
+// Indexes that the sales reports, the cash-session summaries (with their order
+// cancellations) and the sale's look-up of its predecessor in the hash chain need to stay
+// fast on a long history. They change no data, so they are made at every open, on
+// databases of any age, without a migration entry.
 const char *const INDICES_DESEMPENHO[] = {
     "CREATE INDEX IF NOT EXISTS idx_docs_posto_datahora ON docs(posto, (d_doc || ' ' || h_doc))",
     "CREATE INDEX IF NOT EXISTS idx_docs_cadeia ON docs(doc_serie, tipo_doc, doc_type, numero)",
     "CREATE INDEX IF NOT EXISTS idx_consultas_cadeia ON consultas(doc_serie, tipo_doc, doc_type, numero)",
     "CREATE INDEX IF NOT EXISTS idx_consultas_conta ON consultas(conta_aberta_id)",
+    "CREATE INDEX IF NOT EXISTS idx_anulacoes_criado ON pedido_anulacoes(criado_em)",
 };
+
+// The page cache of the connection, in KiB (see ligarSqlite).
+const int CACHE_PAGINAS_KIB = 64 * 1024;
 
 // The column names of a table in declaration order; empty when the table does not
 // exist or the pragma fails. Table names come only from the constant list above.
@@ -386,6 +391,11 @@ bool DatabaseManager::ligarSqlite(const QString &caminho)
         // Journals of statements and savepoints stay in memory: a sale's stock deduction
         // would otherwise spill its copies of the pages it changes into a temporary file.
         p.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
+        // A month of a busy store's documents, with their lines and payments, stays in
+        // memory between the reports' statements: SQLite's default cache (2 MB) holds a
+        // small store's month only, and every statement then reads the file again. The
+        // pages are taken only as they are read.
+        p.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(CACHE_PAGINAS_KIB));
     }
 
     QString erro;

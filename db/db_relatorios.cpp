@@ -9,9 +9,12 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDebug>
+#include <QHash>
 #include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,21 +41,30 @@ void avisar(const QString &parte, const QSqlQuery &q)
     qWarning().noquote() << "DB:" << parte << "falhou —" << q.lastError().text();
 }
 
-// Prepares, binds the period and runs; a failure is logged and leaves no rows.
-bool consultarPeriodo(QSqlQuery &q, const QString &sql, const Periodo &p, const QString &parte)
+// Binds the period to a prepared statement and runs it; a failure is logged and leaves no
+// rows. A statement that could not be prepared was logged then, and gives no rows.
+bool consultarPeriodo(QSqlQuery &q, bool preparada, const Periodo &p, const QString &parte)
 {
-    if (!q.prepare(sql)) {
-        avisar(parte, q);
+    if (!preparada)
         return false;
-    }
-    q.addBindValue(p.posto);
-    q.addBindValue(p.de);
-    q.addBindValue(p.ate);
+    q.bindValue(0, p.posto);
+    q.bindValue(1, p.de);
+    q.bindValue(2, p.ate);
     if (!q.exec()) {
         avisar(parte, q);
         return false;
     }
     return true;
+}
+
+// Prepares a statement of the report; a failure is logged once.
+bool preparar(QSqlQuery &q, const QString &sql, const QString &parte)
+{
+    q.setForwardOnly(true);
+    if (q.prepare(sql))
+        return true;
+    avisar(parte, q);
+    return false;
 }
 
 struct Totais {
@@ -62,89 +74,163 @@ struct Totais {
     double valor = 0;
 };
 
-bool lerTotais(QSqlDatabase &bd, const Periodo &p, Totais *t)
-{
-    QSqlQuery q(bd);
-    const QString sql = QStringLiteral("SELECT COUNT(*), COALESCE(SUM(d.tot_liquido), 0), COALESCE(SUM(d.tot_iva), 0), "
-                                       "COALESCE(SUM(d.tot_valor), 0) FROM docs d WHERE ")
-        + condicaoVendas();
-    if (!consultarPeriodo(q, sql, p, QStringLiteral("totais de vendas")) || !q.next())
-        return false;
-    t->nDocs = q.value(0).toInt();
-    t->liquido = arredondarCentimos(q.value(1).toDouble());
-    t->iva = arredondarCentimos(q.value(2).toDouble());
-    t->valor = arredondarCentimos(q.value(3).toDouble());
-    return true;
-}
+// The sales of one operator (documents grouped by `num_operador`).
+struct VendaOperador {
+    QString nome; // null when the operator has no user row
+    int n = 0;
+    double total = 0;
+};
 
-QList<VendaPorMetodo> lerPorMetodo(QSqlDatabase &bd, const Periodo &p)
+// What a report holds for one period; the totals only when their statement ran.
+struct Relatorio {
+    bool comTotais = false;
+    Totais totais;
+    QList<VendaPorMetodo> porMetodo;
+    QList<ResumoTaxaIva> resumoIva;
+    QList<VendaArtigo> vendasArtigos;
+    QList<VendaOperador> vendasOperador;
+};
+
+// The statements of a sales summary, prepared once and run for each period (the
+// day-by-day report runs them for every day of its range). Three passes over the
+// period's documents: one reads the documents themselves (totals, the four VAT slots and
+// the operators), one their payments and one their lines.
+class ConsultasRelatorio
 {
-    QList<VendaPorMetodo> lista;
-    QSqlQuery q(bd);
-    const QString sql = QStringLiteral("SELECT p.metodo_label, COUNT(*), COALESCE(SUM(p.valor), 0) "
-                                       "FROM doc_pagamentos p JOIN docs d ON d.id = p.doc_id WHERE ")
-        + condicaoVendas() + QStringLiteral(" GROUP BY p.metodo_label ORDER BY SUM(p.valor) DESC");
-    if (!consultarPeriodo(q, sql, p, QStringLiteral("vendas por método de pagamento")))
-        return lista;
-    while (q.next()) {
-        VendaPorMetodo v;
-        v.metodo = q.value(0).toString();
-        v.n = q.value(1).toInt();
-        v.total = arredondarCentimos(q.value(2).toDouble());
-        lista << v;
+public:
+    explicit ConsultasRelatorio(QSqlDatabase &bd)
+        : documentos(bd)
+        , pagamentos(bd)
+        , linhas(bd)
+    {
+        // One row per operator and combination of the four slots' rates (a handful of
+        // groups): the sums of the totals and of each slot's base and VAT.
+        QStringList colunas;
+        for (const char *c : {"tot_liquido", "tot_iva", "tot_valor", "suj_valor1", "suj_iva1", "suj_valor2",
+                              "suj_iva2", "suj_valor3", "suj_iva3", "suj_valor4", "suj_iva4"})
+            colunas << QStringLiteral("SUM(d.%1)").arg(QLatin1String(c));
+        const QString taxas = QStringLiteral("d.suj_taxa1, d.suj_taxa2, d.suj_taxa3, d.suj_taxa4");
+        preparadaDocumentos = preparar(documentos,
+                                       QStringLiteral("SELECT d.num_operador, MAX(u.nome), %1, COUNT(*), %2 FROM docs d "
+                                                      "LEFT JOIN utilizadores u ON u.id = d.num_operador WHERE %3 "
+                                                      "GROUP BY d.num_operador, %1")
+                                           .arg(taxas, colunas.join(QStringLiteral(", ")), condicaoVendas()),
+                                       PARTE_DOCUMENTOS);
+        preparadaPagamentos = preparar(pagamentos,
+                                       sqlPorDocumento(QStringLiteral("p.metodo_label, COUNT(*)"),
+                                                       QStringLiteral("doc_pagamentos p"), QStringLiteral("p.metodo_label")),
+                                       PARTE_PAGAMENTOS);
+        preparadaLinhas = preparar(linhas,
+                                   sqlPorDocumento(QStringLiteral("l.codigo, MAX(l.designacao), "
+                                                                  "COALESCE(SUM(l.quantidade), 0)"),
+                                                   QStringLiteral("doc_linhas l"), QStringLiteral("l.codigo")),
+                                   PARTE_LINHAS);
     }
-    return lista;
-}
 
-// The four VAT slots of the documents merged into one bucket per rate, lowest rate first.
-// A slot whose query fails leaves the whole list empty rather than a partial one.
-QList<ResumoTaxaIva> lerResumoIva(QSqlDatabase &bd, const Periodo &p)
-{
-    QMap<double, ResumoTaxaIva> porTaxa;
-    for (int slot = 1; slot <= 4; ++slot) {
-        QSqlQuery q(bd);
-        const QString sql = QStringLiteral("SELECT d.suj_taxa%1, COALESCE(SUM(d.suj_valor%1), 0), "
-                                           "COALESCE(SUM(d.suj_iva%1), 0) FROM docs d WHERE ")
-                                .arg(slot)
-            + condicaoVendas() + QStringLiteral(" AND d.suj_taxa%1 IS NOT NULL GROUP BY d.suj_taxa%1").arg(slot);
-        if (!consultarPeriodo(q, sql, p, QStringLiteral("resumo de IVA (taxa %1)").arg(slot)))
-            return {};
-        while (q.next()) {
-            const double taxa = q.value(0).toDouble();
-            ResumoTaxaIva &r = porTaxa[taxa];
-            r.taxa = taxa;
-            r.base += q.value(1).toDouble();
-            r.valor += q.value(2).toDouble();
+    Relatorio ler(const Periodo &p)
+    {
+        Relatorio r;
+        lerDocumentos(p, &r);
+        if (consultarPeriodo(pagamentos, preparadaPagamentos, p, PARTE_PAGAMENTOS)) {
+            while (pagamentos.next()) {
+                VendaPorMetodo v;
+                v.metodo = pagamentos.value(0).toString();
+                v.n = pagamentos.value(1).toInt();
+                v.total = arredondarCentimos(pagamentos.value(2).toDouble());
+                r.porMetodo << v;
+            }
+        }
+        if (consultarPeriodo(linhas, preparadaLinhas, p, PARTE_LINHAS)) {
+            while (linhas.next()) {
+                VendaArtigo v;
+                v.codigo = linhas.value(0).toString();
+                v.designacao = linhas.value(1).toString();
+                v.qtd = linhas.value(2).toDouble();
+                v.total = arredondarCentimos(linhas.value(3).toDouble());
+                r.vendasArtigos << v;
+            }
+        }
+        return r;
+    }
+
+private:
+    // The rows of `tabela` ("name alias") of the period's documents, grouped by `grupo`:
+    // `colunas`, then the sum of their "valor"; the largest sum first.
+    static QString sqlPorDocumento(const QString &colunas, const QString &tabela, const QString &grupo)
+    {
+        const QString alias = tabela.section(QLatin1Char(' '), 1);
+        return QStringLiteral("SELECT %1, COALESCE(SUM(%2.valor), 0) FROM %3 JOIN docs d ON d.id = %2.doc_id "
+                              "WHERE %4 GROUP BY %5 ORDER BY SUM(%2.valor) DESC")
+            .arg(colunas, alias, tabela, condicaoVendas(), grupo);
+    }
+
+    inline static const QString PARTE_DOCUMENTOS = QStringLiteral("totais, IVA e operadores das vendas");
+    inline static const QString PARTE_PAGAMENTOS = QStringLiteral("vendas por método de pagamento");
+    inline static const QString PARTE_LINHAS = QStringLiteral("vendas por artigo");
+
+    // Each row is one group of (operator, the four slots' rates). The totals and the
+    // operators add every row; each slot with a rate adds its base and VAT to that rate's
+    // bucket (rates equal as doubles, lowest first).
+    void lerDocumentos(const Periodo &p, Relatorio *r)
+    {
+        if (!consultarPeriodo(documentos, preparadaDocumentos, p, PARTE_DOCUMENTOS))
+            return;
+        enum { Operador, Nome, Taxa1, Contagem = Taxa1 + 4, Liquido, Iva, Valor, Slot1 };
+        Totais t;
+        QMap<double, ResumoTaxaIva> porTaxa;
+        QList<VendaOperador> operadores;
+        QHash<QString, int> indiceOperador;
+        while (documentos.next()) {
+            t.nDocs += documentos.value(Contagem).toInt();
+            t.liquido += documentos.value(Liquido).toDouble();
+            t.iva += documentos.value(Iva).toDouble();
+            t.valor += documentos.value(Valor).toDouble();
+            const QVariant operador = documentos.value(Operador);
+            const QString chave = operador.isNull() ? QString() : QStringLiteral("#") + operador.toString();
+            auto it = indiceOperador.find(chave);
+            if (it == indiceOperador.end()) {
+                it = indiceOperador.insert(chave, int(operadores.size()));
+                operadores.append(VendaOperador{documentos.value(Nome).toString(), 0, 0});
+            }
+            VendaOperador &o = operadores[*it];
+            o.n += documentos.value(Contagem).toInt();
+            o.total += documentos.value(Valor).toDouble();
+            for (int slot = 0; slot < 4; ++slot) {
+                const QVariant taxa = documentos.value(Taxa1 + slot);
+                if (taxa.isNull())
+                    continue;
+                ResumoTaxaIva &b = porTaxa[taxa.toDouble()];
+                b.taxa = taxa.toDouble();
+                b.base += documentos.value(Slot1 + 2 * slot).toDouble();
+                b.valor += documentos.value(Slot1 + 2 * slot + 1).toDouble();
+            }
+        }
+        r->comTotais = true;
+        r->totais.nDocs = t.nDocs;
+        r->totais.liquido = arredondarCentimos(t.liquido);
+        r->totais.iva = arredondarCentimos(t.iva);
+        r->totais.valor = arredondarCentimos(t.valor);
+        for (ResumoTaxaIva b : std::as_const(porTaxa)) {
+            b.base = arredondarCentimos(b.base);
+            b.valor = arredondarCentimos(b.valor);
+            r->resumoIva << b;
+        }
+        // Largest total first; operators of equal totals in the order of their ids.
+        std::stable_sort(operadores.begin(), operadores.end(),
+                         [](const VendaOperador &a, const VendaOperador &b) { return a.total > b.total; });
+        for (VendaOperador &o : operadores) {
+            o.total = arredondarCentimos(o.total);
+            r->vendasOperador << o;
         }
     }
-    QList<ResumoTaxaIva> lista;
-    for (ResumoTaxaIva r : std::as_const(porTaxa)) {
-        r.base = arredondarCentimos(r.base);
-        r.valor = arredondarCentimos(r.valor);
-        lista << r;
-    }
-    return lista;
-}
 
-QList<VendaArtigo> lerVendasArtigos(QSqlDatabase &bd, const Periodo &p)
-{
-    QList<VendaArtigo> lista;
-    QSqlQuery q(bd);
-    const QString sql = QStringLiteral("SELECT l.codigo, MAX(l.designacao), COALESCE(SUM(l.quantidade), 0), "
-                                       "COALESCE(SUM(l.valor), 0) FROM doc_linhas l JOIN docs d ON d.id = l.doc_id WHERE ")
-        + condicaoVendas() + QStringLiteral(" GROUP BY l.codigo ORDER BY SUM(l.valor) DESC");
-    if (!consultarPeriodo(q, sql, p, QStringLiteral("vendas por artigo")))
-        return lista;
-    while (q.next()) {
-        VendaArtigo v;
-        v.codigo = q.value(0).toString();
-        v.designacao = q.value(1).toString();
-        v.qtd = q.value(2).toDouble();
-        v.total = arredondarCentimos(q.value(3).toDouble());
-        lista << v;
-    }
-    return lista;
-}
+    QSqlQuery documentos;
+    QSqlQuery pagamentos;
+    QSqlQuery linhas;
+    bool preparadaDocumentos = false;
+    bool preparadaPagamentos = false;
+    bool preparadaLinhas = false;
+};
 
 QList<DocumentoAnulado> lerAnulacoes(QSqlDatabase &bd, const Periodo &p)
 {
@@ -154,7 +240,8 @@ QList<DocumentoAnulado> lerAnulacoes(QSqlDatabase &bd, const Periodo &p)
                                        "COALESCE(u.nome, '') FROM docs d "
                                        "LEFT JOIN utilizadores u ON u.id = d.num_operador WHERE ")
         + condicaoDocumentos("1") + QStringLiteral(" ORDER BY d.id");
-    if (!consultarPeriodo(q, sql, p, QStringLiteral("documentos anulados")))
+    const QString parte = QStringLiteral("documentos anulados");
+    if (!consultarPeriodo(q, preparar(q, sql, parte), p, parte))
         return lista;
     while (q.next()) {
         DocumentoAnulado a;
@@ -220,61 +307,55 @@ QList<PedidoAnulado> lerPedidosAnulados(QSqlDatabase &bd, const QString &de, con
     return lista;
 }
 
-QVariantList vendasOperador(QSqlDatabase &bd, const Periodo &p)
-{
-    QVariantList lista;
-    QSqlQuery q(bd);
-    const QString sql = QStringLiteral("SELECT MAX(u.nome), COUNT(*), COALESCE(SUM(d.tot_valor), 0) FROM docs d "
-                                       "LEFT JOIN utilizadores u ON u.id = d.num_operador WHERE ")
-        + condicaoVendas() + QStringLiteral(" GROUP BY d.num_operador ORDER BY SUM(d.tot_valor) DESC");
-    if (!consultarPeriodo(q, sql, p, QStringLiteral("vendas por operador")))
-        return lista;
-    while (q.next()) {
-        const QString nome = q.value(0).isNull() ? QStringLiteral("—") : q.value(0).toString();
-        lista << QVariantMap{
-            {QStringLiteral("operador"), nome},
-            {QStringLiteral("n"), q.value(1).toInt()},
-            {QStringLiteral("total"), arredondarCentimos(q.value(2).toDouble())},
-        };
-    }
-    return lista;
-}
-
-QVariantMap relatorio(QSqlDatabase &bd, const Periodo &p)
+QVariantMap mapaRelatorio(const Relatorio &r)
 {
     QVariantMap mapa;
-    Totais t;
-    if (lerTotais(bd, p, &t)) {
-        mapa.insert(QStringLiteral("nDocs"), t.nDocs);
-        mapa.insert(QStringLiteral("totLiquido"), t.liquido);
-        mapa.insert(QStringLiteral("totIva"), t.iva);
-        mapa.insert(QStringLiteral("totValor"), t.valor);
+    if (r.comTotais) {
+        mapa.insert(QStringLiteral("nDocs"), r.totais.nDocs);
+        mapa.insert(QStringLiteral("totLiquido"), r.totais.liquido);
+        mapa.insert(QStringLiteral("totIva"), r.totais.iva);
+        mapa.insert(QStringLiteral("totValor"), r.totais.valor);
     }
 
     QVariantList metodos;
-    for (const VendaPorMetodo &v : lerPorMetodo(bd, p))
+    for (const VendaPorMetodo &v : r.porMetodo)
         metodos << QVariantMap{{QStringLiteral("metodo"), v.metodo},
                                {QStringLiteral("n"), v.n},
                                {QStringLiteral("total"), v.total}};
     mapa.insert(QStringLiteral("porMetodo"), metodos);
 
     QVariantList iva;
-    for (const ResumoTaxaIva &r : lerResumoIva(bd, p))
-        iva << QVariantMap{{QStringLiteral("taxa"), r.taxa},
-                           {QStringLiteral("base"), r.base},
-                           {QStringLiteral("valor"), r.valor}};
+    for (const ResumoTaxaIva &b : r.resumoIva)
+        iva << QVariantMap{{QStringLiteral("taxa"), b.taxa},
+                           {QStringLiteral("base"), b.base},
+                           {QStringLiteral("valor"), b.valor}};
     mapa.insert(QStringLiteral("resumoIva"), iva);
 
     QVariantList artigos;
-    for (const VendaArtigo &v : lerVendasArtigos(bd, p))
+    for (const VendaArtigo &v : r.vendasArtigos)
         artigos << QVariantMap{{QStringLiteral("codigo"), v.codigo},
                                {QStringLiteral("designacao"), v.designacao},
                                {QStringLiteral("qtd"), v.qtd},
                                {QStringLiteral("total"), v.total}};
     mapa.insert(QStringLiteral("vendasArtigos"), artigos);
 
-    mapa.insert(QStringLiteral("vendasOperador"), vendasOperador(bd, p));
+    QVariantList operadores;
+    for (const VendaOperador &o : r.vendasOperador)
+        operadores << QVariantMap{{QStringLiteral("operador"), o.nome.isNull() ? QStringLiteral("—") : o.nome},
+                                  {QStringLiteral("n"), o.n},
+                                  {QStringLiteral("total"), o.total}};
+    mapa.insert(QStringLiteral("vendasOperador"), operadores);
     return mapa;
+}
+
+// The period of the days `de` to `ate` ("yyyy-MM-dd"), both whole.
+Periodo periodoDosDias(const QString &de, const QString &ate, int posto)
+{
+    Periodo p;
+    p.posto = posto;
+    p.de = de + QStringLiteral(" 00:00:00");
+    p.ate = ate + QStringLiteral(" 23:59:59");
+    return p;
 }
 
 } // namespace
@@ -289,16 +370,14 @@ ResumoVendasPeriodo DatabaseManager::resumoFechoCaixa(int sessaoId, int posto)
     if (p.ate.isEmpty())
         p.ate = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 
-    Totais t;
-    if (lerTotais(bd, p, &t)) {
-        r.nDocs = t.nDocs;
-        r.totLiquido = t.liquido;
-        r.totIva = t.iva;
-        r.totValor = t.valor;
-    }
-    r.porMetodo = lerPorMetodo(bd, p);
-    r.resumoIva = lerResumoIva(bd, p);
-    r.vendasArtigos = lerVendasArtigos(bd, p);
+    const Relatorio vendas = ConsultasRelatorio(bd).ler(p);
+    r.nDocs = vendas.totais.nDocs;
+    r.totLiquido = vendas.totais.liquido;
+    r.totIva = vendas.totais.iva;
+    r.totValor = vendas.totais.valor;
+    r.porMetodo = vendas.porMetodo;
+    r.resumoIva = vendas.resumoIva;
+    r.vendasArtigos = vendas.vendasArtigos;
     r.anulacoes = lerAnulacoes(bd, p);
     r.pedidosAnulados = lerPedidosAnulados(bd, p.de, p.ate);
     return r;
@@ -306,11 +385,7 @@ ResumoVendasPeriodo DatabaseManager::resumoFechoCaixa(int sessaoId, int posto)
 
 QVariantMap DatabaseManager::relatorioVendasQml(const QString &de, const QString &ate, int posto)
 {
-    Periodo p;
-    p.posto = posto;
-    p.de = de + QStringLiteral(" 00:00:00");
-    p.ate = ate + QStringLiteral(" 23:59:59");
-    return relatorio(bd, p);
+    return mapaRelatorio(ConsultasRelatorio(bd).ler(periodoDosDias(de, ate, posto)));
 }
 
 QVariantList DatabaseManager::relatorioVendasDiarioQml(const QString &de, const QString &ate, int posto)
@@ -321,9 +396,10 @@ QVariantList DatabaseManager::relatorioVendasDiarioQml(const QString &de, const 
     const QDate fim = QDate::fromString(ate, formato);
     if (!inicio.isValid() || !fim.isValid() || fim < inicio)
         return dias;
+    ConsultasRelatorio consultas(bd);
     for (QDate dia = inicio; dia <= fim; dia = dia.addDays(1)) {
         const QString texto = dia.toString(formato);
-        QVariantMap mapa = relatorioVendasQml(texto, texto, posto);
+        QVariantMap mapa = mapaRelatorio(consultas.ler(periodoDosDias(texto, texto, posto)));
         if (mapa.value(QStringLiteral("nDocs"), 0).toInt() > 0) {
             mapa.insert(QStringLiteral("data"), texto);
             dias << mapa;

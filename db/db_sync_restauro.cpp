@@ -3,9 +3,13 @@
 // parents, with the push cursors raised past what was restored.
 
 #include "app/databasemanager.h"
+#include "app/i18n.h"
 #include "db/db_sync.h"
+#include "db/leitorhistorico.h"
 
+#include <QBuffer>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QSqlError>
@@ -113,6 +117,7 @@ const TabelaRestaurada TABELAS_RESTAURADAS[] = {
 
 const QString SEPARADOR_TABELA = QStringLiteral(" — tabela: ");
 
+
 // A member's value as it is stored (db_valorJsonParaSql). The signature arrives as Base64
 // and is stored as its bytes; without one it is an empty byte string, never NULL.
 QVariant valorColuna(const QString &coluna, const QJsonValue &v)
@@ -197,6 +202,160 @@ private:
     bool preparada = false;
 };
 
+// A row of a numbered table (docs or consultas) looked up by the identity its hash chain
+// gives it: type code, series, type number and number.
+class ProcuraNumero
+{
+public:
+    ProcuraNumero(QSqlDatabase db, const QString &tabela)
+        : q(db)
+    {
+        q.setForwardOnly(true);
+        preparada = q.prepare(QStringLiteral("SELECT id, uid FROM %1 WHERE doc_type = :t AND doc_serie = :s "
+                                             "AND tipo_doc = :n AND numero = :num")
+                                  .arg(tabela));
+    }
+
+    enum class Resultado {
+        Livre,      // the till holds no row of that identity
+        MesmaLinha, // it holds one, and neither it nor the restored row has a uid
+        Colisao,    // it holds another row of that identity
+        Falha,      // the look-up failed (its reason in erro())
+    };
+
+    // For a restored row that no uid matched. With MesmaLinha, *idLocal is that row's id.
+    Resultado procurar(const QJsonObject &linha, const QString &uid, qint64 *idLocal)
+    {
+        if (!preparada)
+            return Resultado::Falha;
+        q.bindValue(QStringLiteral(":t"), db_valorJsonParaSql(linha.value(QStringLiteral("doc_type"))));
+        q.bindValue(QStringLiteral(":s"), db_valorJsonParaSql(linha.value(QStringLiteral("doc_serie"))));
+        q.bindValue(QStringLiteral(":n"), db_valorJsonParaSql(linha.value(QStringLiteral("tipo_doc"))));
+        q.bindValue(QStringLiteral(":num"), db_valorJsonParaSql(linha.value(QStringLiteral("numero"))));
+        if (!q.exec())
+            return Resultado::Falha;
+        Resultado r = Resultado::Livre;
+        while (r != Resultado::Colisao && q.next()) {
+            if (uid.isEmpty() && q.value(1).toString().isEmpty()) {
+                *idLocal = q.value(0).toLongLong();
+                r = Resultado::MesmaLinha;
+            } else {
+                r = Resultado::Colisao;
+            }
+        }
+        q.finish();
+        return r;
+    }
+
+    QString erro() const { return q.lastError().text(); }
+
+private:
+    QSqlQuery q;
+    bool preparada = false;
+};
+
+// The server's ids to the local ones, for the length of one restore. A store's history
+// holds millions of ids, so they are kept in a table of the connection's temporary
+// database, which the restore keeps in a file beyond its own small cache; a later pair for
+// the same server id replaces an earlier one. The table goes with the transaction.
+class MapaIds
+{
+public:
+    MapaIds(QSqlDatabase db, const char *nome)
+        : bd(db)
+        , inserirQ(db)
+        , procurarQ(db)
+        , tabela(QStringLiteral("temp.") + QLatin1String(nome))
+    {
+        QSqlQuery q(db);
+        pronta = q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (servidor INTEGER PRIMARY KEY, "
+                                       "local INTEGER NOT NULL)")
+                            .arg(tabela))
+                 && q.exec(QStringLiteral("DELETE FROM %1").arg(tabela))
+                 && inserirQ.prepare(QStringLiteral("INSERT OR REPLACE INTO %1 (servidor, local) VALUES (?, ?)")
+                                         .arg(tabela))
+                 && procurarQ.prepare(QStringLiteral("SELECT local FROM %1 WHERE servidor = ?").arg(tabela));
+        if (!pronta)
+            textoErro = q.lastError().isValid() ? q.lastError().text() : procurarQ.lastError().text();
+    }
+
+    // False with the reason in erro().
+    bool inserir(qint64 servidor, qint64 local)
+    {
+        if (!pronta)
+            return false;
+        inserirQ.bindValue(0, servidor);
+        inserirQ.bindValue(1, local);
+        if (inserirQ.exec())
+            return true;
+        textoErro = inserirQ.lastError().text();
+        return false;
+    }
+
+    // The local id of `servidor`, or `padrao` when it has none (or the look-up fails).
+    qint64 valor(qint64 servidor, qint64 padrao)
+    {
+        if (!pronta)
+            return padrao;
+        procurarQ.bindValue(0, servidor);
+        const qint64 local = procurarQ.exec() && procurarQ.next() ? procurarQ.value(0).toLongLong() : padrao;
+        procurarQ.finish();
+        return local;
+    }
+
+    QString erro() const { return textoErro; }
+
+    ~MapaIds()
+    {
+        inserirQ.finish();
+        procurarQ.finish();
+        QSqlQuery(bd).exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(tabela));
+    }
+
+private:
+    QSqlDatabase bd;
+    QSqlQuery inserirQ;
+    QSqlQuery procurarQ;
+    const QString tabela;
+    bool pronta = false;
+    QString textoErro;
+};
+
+// Settings of the connection for the length of a restore, put back afterwards: it writes
+// every page of a history once, so a cache the size of the reports' would only make the
+// memory grow with the history without saving reads, and the temporary database (the id
+// maps) goes to a file.
+class PragmasRestauro
+{
+public:
+    explicit PragmasRestauro(QSqlDatabase db)
+        : q(db)
+    {
+        for (Pragma &p : pragmas) {
+            if (q.exec(QStringLiteral("PRAGMA %1").arg(QLatin1String(p.nome))) && q.next())
+                p.anterior = q.value(0);
+            q.exec(QStringLiteral("PRAGMA %1 = %2").arg(QLatin1String(p.nome), QLatin1String(p.valor)));
+        }
+    }
+    ~PragmasRestauro()
+    {
+        for (const Pragma &p : pragmas) {
+            if (p.anterior.isValid())
+                q.exec(QStringLiteral("PRAGMA %1 = %2").arg(QLatin1String(p.nome), p.anterior.toString()));
+        }
+    }
+
+private:
+    struct Pragma {
+        const char *nome;
+        const char *valor;
+        QVariant anterior;
+    };
+    QSqlQuery q;
+    // 8 MB of cache; the temporary database in a file.
+    Pragma pragmas[2] = {{"cache_size", "-8192", {}}, {"temp_store", "1", {}}};
+};
+
 } // namespace
 
 qint64 DatabaseManager::idPorUid(QSqlDatabase db, const QString &tabela, const QString &uid)
@@ -240,12 +399,55 @@ bool DatabaseManager::avancarCursorMaxId(const QString &tabela, const QString &c
     return false;
 }
 
-bool DatabaseManager::syncRestaurarHistorico(const QJsonObject &dados, QString *erro)
+bool DatabaseManager::syncRestaurarHistorico(const QJsonObject &dados, QString *erro, QString *colisao)
+{
+    QBuffer corpo;
+    corpo.setData(QJsonDocument(dados).toJson(QJsonDocument::Compact));
+    corpo.open(QIODevice::ReadOnly);
+    return syncRestaurarHistorico(LeitorHistorico(&corpo), erro, colisao);
+}
+
+bool DatabaseManager::syncRestaurarHistorico(const LeitorHistorico &leitor, QString *erro, QString *colisao)
 {
     const auto restaurar = [&](QString *e) {
         const auto falhar = [e](const QString &texto) {
             *e = texto;
             return false;
+        };
+        // Hands each element of an array to `porElemento`, which says why when it stops the
+        // reading; a reply that no longer reads as it did when it was checked stops it too.
+        bool falhou = false;
+        const auto percorrer = [&](const char *membro, const std::function<bool(const QJsonObject &)> &porElemento) {
+            const bool lido = leitor.percorrer(QLatin1String(membro), [&](const QJsonObject &o) {
+                falhou = !porElemento(o);
+                return !falhou;
+            });
+            if (!lido && !falhou)
+                *e = I18n::t(QStringLiteral("sync.erro_resposta_inesperada"));
+            return lido;
+        };
+        // A row that no uid matched may go on unless the till holds another row with its type,
+        // series and number, which would be a second document with the same fiscal identity:
+        // then nothing is restored. True with *idLocal set when it is the row the till holds.
+        const auto mesmaIdentidade = [&](ProcuraNumero &procura, const QJsonObject &linha, const QString &uidLinha,
+                                         qint64 *idLocal) {
+            switch (procura.procurar(linha, uidLinha, idLocal)) {
+            case ProcuraNumero::Resultado::Livre:
+            case ProcuraNumero::Resultado::MesmaLinha:
+                return true;
+            case ProcuraNumero::Resultado::Falha:
+                return falhar(procura.erro());
+            case ProcuraNumero::Resultado::Colisao:
+                break;
+            }
+            const QString documento = QStringLiteral("%1 %2/%3")
+                                          .arg(linha.value(QStringLiteral("doc_type")).toString(),
+                                               linha.value(QStringLiteral("doc_serie")).toString())
+                                          .arg(db_inteiroJson(linha.value(QStringLiteral("numero"))));
+            if (colisao)
+                *colisao = documento;
+            return falhar(I18n::t(QStringLiteral("sync.erro_restauro_colisao"),
+                                  {{QStringLiteral("documento"), documento}}));
         };
 
         // A row written at the till and not pushed yet must still go out after the restore:
@@ -268,16 +470,18 @@ bool DatabaseManager::syncRestaurarHistorico(const QJsonObject &dados, QString *
 
         // Documents, and the link from the server's ids to the local ones. Only ids above 0
         // link: a consultation never consolidated must not find a document without an id.
-        QHash<qint64, qint64> mapaDocs;
+        MapaIds mapaDocs(bd, "restauro_docs");
         {
             ProcuraUid procura(bd, docs);
+            ProcuraNumero mesmoNumero(bd, docs);
             InsercaoJson inserirDoc(bd, docs, colunasDocs(), QString());
             InsercaoJson inserirLinha(bd, QStringLiteral("doc_linhas"), colunasDocLinhas(), QStringLiteral("doc_id"));
-            const QJsonArray lista = dados.value(docs).toArray();
-            for (const QJsonValue &v : lista) {
-                const QJsonObject doc = v.toObject();
+            const bool lido = percorrer("docs", [&](const QJsonObject &doc) {
                 const qint64 idServidor = db_inteiroJson(doc.value(QStringLiteral("id")));
-                qint64 idLocal = procura.id(doc.value(uid).toString());
+                const QString uidDoc = doc.value(uid).toString();
+                qint64 idLocal = procura.id(uidDoc);
+                if (idLocal < 0 && !mesmaIdentidade(mesmoNumero, doc, uidDoc, &idLocal))
+                    return false;
                 if (idLocal < 0) {
                     idLocal = inserirDoc.inserir(doc, 0, e);
                     if (idLocal < 0)
@@ -288,28 +492,35 @@ bool DatabaseManager::syncRestaurarHistorico(const QJsonObject &dados, QString *
                             return false;
                     }
                 }
-                if (idServidor > 0)
-                    mapaDocs.insert(idServidor, idLocal);
-            }
+                if (idServidor > 0 && !mapaDocs.inserir(idServidor, idLocal))
+                    return falhar(mapaDocs.erro());
+                return true;
+            });
+            if (!lido)
+                return false;
         }
 
         {
             ProcuraUid procura(bd, consultas);
+            ProcuraNumero mesmoNumero(bd, consultas);
             InsercaoJson inserirConsulta(bd, consultas, colunasConsultas(), QString());
             InsercaoJson inserirLinha(bd, QStringLiteral("consulta_linhas"), colunasConsultaLinhas(),
                                       QStringLiteral("consulta_id"));
             const QString docIdFinal = QStringLiteral("doc_id_final");
-            const QJsonArray lista = dados.value(consultas).toArray();
-            for (const QJsonValue &v : lista) {
-                QJsonObject consulta = v.toObject();
-                if (procura.id(consulta.value(uid).toString()) >= 0)
-                    continue;
-                const qint64 final = db_inteiroJson(consulta.value(docIdFinal));
-                if (final > 0 && mapaDocs.contains(final))
-                    consulta.insert(docIdFinal, mapaDocs.value(final));
+            const bool lido = percorrer("consultas", [&](const QJsonObject &elemento) {
+                const QString uidConsulta = elemento.value(uid).toString();
+                qint64 idLocal = procura.id(uidConsulta);
+                if (idLocal < 0 && !mesmaIdentidade(mesmoNumero, elemento, uidConsulta, &idLocal))
+                    return false;
+                if (idLocal >= 0)
+                    return true;
+                QJsonObject consulta = elemento;
+                const qint64 final = mapaDocs.valor(db_inteiroJson(consulta.value(docIdFinal)), -1);
+                if (final > 0)
+                    consulta.insert(docIdFinal, final);
                 else
                     consulta.insert(docIdFinal, QJsonValue(QJsonValue::Null));
-                const qint64 idLocal = inserirConsulta.inserir(consulta, 0, e);
+                idLocal = inserirConsulta.inserir(consulta, 0, e);
                 if (idLocal < 0)
                     return false;
                 const QJsonArray linhasConsulta = consulta.value(linhas).toArray();
@@ -317,16 +528,17 @@ bool DatabaseManager::syncRestaurarHistorico(const QJsonObject &dados, QString *
                     if (inserirLinha.inserir(l.toObject(), idLocal, e) < 0)
                         return false;
                 }
-            }
+                return true;
+            });
+            if (!lido)
+                return false;
         }
 
-        QHash<qint64, qint64> mapaSessoes;
+        MapaIds mapaSessoes(bd, "restauro_sessoes");
         {
             ProcuraUid procura(bd, sessoes);
             InsercaoJson inserirSessao(bd, sessoes, colunasCaixaSessao(), QString());
-            const QJsonArray lista = dados.value(QStringLiteral("caixa_sessoes")).toArray();
-            for (const QJsonValue &v : lista) {
-                const QJsonObject sessao = v.toObject();
+            const bool lido = percorrer("caixa_sessoes", [&](const QJsonObject &sessao) {
                 const qint64 idServidor = db_inteiroJson(sessao.value(QStringLiteral("sessao_local_id")));
                 qint64 idLocal = procura.id(sessao.value(uid).toString());
                 if (idLocal < 0) {
@@ -334,23 +546,25 @@ bool DatabaseManager::syncRestaurarHistorico(const QJsonObject &dados, QString *
                     if (idLocal < 0)
                         return false;
                 }
-                if (idServidor > 0)
-                    mapaSessoes.insert(idServidor, idLocal);
-            }
+                if (idServidor > 0 && !mapaSessoes.inserir(idServidor, idLocal))
+                    return falhar(mapaSessoes.erro());
+                return true;
+            });
+            if (!lido)
+                return false;
         }
 
         {
             ProcuraUid procura(bd, movimentos);
             InsercaoJson inserirMovimento(bd, movimentos, colunasCaixa(), QStringLiteral("sessao_id"));
-            const QJsonArray lista = dados.value(QStringLiteral("caixa_movimentos")).toArray();
-            for (const QJsonValue &v : lista) {
-                const QJsonObject movimento = v.toObject();
+            const bool lido = percorrer("caixa_movimentos", [&](const QJsonObject &movimento) {
                 if (procura.id(movimento.value(uid).toString()) >= 0)
-                    continue;
-                const qint64 sessao = mapaSessoes.value(db_inteiroJson(movimento.value(QStringLiteral("sessao_id"))), 0);
-                if (inserirMovimento.inserir(movimento, sessao, e) < 0)
-                    return false;
-            }
+                    return true;
+                const qint64 sessao = mapaSessoes.valor(db_inteiroJson(movimento.value(QStringLiteral("sessao_id"))), 0);
+                return inserirMovimento.inserir(movimento, sessao, e) >= 0;
+            });
+            if (!lido)
+                return false;
         }
 
         // The cursors move in the same transaction: restored rows are never pushed back, and
@@ -364,5 +578,6 @@ bool DatabaseManager::syncRestaurarHistorico(const QJsonObject &dados, QString *
 
         return true;
     };
+    const PragmasRestauro pragmas(bd);
     return emTransacao(restaurar, erro);
 }

@@ -3,66 +3,39 @@
 // till 1, given its ATCUD and chained by hash to its predecessor, with its lines,
 // payments, stock movements, the table consultations it consolidates and the deletion of
 // the open bill, all in one transaction. A sale is all or nothing: any failure inside
-// rolls everything back, so no document, row or number is left behind.
+// rolls everything back, so no document, row or number is left behind. What the sale is
+// (refusals, type, totals, payment plan) is decided by RegrasVenda (sales/regrasvenda.h);
+// this file reads what the rules need and stores what they decided.
+//
+// The issuing transaction and the insertion of a document with its lines are shared with
+// the table consultation (db/db_consultas.cpp).
 
 #include "app/appfiscal.h"
 #include "app/databasemanager.h"
-#include "app/dinheiro.h"
-#include "app/i18n.h"
 #include "app/textovalido.h"
 #include "db/instrucaopreparada.h"
 #include "sales/fiscalmanager.h"
+#include "sales/regrasvenda.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QSet>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <algorithm>
-#include <cstdlib>
 #include <iterator>
 
 namespace {
-
-// The payment methods: code text, method number (`num_form_pag`, `metodo_cod`) and the
-// label stored and written into the payment text.
-struct MetodoPagamento {
-    const char *codigo;
-    int numero;
-    const char *rotulo;
-};
-
-const MetodoPagamento METODOS[] = {
-    {"mb", 1, "MB"},
-    {"cash", 2, "CASH"},
-    {"mbway", 3, "MBWAY"},
-    {"outros", 4, "OUTROS"},
-};
-
-// `num_form_pag` of a payment in several parts.
-const int METODO_VARIAS_PARCELAS = 5;
-
-const MetodoPagamento *metodoPorCodigo(const QString &codigo)
-{
-    for (const MetodoPagamento &m : METODOS) {
-        if (codigo == QLatin1String(m.codigo))
-            return &m;
-    }
-    return nullptr;
-}
-
-// Default VAT rates of the four slots of a document, used when a slot has no bucket.
-const double TAXAS_SLOT_DEFEITO[4] = {23.0, 13.0, 6.0, 0.0};
-
-const char *const NIF_CONSUMIDOR_FINAL = "999999990";
 
 // Failures of the steps that make the sale all or nothing (its transaction, the till and
 // consultation look-ups, the consolidation, the bill's deletion, the commit) are shown
 // as a failed save followed by the database's text.
 const char *const PREFIXO_ERRO_GRAVAR = "Erro ao gravar: ";
 
+const char *const SQL_LIMITE_FS = "SELECT limite_maxim FROM tipos_docs WHERE numero = 1";
+
+const char *const SQL_TABELAS_DA_VENDA = "SELECT name FROM sqlite_master WHERE type = 'table' "
+                                         "AND name IN ('doc_consultas', 'doc_pagamentos')";
 const char *const SQL_CRIAR_DOC_CONSULTAS =
     "CREATE TABLE IF NOT EXISTS doc_consultas ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -87,6 +60,10 @@ const char *const SQL_CRIAR_DOC_PAGAMENTOS =
     " criado_em TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)";
 const char *const SQL_INDICE_DOC_PAGAMENTOS = "CREATE INDEX IF NOT EXISTS idx_docpag_doc ON doc_pagamentos(doc_id)";
 
+// The consultations of the bill (%1: its conditions) not cancelled nor consolidated yet.
+const char *const SQL_CONSULTAS_A_CONSOLIDAR = "SELECT id, doc_type, doc_serie, numero FROM consultas "
+                                               "WHERE (%1) AND anulado = 0 AND consolidada = 0 ORDER BY numero, id";
+
 // The columns of a document row, in the order the sale writes them.
 const char *const COLUNAS_DOCS[] = {
     "tipo_doc", "posto", "numero", "emitido", "d_doc", "h_doc", "d_venc", "d_sys", "num_operador", "num_cf",
@@ -96,6 +73,19 @@ const char *const COLUNAS_DOCS[] = {
     "suj_valor3", "suj_iva3", "suj_taxa4", "suj_valor4", "suj_iva4", "recebido", "pago", "pendente",
     "key_bin", "key_chrs", "key_version", "nr_cert", "doc_serie", "doc_type", "atcud", "obs", "uid",
 };
+
+// One line of a sale; its first eight values are those of every document's line, then
+// the document's type and number.
+const char *const SQL_LINHA_VENDA = "INSERT INTO doc_linhas (doc_id, linha_f, codigo, designacao, quantidade, "
+                                    "preco_unit, iva, valor, tipo_doc, numero, posto, unidade, com_iva, opr) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 'un', 1, 1)";
+const char *const SQL_PAGAMENTO = "INSERT INTO doc_pagamentos (doc_id, metodo_cod, metodo_label, valor, criado_em) "
+                                  "VALUES (?, ?, ?, ?, ?)";
+const char *const SQL_LIGAR_CONSULTA = "INSERT OR IGNORE INTO doc_consultas (doc_id, consulta_id, cm_doc_type, "
+                                       "cm_serie, cm_numero) VALUES (?, ?, ?, ?, ?)";
+const char *const SQL_CONSOLIDAR_CONSULTA = "UPDATE consultas SET consolidada = 1, doc_id_final = ? "
+                                            "WHERE id = ? AND consolidada = 0";
+const char *const SQL_APAGAR_CONTA = "DELETE FROM contas_abertas WHERE id = ?";
 
 // The insertion of a document row, its text built once.
 const QString &sqlInserirDocumento()
@@ -113,31 +103,14 @@ const QString &sqlInserirDocumento()
     return sql;
 }
 
-// Cents as a machine text: 2 decimals, "." as separator.
-QString textoCentimos(qint64 centimos)
-{
-    return QString::number(static_cast<double>(centimos) / 100.0, 'f', 2);
-}
-
 double deCentimos(qint64 centimos)
 {
     return static_cast<double>(centimos) / 100.0;
 }
 
-// The message for a price, quantity, rate or amount that is not a usable number ("Valor
-// inválido"): the same text the payment screen shows for a bad amount.
-const char *const CHAVE_VALOR_INVALIDO = "pagamento.valor_insuficiente_titulo";
-
-// The buyer's texts are kept within their columns (nome_cf 120, contribuinte 20,
-// cliente_morada 150, cliente_cp 20, cliente_localidade 80): the store does not enforce a
-// text's declared length, and the document must print what it stores.
-QString cortarAColuna(const QString &texto, int largura)
+QString erroAoGravar(const QString &erro)
 {
-    if (texto.size() <= largura)
-        return texto;
-    // Never half of a character that takes two UTF-16 units.
-    const int n = texto.at(largura - 1).isHighSurrogate() ? largura - 1 : largura;
-    return texto.left(n);
+    return QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro;
 }
 
 // One consultation to consolidate into the new document.
@@ -148,16 +121,255 @@ struct ConsultaConsolidar {
     int numero = 0;
 };
 
+// What the transaction of a sale wrote: the document's id, series, number and signature,
+// and the references of the consultations it consolidated.
+struct VendaGravada {
+    qint64 docId = 0;
+    QString serie;
+    DocumentoNumerado numerado;
+    QStringList refs;
+};
+
+// The stored amount limit of a simplified invoice; 0 when there is none or it cannot be
+// read (the rules then take 100).
+double limiteMaximoGuardado(DatabaseManager *db)
+{
+    InstrucaoPreparada q(db, QString::fromLatin1(SQL_LIMITE_FS));
+    if (q.executar({}) && q.next())
+        return q.value(0).toDouble();
+    return 0;
+}
+
+// Tables of an older database that the later steps write into; created before the
+// transaction, their results ignored.
+void garantirTabelasDaVenda(DatabaseManager *db)
+{
+    InstrucaoPreparada q(db, QString::fromLatin1(SQL_TABELAS_DA_VENDA));
+    if (!q.executar({}))
+        return;
+    QSet<QString> existentes;
+    while (q.next())
+        existentes.insert(q.value(0).toString());
+    QSqlQuery c(db->baseDados());
+    if (!existentes.contains(QStringLiteral("doc_consultas"))) {
+        db->executar(c, QString::fromLatin1(SQL_CRIAR_DOC_CONSULTAS));
+        for (const char *indice : SQL_INDICES_DOC_CONSULTAS)
+            db->executar(c, QString::fromLatin1(indice));
+    }
+    if (!existentes.contains(QStringLiteral("doc_pagamentos"))) {
+        db->executar(c, QString::fromLatin1(SQL_CRIAR_DOC_PAGAMENTOS));
+        db->executar(c, QString::fromLatin1(SQL_INDICE_DOC_PAGAMENTOS));
+    }
+}
+
+// Consultations printed for this bill (through the bill or named by the caller) that are
+// neither cancelled nor consolidated yet, by number. Without a bill and without ids no
+// query runs.
+bool lerConsultasAConsolidar(DatabaseManager *db, int conta_id, const QList<int> &consulta_ids,
+                             QList<ConsultaConsolidar> *consultas, QString *erro)
+{
+    QStringList condicoes;
+    QVariantList valores;
+    if (conta_id >= 1) {
+        condicoes << QStringLiteral("conta_aberta_id = ?");
+        valores << conta_id;
+    }
+    if (!consulta_ids.isEmpty()) {
+        QStringList marcas;
+        for (int id : consulta_ids) {
+            marcas << QStringLiteral("?");
+            valores << id;
+        }
+        condicoes << QStringLiteral("id IN (%1)").arg(marcas.join(QStringLiteral(", ")));
+    }
+    if (condicoes.isEmpty())
+        return true;
+    const QString sql = QString::fromLatin1(SQL_CONSULTAS_A_CONSOLIDAR).arg(condicoes.join(QStringLiteral(" OR ")));
+    InstrucaoPreparada q(db, sql);
+    if (!q.executar(valores, erro))
+        return false;
+    while (q.next()) {
+        ConsultaConsolidar c;
+        c.id = q.value(0).toLongLong();
+        c.doc_type = q.value(1).toString();
+        c.doc_serie = q.value(2).toString();
+        c.numero = q.value(3).toInt();
+        consultas->append(c);
+    }
+    return true;
+}
+
+// The values of the document row, in the order of COLUNAS_DOCS.
+QVariantList valoresDocumento(const RegrasVenda::DecisaoVenda &d, const VendaGravada &v, int operador_id)
+{
+    const DocumentoNumerado &n = v.numerado;
+    const qint64 liquido = d.totais.liquido;
+    QVariantList valores;
+    valores << d.tipoDoc << 1 << n.numero << 1 << n.d_doc << n.h_doc << n.d_doc << n.d_doc << operador_id << 0
+            << d.nomeDocumento << d.nifDocumento << d.comprador.morada << d.comprador.codPostal
+            << d.comprador.localidade << d.numFormPag << d.desFormPag << 1 << 2 << deCentimos(liquido) << 0.0
+            << deCentimos(liquido) << deCentimos(d.totais.iva) << deCentimos(d.totais.total);
+    for (const RegrasVenda::FaixaIva &f : d.faixas)
+        valores << f.taxa << deCentimos(f.base) << deCentimos(f.iva);
+    valores << deCentimos(d.recebido) << deCentimos(d.recebido) << 0.0 << n.key_bin << n.key_chrs << n.key_version
+            << n.nr_cert << v.serie << d.docType << n.atcud
+            << (v.refs.isEmpty() ? QVariant() : QVariant(QStringLiteral("Orig: ") + v.refs.join(QStringLiteral(", "))))
+            << db_novoUid();
+    Q_ASSERT(int(std::size(COLUNAS_DOCS)) == valores.size());
+    return valores;
+}
+
+bool gravarPagamentos(DatabaseManager *db, const RegrasVenda::DecisaoVenda &d, const VendaGravada &v,
+                      QString *erro)
+{
+    const QString criadoEm = v.numerado.d_doc + QLatin1Char(' ') + v.numerado.h_doc;
+    InstrucaoPreparada q(db, QString::fromLatin1(SQL_PAGAMENTO));
+    for (const RegrasVenda::ParcelaAceite &p : d.parcelas) {
+        if (!q.executar({v.docId, p.numero, p.rotulo, deCentimos(p.valor), criadoEm}, erro))
+            return false;
+    }
+    return true;
+}
+
+// Links each consultation to the document (an existing pair is skipped) and marks it
+// consolidated where it is not yet.
+bool consolidarConsultas(DatabaseManager *db, qint64 docId, const QList<ConsultaConsolidar> &consultas,
+                         QString *erro)
+{
+    for (const ConsultaConsolidar &c : consultas) {
+        InstrucaoPreparada ins(db, QString::fromLatin1(SQL_LIGAR_CONSULTA));
+        if (!ins.executar({docId, c.id, c.doc_type, c.doc_serie, c.numero}, erro))
+            return false;
+        InstrucaoPreparada upd(db, QString::fromLatin1(SQL_CONSOLIDAR_CONSULTA));
+        if (!upd.executar({docId, c.id}, erro))
+            return false;
+    }
+    return true;
+}
+
+// The writes of a sale, inside its transaction: moment and series, the consultations to
+// consolidate, number and signature, the document with its lines and payments, the stock,
+// the consolidation and the bill's deletion. False with the reason in *erro.
+bool gravarVenda(DatabaseManager *db, const RegrasVenda::DecisaoVenda &d, const QList<ItemComanda> &itens,
+                 int conta_id, const QList<int> &consulta_ids, int operador_id, VendaGravada *v, QString *erro)
+{
+    // The document's moment and series, read under the lock.
+    QDateTime agora;
+    if (!db->momentoESerie(d.tipoDoc, d.docType, &agora, &v->serie, erro))
+        return false;
+    QList<ConsultaConsolidar> consultas;
+    QString falha;
+    if (!lerConsultasAConsolidar(db, conta_id, consulta_ids, &consultas, &falha)) {
+        *erro = erroAoGravar(falha);
+        return false;
+    }
+    for (const ConsultaConsolidar &c : consultas)
+        v->refs << QStringLiteral("%1 %2/%3").arg(c.doc_type, c.doc_serie).arg(c.numero);
+
+    if (!db->numerarEAssinar(QStringLiteral("docs"), d.docType, v->serie, d.tipoDoc, agora, deCentimos(d.totais.total),
+                             &v->numerado, &falha)) {
+        *erro = erroAoGravar(falha);
+        return false;
+    }
+    EscritaDocumento escrita;
+    escrita.tabela = QStringLiteral("docs");
+    escrita.sqlDocumento = sqlInserirDocumento();
+    escrita.valoresDocumento = valoresDocumento(d, *v, operador_id);
+    escrita.serie = v->serie;
+    escrita.tipoDoc = d.tipoDoc;
+    escrita.numero = v->numerado.numero;
+    escrita.sqlLinha = QString::fromLatin1(SQL_LINHA_VENDA);
+    escrita.valoresLinha = {d.tipoDoc, v->numerado.numero};
+    v->docId = db->inserirDocumentoELinhas(escrita, itens, &falha);
+    if (v->docId < 1) {
+        *erro = v->docId == 0 ? QStringLiteral("Falha a obter o ID do documento.") : erroAoGravar(falha);
+        return false;
+    }
+    if (!gravarPagamentos(db, d, *v, &falha)) {
+        *erro = erroAoGravar(falha);
+        return false;
+    }
+
+    // Stock problems never stop a sale; each movement that failed left nothing behind.
+    const QStringList errosStock =
+        db->baixarStockVenda(itens, v->docId, d.docType, v->serie, v->numerado.numero, operador_id);
+    for (const QString &m : errosStock)
+        qWarning() << "Stock: erro na baixa (doc" << v->docId << "):" << m;
+
+    if (!consolidarConsultas(db, v->docId, consultas, &falha)) {
+        *erro = erroAoGravar(falha);
+        return false;
+    }
+    if (conta_id >= 1) {
+        InstrucaoPreparada q(db, QString::fromLatin1(SQL_APAGAR_CONTA));
+        if (!q.executar({conta_id}, &falha)) {
+            *erro = erroAoGravar(falha);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 QString db_codigoMetodoPagamento(int numero)
 {
-    for (const MetodoPagamento &m : METODOS) {
-        if (m.numero == numero)
-            return QString::fromLatin1(m.codigo);
-    }
-    return QString();
+    return RegrasVenda::codigoMetodoPagamento(numero);
 }
+
+// ---- Issuing a document (shared with the table consultation) ------------------------
+
+bool DatabaseManager::emitirEmTransacao(const std::function<bool(QString *)> &passos, QString *erro)
+{
+    bool comecou = false;
+    bool passosFeitos = false;
+    const bool ok = emTransacao(
+        [&](QString *e) {
+            comecou = true;
+            passosFeitos = passos(e);
+            return passosFeitos;
+        },
+        erro);
+    if (ok)
+        return true;
+    // A refused begin or commit is a failed save; the steps give their own reason.
+    if (!comecou || passosFeitos)
+        *erro = erroAoGravar(*erro);
+    // A refused begin leaves the database's own text as the last error.
+    if (comecou)
+        erroTexto = *erro;
+    return false;
+}
+
+qint64 DatabaseManager::inserirDocumentoELinhas(const EscritaDocumento &escrita, const QList<ItemComanda> &itens,
+                                                QString *erro)
+{
+    qint64 id = 0;
+    {
+        InstrucaoPreparada q(this, escrita.sqlDocumento);
+        if (!q.executar(escrita.valoresDocumento, erro))
+            return -1;
+        id = q.consulta().lastInsertId().toLongLong();
+    }
+    if (id < 1)
+        id = idPorNumero(escrita.tabela, escrita.serie, escrita.tipoDoc, escrita.numero);
+    if (id < 1)
+        return 0;
+
+    InstrucaoPreparada q(this, escrita.sqlLinha);
+    int linhaF = 5;
+    for (const ItemComanda &item : itens) {
+        QVariantList valores{id, linhaF, item.codigo, item.designacao, item.quantidade, item.preco_unit, item.iva,
+                             FiscalManager::valorLinha(item)};
+        valores += escrita.valoresLinha;
+        if (!q.executar(valores, erro))
+            return -1;
+        linhaF += 5;
+    }
+    return id;
+}
+
+// ---- The sale ---------------------------------------------------------------------
 
 DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<ItemComanda> &itens,
                                                     const QList<ParcelaPagamento> &pagamentos,
@@ -167,318 +379,55 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
                                                     const QString &localidade)
 {
     DocumentoEmitido doc;
-    auto recusar = [&doc](const QString &erro) {
-        doc.ok = false;
-        doc.erro = erro;
+    // The checks that need nothing but the bill and its parts come before the till's.
+    doc.erro = RegrasVenda::recusaDaEntrada(itens, pagamentos);
+    if (!doc.erro.isEmpty())
         return doc;
-    };
-
-    // ---- Checks (nothing is written until the transaction begins) ----
-    if (itens.isEmpty())
-        return recusar(I18n::t(QStringLiteral("erro.conta_vazia")));
-    if (pagamentos.isEmpty())
-        return recusar(I18n::t(QStringLiteral("erro.forma_pagamento_falta")));
-    if (!FiscalManager::linhasAceitaveis(itens))
-        return recusar(I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO)));
-    for (const ParcelaPagamento &p : pagamentos) {
-        if (!valorAceitavel(p.valor) || !valorAceitavel(p.recebido))
-            return recusar(I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO)));
-    }
-
     const int sessao = sessaoCaixaAberta(1);
-    if (sessao == 0)
-        return recusar(I18n::t(QStringLiteral("erro.caixa_fechada_venda")));
     // Without an answer to "is the till open?" the sale cannot be allowed.
-    if (sessao < 0)
-        return recusar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erroTexto);
-
-    // ---- Totals and type ----
-    const double total = FiscalManager::totalDocumento(itens);
-    const qint64 totalCent = emCentimos(total);
-    QList<ResumoTaxaIva> baldes = FiscalManager::resumoIva(itens);
-    qint64 liquidoCent = 0;
-    qint64 ivaCent = 0;
-    for (const ResumoTaxaIva &b : baldes) {
-        liquidoCent += emCentimos(b.base);
-        ivaCent += emCentimos(b.valor);
+    if (sessao < 0) {
+        doc.erro = erroAoGravar(erroTexto);
+        return doc;
     }
 
-    double limite = 100.0;
-    {
-        InstrucaoPreparada q(this, QStringLiteral("SELECT limite_maxim FROM tipos_docs WHERE numero = 1"));
-        if (q.executar({}) && q.next()) {
-            const double v = q.value(0).toDouble();
-            if (v > 0)
-                limite = v;
-        }
-    }
-    const bool fr = totalCent > emCentimos(limite);
-    const int tipoDoc = fr ? 2 : 1;
-    const QString docType = fr ? QStringLiteral("FR") : QStringLiteral("FS");
-
-    // ---- Payment parts ----
-    struct Parcela {
-        const MetodoPagamento *metodo;
-        qint64 valor;
-        qint64 recebido;
-    };
-    QList<Parcela> aceites;
-    for (const ParcelaPagamento &p : pagamentos) {
-        const MetodoPagamento *m = metodoPorCodigo(p.metodo);
-        if (!m || !(p.valor > 0))
-            continue;
-        const qint64 valor = emCentimos(p.valor);
-        // A part under half a cent is nothing once rounded: dropped like a part of 0, so
-        // no payment row of 0.00 is ever stored.
-        if (valor <= 0)
-            continue;
-        qint64 recebido = p.recebido > 0 ? emCentimos(p.recebido) : valor;
-        // Only cash hands back change; no part is ever tendered below what it settles.
-        if (p.metodo != QLatin1String("cash") || valor > recebido)
-            recebido = valor;
-        aceites.append({m, valor, recebido});
-    }
-    if (aceites.isEmpty())
-        return recusar(I18n::t(QStringLiteral("erro.forma_pagamento_falta")));
-
-    qint64 somaValor = 0;
-    qint64 somaRecebido = 0;
-    for (const Parcela &p : aceites) {
-        somaValor += p.valor;
-        somaRecebido += p.recebido;
-    }
-    if (std::llabs(somaValor - totalCent) > 1) {
-        return recusar(I18n::t(QStringLiteral("erro.soma_pagamentos"),
-                               {{QStringLiteral("pago"), textoCentimos(somaValor)},
-                                {QStringLiteral("total"), textoCentimos(totalCent)}}));
-    }
-    const qint64 trocoCent = somaRecebido - somaValor;
-
-    int numFormPag = 0;
-    QString desFormPag;
-    if (aceites.size() == 1) {
-        numFormPag = aceites.first().metodo->numero;
-        desFormPag = QStringLiteral("M:|%1 %2|R:%3|T:%4")
-                         .arg(QLatin1String(aceites.first().metodo->rotulo), textoCentimos(totalCent),
-                              textoCentimos(somaRecebido), textoCentimos(trocoCent));
-    } else {
-        numFormPag = METODO_VARIAS_PARCELAS;
-        QStringList partes;
-        for (const Parcela &p : aceites)
-            partes << QStringLiteral("%1 %2").arg(QLatin1String(p.metodo->rotulo), textoCentimos(p.valor));
-        desFormPag = QStringLiteral("M:|%1|R:%2|T:%3")
-                         .arg(partes.join(QLatin1Char('+')), textoCentimos(somaRecebido), textoCentimos(trocoCent));
+    RegrasVenda::EntradaVenda entrada;
+    entrada.itens = itens;
+    entrada.pagamentos = pagamentos;
+    entrada.caixaAberta = sessao > 0;
+    // A closed till refuses the sale before the limit matters.
+    if (entrada.caixaAberta)
+        entrada.limiteMaximo = limiteMaximoGuardado(this);
+    entrada.comprador = {nome_cf, contribuinte, morada, cod_postal, localidade};
+    const RegrasVenda::DecisaoVenda decisao = RegrasVenda::decidirVenda(entrada);
+    if (!decisao.aceite()) {
+        doc.erro = decisao.erro;
+        return doc;
     }
 
-    // Tables of an older database that the later steps write into.
-    {
-        InstrucaoPreparada q(this, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                                  "AND name IN ('doc_consultas', 'doc_pagamentos')"));
-        QSet<QString> existentes;
-        if (q.executar({})) {
-            while (q.next())
-                existentes.insert(q.value(0).toString());
-            QSqlQuery c(bd);
-            if (!existentes.contains(QStringLiteral("doc_consultas"))) {
-                executar(c, QString::fromLatin1(SQL_CRIAR_DOC_CONSULTAS));
-                for (const char *indice : SQL_INDICES_DOC_CONSULTAS)
-                    executar(c, QString::fromLatin1(indice));
-            }
-            if (!existentes.contains(QStringLiteral("doc_pagamentos"))) {
-                executar(c, QString::fromLatin1(SQL_CRIAR_DOC_PAGAMENTOS));
-                executar(c, QString::fromLatin1(SQL_INDICE_DOC_PAGAMENTOS));
-            }
-        }
-    }
-
-    // ---- The transaction ----
-    // It holds the write lock from its start: another program selling on the same store
-    // waits for it instead of failing half-way.
-    if (!iniciarTransacao())
-        return recusar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erroTexto);
-    auto abortar = [this, &doc](const QString &erro) {
-        erroTexto = erro;
-        bd.rollback();
-        doc.ok = false;
+    garantirTabelasDaVenda(this);
+    VendaGravada venda;
+    QString erro;
+    const bool gravada = emitirEmTransacao(
+        [&](QString *e) { return gravarVenda(this, decisao, itens, conta_id, consulta_ids, operador_id, &venda, e); },
+        &erro);
+    if (!gravada) {
         doc.erro = erro;
         return doc;
-    };
-    QString erro;
-
-    // The document's moment and series, read under the lock.
-    QDateTime agora;
-    QString serie;
-    if (!momentoESerie(tipoDoc, docType, &agora, &serie, &erro))
-        return abortar(erro);
-
-    // Consultations printed for this bill (through the bill or named by the caller)
-    // that are neither cancelled nor consolidated yet.
-    QList<ConsultaConsolidar> consultas;
-    {
-        QStringList condicoes;
-        QVariantList valores;
-        if (conta_id >= 1) {
-            condicoes << QStringLiteral("conta_aberta_id = ?");
-            valores << conta_id;
-        }
-        if (!consulta_ids.isEmpty()) {
-            QStringList marcas;
-            for (int id : consulta_ids) {
-                marcas << QStringLiteral("?");
-                valores << id;
-            }
-            condicoes << QStringLiteral("id IN (%1)").arg(marcas.join(QStringLiteral(", ")));
-        }
-        if (!condicoes.isEmpty()) {
-            InstrucaoPreparada q(this, QStringLiteral("SELECT id, doc_type, doc_serie, numero FROM consultas "
-                                                      "WHERE (%1) AND anulado = 0 AND consolidada = 0 ORDER BY numero, id")
-                                           .arg(condicoes.join(QStringLiteral(" OR "))));
-            if (!q.executar(valores, &erro))
-                return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
-            while (q.next()) {
-                ConsultaConsolidar c;
-                c.id = q.value(0).toLongLong();
-                c.doc_type = q.value(1).toString();
-                c.doc_serie = q.value(2).toString();
-                c.numero = q.value(3).toInt();
-                consultas.append(c);
-            }
-        }
-    }
-    QStringList refs;
-    for (const ConsultaConsolidar &c : consultas)
-        refs << QStringLiteral("%1 %2/%3").arg(c.doc_type, c.doc_serie).arg(c.numero);
-
-    DocumentoNumerado assinatura;
-    if (!numerarEAssinar(QStringLiteral("docs"), docType, serie, tipoDoc, agora, deCentimos(totalCent), &assinatura, &erro))
-        return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
-    const int numero = assinatura.numero;
-    const QString atcud = assinatura.atcud;
-    const QString dDoc = assinatura.d_doc;
-    const QString hDoc = assinatura.h_doc;
-
-    // VAT slots: the lowest four rates in ascending order; the rest count only in the totals.
-    std::sort(baldes.begin(), baldes.end(),
-              [](const ResumoTaxaIva &a, const ResumoTaxaIva &b) { return a.taxa < b.taxa; });
-    QVariantList faixas;
-    for (int i = 0; i < 4; ++i) {
-        if (i < baldes.size())
-            faixas << baldes.at(i).taxa << deCentimos(emCentimos(baldes.at(i).base))
-                  << deCentimos(emCentimos(baldes.at(i).valor));
-        else
-            faixas << TAXAS_SLOT_DEFEITO[i] << 0.0 << 0.0;
     }
 
-    const QString nome = cortarAColuna(nome_cf, 120);
-    const QString nif = cortarAColuna(contribuinte, 20);
-    const QString moradaDoc = cortarAColuna(morada, 150);
-    const QString codPostalDoc = cortarAColuna(cod_postal, 20);
-    const QString localidadeDoc = cortarAColuna(localidade, 80);
-    const QString nomeDoc = nome.trimmed().isEmpty() ? QStringLiteral("Consumidor Final") : nome;
-    const QString nifDoc = nif.trimmed().isEmpty() ? QString::fromLatin1(NIF_CONSUMIDOR_FINAL) : nif;
-
-    QVariantList valores;
-    valores << tipoDoc << 1 << numero << 1 << dDoc << hDoc << dDoc << dDoc << operador_id << 0 << nomeDoc << nifDoc
-            << moradaDoc << codPostalDoc << localidadeDoc << numFormPag << desFormPag << 1 << 2 << deCentimos(liquidoCent)
-            << 0.0 << deCentimos(liquidoCent) << deCentimos(ivaCent) << deCentimos(totalCent);
-    valores += faixas;
-    valores << deCentimos(somaRecebido) << deCentimos(somaRecebido) << 0.0 << assinatura.key_bin
-            << assinatura.key_chrs << assinatura.key_version << assinatura.nr_cert << serie << docType << atcud
-            << (refs.isEmpty() ? QVariant() : QVariant(QStringLiteral("Orig: ") + refs.join(QStringLiteral(", "))))
-            << db_novoUid();
-
-    Q_ASSERT(int(std::size(COLUNAS_DOCS)) == valores.size());
-
-    qint64 docId = 0;
-    {
-        InstrucaoPreparada q(this, sqlInserirDocumento());
-        if (!q.executar(valores, &erro))
-            return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
-        docId = q.consulta().lastInsertId().toLongLong();
-    }
-    if (docId < 1)
-        docId = idPorNumero(QStringLiteral("docs"), serie, tipoDoc, numero);
-    if (docId < 1)
-        return abortar(QStringLiteral("Falha a obter o ID do documento."));
-
-    {
-        InstrucaoPreparada q(this, QStringLiteral("INSERT INTO doc_linhas (doc_id, tipo_doc, posto, numero, linha_f, "
-                                                  "codigo, designacao, unidade, quantidade, com_iva, preco_unit, iva, "
-                                                  "valor, opr) VALUES (?, ?, 1, ?, ?, ?, ?, 'un', ?, 1, ?, ?, ?, 1)"));
-        int linhaF = 5;
-        for (const ItemComanda &item : itens) {
-            if (!q.executar({docId, tipoDoc, numero, linhaF, item.codigo, item.designacao, item.quantidade,
-                             item.preco_unit, item.iva, FiscalManager::valorLinha(item)},
-                            &erro))
-                return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
-            linhaF += 5;
-        }
-    }
-
-    {
-        const QString criadoEm = dDoc + QLatin1Char(' ') + hDoc;
-        InstrucaoPreparada q(this, QStringLiteral("INSERT INTO doc_pagamentos (doc_id, metodo_cod, metodo_label, "
-                                                  "valor, criado_em) VALUES (?, ?, ?, ?, ?)"));
-        for (const Parcela &p : aceites) {
-            if (!q.executar({docId, p.metodo->numero, QString::fromLatin1(p.metodo->rotulo), deCentimos(p.valor),
-                             criadoEm},
-                            &erro))
-                return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
-        }
-    }
-
-    // Stock problems never stop a sale; each movement that failed left nothing behind.
-    const QStringList errosStock = baixarStockVenda(itens, docId, docType, serie, numero, operador_id);
-    for (const QString &m : errosStock)
-        qWarning() << "Stock: erro na baixa (doc" << docId << "):" << m;
-
-    for (const ConsultaConsolidar &c : consultas) {
-        InstrucaoPreparada ins(this, QStringLiteral("INSERT OR IGNORE INTO doc_consultas (doc_id, consulta_id, "
-                                                    "cm_doc_type, cm_serie, cm_numero) VALUES (?, ?, ?, ?, ?)"));
-        if (!ins.executar({docId, c.id, c.doc_type, c.doc_serie, c.numero}, &erro))
-            return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
-        InstrucaoPreparada upd(this, QStringLiteral("UPDATE consultas SET consolidada = 1, doc_id_final = ? "
-                                                    "WHERE id = ? AND consolidada = 0"));
-        if (!upd.executar({docId, c.id}, &erro))
-            return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
-    }
-
-    if (conta_id >= 1) {
-        InstrucaoPreparada q(this, QStringLiteral("DELETE FROM contas_abertas WHERE id = ?"));
-        if (!q.executar({conta_id}, &erro))
-            return abortar(QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + erro);
-    }
-
-    if (!bd.commit()) {
-        const QString texto = QString::fromLatin1(PREFIXO_ERRO_GRAVAR) + bd.lastError().text();
-        return abortar(texto);
-    }
-
-    // ---- Result ----
     doc.ok = true;
-    doc.erro.clear();
-    doc.doc_id = docId;
-    doc.doc_type = docType;
-    doc.doc_serie = serie;
-    doc.numero = numero;
-    doc.atcud = atcud;
-    doc.key_chrs = assinatura.key_chrs;
-    doc.nr_cert = assinatura.nr_cert;
-    doc.total = deCentimos(totalCent);
-    doc.troco = deCentimos(trocoCent);
-    doc.refs_cm = refs;
+    doc.doc_id = venda.docId;
+    doc.doc_serie = venda.serie;
+    doc.numero = venda.numerado.numero;
+    doc.atcud = venda.numerado.atcud;
+    doc.key_chrs = venda.numerado.key_chrs;
+    doc.nr_cert = venda.numerado.nr_cert;
+    doc.refs_cm = venda.refs;
     // The receipt prints the date and time that were signed, not the clock's.
-    doc.d_doc = dDoc;
-    doc.h_doc = hDoc;
-    for (const Parcela &p : aceites)
-        doc.pagamentos.append(
-            ParcelaPagamento{QString::fromLatin1(p.metodo->codigo), deCentimos(p.valor), deCentimos(p.recebido)});
+    doc.d_doc = venda.numerado.d_doc;
+    doc.h_doc = venda.numerado.h_doc;
+    RegrasVenda::preencherDocumento(decisao, &doc);
     doc.emit_nif = configStr(QStringLiteral("loja_nif")).trimmed();
-    doc.adq_nif = nifDoc;
-    doc.adq_nome = nome.trimmed();
-    doc.adq_morada = moradaDoc.trimmed();
-    doc.adq_cp = codPostalDoc.trimmed();
-    doc.adq_localidade = localidadeDoc.trimmed();
     return doc;
 }
 
@@ -490,20 +439,14 @@ QVariantMap DatabaseManager::registarVendaRealQml(int conta_id, const QVariantLi
 {
     // An amount that does not read as a number ("1,5", "abc") is refused, never taken as 0.
     bool legivel = true;
-    QList<ItemComanda> linhas;
-    linhas.reserve(itens.size());
-    for (const QVariant &v : itens) {
-        ItemComanda item = itemDeMapa(v.toMap(), &legivel);
-        item.comentarios.clear();
-        linhas.append(item);
-    }
+    const QList<ItemComanda> linhas = linhasDocumentoDeMapas(itens, &legivel);
     QList<ParcelaPagamento> parcelas;
     parcelas.reserve(pagamentos.size());
     for (const QVariant &v : pagamentos)
         parcelas.append(parcelaDeMapa(v.toMap(), &legivel));
     if (!legivel) {
         DocumentoEmitido recusado;
-        recusado.erro = I18n::t(QString::fromLatin1(CHAVE_VALOR_INVALIDO));
+        recusado.erro = RegrasVenda::textoValorInvalido();
         return documentoParaMapa(recusado, MapaDocumento::Venda);
     }
     QList<int> ids;

@@ -1,15 +1,16 @@
 #pragma once
 
-// The two faces of a production ticket: the 32-column text for a kitchen or bar printer
-// and the on-screen dialog that shows the tickets of screen sections as cards.
+// The text of a production ticket: the 32-column text for a kitchen or bar printer. The
+// on-screen dialog that shows the tickets of screen sections as cards is
+// ComandaProducaoDialog (printing/comandaproducaodialog.h).
 
 #include "app/registos.h"
 
-#include <QDialog>
 #include <QList>
 #include <QString>
 
-class QTextBrowser;
+// The date and time a ticket or its card shows: now, as "dd/MM/yyyy HH:mm".
+QString dataHoraProducao();
 
 // A quantity on a ticket: whole numbers without decimals (2), others with two (0.50).
 QString textoQuantidadeProducao(double qtd);
@@ -18,30 +19,3 @@ QString textoQuantidadeProducao(double qtd);
 // line end after its closing rule.
 QString textoComandaProducao(const ComandaProducao &comanda, bool anulacao, const QString &mesa,
                              const QString &operador);
-
-// Shows one send's screen tickets: the new items first, then the cancellations. Built
-// whole in the constructor; closing is the only interaction.
-class ComandaProducaoDialog : public QDialog
-{
-    Q_OBJECT
-
-public:
-    ComandaProducaoDialog(const QList<ComandaProducao> &novas, const QList<ComandaProducao> &anuladas,
-                          const QString &mesa, const QString &operador, QWidget *parent);
-
-    // The page shown, for whoever needs to look at it (tests, a later print).
-    QString html() const;
-
-private:
-    void construirUi();
-    QString gerarHtml() const;
-    QString htmlCartao(const ComandaProducao &comanda, bool anulada) const;
-
-    QList<ComandaProducao> novas;
-    QList<ComandaProducao> anuladas;
-    QString mesa;
-    QString operador;
-    QString dataHora;
-    QTextBrowser *pagina = nullptr;
-    QString paginaHtml;
-};

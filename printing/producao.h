@@ -78,6 +78,9 @@ EnvioProducao envioProducaoMesa(DatabaseManager *db, int mesa_id, const QString 
 EnvioProducao envioProducaoBalcao(DatabaseManager *db, const QString &mesa_nome, const QString &operador,
                                   const QList<ItemComanda> &itens);
 
+// The two sends with a screen below show dialogs and are built with the screens
+// (printing/producao_ecra.cpp); the rest of this file needs no widgets.
+
 // The order screen's send of a table, when the waiter leaves the table or pays it: runs
 // the table send with the routes read when the table was opened, shows the screen tickets
 // in the production dialog and then the failure box. The tickets carry the operator's

@@ -20,6 +20,9 @@ namespace {
 
 const int LIMITE_ENVIO = 500;
 
+// How much of a reply written to a file may wait in memory to be written.
+const qint64 LEITURA_ADIANTADA_BYTES = 1 << 20;
+
 // The key that ties a row of the payload to an element of "aplicados": its uid when it
 // has one, else its id.
 QString chaveAplicado(const QJsonObject &o)
@@ -217,7 +220,7 @@ void WebSyncClient::identificarPedido(QNetworkRequest &pedido, const QString &ap
         pedido.setRawHeader(QByteArrayLiteral("X-Device-Mac"), macs.toUtf8());
 }
 
-bool WebSyncClient::esperarResposta(QNetworkReply *resposta, int timeoutMs)
+bool WebSyncClient::esperarResposta(QNetworkReply *resposta, int timeoutMs, const std::function<bool()> &aoChegar)
 {
     QEventLoop ciclo;
     QTimer relogio;
@@ -226,6 +229,16 @@ bool WebSyncClient::esperarResposta(QNetworkReply *resposta, int timeoutMs)
     relogio.setTimerType(Qt::PreciseTimer);
     QObject::connect(&relogio, &QTimer::timeout, &ciclo, &QEventLoop::quit);
     QObject::connect(resposta, &QNetworkReply::finished, &ciclo, &QEventLoop::quit);
+    if (aoChegar) {
+        QObject::connect(resposta, &QNetworkReply::readyRead, &ciclo, [&] {
+            if (!relogio.isActive())
+                return; // the time ran out while an inner wait ran
+            if (aoChegar())
+                relogio.start(timeoutMs);
+            else
+                resposta->abort();
+        });
+    }
     relogio.start(timeoutMs);
     // The application keeps processing events here; a request started meanwhile runs
     // in a loop nested inside this one and returns before this one resumes.
@@ -257,39 +270,75 @@ bool WebSyncClient::lerEnvelope(const QByteArray &corpo, const QString &chaveErr
 }
 
 bool WebSyncClient::trocarPedido(QNetworkRequest pedido, const QString &apiKey, const EnvioPedido &enviar,
-                                 int timeoutMs, QByteArray *corpo, bool *ok, QString *erro)
+                                 int timeoutMs, QByteArray *corpo, bool *ok, QString *erro, QIODevice *destino)
 {
     QNetworkAccessManager gestor;
     identificarPedido(pedido, apiKey);
     QNetworkReply *resposta = enviar(gestor, pedido);
-    if (!esperarResposta(resposta, timeoutMs)) {
+    // The network thread reads ahead of this one only so far: a reply that arrives faster
+    // than it is written out must not pile up in memory.
+    if (destino)
+        resposta->setReadBufferSize(LEITURA_ADIANTADA_BYTES);
+    QString erroEscrita;
+    const auto guardar = [&] {
+        const QByteArray bytes = resposta->readAll();
+        if (destino->write(bytes) == bytes.size())
+            return true;
+        erroEscrita = destino->errorString();
+        return false;
+    };
+    if (!esperarResposta(resposta, timeoutMs, destino ? std::function<bool()>(guardar) : std::function<bool()>())) {
         *ok = false;
         delete resposta;
         return false;
     }
-    *corpo = resposta->readAll();
-    *ok = resposta->error() == QNetworkReply::NoError;
-    if (!*ok)
+    if (!destino)
+        *corpo = resposta->readAll();
+    else if (erroEscrita.isEmpty())
+        guardar();
+    *ok = resposta->error() == QNetworkReply::NoError && erroEscrita.isEmpty();
+    if (!erroEscrita.isEmpty())
+        *erro = I18n::t(QStringLiteral("sync.erro_guardar_resposta"), {{QStringLiteral("erro"), erroEscrita}});
+    else if (!*ok)
         *erro = semUtilizadorDoUrl(resposta->errorString(), pedido.url());
     delete resposta;
     return true;
 }
 
-QByteArray WebSyncClient::pedidoHttp(const QString &metodo, const QUrl &url, const QString &apiKey,
-                                     const QByteArray &corpo, bool *ok, QString *erro, int timeoutMs)
+// The time-out message names the server without the user information its address may carry.
+static QString mensagemSemResposta(const QUrl &url)
+{
+    return I18n::t(QStringLiteral("sync.erro_timeout_servidor"), {{QStringLiteral("url"), url.toString(QUrl::RemoveUserInfo)}});
+}
+
+QNetworkRequest WebSyncClient::pedidoJsonPara(const QUrl &url)
 {
     // Only here: on the picture upload it would replace the multipart type and its boundary.
     QNetworkRequest pedido(url);
     pedido.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    return pedido;
+}
+
+QByteArray WebSyncClient::pedidoHttp(const QString &metodo, const QUrl &url, const QString &apiKey,
+                                     const QByteArray &corpo, bool *ok, QString *erro, int timeoutMs)
+{
     const bool post = metodo == QLatin1String("POST");
     QByteArray corpoResposta;
     const auto enviar = [&](QNetworkAccessManager &gestor, const QNetworkRequest &p) {
         return post ? gestor.post(p, corpo) : gestor.get(p);
     };
-    if (!trocarPedido(pedido, apiKey, enviar, timeoutMs, &corpoResposta, ok, erro))
-        *erro = I18n::t(QStringLiteral("sync.erro_timeout_servidor"),
-                        {{QStringLiteral("url"), url.toString(QUrl::RemoveUserInfo)}});
+    if (!trocarPedido(pedidoJsonPara(url), apiKey, enviar, timeoutMs, &corpoResposta, ok, erro))
+        *erro = mensagemSemResposta(url);
     return corpoResposta;
+}
+
+void WebSyncClient::pedidoParaFicheiro(const QUrl &url, const QString &apiKey, QIODevice *destino, bool *ok,
+                                       QString *erro, int silencioMs)
+{
+    QByteArray nada;
+    const auto enviar = [](QNetworkAccessManager &gestor, const QNetworkRequest &p) { return gestor.get(p); };
+    if (!trocarPedido(pedidoJsonPara(url), apiKey, enviar, silencioMs, &nada, ok, erro, destino))
+        *erro = mensagemSemResposta(url);
 }
 
 QString WebSyncClient::urlParaMostrar(const QString &url)

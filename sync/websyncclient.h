@@ -11,6 +11,7 @@
 #include <functional>
 
 class DatabaseManager;
+class QIODevice;
 class QJsonObject;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -77,6 +78,12 @@ public:
     // layer's text; no answer within `timeoutMs` is a failure naming the URL.
     static QByteArray pedidoHttp(const QString &metodo, const QUrl &url, const QString &apiKey,
                                  const QByteArray &corpo, bool *ok, QString *erro, int timeoutMs);
+    // One blocking GET, as pedidoHttp, whose reply body is written into `destino` as it
+    // arrives, so that no reply, however large, is held in memory. Its time-out counts
+    // silence: it fails after `silencioMs` without a byte, however long the whole transfer
+    // takes. A write that fails (a full disk) is a failure with the device's reason.
+    static void pedidoParaFicheiro(const QUrl &url, const QString &apiKey, QIODevice *destino, bool *ok,
+                                   QString *erro, int silencioMs);
 
     // A server address as messages, log lines and screens show it: without its user
     // information (a user and password given in the address); any other text unchanged.
@@ -215,16 +222,23 @@ private:
     // device header (when the machine has an address).
     static void identificarPedido(QNetworkRequest &pedido, const QString &apiKey);
     // Waits in a nested event loop for the reply or for `timeoutMs`. False when the time
-    // ran out first (the reply is then aborted); the caller still owns the reply.
-    static bool esperarResposta(QNetworkReply *resposta, int timeoutMs);
+    // ran out first (the reply is then aborted); the caller still owns the reply. With
+    // `aoChegar`, the time counts silence instead: it starts again whenever bytes arrive,
+    // once `aoChegar` has taken them; `aoChegar` returning false aborts the reply.
+    static bool esperarResposta(QNetworkReply *resposta, int timeoutMs,
+                                const std::function<bool()> &aoChegar = std::function<bool()>());
     // One request with the headers that identify the till added to `pedido`: `enviar`
     // sends it through the manager, then the reply is awaited for up to `timeoutMs` and
     // deleted. False when the time ran out first (*ok then false). Otherwise *corpo is
     // the reply's body and *ok whether it came without an error status; *erro is the
-    // network layer's text when not.
+    // network layer's text when not. With `destino`, the body goes there as it arrives
+    // (*corpo stays empty), the time-out counts silence, and a failed write is a failure
+    // with the device's reason.
     using EnvioPedido = std::function<QNetworkReply *(QNetworkAccessManager &, const QNetworkRequest &)>;
     static bool trocarPedido(QNetworkRequest pedido, const QString &apiKey, const EnvioPedido &enviar, int timeoutMs,
-                             QByteArray *corpo, bool *ok, QString *erro);
+                             QByteArray *corpo, bool *ok, QString *erro, QIODevice *destino = nullptr);
+    // A request for `url` that announces a JSON body.
+    static QNetworkRequest pedidoJsonPara(const QUrl &url);
     // The reply envelope: *objeto is the body's JSON object (empty for anything else);
     // true when its "ok" is true, else *erro is its "erro" text or t(chaveErroPadrao).
     static bool lerEnvelope(const QByteArray &corpo, const QString &chaveErroPadrao, QJsonObject *objeto,

@@ -4,15 +4,20 @@
 #include "sync/websyncclient.h"
 
 #include "app/databasemanager.h"
+#include "app/i18n.h"
 #include "app/trabalhoexclusivo.h"
+#include "db/leitorhistorico.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace {
 
-// The whole history comes in one reply.
-const int TEMPO_RESTAURO_MS = 120000;
+// The whole history comes in one reply, which may take long: the request fails only after
+// this long without a byte.
+const int SILENCIO_RESTAURO_MS = 120000;
 
 } // namespace
 
@@ -28,16 +33,44 @@ bool WebSyncClient::restaurarHistorico(QString *erro, int *totalDocs, int *total
     if (!trabalho.obtido(erro))
         return false;
 
-    QJsonObject resposta;
-    if (!pedidoJson(QStringLiteral("GET"), QStringLiteral("/api/sync/restaurar.php?loja_id=%1").arg(lojaId),
-                    QByteArray(), TEMPO_RESTAURO_MS, &resposta, erro))
+    // A store's history may be far larger than the memory: the reply goes to a file in the
+    // data folder as it arrives, and is read from there element by element. The file has
+    // a name, so that one left by a restore that was cut short is found and removed here.
+    const QString pasta = db->caminhoBaseDados().isEmpty() ? QDir::tempPath()
+                                                           : QFileInfo(db->caminhoBaseDados()).absolutePath();
+    const QString prefixo = QStringLiteral("restauro_");
+    const QStringList deixados = QDir(pasta).entryList({prefixo + QStringLiteral("*.json")}, QDir::Files);
+    for (const QString &f : deixados)
+        QFile::remove(pasta + QLatin1Char('/') + f);
+    QTemporaryFile ficheiro(pasta + QLatin1Char('/') + prefixo + QStringLiteral("XXXXXX.json"));
+    if (!ficheiro.open() || ficheiro.fileName().isEmpty()) {
+        *erro = I18n::t(QStringLiteral("sync.erro_guardar_resposta"), {{QStringLiteral("erro"), ficheiro.errorString()}});
         return false;
+    }
+    bool ok = false;
+    pedidoParaFicheiro(urlServidor(QStringLiteral("/api/sync/restaurar.php?loja_id=%1").arg(lojaId)), apiKey,
+                       &ficheiro, &ok, erro, SILENCIO_RESTAURO_MS);
+    if (!ok)
+        return false;
+
+    const LeitorHistorico leitor(&ficheiro);
+    if (!leitor.ok()) {
+        *erro = leitor.erro().isNull() ? I18n::t(QStringLiteral("sync.erro_resposta_inesperada")) : leitor.erro();
+        return false;
+    }
     // Every received element counts, also those already known at the till.
     if (totalDocs)
-        *totalDocs = int(resposta.value(QStringLiteral("docs")).toArray().size());
+        *totalDocs = leitor.contar(QStringLiteral("docs"));
     if (totalConsultas)
-        *totalConsultas = int(resposta.value(QStringLiteral("consultas")).toArray().size());
-    return db->syncRestaurarHistorico(resposta, erro);
+        *totalConsultas = leitor.contar(QStringLiteral("consultas"));
+    QString colisao;
+    if (db->syncRestaurarHistorico(leitor, erro, &colisao))
+        return true;
+    // Documents of this till clash with the store's history: they stay, and the sync stops
+    // until a super user decides.
+    if (!colisao.isEmpty())
+        bloquearPorNumeracao();
+    return false;
 }
 
 QVariantMap WebSyncClient::restaurarHistoricoQml()

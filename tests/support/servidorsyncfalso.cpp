@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
+
 QJsonObject objeto(const QByteArray &json)
 {
     const QJsonObject o = QJsonDocument::fromJson(json).object();
@@ -204,6 +206,14 @@ RespostaSync RespostaSync::semResposta()
 {
     RespostaSync r;
     r.silencio = true;
+    return r;
+}
+
+RespostaSync RespostaSync::aosPoucos(const QByteArray &corpo, int pedacoBytes, int intervaloMs)
+{
+    RespostaSync r = bruta(corpo, 200, "application/json");
+    r.pedacoBytes = pedacoBytes;
+    r.intervaloMs = intervaloMs;
     return r;
 }
 
@@ -411,12 +421,34 @@ void ServidorSyncFalso::atender(QTcpSocket *socket, const PedidoSync &pedido)
 
 void ServidorSyncFalso::enviar(QTcpSocket *socket, const RespostaSync &resposta)
 {
-    QByteArray saida = "HTTP/1.1 " + QByteArray::number(resposta.estado) + ' ' + textoEstado(resposta.estado)
-                       + "\r\nContent-Type: " + resposta.tipo
-                       + "\r\nContent-Length: " + QByteArray::number(resposta.corpo.size())
-                       + "\r\nConnection: close\r\n\r\n" + resposta.corpo;
-    socket->write(saida);
-    socket->disconnectFromHost();
+    const QByteArray cabeca = "HTTP/1.1 " + QByteArray::number(resposta.estado) + ' ' + textoEstado(resposta.estado)
+                              + "\r\nContent-Type: " + resposta.tipo
+                              + "\r\nContent-Length: " + QByteArray::number(resposta.corpo.size())
+                              + "\r\nConnection: close\r\n\r\n";
+    if (resposta.pedacoBytes <= 0) {
+        socket->write(cabeca + resposta.corpo);
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(cabeca + resposta.corpo.left(resposta.pedacoBytes));
+    socket->flush();
+    QPointer<QTcpSocket> vivo(socket);
+    auto *relogio = new QTimer(socket);
+    auto enviado = std::make_shared<int>(resposta.pedacoBytes);
+    connect(relogio, &QTimer::timeout, socket, [vivo, relogio, enviado, resposta] {
+        if (!vivo || vivo->state() != QAbstractSocket::ConnectedState) {
+            relogio->stop();
+            return;
+        }
+        vivo->write(resposta.corpo.mid(*enviado, resposta.pedacoBytes));
+        vivo->flush();
+        *enviado += resposta.pedacoBytes;
+        if (*enviado >= resposta.corpo.size()) {
+            relogio->stop();
+            vivo->disconnectFromHost();
+        }
+    });
+    relogio->start(resposta.intervaloMs);
 }
 
 LigacaoSyncTeste::LigacaoSyncTeste(DatabaseManager *db)

@@ -41,7 +41,7 @@ class QTcpSocket;
 // replies queued with enfileirar, in order; then the function set with tratar; then the
 // standing reply set with responder; then the default. A reply can be a JSON or raw body
 // with any status, a delayed one, or silence (the connection stays open, unanswered, so
-// the client's time-out runs out). Request bodies may be plain, chunked or multipart; the
+// the client's time-out runs out), or a body sent in pieces at intervals. Request bodies may be plain, chunked or multipart; the
 // parts of a multipart body are split out for the image upload.
 struct ParteMultipart {
     QString nome;         // name="..." of the Content-Disposition
@@ -73,6 +73,8 @@ struct RespostaSync {
     QByteArray tipo = "application/json";
     bool silencio = false; // never answer
     int atrasoMs = 0;      // answer after this long (the event loop keeps running)
+    int pedacoBytes = 0;   // when above 0, the body goes in pieces of this size...
+    int intervaloMs = 0;   // ...one every this long (the headers and the first at once)
 
     // {"ok": true} with the given members added.
     static RespostaSync ok(const QJsonObject &membros = QJsonObject());
@@ -82,6 +84,8 @@ struct RespostaSync {
     static RespostaSync bruta(const QByteArray &corpo, int estado = 200,
                               const QByteArray &tipo = "application/octet-stream");
     static RespostaSync semResposta();
+    // A JSON body sent slowly, `pedacoBytes` at a time every `intervaloMs`.
+    static RespostaSync aosPoucos(const QByteArray &corpo, int pedacoBytes, int intervaloMs);
 };
 
 class ServidorSyncFalso : public QObject

@@ -1,6 +1,7 @@
 // The history restore against a real HTTP peer: what is inserted and what is skipped by
-// uid, the links to local documents and sessions, all-or-nothing failures, and rows that
-// were waiting to be sent when it ran.
+// uid, the links to local documents and sessions, all-or-nothing failures, rows that were
+// waiting to be sent when it ran, local documents whose numbers clash with the history,
+// and a reply that goes to a file as it arrives, with a time-out that counts silence.
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "app/trabalhoexclusivo.h"
@@ -9,10 +10,14 @@
 #include "support/vendasteste.h"
 #include "sync/websyncclient.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -113,9 +118,10 @@ QJsonObject respostaCompleta()
                                {"linhas", QJsonArray{linhaDocumento("L1"), linhaDocumento("L2")}}}),
                     documento(103, "doc-c")}},
         {"consultas",
-         QJsonArray{consulta("cm-1", {{"doc_id_final", 102}, {"linhas", QJsonArray{linhaDocumento("C1")}}}),
-                    consulta("cm-2", {{"doc_id_final", 101}}), consulta("cm-3", {{"doc_id_final", 999}}),
-                    consulta("cm-4"), consulta("cm-local")}},
+         QJsonArray{consulta("cm-1", {{"numero", 11}, {"doc_id_final", 102}, {"linhas", QJsonArray{linhaDocumento("C1")}}}),
+                    consulta("cm-2", {{"numero", 12}, {"doc_id_final", 101}}),
+                    consulta("cm-3", {{"numero", 13}, {"doc_id_final", 999}}), consulta("cm-4", {{"numero", 14}}),
+                    consulta("cm-local")}},
         {"caixa_sessoes", QJsonArray{sessao("s-local", 8), sessao("s-nova", 7), sessao("s-zero", 0)}},
         {"caixa_movimentos",
          QJsonArray{movimento("m1", 7), movimento("m2", 8), movimento("m3", 99), movimento("m4", QJsonValue()),
@@ -155,6 +161,12 @@ private slots:
     void recusaOuSemCondicoes();
     void pendentesSaemDepois();
     void ocupadoRecusa();
+    void colisaoDeNumeracao_data();
+    void colisaoDeNumeracao();
+    void respostaVaiParaFicheiro();
+    void tempoContaSilencio_data();
+    void tempoContaSilencio();
+    void surrogatesSemParSubstituidos();
 };
 
 void TstSyncRestauro::insereELigaPorUid()
@@ -330,6 +342,8 @@ void TstSyncRestauro::recusaOuSemCondicoes_data()
     QTest::newRow("recusa") << "recusa" << QStringLiteral("loja desconhecida");
     QTest::newRow("recusa sem texto") << "recusa sem texto" << I18n::t(QStringLiteral("sync.erro_resposta_inesperada"));
     QTest::newRow("ok numerico") << "ok numerico" << I18n::t(QStringLiteral("sync.erro_resposta_inesperada"));
+    QTest::newRow("corpo cortado") << "cortado" << I18n::t(QStringLiteral("sync.erro_resposta_inesperada"));
+    QTest::newRow("corpo sem objeto") << "lista" << I18n::t(QStringLiteral("sync.erro_resposta_inesperada"));
     QTest::newRow("nao configurado") << "nao configurado" << I18n::t(QStringLiteral("sync.erro_nao_configurado"));
     QTest::newRow("sem base de dados") << "sem bd" << I18n::t(QStringLiteral("sync.erro_sem_bd_local"));
 }
@@ -353,6 +367,12 @@ void TstSyncRestauro::recusaOuSemCondicoes()
         ligado.cliente.configurar(ligado.servidor.url(), QString(), LigacaoSyncTeste::LOJA);
     }
     ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::json(completa));
+    // "ok" true comes first, then the body breaks off or is no object.
+    const QByteArray corpo = "{\"ok\":true," + QJsonDocument(completa).toJson(QJsonDocument::Compact).mid(1);
+    if (caso == QLatin1String("cortado"))
+        ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::bruta(corpo.left(corpo.size() - 40)));
+    else if (caso == QLatin1String("lista"))
+        ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::bruta("[" + corpo + "]"));
 
     QVariantMap mapa;
     QVERIFY(QMetaObject::invokeMethod(&ligado.cliente, "restaurarHistoricoQml", Q_RETURN_ARG(QVariantMap, mapa)));
@@ -361,7 +381,7 @@ void TstSyncRestauro::recusaOuSemCondicoes()
     QCOMPARE(mapa.value(QStringLiteral("totalDocs")).toInt(), 0);
     QCOMPARE(mapa.value(QStringLiteral("totalConsultas")).toInt(), 0);
     QCOMPARE(contar(t, "docs"), 0);
-    const bool pediu = caso.startsWith(QLatin1String("recusa")) || caso == QLatin1String("ok numerico");
+    const bool pediu = caso != QLatin1String("nao configurado") && caso != QLatin1String("sem bd");
     QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::RESTAURAR), pediu ? 1 : 0);
 }
 
@@ -441,6 +461,201 @@ void TstSyncRestauro::ocupadoRecusa()
     QCOMPARE(totalDocs, 0);
     QVERIFY(ligado.servidor.pedidos().isEmpty());
     QVERIFY(t.db()->trabalhoExclusivoEmCurso());
+}
+
+// A restored document or consultation whose type, series and number the till already holds
+// is that row only under the same uid, or when neither has one; anything else is a clash,
+// and then nothing is restored and the sync is blocked. Never two rows of one identity.
+void TstSyncRestauro::colisaoDeNumeracao_data()
+{
+    QTest::addColumn<QJsonObject>("dados");
+    QTest::addColumn<QString>("colisao"); // the first clashing document; empty: no clash
+
+    // The till holds FS S/1 "doc-a" and CM S/1 "cm-local" (historicoLocal), and FS S/2 without
+    // a uid. Server documents 201 and 202 stand for FS S/1 and FS S/2.
+    const auto fs = [](qint64 id, int numero, const QJsonValue &uid) {
+        QJsonObject d = documento(id, QString(), {{"doc_serie", "S"}, {"numero", numero}});
+        if (uid.isUndefined())
+            d.remove("uid");
+        else
+            d.insert("uid", uid);
+        return d;
+    };
+    const auto resposta = [](const QJsonArray &docs, const QJsonArray &consultas = {}) {
+        return QJsonObject{{"ok", true}, {"docs", docs}, {"consultas", consultas}};
+    };
+    const QJsonValue semUid(QJsonValue::Undefined);
+    QTest::newRow("mesmo uid") << resposta({fs(201, 1, "doc-a")}) << QString();
+    QTest::newRow("nenhum tem uid: a mesma linha, e a consulta liga-se a ela")
+        << resposta({fs(202, 2, semUid)}, {consulta("cm-9", {{"doc_serie", "S"}, {"numero", 9}, {"doc_id_final", 202}})})
+        << QString();
+    QTest::newRow("uid vazio ou nulo conta como nenhum") << resposta({fs(202, 2, ""), fs(202, 2, QJsonValue())})
+                                                        << QString();
+    QTest::newRow("outro uid") << resposta({documento(105, "doc-e"), fs(201, 1, "doc-x")}) << QStringLiteral("FS S/1");
+    QTest::newRow("só o local tem uid") << resposta({fs(201, 1, semUid)}) << QStringLiteral("FS S/1");
+    QTest::newRow("só o restaurado tem uid") << resposta({fs(202, 2, "doc-y")}) << QStringLiteral("FS S/2");
+    QTest::newRow("dois do servidor com o mesmo número") << resposta({fs(203, 3, "doc-p"), fs(204, 3, "doc-q")})
+                                                         << QStringLiteral("FS S/3");
+    QTest::newRow("consulta com outro uid") << resposta({fs(203, 3, "doc-p")}, {consulta("cm-x", {{"doc_serie", "S"}})})
+                                            << QStringLiteral("CM S/1");
+}
+
+void TstSyncRestauro::colisaoDeNumeracao()
+{
+    QFETCH(QJsonObject, dados);
+    QFETCH(QString, colisao);
+    BdTeste t;
+    QVERIFY(historicoLocal(t));
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO docs (id, tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type) "
+                                 "VALUES (2, 1, 2, '2025-01-01', '11:00:00', 'S', 'FS')")));
+    QVERIFY(t.db()->configSet(QStringLiteral("sync_cursor_docs"), QStringLiteral("2")));
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::json(dados));
+
+    QString erro;
+    const bool ok = ligado.cliente.restaurarHistorico(&erro, nullptr, nullptr);
+    const QString repetidos = QStringLiteral(
+        "SELECT COUNT(*) FROM (SELECT 1 FROM %1 GROUP BY doc_type, doc_serie, tipo_doc, numero HAVING COUNT(*) > 1)");
+    QCOMPARE(t.valor(repetidos.arg(QStringLiteral("docs"))).toInt(), 0);
+    QCOMPARE(t.valor(repetidos.arg(QStringLiteral("consultas"))).toInt(), 0);
+    if (colisao.isEmpty()) {
+        QVERIFY2(ok, qPrintable(erro));
+        QCOMPARE(contar(t, "docs"), 2);
+        QVERIFY(!t.db()->configBool(QStringLiteral("sync_bloqueado")));
+        // A consultation whose final document is the local row without a uid links to it.
+        if (contar(t, "consultas") == 2)
+            QCOMPARE(coluna(t, "consultas", "doc_id_final", "cm-9").toLongLong(), 2);
+        return;
+    }
+    QVERIFY(!ok);
+    QCOMPARE(erro, I18n::t(QStringLiteral("sync.erro_restauro_colisao"), {{QStringLiteral("documento"), colisao}}));
+    // Nothing restored, the local documents kept, and the sync blocked for the numbering.
+    QCOMPARE(contar(t, "docs"), 2);
+    QCOMPARE(contar(t, "consultas"), 1);
+    QCOMPARE(cursor(t, "sync_cursor_docs"), QStringLiteral("2"));
+    QVERIFY(t.db()->configBool(QStringLiteral("sync_bloqueado")));
+    QCOMPARE(t.db()->configStr(QStringLiteral("sync_bloqueado_motivo")), QStringLiteral("numeracao"));
+    QVERIFY(!t.db()->trabalhoExclusivoEmCurso());
+}
+
+// The reply is written to a file in the data folder while it arrives, never held whole,
+// and the file goes when the restore ends. The server's members come in any order (the
+// double writes them alphabetically: the consultations before the documents they name).
+void TstSyncRestauro::respostaVaiParaFicheiro()
+{
+    BdTeste t;
+    QVERIFY(historicoLocal(t));
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    QJsonObject dados = respostaCompleta();
+    QJsonArray docs = dados.value("docs").toArray();
+    docs.append(documento(104, "doc-d", {{"obs", QString(200000, QLatin1Char('x'))}}));
+    dados.insert("docs", docs);
+    const QByteArray corpo = QJsonDocument(dados).toJson(QJsonDocument::Compact);
+    ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::aosPoucos(corpo, corpo.size() / 8, 40));
+    // One left behind by a restore that was cut short goes too.
+    QFile deixado(t.pasta() + QStringLiteral("/restauro_abc123.json"));
+    QVERIFY(deixado.open(QIODevice::WriteOnly) && deixado.write("{\"ok\":") > 0);
+    deixado.close();
+
+    const QStringList padrao{QStringLiteral("restauro_*")};
+    bool parteNoDisco = false;
+    QTimer amostra;
+    QObject::connect(&amostra, &QTimer::timeout, [&] {
+        for (const QFileInfo &f : QDir(t.pasta()).entryInfoList(padrao, QDir::Files))
+            parteNoDisco = parteNoDisco || (f.size() > 10 && f.size() < corpo.size());
+    });
+    amostra.start(5);
+    QString erro;
+    int totalDocs = 0;
+    QVERIFY2(ligado.cliente.restaurarHistorico(&erro, &totalDocs, nullptr), qPrintable(erro));
+    amostra.stop();
+    QVERIFY(parteNoDisco);
+    QVERIFY(QDir(t.pasta()).entryList(padrao, QDir::Files).isEmpty());
+    QCOMPARE(totalDocs, 4);
+    QCOMPARE(coluna(t, "docs", "length(obs)", "doc-d").toInt(), 200000);
+    QCOMPARE(coluna(t, "consultas", "doc_id_final", "cm-1").toLongLong(), id(t, "docs", "doc-b"));
+    QCOMPARE(coluna(t, "caixa", "sessao_id", "m1").toLongLong(), id(t, "caixa_sessao", "s-nova"));
+}
+
+// The reply's time-out counts silence, not the whole transfer: a slow reply that never
+// stops for long arrives whole; a pause longer than the time-out fails it.
+void TstSyncRestauro::tempoContaSilencio_data()
+{
+    QTest::addColumn<int>("intervaloMs");
+    QTest::addColumn<bool>("soLeitura");
+    QTest::addColumn<QString>("erroEsperado"); // empty: success
+    QTest::newRow("lenta, sem pausas longas") << 60 << false << QString();
+    QTest::newRow("uma pausa maior que o tempo") << 700 << false << QStringLiteral("timeout");
+    QTest::newRow("o ficheiro não aceita escrita") << 60 << true << QStringLiteral("escrita");
+}
+
+void TstSyncRestauro::tempoContaSilencio()
+{
+    QFETCH(int, intervaloMs);
+    QFETCH(bool, soLeitura);
+    QFETCH(QString, erroEsperado);
+    ServidorSyncFalso servidor;
+    QVERIFY(servidor.iniciar());
+    const QByteArray corpo = QJsonDocument(respostaCompleta()).toJson(QJsonDocument::Compact);
+    // Twelve pieces at 60 ms take longer than the 400 ms of silence allowed.
+    servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::aosPoucos(corpo, corpo.size() / 12 + 1, intervaloMs));
+    QBuffer destino;
+    destino.open(soLeitura ? QIODevice::ReadOnly : QIODevice::WriteOnly);
+    if (soLeitura)
+        QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QBuffer): ReadOnly device");
+    const QUrl url(servidor.url() + ServidorSyncFalso::RESTAURAR);
+    bool ok = false;
+    QString erro;
+    QElapsedTimer relogio;
+    relogio.start();
+    WebSyncClient::pedidoParaFicheiro(url, QStringLiteral("k"), &destino, &ok, &erro, 400);
+    if (erroEsperado.isEmpty()) {
+        QVERIFY2(ok, qPrintable(erro));
+        QVERIFY(relogio.elapsed() > 400);
+        QCOMPARE(destino.data(), corpo);
+        QCOMPARE(servidor.pedidos().at(0).cabecalho("Authorization"), QByteArray("Bearer k"));
+    } else if (erroEsperado == QLatin1String("timeout")) {
+        QVERIFY(!ok);
+        QCOMPARE(erro, I18n::t(QStringLiteral("sync.erro_timeout_servidor"), {{QStringLiteral("url"), url.toString()}}));
+    } else {
+        QVERIFY(!ok);
+        QVERIFY2(erro.startsWith(I18n::t(QStringLiteral("sync.erro_guardar_resposta"), {{QStringLiteral("erro"), QString()}})),
+                 qPrintable(erro));
+    }
+}
+
+// A surrogate escape without its partner becomes U+FFFD, as everywhere else a text enters;
+// whole pairs stay. Long runs put escapes across the reader's block boundaries.
+void TstSyncRestauro::surrogatesSemParSubstituidos()
+{
+    BdTeste t;
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    QJsonObject dados = respostaCompleta();
+    dados.insert("docs", QJsonArray{documento(201, "doc-s1", {{"obs", "@1@"}}), documento(202, "doc-s2", {{"obs", "@2@"}}),
+                                    documento(203, "doc-s3", {{"obs", "@3@"}})});
+    QByteArray corpo = QJsonDocument(dados).toJson(QJsonDocument::Compact);
+    corpo.replace("@1@", "a\\uD800b\\uDC00c\\uD800\\uD801\\uDC00\\\\uD800\\uD800");
+    corpo.replace("@2@", QByteArray("\\uD800y").repeated(30000));
+    corpo.replace("@3@", QByteArray("z\\uD83D\\uDE00").repeated(20000));
+    ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::bruta(corpo));
+
+    QString erro;
+    QVERIFY2(ligado.cliente.restaurarHistorico(&erro, nullptr, nullptr), qPrintable(erro));
+    const QString fffd(QChar(0xFFFD));
+    const QString par = QString::fromUtf16(u"\U0001F600");
+    QCOMPARE(coluna(t, "docs", "obs", "doc-s1").toString(),
+             QStringLiteral("a") + fffd + QStringLiteral("b") + fffd + QStringLiteral("c") + fffd
+                 + QString::fromUtf16(u"\U00010400") + QStringLiteral("\\uD800") + fffd);
+    QCOMPARE(coluna(t, "docs", "obs", "doc-s2").toString(), (fffd + QStringLiteral("y")).repeated(30000));
+    QCOMPARE(coluna(t, "docs", "obs", "doc-s3").toString(), (QStringLiteral("z") + par).repeated(20000));
+    // Stored as UTF-8 that reads back to the same text.
+    for (const char *uid : {"doc-s1", "doc-s2", "doc-s3"}) {
+        const QByteArray bytes = coluna(t, "docs", "CAST(obs AS BLOB)", QLatin1String(uid)).toByteArray();
+        QCOMPARE(QString::fromUtf8(bytes).toUtf8(), bytes);
+    }
 }
 
 QTEST_MAIN(TstSyncRestauro)

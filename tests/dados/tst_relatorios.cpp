@@ -174,6 +174,7 @@ private Q_SLOTS:
     void relatorioDiario_data();
     void relatorioDiario();
     void consultaQueFalhaDeixaParteDeFora();
+    void ligacaoGuardaUmMesEmMemoria();
 
     void reciboFechoMapa();
     void recibosAberturaEMovimento();
@@ -404,6 +405,20 @@ void TstRelatorios::consultaQueFalhaDeixaParteDeFora()
     QVERIFY(!semDocs.contains(QStringLiteral("totValor")));
     for (const char *k : {"porMetodo", "resumoIva", "vendasArtigos", "vendasOperador"})
         QVERIFY(semDocs.contains(QLatin1String(k)) && semDocs[QLatin1String(k)].toList().isEmpty());
+}
+
+// A month of a busy store (tens of MB of documents, lines and payments) stays in the
+// connection's page cache between the report's statements, instead of being read from
+// the file again by each of them.
+void TstRelatorios::ligacaoGuardaUmMesEmMemoria()
+{
+    QSqlQuery q(t->db()->baseDados());
+    QVERIFY(q.exec(QStringLiteral("PRAGMA cache_size")) && q.next());
+    const qint64 tamanho = q.value(0).toLongLong();
+    QVERIFY(q.exec(QStringLiteral("PRAGMA page_size")) && q.next());
+    // A negative size is in KiB, a positive one in pages.
+    const qint64 kib = tamanho < 0 ? -tamanho : tamanho * q.value(0).toLongLong() / 1024;
+    QVERIFY2(kib >= 32 * 1024, qPrintable(QString::number(kib)));
 }
 
 void TstRelatorios::reciboFechoMapa()

@@ -2,6 +2,7 @@
 #include "app/impressaoraw.h"
 #include "app/modal.h"
 #include "printing/comandaproducao.h"
+#include "printing/comandaproducaodialog.h"
 #include "printing/producao.h"
 #include "support/bdteste.h"
 #include "support/impressorafalsa.h"

@@ -14,7 +14,7 @@
 #include "cash/caixadialog.h"
 #include "cash/caixarecibodialog.h"
 #include "cash/caixavalordialog.h"
-#include "printing/comandaproducao.h"
+#include "printing/comandaproducaodialog.h"
 #include "printing/receiptdialog.h"
 #include "printing/recibohtml.h"
 #include "sales/dadosclientedialog.h"

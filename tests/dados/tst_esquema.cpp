@@ -182,7 +182,7 @@ const QList<TabelaEsperada> &tabelasEsperadas()
           "codigo VARCHAR(50)", "designacao VARCHAR(255)", "seccao VARCHAR(60)",
           "qtd DECIMAL(12,3) nn =0", "num_operador INTEGER", "criado_em TEXT nn =CURRENT_TIMESTAMP",
           "uid VARCHAR(36)"},
-         {"idx_anulacoes_mesa (mesa_id)", "UNIQUE idx_anulacoes_uid (uid)"}},
+         {"idx_anulacoes_mesa (mesa_id)", "UNIQUE idx_anulacoes_uid (uid)", "idx_anulacoes_criado (criado_em)"}},
         {"papel_permissoes", false, 0,
          {"papel VARCHAR(20) nn pk1", "grupo VARCHAR(30) nn pk2", "permitido TINYINT(1) nn =1"},
          {"UNIQUE <pk> (papel,grupo)"}},

@@ -273,6 +273,7 @@ void TstNucleo::segundaAberturaSoMarcaSetupSemLinha()
         // A database from before the performance indexes gets them at its next open.
         QSqlQuery q(db.baseDados());
         QVERIFY(q.exec(QStringLiteral("DROP INDEX idx_docs_cadeia")));
+        QVERIFY(q.exec(QStringLiteral("DROP INDEX idx_anulacoes_criado")));
         if (semLinha)
             QVERIFY(q.exec(QStringLiteral("DELETE FROM config WHERE chave='setup_concluido'")));
     }
@@ -283,8 +284,8 @@ void TstNucleo::segundaAberturaSoMarcaSetupSemLinha()
         QSqlQuery q(db.baseDados());
         QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name IN "
                                       "('idx_docs_cadeia', 'idx_docs_posto_datahora', 'idx_consultas_cadeia', "
-                                      "'idx_consultas_conta')")) && q.next());
-        QCOMPARE(q.value(0).toInt(), 4);
+                                      "'idx_consultas_conta', 'idx_anulacoes_criado')")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 5);
     }
     QCOMPARE(log.contar(QStringLiteral("vazio em")), 0);
     QCOMPARE(log.contar(QStringLiteral("DB: migration")), 0);

@@ -762,6 +762,8 @@ const ChaveEsperada chavesAcrescentadas[] = {
     {"pagamento.nif_invalido", "nif"},
     {"receipt.consulta_nao_fatura", ""},
     {"sync.erro_dados_servidor_recusados", "tabela,erro"},
+    {"sync.erro_guardar_resposta", "erro"},
+    {"sync.erro_restauro_colisao", "documento"},
 };
 
 // How many keys each prefix holds.

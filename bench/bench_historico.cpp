@@ -1,0 +1,434 @@
+// A store with years of history (bench/lojagrande.h) at several sizes, and what grows with
+// it: the manual backup and the backup restore against a plain copy of the same file, the
+// history restore of the whole store at a new till (its time and the peak memory of the
+// process that runs it), the month's sales report and the day-by-day report per document
+// of the month, and the summary of a cash session. Prints each size's figures and then the
+// ratios between sizes.
+//
+//   bench_historico [documents ...]     sizes to build (default 10000 100000 1000000)
+//   bench_historico --relatorios [...]   the reports and the cash summary only
+//   bench_historico --restauro [...]     the history restore only
+//
+// With POS_BENCH_PASTA set, each size's store and reply are kept in that folder
+// ("<folder>/<documents>/") and used again by the next run instead of being built anew.
+//
+// The history restore runs in a child process of this program (so its peak memory is its
+// own) against a small HTTP server here that streams the reply from a file, as the
+// central server would send it.
+
+#include "app/databasemanager.h"
+#include "bench/lojagrande.h"
+#include "bench/medicao.h"
+#include "sync/websyncclient.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <vector>
+
+using namespace medicao;
+
+namespace {
+
+const QString MES_DE = QStringLiteral("2025-11-01");
+const QString MES_ATE = QStringLiteral("2025-11-30");
+
+struct Figuras {
+    int documentos = 0;
+    double megabytes = 0;
+    double gerarMs = 0;
+    double cadeiaMs = 0;
+    int docsMes = 0;
+    double mesMs = 0;
+    double diarioMs = 0;
+    double sessaoMs = 0;
+    double copiaMs = 0;
+    double backupMs = 0;
+    double reposicaoMs = 0;
+    double respostaMb = 0;
+    double restauroMs = 0;
+    double restauroPicoMb = 0;
+};
+
+// The peak resident memory of this process, in MB (Linux); -1 elsewhere.
+double picoMemoriaMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &linha : f.readAll().split('\n')) {
+        if (linha.startsWith("VmHWM:"))
+            return linha.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+double mediaDe(std::vector<double> tempos)
+{
+    return percentil(tempos, 0.5);
+}
+
+// Median of `n` plain copies of the database file (after the same checkpoint a backup
+// makes), each to a new file that is then removed.
+double copiaSimples(DatabaseManager &db, const QString &pasta, int n)
+{
+    std::vector<double> tempos;
+    for (int i = 0; i < n; ++i) {
+        QSqlQuery(db.baseDados()).exec(QStringLiteral("PRAGMA wal_checkpoint(FULL)"));
+        const QString destino = pasta + QStringLiteral("/copia.sqlite");
+        QElapsedTimer t;
+        t.start();
+        if (!QFile::copy(db.caminhoBaseDados(), destino))
+            return -1;
+        tempos.push_back(t.nsecsElapsed() / 1e6);
+        QFile::remove(destino);
+    }
+    return mediaDe(tempos);
+}
+
+// The server's reply to the history restore of the store in `db`, written to `caminho`
+// element by element: every document with its lines, every consultation with its lines,
+// every cash session with its own id as "sessao_local_id", every cash movement.
+bool escreverResposta(DatabaseManager &db, const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    struct Parte {
+        const char *membro;
+        const char *tabela;
+        const char *filha;
+        const char *colunaPai;
+    };
+    const Parte partes[] = {{"docs", "docs", "doc_linhas", "doc_id"},
+                            {"consultas", "consultas", "consulta_linhas", "consulta_id"},
+                            {"caixa_sessoes", "caixa_sessao", nullptr, nullptr},
+                            {"caixa_movimentos", "caixa", nullptr, nullptr}};
+    f.write("{\"ok\":true");
+    for (const Parte &p : partes) {
+        f.write(",\"");
+        f.write(p.membro);
+        f.write("\":[");
+        qint64 cursor = 0;
+        bool primeiro = true;
+        for (;;) {
+            QJsonArray linhas = DatabaseManager::syncLinhasPorCursor(db.baseDados(), QLatin1String(p.tabela), cursor,
+                                                                     2000, QString());
+            if (linhas.isEmpty())
+                break;
+            if (p.filha)
+                DatabaseManager::syncAnexarLinhas(db.baseDados(), linhas, QLatin1String(p.filha),
+                                                  QLatin1String(p.colunaPai));
+            for (const QJsonValue &v : linhas) {
+                QJsonObject o = v.toObject();
+                cursor = o.value(QStringLiteral("id")).toVariant().toLongLong();
+                if (QLatin1String(p.tabela) == QLatin1String("caixa_sessao"))
+                    o.insert(QStringLiteral("sessao_local_id"), cursor);
+                if (!primeiro)
+                    f.write(",");
+                primeiro = false;
+                f.write(QJsonDocument(o).toJson(QJsonDocument::Compact));
+            }
+        }
+        f.write("]");
+    }
+    f.write("}");
+    return f.error() == QFileDevice::NoError;
+}
+
+// Serves one file as the reply to every request, streamed in pieces as the socket drains.
+class ServidorFicheiro : public QTcpServer
+{
+public:
+    explicit ServidorFicheiro(const QString &caminho)
+        : caminho(caminho)
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = nextPendingConnection())
+                connect(s, &QTcpSocket::readyRead, s, [this, s] { atender(s); });
+        });
+    }
+
+private:
+    void atender(QTcpSocket *s)
+    {
+        pedido += s->readAll();
+        if (!pedido.contains("\r\n\r\n") || s->property("aResponder").toBool())
+            return;
+        s->setProperty("aResponder", true);
+        auto *f = new QFile(caminho, s);
+        if (!f->open(QIODevice::ReadOnly)) {
+            s->disconnectFromHost();
+            return;
+        }
+        s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(f->size())
+                 + "\r\nConnection: close\r\n\r\n");
+        const auto encher = [s, f] {
+            while (s->bytesToWrite() < (4 << 20) && !f->atEnd())
+                s->write(f->read(1 << 20));
+            if (f->atEnd() && s->bytesToWrite() == 0)
+                s->disconnectFromHost();
+        };
+        connect(s, &QTcpSocket::bytesWritten, s, encher);
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        encher();
+    }
+
+    QString caminho;
+    QByteArray pedido;
+};
+
+// The child's part: a new till restores the history from `url` into a new store in
+// `pasta`, then prints its time in ms, its peak memory in MB and the documents received.
+int restaurarComoFilho(const QString &url, const QString &pasta)
+{
+    DatabaseManager db;
+    if (!db.ligarSqlite(pasta + QStringLiteral("/loja.sqlite")))
+        return 1;
+    WebSyncClient cliente(&db);
+    cliente.configurar(url, QStringLiteral("chave"), lojagrande::LOJA);
+    QString erro;
+    int docs = 0, consultas = 0;
+    QElapsedTimer t;
+    t.start();
+    if (!cliente.restaurarHistorico(&erro, &docs, &consultas)) {
+        QTextStream(stderr) << "restauro falhou: " << erro << '\n';
+        return 1;
+    }
+    const double ms = t.nsecsElapsed() / 1e6;
+    QTextStream(stdout) << ms << ' ' << picoMemoriaMb() << ' ' << docs << '\n';
+    db.fechar();
+    return 0;
+}
+
+// The history restore of the reply in `resposta`, run by a child process.
+bool medirRestauro(const QString &resposta, Figuras *fig)
+{
+    ServidorFicheiro servidor(resposta);
+    if (!servidor.listen(QHostAddress::LocalHost, 0))
+        return false;
+    QTemporaryDir pasta;
+    QProcess filho;
+    filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QEventLoop ciclo;
+    QObject::connect(&filho, &QProcess::finished, &ciclo, &QEventLoop::quit);
+    filho.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--restaurar"), QStringLiteral("http://127.0.0.1:%1").arg(servidor.serverPort()),
+                 pasta.path()});
+    ciclo.exec();
+    const QList<QByteArray> campos = filho.readAllStandardOutput().trimmed().split(' ');
+    if (filho.exitCode() != 0 || campos.size() != 3 || campos.at(2).toInt() != fig->documentos)
+        return false;
+    fig->restauroMs = campos.at(0).toDouble();
+    fig->restauroPicoMb = campos.at(1).toDouble();
+    return true;
+}
+
+// Where a size's store lives: a temporary folder, or the kept one.
+class PastaLoja
+{
+public:
+    explicit PastaLoja(int documentos)
+    {
+        const QString base = qEnvironmentVariable("POS_BENCH_PASTA");
+        if (!base.isEmpty()) {
+            caminho = base + QLatin1Char('/') + QString::number(documentos);
+            QDir().mkpath(caminho);
+        } else {
+            caminho = temporaria.path();
+        }
+    }
+    QString path() const { return caminho; }
+    bool guardada() const { return !qEnvironmentVariableIsEmpty("POS_BENCH_PASTA"); }
+
+private:
+    QTemporaryDir temporaria;
+    QString caminho;
+};
+
+enum class Parte { Tudo, Relatorios, Restauro };
+
+bool medirTamanho(int documentos, Parte parte, Figuras *fig, QTextStream &out)
+{
+    fig->documentos = documentos;
+    PastaLoja pasta(documentos);
+    const bool existia = pasta.guardada() && QFile::exists(pasta.path() + QStringLiteral("/loja.sqlite"));
+    DatabaseManager db;
+    if (!db.ligarSqlite(pasta.path() + QStringLiteral("/loja.sqlite")))
+        return false;
+    QElapsedTimer t;
+    t.start();
+    if (!existia && !lojagrande::gerar(db, documentos))
+        return false;
+    fig->gerarMs = t.elapsed();
+    QSqlQuery(db.baseDados()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    fig->megabytes = QFileInfo(db.caminhoBaseDados()).size() / 1048576.0;
+    out << documentos << " documentos: loja de " << fig->megabytes << " MB gerada em " << fig->gerarMs / 1000
+        << " s\n";
+    out.flush();
+
+    t.restart();
+    qint64 verificados = 0;
+    if (!lojagrande::verificarCadeia(db, &verificados))
+        return false;
+    fig->cadeiaMs = t.elapsed();
+    out << "  cadeia verificada: " << verificados << " documentos e consultas em " << fig->cadeiaMs / 1000 << " s\n";
+
+    // Reports and the cash session, on a store opened as the till opens it.
+    db.fechar();
+    if (!db.ligarSqlite(pasta.path() + QStringLiteral("/loja.sqlite")))
+        return false;
+    if (parte != Parte::Restauro) {
+    fig->docsMes = db.relatorioVendasQml(MES_DE, MES_ATE).value(QStringLiteral("nDocs")).toInt();
+    fig->mesMs = mediana([&] { db.relatorioVendasQml(MES_DE, MES_ATE); }, 7, 5000);
+    fig->diarioMs = mediana([&] { db.relatorioVendasDiarioQml(MES_DE, MES_ATE); }, 7, 5000);
+    int ultimaSessao = 0;
+    {
+        QSqlQuery q(db.baseDados());
+        if (q.exec(QStringLiteral("SELECT MAX(id) FROM caixa_sessao")) && q.next())
+            ultimaSessao = q.value(0).toInt();
+    }
+    fig->sessaoMs = mediana([&] { db.resumoFechoCaixa(ultimaSessao, 1); }, 15);
+    out << "  mês (" << fig->docsMes << " documentos): relatório " << fig->mesMs << " ms, diário " << fig->diarioMs
+        << " ms; resumo da sessão de caixa " << fig->sessaoMs << " ms\n";
+    out.flush();
+    if (parte == Parte::Relatorios)
+        return true;
+
+    // Backups: the manual backup and the restore of that backup against a plain copy.
+    const int vezes = documentos >= 1000000 ? 1 : 3;
+    fig->copiaMs = copiaSimples(db, pasta.path(), vezes);
+    std::vector<double> backups, reposicoes;
+    QString backup;
+    for (int i = 0; i < vezes; ++i) {
+        QString caminho, erro;
+        t.restart();
+        if (!db.fazerBackupManual(QStringLiteral("bench%1").arg(i), &caminho, &erro)) {
+            QTextStream(stderr) << "backup falhou: " << erro << '\n';
+            return false;
+        }
+        backups.push_back(t.nsecsElapsed() / 1e6);
+        if (!backup.isEmpty())
+            QFile::remove(backup);
+        backup = caminho;
+    }
+    fig->backupMs = mediaDe(backups);
+    for (int i = 0; i < vezes; ++i) {
+        QString erro;
+        t.restart();
+        if (!db.reporBackup(backup, &erro)) {
+            QTextStream(stderr) << "reposição falhou: " << erro << '\n';
+            return false;
+        }
+        reposicoes.push_back(t.nsecsElapsed() / 1e6);
+        // The safety copies of the live file that each restore leaves.
+        const QFileInfoList copias = QDir(pasta.path()).entryInfoList({QStringLiteral("loja.sqlite.bak_*")});
+        for (const QFileInfo &c : copias)
+            QFile::remove(c.absoluteFilePath());
+    }
+    fig->reposicaoMs = mediaDe(reposicoes);
+    QFile::remove(backup);
+    out << "  cópia simples " << fig->copiaMs << " ms, backup " << fig->backupMs << " ms, reposição "
+        << fig->reposicaoMs << " ms\n";
+    out.flush();
+    }
+
+    // The history restore of the whole store at a new till.
+    const QString resposta = pasta.path() + QStringLiteral("/restauro.json");
+    t.restart();
+    if (!(pasta.guardada() && QFile::exists(resposta)) && !escreverResposta(db, resposta))
+        return false;
+    fig->respostaMb = QFileInfo(resposta).size() / 1048576.0;
+    out << "  resposta do restauro: " << fig->respostaMb << " MB escrita em " << t.elapsed() / 1000.0 << " s\n";
+    out.flush();
+    db.fechar();
+    if (!medirRestauro(resposta, fig))
+        return false;
+    out << "  restauro do histórico: " << fig->restauroMs / 1000 << " s, pico de memória " << fig->restauroPicoMb
+        << " MB\n";
+    out.flush();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args.at(1) == QLatin1String("--restaurar"))
+        return restaurarComoFilho(args.at(2), args.at(3));
+
+    QList<int> tamanhos;
+    const Parte parte = args.contains(QStringLiteral("--relatorios")) ? Parte::Relatorios
+                        : args.contains(QStringLiteral("--restauro")) ? Parte::Restauro
+                                                                      : Parte::Tudo;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args.at(i).toInt() > 0)
+            tamanhos.append(args.at(i).toInt());
+    }
+    if (tamanhos.isEmpty())
+        tamanhos = {10000, 100000, 1000000};
+
+    QTextStream out(stdout);
+    QList<Figuras> todas;
+    for (int n : tamanhos) {
+        Figuras f;
+        if (!medirTamanho(n, parte, &f, out)) {
+            QTextStream(stderr) << "falhou a medição de " << n << " documentos\n";
+            return 1;
+        }
+        todas.append(f);
+    }
+
+    if (parte == Parte::Relatorios) {
+        for (int i = 1; i < todas.size(); ++i)
+            out << todas.at(i - 1).documentos << " → " << todas.at(i).documentos
+                << " docs: custo por documento do mês, relatório "
+                << (todas.at(i).mesMs / todas.at(i).docsMes) / (todas.at(i - 1).mesMs / todas.at(i - 1).docsMes)
+                << "×, diário "
+                << (todas.at(i).diarioMs / todas.at(i).docsMes) / (todas.at(i - 1).diarioMs / todas.at(i - 1).docsMes)
+                << "×\n";
+        return 0;
+    }
+    if (parte == Parte::Restauro) {
+        for (int i = 1; i < todas.size(); ++i)
+            out << todas.at(i - 1).documentos << " → " << todas.at(i).documentos << " docs: restauro tempo ×"
+                << todas.at(i).restauroMs / todas.at(i - 1).restauroMs << ", pico de memória "
+                << todas.at(i).restauroPicoMb / todas.first().restauroPicoMb << "× do de " << todas.first().documentos
+                << "\n";
+        return 0;
+    }
+    out << "\nrazões (objetivo entre parênteses)\n";
+    for (const Figuras &f : todas)
+        out << QString::asprintf("  %8d docs: backup/cópia %5.1f× (≤ 8×), reposição/cópia %5.1f× (≤ 16×), "
+                                 "resumo da sessão %.2f ms\n",
+                                 f.documentos, f.backupMs / f.copiaMs, f.reposicaoMs / f.copiaMs, f.sessaoMs);
+    for (int i = 1; i < todas.size(); ++i) {
+        const Figuras &a = todas.at(i - 1);
+        const Figuras &b = todas.at(i);
+        const double docs = double(b.documentos) / a.documentos;
+        out << QString::asprintf("  %d → %d docs (×%.0f): restauro tempo ×%.2f (×%.0f ± 20 %%), pico de memória "
+                                 "%.2f× do de %d (≤ 1.5×); custo por documento do mês: relatório %.2f×, "
+                                 "diário %.2f× (≤ 1.2×); resumo da sessão %.2f×\n",
+                                 a.documentos, b.documentos, docs, b.restauroMs / a.restauroMs, docs,
+                                 b.restauroPicoMb / todas.first().restauroPicoMb, todas.first().documentos,
+                                 (b.mesMs / b.docsMes) / (a.mesMs / a.docsMes),
+                                 (b.diarioMs / b.docsMes) / (a.diarioMs / a.docsMes), b.sessaoMs / a.sessaoMs);
+    }
+    return 0;
+}

@@ -1,0 +1,348 @@
+// The history restore's reply read with RapidJSON's event (SAX) reader: in its iterative
+// mode its stack lives on the heap, so no reply can overflow the program's own stack, and
+// it says at every event how far into the body it has read, which is where each array is
+// found again for the second reading.
+
+#include "db/leitorhistorico.h"
+
+#include <QIODevice>
+#include <QJsonArray>
+#include <QJsonValue>
+
+#include <rapidjson/reader.h>
+
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// How deep a reply may nest, as the JSON reader of the rest of the program allows.
+const int PROFUNDIDADE_MAXIMA = 1024;
+
+// The flags of both readings: constant stack, UTF-8 checked, numbers read exactly.
+constexpr unsigned LEITURA =
+    rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
+
+// A read-only stream over a device, from a given position, in blocks.
+class Fluxo
+{
+public:
+    typedef char Ch;
+
+    Fluxo(QIODevice *dispositivo, qint64 inicio)
+        : dispositivo(dispositivo)
+        , base(inicio)
+    {
+        valido = dispositivo->seek(inicio);
+        encher();
+    }
+
+    bool valido = false;
+
+    Ch Peek() const { return pos < fim ? bloco[pos] : '\0'; }
+    Ch Take()
+    {
+        const Ch c = Peek();
+        if (pos < fim && ++pos == fim)
+            encher();
+        if (escapando) {
+            escapando = false;
+            if (c == 'u')
+                mendarSurrogate();
+        } else if (c == '\\') {
+            escapando = true;
+        }
+        return c;
+    }
+    size_t Tell() const { return size_t(base + pos); }
+
+    // Skips the white space and the colon between a member's name and its value.
+    void saltarDoisPontos()
+    {
+        while (Peek() == ' ' || Peek() == '\t' || Peek() == '\n' || Peek() == '\r' || Peek() == ':')
+            Take();
+    }
+
+    // Writing is never asked of a stream that is only read.
+    Ch *PutBegin() { return nullptr; }
+    void Put(Ch) {}
+    void Flush() {}
+    size_t PutEnd(Ch *) { return 0; }
+
+private:
+    void encher()
+    {
+        base += fim;
+        pos = 0;
+        fim = valido ? qMax<qint64>(0, dispositivo->read(bloco, sizeof bloco)) : 0;
+    }
+
+    // Keeps at least n bytes ahead in the block (fewer only at the end of the body).
+    void garantir(qint64 n)
+    {
+        if (fim - pos >= n || !valido)
+            return;
+        std::memmove(bloco, bloco + pos, size_t(fim - pos));
+        base += pos;
+        fim -= pos;
+        pos = 0;
+        fim += qMax<qint64>(0, dispositivo->read(bloco + fim, qint64(sizeof bloco) - fim));
+    }
+
+    // The four hex digits at `em` as a code unit, or -1.
+    int unidade(qint64 em) const
+    {
+        if (em + 4 > fim)
+            return -1;
+        bool ok = false;
+        const int u = QByteArray::fromRawData(bloco + em, 4).toInt(&ok, 16);
+        return ok ? u : -1;
+    }
+
+    // Right after the "\u" of an escape: a surrogate without its partner would stop the
+    // reader or store bytes that are not UTF-8, so its four digits become "FFFD" (U+FFFD),
+    // as the rest of the program mends such texts. The body keeps its length, so every
+    // position noted in the first reading stays true.
+    void mendarSurrogate()
+    {
+        if (segundaMetade) {
+            segundaMetade = false;
+            return;
+        }
+        garantir(10);
+        const int u = unidade(pos);
+        if (u < 0xD800 || u > 0xDFFF)
+            return;
+        if (u <= 0xDBFF && pos + 10 <= fim && bloco[pos + 4] == '\\' && bloco[pos + 5] == 'u') {
+            const int par = unidade(pos + 6);
+            if (par >= 0xDC00 && par <= 0xDFFF) {
+                segundaMetade = true;
+                return;
+            }
+        }
+        std::memcpy(bloco + pos, "FFFD", 4);
+    }
+
+    bool escapando = false;
+    bool segundaMetade = false;
+
+    QIODevice *dispositivo;
+    qint64 base;
+    qint64 pos = 0;
+    qint64 fim = 0;
+    char bloco[1 << 16];
+};
+
+QString texto(const char *s, rapidjson::SizeType n)
+{
+    return QString::fromUtf8(s, int(n));
+}
+
+// The first reading: the envelope, and where each top-level array begins.
+class Envelope : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Envelope>
+{
+public:
+    explicit Envelope(const Fluxo &fluxo)
+        : fluxo(fluxo)
+    {
+    }
+
+    bool raizObjeto = false;
+    bool aceite = false;
+    QString erro;
+    std::map<QString, qint64> posicoes;
+    std::map<QString, int> elementos;
+
+    bool Null() { return valor(Valor::Outro); }
+    bool Bool(bool b) { return valor(b ? Valor::Verdadeiro : Valor::Outro); }
+    bool Int(int) { return valor(Valor::Outro); }
+    bool Uint(unsigned) { return valor(Valor::Outro); }
+    bool Int64(int64_t) { return valor(Valor::Outro); }
+    bool Uint64(uint64_t) { return valor(Valor::Outro); }
+    bool Double(double) { return valor(Valor::Outro); }
+    bool String(const char *s, rapidjson::SizeType n, bool)
+    {
+        if (profundidade == 1 && chave == QLatin1String("erro")) {
+            erro = texto(s, n);
+            erroLido = true;
+        }
+        return valor(Valor::Texto);
+    }
+    bool StartObject() { return valor(Valor::Objeto) && ++profundidade <= PROFUNDIDADE_MAXIMA; }
+    bool Key(const char *s, rapidjson::SizeType n, bool)
+    {
+        if (profundidade == 1) {
+            chave = texto(s, n);
+            posicaoChave = qint64(fluxo.Tell());
+        }
+        return true;
+    }
+    bool EndObject(rapidjson::SizeType)
+    {
+        --profundidade;
+        return true;
+    }
+    bool StartArray() { return valor(Valor::Array) && ++profundidade <= PROFUNDIDADE_MAXIMA; }
+    bool EndArray(rapidjson::SizeType)
+    {
+        --profundidade;
+        return true;
+    }
+
+private:
+    enum class Valor { Verdadeiro, Texto, Objeto, Array, Outro };
+
+    // A value begins at the current depth. A member named twice counts as it is last given.
+    bool valor(Valor v)
+    {
+        if (profundidade == 0) {
+            raizObjeto = v == Valor::Objeto;
+            return raizObjeto;
+        }
+        if (profundidade == 1) {
+            if (chave == QLatin1String("ok"))
+                aceite = v == Valor::Verdadeiro;
+            if (chave == QLatin1String("erro") && !erroLido)
+                erro = QString();
+            erroLido = false;
+            arrayAtual = nullptr;
+            if (v == Valor::Array) {
+                posicoes[chave] = posicaoChave;
+                elementos[chave] = 0;
+                arrayAtual = &elementos[chave];
+            } else {
+                posicoes.erase(chave);
+                elementos.erase(chave);
+            }
+        } else if (profundidade == 2 && arrayAtual) {
+            ++*arrayAtual;
+        }
+        return true;
+    }
+
+    const Fluxo &fluxo;
+    int profundidade = 0;
+    QString chave;
+    qint64 posicaoChave = -1;
+    bool erroLido = false;
+    int *arrayAtual = nullptr;
+};
+
+// The second reading of one array: each element built as a JSON value and handed over.
+class Elementos : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Elementos>
+{
+public:
+    explicit Elementos(const std::function<bool(const QJsonObject &)> &porElemento)
+        : porElemento(porElemento)
+    {
+    }
+
+    bool Null() { return valor(QJsonValue(QJsonValue::Null)); }
+    bool Bool(bool b) { return valor(b); }
+    bool Int(int i) { return valor(qint64(i)); }
+    bool Uint(unsigned u) { return valor(qint64(u)); }
+    bool Int64(int64_t i) { return valor(qint64(i)); }
+    bool Uint64(uint64_t u)
+    {
+        // Beyond a 64-bit integer a number is a double, as the program's JSON reader has it.
+        if (u <= uint64_t(std::numeric_limits<qint64>::max()))
+            return valor(qint64(u));
+        return valor(double(u));
+    }
+    bool Double(double d) { return valor(d); }
+    bool String(const char *s, rapidjson::SizeType n, bool) { return valor(texto(s, n)); }
+    bool StartObject()
+    {
+        if (pilha.empty())
+            return false; // the member is an array
+        pilha.push_back(Nivel{true, {}, {}, {}});
+        return true;
+    }
+    bool Key(const char *s, rapidjson::SizeType n, bool)
+    {
+        pilha.back().chave = texto(s, n);
+        return true;
+    }
+    bool EndObject(rapidjson::SizeType)
+    {
+        const QJsonObject o = std::move(pilha.back().objeto);
+        pilha.pop_back();
+        return valor(o);
+    }
+    bool StartArray()
+    {
+        pilha.push_back(Nivel{false, {}, {}, {}});
+        return true;
+    }
+    bool EndArray(rapidjson::SizeType)
+    {
+        const QJsonArray a = std::move(pilha.back().array);
+        pilha.pop_back();
+        return pilha.empty() || valor(a);
+    }
+
+    bool parado = false;
+
+private:
+    struct Nivel {
+        bool ehObjeto;
+        QJsonObject objeto;
+        QJsonArray array;
+        QString chave;
+    };
+
+    bool valor(const QJsonValue &v)
+    {
+        if (pilha.size() == 1) {
+            parado = !porElemento(v.toObject());
+            return !parado;
+        }
+        Nivel &n = pilha.back();
+        if (n.ehObjeto)
+            n.objeto.insert(n.chave, v);
+        else
+            n.array.append(v);
+        return true;
+    }
+
+    const std::function<bool(const QJsonObject &)> &porElemento;
+    std::vector<Nivel> pilha;
+};
+
+} // namespace
+
+LeitorHistorico::LeitorHistorico(QIODevice *fonte)
+    : fonte(fonte)
+{
+    Fluxo fluxo(fonte, 0);
+    Envelope envelope(fluxo);
+    rapidjson::Reader leitor;
+    if (!fluxo.valido || !leitor.Parse<LEITURA>(fluxo, envelope) || !envelope.raizObjeto)
+        return;
+    aceite = envelope.aceite;
+    textoErro = envelope.erro;
+    for (const auto &p : envelope.posicoes)
+        arrays[p.first] = Membro{p.second, envelope.elementos[p.first]};
+}
+
+int LeitorHistorico::contar(const QString &membro) const
+{
+    const auto it = arrays.find(membro);
+    return it == arrays.end() ? 0 : it->second.elementos;
+}
+
+bool LeitorHistorico::percorrer(const QString &membro,
+                                const std::function<bool(const QJsonObject &)> &porElemento) const
+{
+    const auto it = arrays.find(membro);
+    if (it == arrays.end())
+        return true;
+    Fluxo fluxo(fonte, it->second.posicao);
+    if (!fluxo.valido)
+        return false;
+    fluxo.saltarDoisPontos();
+    Elementos elementos(porElemento);
+    rapidjson::Reader leitor;
+    return bool(leitor.Parse<LEITURA | rapidjson::kParseStopWhenDoneFlag>(fluxo, elementos));
+}
