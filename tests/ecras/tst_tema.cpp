@@ -27,9 +27,11 @@ private Q_SLOTS:
     void coresDoTemaValidas();
 };
 
-// A colour written as "#rrggbb", or as a QColor of numbers, outside the theme is a screen
-// colour that a change of theme would miss. The receipt and the cash receipt are paper
-// documents with inks of their own.
+// A colour written outside the theme is a screen colour that a change of theme would miss,
+// in whichever form it comes: "#rrggbb", a QColor of numbers, rgb()/rgba() in a sheet, one
+// of Qt's named colours, or a short "#rgb" or a colour's name in a sheet. The receipt, the
+// cash receipt and the QR code are paper documents with inks of their own; so is the
+// printable report, whose HTML carries its inks in style attributes.
 void TstTema::coresSoNoTema()
 {
     const QString raiz = qEnvironmentVariable("POS_SOURCE_DIR");
@@ -37,9 +39,15 @@ void TstTema::coresSoNoTema()
         QSKIP("POS_SOURCE_DIR is not set");
 
     static const QRegularExpression cor(
-        QStringLiteral("#[0-9a-fA-F]{6}\\b|\\bQColor\\s*\\(\\s*(?:0x)?[0-9]"));
+        QStringLiteral("#[0-9a-fA-F]{6}\\b|\\bQColor\\s*\\(\\s*(?:0x)?[0-9]|\\brgba?\\s*\\("
+                       "|\\bQt::(?:white|black|red|green|blue|cyan|magenta|yellow|gray|dark\\w+|light\\w+)\\b"));
+    static const QRegularExpression corDeFolha(
+        QStringLiteral("#[0-9a-fA-F]{3}\\b|(?:color|background|border)[\\w-]*\\s*:[^;\"]*"
+                       "\\b(?:white|black|red|green|blue|gray|grey|yellow|orange)\\b"));
+    static const QRegularExpression atributoHtml(QStringLiteral("style=\\\\?[\"']"));
     const QStringList foraDoTema{QStringLiteral("ui/tema.h"), QStringLiteral("ui/tema.cpp"),
-                                 QStringLiteral("printing/recibohtml.cpp"), QStringLiteral("cash/recibocaixa.cpp")};
+                                 QStringLiteral("printing/recibohtml.cpp"), QStringLiteral("cash/recibocaixa.cpp"),
+                                 QStringLiteral("printing/qrcodigo.cpp")};
     const QStringList pastas{QStringLiteral("app"), QStringLiteral("db"), QStringLiteral("ui"), QStringLiteral("cash"),
                              QStringLiteral("sales"), QStringLiteral("printing"), QStringLiteral("sync")};
     QStringList achadas;
@@ -54,8 +62,10 @@ void TstTema::coresSoNoTema()
             ++ficheiros;
             const QStringList linhas = lerFicheiro(it.filePath()).split(QLatin1Char('\n'));
             for (int i = 0; i < linhas.size(); ++i) {
-                if (cor.match(linhas.at(i)).hasMatch())
-                    achadas << QStringLiteral("%1:%2: %3").arg(relativo).arg(i + 1).arg(linhas.at(i).trimmed());
+                const QString &linha = linhas.at(i);
+                if (cor.match(linha).hasMatch()
+                    || (corDeFolha.match(linha).hasMatch() && !atributoHtml.match(linha).hasMatch()))
+                    achadas << QStringLiteral("%1:%2: %3").arg(relativo).arg(i + 1).arg(linha.trimmed());
             }
         }
     }
