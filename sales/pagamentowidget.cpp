@@ -140,30 +140,7 @@ void PagamentoWidget::construirUi()
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
 
-    // Left half: the order summary.
-    auto *esquerda = new QWidget(this);
-    esquerda->setObjectName(QStringLiteral("metadeResumo"));
-    esquerda->setStyleSheet(
-        QStringLiteral("background: %1; border-right: 1px solid %2;").arg(cor::controlo, cor::borda));
-    auto *layoutEsquerdo = new QVBoxLayout(esquerda);
-    layoutEsquerdo->setContentsMargins(24, 24, 24, 24);
-    layoutEsquerdo->setSpacing(8);
-
-    lblResumoTitulo = new QLabel(t("pagamento.resumo_titulo"), esquerda);
-    lblResumoTitulo->setObjectName(QStringLiteral("lblResumoTitulo"));
-    lblResumoTitulo->setStyleSheet(
-        QStringLiteral("font-size: 15px; color: %1; font-weight: bold; letter-spacing: 1px;").arg(cor::textoApagado));
-    layoutEsquerdo->addWidget(lblResumoTitulo);
-
-    lblResumo = new QLabel(esquerda);
-    lblResumo->setObjectName(QStringLiteral("lblResumo"));
-    lblResumo->setTextFormat(Qt::RichText);
-    lblResumo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblResumo->setWordWrap(true);
-    lblResumo->setStyleSheet(QStringLiteral("font-size: 17px; color: %1; line-height: 1.7;").arg(cor::texto));
-    layoutEsquerdo->addWidget(lblResumo);
-    layoutEsquerdo->addStretch();
-    raiz->addWidget(esquerda, 1);
+    raiz->addWidget(construirResumo(), 1);
 
     // Right half: receives the scaling view of the panel.
     auto *direita = new QWidget(this);
@@ -194,6 +171,66 @@ void PagamentoWidget::construirUi()
         QStringLiteral("font-size: 13px; color: %1; font-weight: bold; letter-spacing: 1px;").arg(cor::textoApagado));
     lp->addWidget(lblMetodoTitulo);
 
+    lp->addLayout(construirMetodos());
+
+    listaParcelas = new QListWidget(painel);
+    listaParcelas->setObjectName(QStringLiteral("listaParcelas"));
+    listaParcelas->setFrameShape(QFrame::NoFrame);
+    listaParcelas->setStyleSheet(QStringLiteral("QListWidget { background: transparent; border: none; }"
+                                                "QListWidget::item { border: none; }"));
+    listaParcelas->setSelectionMode(QAbstractItemView::NoSelection);
+    listaParcelas->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    listaParcelas->setMaximumHeight(110);
+    listaParcelas->hide();
+    lp->addWidget(listaParcelas);
+
+    lp->addWidget(construirRecebido());
+
+    lblTroco = new QLabel(t("pagamento.troco_label", {{QStringLiteral("valor"), valorFormatado(0)}}), painel);
+    lblTroco->setObjectName(QStringLiteral("lblTroco"));
+    lblTroco->setAlignment(Qt::AlignRight);
+    lblTroco->setStyleSheet(estiloTrocoVerde);
+    lp->addWidget(lblTroco);
+
+    lp->addStretch();
+
+    lp->addLayout(construirAcoes());
+
+    ajustarPainel();
+    raiz->addWidget(direita, 1);
+}
+
+// Left half: the order summary.
+QWidget *PagamentoWidget::construirResumo()
+{
+    auto *esquerda = new QWidget(this);
+    esquerda->setObjectName(QStringLiteral("metadeResumo"));
+    esquerda->setStyleSheet(
+        QStringLiteral("background: %1; border-right: 1px solid %2;").arg(cor::controlo, cor::borda));
+    auto *layoutEsquerdo = new QVBoxLayout(esquerda);
+    layoutEsquerdo->setContentsMargins(24, 24, 24, 24);
+    layoutEsquerdo->setSpacing(8);
+
+    lblResumoTitulo = new QLabel(t("pagamento.resumo_titulo"), esquerda);
+    lblResumoTitulo->setObjectName(QStringLiteral("lblResumoTitulo"));
+    lblResumoTitulo->setStyleSheet(
+        QStringLiteral("font-size: 15px; color: %1; font-weight: bold; letter-spacing: 1px;").arg(cor::textoApagado));
+    layoutEsquerdo->addWidget(lblResumoTitulo);
+
+    lblResumo = new QLabel(esquerda);
+    lblResumo->setObjectName(QStringLiteral("lblResumo"));
+    lblResumo->setTextFormat(Qt::RichText);
+    lblResumo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblResumo->setWordWrap(true);
+    lblResumo->setStyleSheet(QStringLiteral("font-size: 17px; color: %1; line-height: 1.7;").arg(cor::texto));
+    layoutEsquerdo->addWidget(lblResumo);
+    layoutEsquerdo->addStretch();
+    return esquerda;
+}
+
+// The four method buttons, two by two.
+QGridLayout *PagamentoWidget::construirMetodos()
+{
     auto *grelhaMetodos = new QGridLayout;
     grelhaMetodos->setSpacing(10);
     int i = 0;
@@ -215,26 +252,47 @@ void PagamentoWidget::construirUi()
         botoesMetodo.append(botao);
         ++i;
     }
-    lp->addLayout(grelhaMetodos);
+    return grelhaMetodos;
+}
 
-    listaParcelas = new QListWidget(painel);
-    listaParcelas->setObjectName(QStringLiteral("listaParcelas"));
-    listaParcelas->setFrameShape(QFrame::NoFrame);
-    listaParcelas->setStyleSheet(QStringLiteral("QListWidget { background: transparent; border: none; }"
-                                                "QListWidget::item { border: none; }"));
-    listaParcelas->setSelectionMode(QAbstractItemView::NoSelection);
-    listaParcelas->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    listaParcelas->setMaximumHeight(110);
-    listaParcelas->hide();
-    lp->addWidget(listaParcelas);
-
+// The quick amounts, the clear key, the received label and field.
+QWidget *PagamentoWidget::construirRecebido()
+{
     blocoRecebido = new QWidget(painel);
     blocoRecebido->setObjectName(QStringLiteral("blocoRecebido"));
     auto *layoutBloco = new QVBoxLayout(blocoRecebido);
     layoutBloco->setContentsMargins(0, 0, 0, 0);
     layoutBloco->setSpacing(10);
 
-    painelRapidos = new QWidget(blocoRecebido);
+    layoutBloco->addWidget(construirRapidos(blocoRecebido));
+
+    lblRecebido = new QLabel(legendaRecebido(), blocoRecebido);
+    lblRecebido->setObjectName(QStringLiteral("lblRecebido"));
+    lblRecebido->setStyleSheet(QStringLiteral("font-size: 13px; color: %1;").arg(cor::textoApagado));
+    layoutBloco->addWidget(lblRecebido);
+
+    campoRecebido = new QLineEdit(blocoRecebido);
+    campoRecebido->setObjectName(QStringLiteral("campoRecebido"));
+    campoRecebido->setAlignment(Qt::AlignRight);
+    campoRecebido->setPlaceholderText(QStringLiteral("0,00"));
+    campoRecebido->setStyleSheet(QStringLiteral(
+        "QLineEdit { font-size: 22px; padding: 10px 14px; background: %1; border: 2px solid %2; "
+        "border-radius: 8px; color: %3; }"
+        "QLineEdit:focus { border-color: %4; }")
+                                     .arg(cor::controlo, cor::borda, cor::textoBrilhante, cor::destaque));
+    connect(campoRecebido, &QLineEdit::textChanged, this, &PagamentoWidget::onRecebidoAlterado);
+    connect(campoRecebido, &QLineEdit::textEdited, this, [this] { valorSugerido = false; });
+    // Enter on a keyboard confirms the amount typed, as on the login page.
+    connect(campoRecebido, &QLineEdit::returnPressed, this, &PagamentoWidget::onConfirmarPagamento);
+    campoRecebido->installEventFilter(this);
+    layoutBloco->addWidget(campoRecebido);
+    return blocoRecebido;
+}
+
+// The preset cash amounts in rows of five, and the clear key.
+QWidget *PagamentoWidget::construirRapidos(QWidget *pai)
+{
+    painelRapidos = new QWidget(pai);
     painelRapidos->setObjectName(QStringLiteral("painelRapidos"));
     auto *layoutRapidos = new QVBoxLayout(painelRapidos);
     layoutRapidos->setContentsMargins(0, 0, 0, 0);
@@ -292,38 +350,12 @@ void PagamentoWidget::construirUi()
         campoRecebido->clear();
         valorSugerido = false;
     });
-    layoutBloco->addWidget(painelRapidos);
+    return painelRapidos;
+}
 
-    lblRecebido = new QLabel(legendaRecebido(), blocoRecebido);
-    lblRecebido->setObjectName(QStringLiteral("lblRecebido"));
-    lblRecebido->setStyleSheet(QStringLiteral("font-size: 13px; color: %1;").arg(cor::textoApagado));
-    layoutBloco->addWidget(lblRecebido);
-
-    campoRecebido = new QLineEdit(blocoRecebido);
-    campoRecebido->setObjectName(QStringLiteral("campoRecebido"));
-    campoRecebido->setAlignment(Qt::AlignRight);
-    campoRecebido->setPlaceholderText(QStringLiteral("0,00"));
-    campoRecebido->setStyleSheet(QStringLiteral(
-        "QLineEdit { font-size: 22px; padding: 10px 14px; background: %1; border: 2px solid %2; "
-        "border-radius: 8px; color: %3; }"
-        "QLineEdit:focus { border-color: %4; }")
-                                     .arg(cor::controlo, cor::borda, cor::textoBrilhante, cor::destaque));
-    connect(campoRecebido, &QLineEdit::textChanged, this, &PagamentoWidget::onRecebidoAlterado);
-    connect(campoRecebido, &QLineEdit::textEdited, this, [this] { valorSugerido = false; });
-    // Enter on a keyboard confirms the amount typed, as on the login page.
-    connect(campoRecebido, &QLineEdit::returnPressed, this, &PagamentoWidget::onConfirmarPagamento);
-    campoRecebido->installEventFilter(this);
-    layoutBloco->addWidget(campoRecebido);
-    lp->addWidget(blocoRecebido);
-
-    lblTroco = new QLabel(t("pagamento.troco_label", {{QStringLiteral("valor"), valorFormatado(0)}}), painel);
-    lblTroco->setObjectName(QStringLiteral("lblTroco"));
-    lblTroco->setAlignment(Qt::AlignRight);
-    lblTroco->setStyleSheet(estiloTrocoVerde);
-    lp->addWidget(lblTroco);
-
-    lp->addStretch();
-
+// Cancel and confirm.
+QHBoxLayout *PagamentoWidget::construirAcoes()
+{
     auto *acoes = new QHBoxLayout;
     acoes->setSpacing(12);
     btnCancelar = new QPushButton(t("pagamento.cancelar"), painel);
@@ -351,10 +383,7 @@ void PagamentoWidget::construirUi()
                                     .arg(cor::sucesso, cor::textoSobreCor, cor::sucessoEscuro, cor::sucessoPremido));
     connect(btnConfirmar, &QPushButton::clicked, this, &PagamentoWidget::onConfirmarPagamento);
     acoes->addWidget(btnConfirmar, 1);
-    lp->addLayout(acoes);
-
-    ajustarPainel();
-    raiz->addWidget(direita, 1);
+    return acoes;
 }
 
 void PagamentoWidget::ajustarPainel()

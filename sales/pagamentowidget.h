@@ -9,6 +9,8 @@
 class DatabaseManager;
 class PainelEscalavelView;
 class QEvent;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -55,6 +57,11 @@ protected:
 
 private:
     void construirUi();
+    QWidget *construirResumo();
+    QGridLayout *construirMetodos();
+    QWidget *construirRecebido();
+    QWidget *construirRapidos(QWidget *pai);
+    QHBoxLayout *construirAcoes();
     void ajustarPainel();
     void atualizarListaParcelas();
     // The bill's summary (lines, article count, total) in the current language.

@@ -90,7 +90,50 @@ void LoginWidget::construirUi()
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
 
-    // Fingerprint panel.
+    raiz->addWidget(construirPainelBio(), 6);
+
+    // Divider.
+    auto *divisor = new QFrame(this);
+    divisor->setObjectName(QStringLiteral("divisorLogin"));
+    divisor->setFixedWidth(1);
+    divisor->setStyleSheet(tema::estiloLinha(cor::divisoriaLogin));
+    raiz->addWidget(divisor, 0);
+
+    // PIN side: holds only the scaling view of the PIN panel.
+    auto *ladoPin = new QWidget(this);
+    ladoPin->setObjectName(QStringLiteral("ladoPin"));
+    ladoPin->setAttribute(Qt::WA_StyledBackground, true);
+    ladoPin->setStyleSheet(QStringLiteral("#ladoPin { background: %1; }").arg(cor::fundoPin));
+    auto *layLado = new QVBoxLayout(ladoPin);
+    layLado->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(ladoPin, 4);
+
+    // PIN panel, laid out at its natural size and shown through the scaling view.
+    auto *painel = construirPainelPin();
+
+    atualizarDisplayPin();
+
+    painel->ensurePolished();
+    painel->resize(painel->sizeHint());
+
+    auto *cena = new QGraphicsScene(this);
+    cena->setBackgroundBrush(QColor(cor::fundoPin));
+    cena->addWidget(painel);
+    cena->setSceneRect(0, 0, painel->width(), painel->height());
+
+    auto *vista = new PainelEscalavelView(cena, nullptr, 1);
+    vistaPin = vista;
+    vista->setObjectName(QStringLiteral("vistaPainelPin"));
+    vista->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(cor::fundoPin));
+    // Touching the pad must not pull the keyboard focus away from the page, or typed
+    // digits would stop reaching keyPressEvent.
+    vista->setFocusPolicy(Qt::NoFocus);
+    layLado->addWidget(vista);
+}
+
+// The fingerprint side: the reader's indicator, its title and its state.
+QWidget *LoginWidget::construirPainelBio()
+{
     auto *painelBio = new QWidget(this);
     painelBio->setObjectName(QStringLiteral("painelBio"));
     painelBio->setAttribute(Qt::WA_StyledBackground, true);
@@ -119,26 +162,12 @@ void LoginWidget::construirUi()
     labelBioEstado->setStyleSheet(
         QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(cor::textoTenue));
     layBio->addWidget(labelBioEstado, 0, Qt::AlignHCenter);
+    return painelBio;
+}
 
-    raiz->addWidget(painelBio, 6);
-
-    // Divider.
-    auto *divisor = new QFrame(this);
-    divisor->setObjectName(QStringLiteral("divisorLogin"));
-    divisor->setFixedWidth(1);
-    divisor->setStyleSheet(tema::estiloLinha(cor::divisoriaLogin));
-    raiz->addWidget(divisor, 0);
-
-    // PIN side: holds only the scaling view of the PIN panel.
-    auto *ladoPin = new QWidget(this);
-    ladoPin->setObjectName(QStringLiteral("ladoPin"));
-    ladoPin->setAttribute(Qt::WA_StyledBackground, true);
-    ladoPin->setStyleSheet(QStringLiteral("#ladoPin { background: %1; }").arg(cor::fundoPin));
-    auto *layLado = new QVBoxLayout(ladoPin);
-    layLado->setContentsMargins(0, 0, 0, 0);
-    raiz->addWidget(ladoPin, 4);
-
-    // PIN panel, laid out at its natural size and shown through the scaling view.
+// The PIN panel: brand, PIN display, message line, keypad, enter and quit.
+QWidget *LoginWidget::construirPainelPin()
+{
     auto *painel = new QWidget;
     painelPin = painel;
     painel->setObjectName(QStringLiteral("painelPin"));
@@ -192,39 +221,7 @@ void LoginWidget::construirUi()
     lay->addWidget(labelMensagem);
 
     lay->addSpacing(8);
-    auto *teclado = new QWidget(painel);
-    teclado->setObjectName(QStringLiteral("tecladoPin"));
-    teclado->setStyleSheet(QStringLiteral("background: transparent;"));
-    teclado->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    teclado->setMaximumWidth(360);
-    auto *grelha = new QGridLayout(teclado);
-    grelha->setSpacing(7);
-    grelha->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < 9; ++i) {
-        const QString digito = QString::number(i + 1);
-        QPushButton *tecla = criarTecla(digito);
-        connect(tecla, &QPushButton::clicked, this, [this, digito] { onTeclaPin(digito); });
-        grelha->addWidget(tecla, i / 3, i % 3);
-    }
-    auto *apagar = new QPushButton(QStringLiteral("\u232B"));
-    apagar->setObjectName(QStringLiteral("teclaApagar"));
-    apagar->setFocusPolicy(Qt::NoFocus);
-    apagar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    apagar->setMinimumHeight(40);
-    apagar->setStyleSheet(QStringLiteral(
-        "QPushButton { color: %1; font-size: 18px; background: %2; border: 1px solid %3; border-radius: 10px; }"
-        "QPushButton:hover { background: %3; }"
-        "QPushButton:pressed { background: %1; color: %4; }")
-                              .arg(cor::erro, cor::teclaApagar, cor::teclaApagarBorda, cor::textoSobreCor));
-    connect(apagar, &QPushButton::clicked, this, &LoginWidget::onApagar);
-    grelha->addWidget(apagar, 3, 0);
-    QPushButton *zero = criarTecla(QStringLiteral("0"));
-    connect(zero, &QPushButton::clicked, this, [this] { onTeclaPin(QStringLiteral("0")); });
-    grelha->addWidget(zero, 3, 1, 1, 2);
-    for (int c = 0; c < 3; ++c)
-        grelha->setColumnStretch(c, 1);
-    for (int r = 0; r < 4; ++r)
-        grelha->setRowStretch(r, 1);
+    auto *teclado = construirTecladoPin(painel);
     // Without an alignment flag the box gives the pad the full width up to its 360 px
     // maximum and centres it; with one it would shrink to the keys' size hint.
     lay->addWidget(teclado, 1);
@@ -259,25 +256,46 @@ void LoginWidget::construirUi()
     // quit() first asks every window to close, so the main window's exit question decides.
     connect(fechar, &QPushButton::clicked, this, [] { QCoreApplication::quit(); });
     lay->addWidget(fechar, 0, Qt::AlignHCenter);
+    return painel;
+}
 
-    atualizarDisplayPin();
-
-    painel->ensurePolished();
-    painel->resize(painel->sizeHint());
-
-    auto *cena = new QGraphicsScene(this);
-    cena->setBackgroundBrush(QColor(cor::fundoPin));
-    cena->addWidget(painel);
-    cena->setSceneRect(0, 0, painel->width(), painel->height());
-
-    auto *vista = new PainelEscalavelView(cena, nullptr, 1);
-    vistaPin = vista;
-    vista->setObjectName(QStringLiteral("vistaPainelPin"));
-    vista->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(cor::fundoPin));
-    // Touching the pad must not pull the keyboard focus away from the page, or typed
-    // digits would stop reaching keyPressEvent.
-    vista->setFocusPolicy(Qt::NoFocus);
-    layLado->addWidget(vista);
+// Digits 1-9 in three rows, then erase and a double-width zero.
+QWidget *LoginWidget::construirTecladoPin(QWidget *pai)
+{
+    auto *teclado = new QWidget(pai);
+    teclado->setObjectName(QStringLiteral("tecladoPin"));
+    teclado->setStyleSheet(QStringLiteral("background: transparent;"));
+    teclado->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    teclado->setMaximumWidth(360);
+    auto *grelha = new QGridLayout(teclado);
+    grelha->setSpacing(7);
+    grelha->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 9; ++i) {
+        const QString digito = QString::number(i + 1);
+        QPushButton *tecla = criarTecla(digito);
+        connect(tecla, &QPushButton::clicked, this, [this, digito] { onTeclaPin(digito); });
+        grelha->addWidget(tecla, i / 3, i % 3);
+    }
+    auto *apagar = new QPushButton(QStringLiteral("\u232B"));
+    apagar->setObjectName(QStringLiteral("teclaApagar"));
+    apagar->setFocusPolicy(Qt::NoFocus);
+    apagar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    apagar->setMinimumHeight(40);
+    apagar->setStyleSheet(QStringLiteral(
+        "QPushButton { color: %1; font-size: 18px; background: %2; border: 1px solid %3; border-radius: 10px; }"
+        "QPushButton:hover { background: %3; }"
+        "QPushButton:pressed { background: %1; color: %4; }")
+                              .arg(cor::erro, cor::teclaApagar, cor::teclaApagarBorda, cor::textoSobreCor));
+    connect(apagar, &QPushButton::clicked, this, &LoginWidget::onApagar);
+    grelha->addWidget(apagar, 3, 0);
+    QPushButton *zero = criarTecla(QStringLiteral("0"));
+    connect(zero, &QPushButton::clicked, this, [this] { onTeclaPin(QStringLiteral("0")); });
+    grelha->addWidget(zero, 3, 1, 1, 2);
+    for (int c = 0; c < 3; ++c)
+        grelha->setColumnStretch(c, 1);
+    for (int r = 0; r < 4; ++r)
+        grelha->setRowStretch(r, 1);
+    return teclado;
 }
 
 void LoginWidget::aplicarIdioma()

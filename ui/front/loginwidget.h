@@ -45,6 +45,9 @@ protected:
 
 private:
     void construirUi();
+    QWidget *construirPainelBio();
+    QWidget *construirPainelPin();
+    QWidget *construirTecladoPin(QWidget *pai);
     QPushButton *criarTecla(const QString &texto);
     void atualizarDisplayPin();
     void onImpressaoDetectada(int utilizador_id, const QString &nome);
