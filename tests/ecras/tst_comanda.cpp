@@ -7,7 +7,7 @@
 #include "app/appfiscal.h"
 #include "app/arranque.h"
 #include "app/i18n.h"
-#include "ecras/comandateste.h"
+#include "comandateste.h"
 #include "support/bdteste.h"
 #include "ui/front/comandawidget.h"
 #include "ui/front/tilecatalogo.h"

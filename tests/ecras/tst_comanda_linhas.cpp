@@ -3,7 +3,7 @@
 // bill, comments, and a change that redraws only the rows it touches.
 
 #include "app/i18n.h"
-#include "ecras/comandateste.h"
+#include "comandateste.h"
 #include "support/bdteste.h"
 #include "ui/front/comandawidget.h"
 

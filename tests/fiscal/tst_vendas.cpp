@@ -6,7 +6,7 @@
 #include "app/databasemanager.h"
 #include "app/dinheiro.h"
 #include "app/i18n.h"
-#include "fiscal/lojavendas.h"
+#include "lojavendas.h"
 #include "support/bdteste.h"
 #include "support/vendasteste.h"
 

@@ -4,7 +4,7 @@
 // program held the write lock; a clock set back; a connection opened again on another file.
 
 #include "app/databasemanager.h"
-#include "fiscal/lojavendas.h"
+#include "lojavendas.h"
 #include "support/bdteste.h"
 #include "support/manutencaoteste.h"
 #include "support/registolog.h"
