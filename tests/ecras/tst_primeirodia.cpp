@@ -223,7 +223,7 @@ struct DiaDaLoja {
     int familia = 0;
     int artigo = 0;
     int mesa = 0;
-    QString referencia;
+    QString referencia {};
 
     void entrarComoAdministrador();
     void ligarAoServidorCentral();
