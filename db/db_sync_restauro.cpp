@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <functional>
 #include <iterator>
 #include <limits>
 
@@ -356,6 +357,176 @@ private:
     Pragma pragmas[2] = {{"cache_size", "-8192", {}}, {"temp_store", "1", {}}};
 };
 
+// One restore of a store's history, a step per array of the reply, inside the transaction
+// its caller runs. Each step stops at the first row it cannot restore, with the reason in
+// *erro (and, for a second document with the same fiscal identity, that document in
+// *colisao), and the caller then rolls everything back.
+class RestauroHistorico
+{
+public:
+    RestauroHistorico(QSqlDatabase db, const LeitorHistorico &leitor, QString *erro, QString *colisao)
+        : bd(db)
+        , leitor(leitor)
+        , e(erro)
+        , colisao(colisao)
+    {
+    }
+
+    // Documents with their lines, and the link from the server's ids to the local ones.
+    // Only ids above 0 link: a consultation never consolidated must not find a document
+    // without an id.
+    bool documentos(MapaIds &mapaDocs)
+    {
+        const QString docs = QStringLiteral("docs");
+        ProcuraUid procura(bd, docs);
+        ProcuraNumero mesmoNumero(bd, docs);
+        InsercaoJson inserirDoc(bd, docs, colunasDocs(), QString());
+        InsercaoJson inserirLinha(bd, QStringLiteral("doc_linhas"), colunasDocLinhas(), QStringLiteral("doc_id"));
+        return percorrer("docs", [&](const QJsonObject &doc) {
+            const qint64 idServidor = db_inteiroJson(doc.value(QStringLiteral("id")));
+            const QString uidDoc = doc.value(uid).toString();
+            qint64 idLocal = procura.id(uidDoc);
+            if (idLocal < 0 && !mesmaIdentidade(mesmoNumero, doc, uidDoc, &idLocal))
+                return false;
+            if (idLocal < 0) {
+                idLocal = inserirDoc.inserir(doc, 0, e);
+                if (idLocal < 0)
+                    return false;
+                const QJsonArray linhasDoc = doc.value(linhas).toArray();
+                for (const QJsonValue &l : linhasDoc) {
+                    if (inserirLinha.inserir(l.toObject(), idLocal, e) < 0)
+                        return false;
+                }
+            }
+            if (idServidor > 0 && !mapaDocs.inserir(idServidor, idLocal))
+                return falhar(mapaDocs.erro());
+            return true;
+        });
+    }
+
+    // Consultations with their lines, each linked to the local id of the document that
+    // consolidated it (NULL when that document is not known here).
+    bool consultas(MapaIds &mapaDocs)
+    {
+        const QString consultas = QStringLiteral("consultas");
+        ProcuraUid procura(bd, consultas);
+        ProcuraNumero mesmoNumero(bd, consultas);
+        InsercaoJson inserirConsulta(bd, consultas, colunasConsultas(), QString());
+        InsercaoJson inserirLinha(bd, QStringLiteral("consulta_linhas"), colunasConsultaLinhas(),
+                                  QStringLiteral("consulta_id"));
+        const QString docIdFinal = QStringLiteral("doc_id_final");
+        return percorrer("consultas", [&](const QJsonObject &elemento) {
+            const QString uidConsulta = elemento.value(uid).toString();
+            qint64 idLocal = procura.id(uidConsulta);
+            if (idLocal < 0 && !mesmaIdentidade(mesmoNumero, elemento, uidConsulta, &idLocal))
+                return false;
+            if (idLocal >= 0)
+                return true;
+            QJsonObject consulta = elemento;
+            const qint64 final = mapaDocs.valor(db_inteiroJson(consulta.value(docIdFinal)), -1);
+            if (final > 0)
+                consulta.insert(docIdFinal, final);
+            else
+                consulta.insert(docIdFinal, QJsonValue(QJsonValue::Null));
+            idLocal = inserirConsulta.inserir(consulta, 0, e);
+            if (idLocal < 0)
+                return false;
+            const QJsonArray linhasConsulta = consulta.value(linhas).toArray();
+            for (const QJsonValue &l : linhasConsulta) {
+                if (inserirLinha.inserir(l.toObject(), idLocal, e) < 0)
+                    return false;
+            }
+            return true;
+        });
+    }
+
+    // Cash sessions, and the link from the server's session ids to the local ones.
+    bool sessoes(MapaIds &mapaSessoes)
+    {
+        const QString sessoes = QStringLiteral("caixa_sessao");
+        ProcuraUid procura(bd, sessoes);
+        InsercaoJson inserirSessao(bd, sessoes, colunasCaixaSessao(), QString());
+        return percorrer("caixa_sessoes", [&](const QJsonObject &sessao) {
+            const qint64 idServidor = db_inteiroJson(sessao.value(QStringLiteral("sessao_local_id")));
+            qint64 idLocal = procura.id(sessao.value(uid).toString());
+            if (idLocal < 0) {
+                idLocal = inserirSessao.inserir(sessao, 0, e);
+                if (idLocal < 0)
+                    return false;
+            }
+            if (idServidor > 0 && !mapaSessoes.inserir(idServidor, idLocal))
+                return falhar(mapaSessoes.erro());
+            return true;
+        });
+    }
+
+    // Cash movements, each under the local id of its session (0 when it is not known).
+    bool movimentos(MapaIds &mapaSessoes)
+    {
+        const QString movimentos = QStringLiteral("caixa");
+        ProcuraUid procura(bd, movimentos);
+        InsercaoJson inserirMovimento(bd, movimentos, colunasCaixa(), QStringLiteral("sessao_id"));
+        return percorrer("caixa_movimentos", [&](const QJsonObject &movimento) {
+            if (procura.id(movimento.value(uid).toString()) >= 0)
+                return true;
+            const qint64 sessao = mapaSessoes.valor(db_inteiroJson(movimento.value(QStringLiteral("sessao_id"))), 0);
+            return inserirMovimento.inserir(movimento, sessao, e) >= 0;
+        });
+    }
+
+private:
+    bool falhar(const QString &texto)
+    {
+        *e = texto;
+        return false;
+    }
+
+    // Hands each element of an array to `porElemento`, which says why when it stops the
+    // reading; a reply that no longer reads as it did when it was checked stops it too.
+    bool percorrer(const char *membro, const std::function<bool(const QJsonObject &)> &porElemento)
+    {
+        bool falhou = false;
+        const bool lido = leitor.percorrer(QLatin1String(membro), [&](const QJsonObject &o) {
+            falhou = !porElemento(o);
+            return !falhou;
+        });
+        if (!lido && !falhou)
+            *e = I18n::t(QStringLiteral("sync.erro_resposta_inesperada"));
+        return lido;
+    }
+
+    // A row that no uid matched may go on unless the till holds another row with its type,
+    // series and number, which would be a second document with the same fiscal identity:
+    // then nothing is restored. True with *idLocal set when it is the row the till holds.
+    bool mesmaIdentidade(ProcuraNumero &procura, const QJsonObject &linha, const QString &uidLinha, qint64 *idLocal)
+    {
+        switch (procura.procurar(linha, uidLinha, idLocal)) {
+        case ProcuraNumero::Resultado::Livre:
+        case ProcuraNumero::Resultado::MesmaLinha:
+            return true;
+        case ProcuraNumero::Resultado::Falha:
+            return falhar(procura.erro());
+        case ProcuraNumero::Resultado::Colisao:
+            break;
+        }
+        const QString documento = QStringLiteral("%1 %2/%3")
+                                      .arg(linha.value(QStringLiteral("doc_type")).toString(),
+                                           linha.value(QStringLiteral("doc_serie")).toString())
+                                      .arg(db_inteiroJson(linha.value(QStringLiteral("numero"))));
+        if (colisao)
+            *colisao = documento;
+        return falhar(
+            I18n::t(QStringLiteral("sync.erro_restauro_colisao"), {{QStringLiteral("documento"), documento}}));
+    }
+
+    const QString uid = QStringLiteral("uid");
+    const QString linhas = QStringLiteral("linhas");
+    QSqlDatabase bd;
+    const LeitorHistorico &leitor;
+    QString *e;
+    QString *colisao;
+};
+
 } // namespace
 
 qint64 DatabaseManager::idPorUid(QSqlDatabase db, const QString &tabela, const QString &uid)
@@ -410,46 +581,6 @@ bool DatabaseManager::syncRestaurarHistorico(const QJsonObject &dados, QString *
 bool DatabaseManager::syncRestaurarHistorico(const LeitorHistorico &leitor, QString *erro, QString *colisao)
 {
     const auto restaurar = [&](QString *e) {
-        const auto falhar = [e](const QString &texto) {
-            *e = texto;
-            return false;
-        };
-        // Hands each element of an array to `porElemento`, which says why when it stops the
-        // reading; a reply that no longer reads as it did when it was checked stops it too.
-        bool falhou = false;
-        const auto percorrer = [&](const char *membro, const std::function<bool(const QJsonObject &)> &porElemento) {
-            const bool lido = leitor.percorrer(QLatin1String(membro), [&](const QJsonObject &o) {
-                falhou = !porElemento(o);
-                return !falhou;
-            });
-            if (!lido && !falhou)
-                *e = I18n::t(QStringLiteral("sync.erro_resposta_inesperada"));
-            return lido;
-        };
-        // A row that no uid matched may go on unless the till holds another row with its type,
-        // series and number, which would be a second document with the same fiscal identity:
-        // then nothing is restored. True with *idLocal set when it is the row the till holds.
-        const auto mesmaIdentidade = [&](ProcuraNumero &procura, const QJsonObject &linha, const QString &uidLinha,
-                                         qint64 *idLocal) {
-            switch (procura.procurar(linha, uidLinha, idLocal)) {
-            case ProcuraNumero::Resultado::Livre:
-            case ProcuraNumero::Resultado::MesmaLinha:
-                return true;
-            case ProcuraNumero::Resultado::Falha:
-                return falhar(procura.erro());
-            case ProcuraNumero::Resultado::Colisao:
-                break;
-            }
-            const QString documento = QStringLiteral("%1 %2/%3")
-                                          .arg(linha.value(QStringLiteral("doc_type")).toString(),
-                                               linha.value(QStringLiteral("doc_serie")).toString())
-                                          .arg(db_inteiroJson(linha.value(QStringLiteral("numero"))));
-            if (colisao)
-                *colisao = documento;
-            return falhar(I18n::t(QStringLiteral("sync.erro_restauro_colisao"),
-                                  {{QStringLiteral("documento"), documento}}));
-        };
-
         // A row written at the till and not pushed yet must still go out after the restore:
         // the first such row of each table bounds how far its cursor may rise. Rows restored
         // above it go out once more, and the server tells them apart by uid.
@@ -457,125 +588,30 @@ bool DatabaseManager::syncRestaurarHistorico(const LeitorHistorico &leitor, QStr
         for (std::size_t i = 0; i < std::size(TABELAS_RESTAURADAS); ++i) {
             pendentes[i] = syncPrimeiroIdPendente(QLatin1String(TABELAS_RESTAURADAS[i].tabela),
                                                   QLatin1String(TABELAS_RESTAURADAS[i].chaveCursor));
-            if (pendentes[i] < 0)
-                return falhar(erroTexto);
+            if (pendentes[i] < 0) {
+                *e = erroTexto;
+                return false;
+            }
         }
 
-        const QString docs = QStringLiteral("docs");
-        const QString consultas = QStringLiteral("consultas");
-        const QString sessoes = QStringLiteral("caixa_sessao");
-        const QString movimentos = QStringLiteral("caixa");
-        const QString uid = QStringLiteral("uid");
-        const QString linhas = QStringLiteral("linhas");
-
-        // Documents, and the link from the server's ids to the local ones. Only ids above 0
-        // link: a consultation never consolidated must not find a document without an id.
+        RestauroHistorico restauro(bd, leitor, e, colisao);
         MapaIds mapaDocs(bd, "restauro_docs");
-        {
-            ProcuraUid procura(bd, docs);
-            ProcuraNumero mesmoNumero(bd, docs);
-            InsercaoJson inserirDoc(bd, docs, colunasDocs(), QString());
-            InsercaoJson inserirLinha(bd, QStringLiteral("doc_linhas"), colunasDocLinhas(), QStringLiteral("doc_id"));
-            const bool lido = percorrer("docs", [&](const QJsonObject &doc) {
-                const qint64 idServidor = db_inteiroJson(doc.value(QStringLiteral("id")));
-                const QString uidDoc = doc.value(uid).toString();
-                qint64 idLocal = procura.id(uidDoc);
-                if (idLocal < 0 && !mesmaIdentidade(mesmoNumero, doc, uidDoc, &idLocal))
-                    return false;
-                if (idLocal < 0) {
-                    idLocal = inserirDoc.inserir(doc, 0, e);
-                    if (idLocal < 0)
-                        return false;
-                    const QJsonArray linhasDoc = doc.value(linhas).toArray();
-                    for (const QJsonValue &l : linhasDoc) {
-                        if (inserirLinha.inserir(l.toObject(), idLocal, e) < 0)
-                            return false;
-                    }
-                }
-                if (idServidor > 0 && !mapaDocs.inserir(idServidor, idLocal))
-                    return falhar(mapaDocs.erro());
-                return true;
-            });
-            if (!lido)
-                return false;
-        }
-
-        {
-            ProcuraUid procura(bd, consultas);
-            ProcuraNumero mesmoNumero(bd, consultas);
-            InsercaoJson inserirConsulta(bd, consultas, colunasConsultas(), QString());
-            InsercaoJson inserirLinha(bd, QStringLiteral("consulta_linhas"), colunasConsultaLinhas(),
-                                      QStringLiteral("consulta_id"));
-            const QString docIdFinal = QStringLiteral("doc_id_final");
-            const bool lido = percorrer("consultas", [&](const QJsonObject &elemento) {
-                const QString uidConsulta = elemento.value(uid).toString();
-                qint64 idLocal = procura.id(uidConsulta);
-                if (idLocal < 0 && !mesmaIdentidade(mesmoNumero, elemento, uidConsulta, &idLocal))
-                    return false;
-                if (idLocal >= 0)
-                    return true;
-                QJsonObject consulta = elemento;
-                const qint64 final = mapaDocs.valor(db_inteiroJson(consulta.value(docIdFinal)), -1);
-                if (final > 0)
-                    consulta.insert(docIdFinal, final);
-                else
-                    consulta.insert(docIdFinal, QJsonValue(QJsonValue::Null));
-                idLocal = inserirConsulta.inserir(consulta, 0, e);
-                if (idLocal < 0)
-                    return false;
-                const QJsonArray linhasConsulta = consulta.value(linhas).toArray();
-                for (const QJsonValue &l : linhasConsulta) {
-                    if (inserirLinha.inserir(l.toObject(), idLocal, e) < 0)
-                        return false;
-                }
-                return true;
-            });
-            if (!lido)
-                return false;
-        }
-
+        if (!restauro.documentos(mapaDocs) || !restauro.consultas(mapaDocs))
+            return false;
         MapaIds mapaSessoes(bd, "restauro_sessoes");
-        {
-            ProcuraUid procura(bd, sessoes);
-            InsercaoJson inserirSessao(bd, sessoes, colunasCaixaSessao(), QString());
-            const bool lido = percorrer("caixa_sessoes", [&](const QJsonObject &sessao) {
-                const qint64 idServidor = db_inteiroJson(sessao.value(QStringLiteral("sessao_local_id")));
-                qint64 idLocal = procura.id(sessao.value(uid).toString());
-                if (idLocal < 0) {
-                    idLocal = inserirSessao.inserir(sessao, 0, e);
-                    if (idLocal < 0)
-                        return false;
-                }
-                if (idServidor > 0 && !mapaSessoes.inserir(idServidor, idLocal))
-                    return falhar(mapaSessoes.erro());
-                return true;
-            });
-            if (!lido)
-                return false;
-        }
-
-        {
-            ProcuraUid procura(bd, movimentos);
-            InsercaoJson inserirMovimento(bd, movimentos, colunasCaixa(), QStringLiteral("sessao_id"));
-            const bool lido = percorrer("caixa_movimentos", [&](const QJsonObject &movimento) {
-                if (procura.id(movimento.value(uid).toString()) >= 0)
-                    return true;
-                const qint64 sessao = mapaSessoes.valor(db_inteiroJson(movimento.value(QStringLiteral("sessao_id"))), 0);
-                return inserirMovimento.inserir(movimento, sessao, e) >= 0;
-            });
-            if (!lido)
-                return false;
-        }
+        if (!restauro.sessoes(mapaSessoes) || !restauro.movimentos(mapaSessoes))
+            return false;
 
         // The cursors move in the same transaction: restored rows are never pushed back, and
         // a failed restore leaves every cursor where it was.
         for (std::size_t i = 0; i < std::size(TABELAS_RESTAURADAS); ++i) {
             const qint64 teto = pendentes[i] > 0 ? pendentes[i] - 1 : std::numeric_limits<qint64>::max();
             if (!avancarCursorMaxId(QLatin1String(TABELAS_RESTAURADAS[i].tabela),
-                                    QLatin1String(TABELAS_RESTAURADAS[i].chaveCursor), teto))
-                return falhar(erroTexto);
+                                    QLatin1String(TABELAS_RESTAURADAS[i].chaveCursor), teto)) {
+                *e = erroTexto;
+                return false;
+            }
         }
-
         return true;
     };
     const PragmasRestauro pragmas(bd);

@@ -293,8 +293,10 @@ void TstGestaoZonasMesas::novaZona()
     QVERIFY(c.pronto);
     c.central.zonas.clear();
     int id = 50;
-    for (const QString &o : ordens.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        c.central.zona(++id, QStringLiteral("Z%1").arg(id), o.toInt());
+    for (const QString &o : ordens.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        ++id;
+        c.central.zona(id, QStringLiteral("Z%1").arg(id), o.toInt());
+    }
     QString erro;
     QVERIFY(c.ligacao.cliente.puxarCatalogo(&erro));
     c.ligacao.servidor.limparPedidos();

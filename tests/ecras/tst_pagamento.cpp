@@ -1,81 +1,35 @@
 // Payment page: cash with change, split payments, refused amounts, quick amounts and the
-// keypad, the customer-data dialog, a failed recording, the counter sale's production,
-// re-translation and the quick-amount layout, checked on the page's widgets and on the
-// stored document rows.
+// keypad, a failed recording, the counter sale's production, re-translation and the
+// quick-amount layout, checked on the page's widgets and on the stored document rows.
+// The customer-data dialog and the buyer's tax number: tst_pagamento_cliente.
 
 #include "app/appfiscal.h"
 #include "app/i18n.h"
-#include "app/modal.h"
-#include "printing/comandaproducao.h"
+#include "pagamentoteste.h"
 #include "printing/receiptdialog.h"
 #include "sales/dadosclientedialog.h"
 #include "sales/pagamentowidget.h"
 #include "support/bdteste.h"
 #include "support/impressorafalsa.h"
 #include "support/paineis.h"
-#include "ui/front/numerickeypaddialog.h"
 
-#include <QApplication>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QLayout>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
-#include <functional>
-
-namespace {
-
-// What the modal dialogs of one scenario showed, and how the customer dialog and the
-// keypad are answered.
-struct Modais {
-    QStringList tipos;
-    QStringList titulos;
-    QStringList textos;
-    QList<double> inicioTeclado;
-
-    // Customer dialog: field object name -> text to put in; accept or cancel.
-    QMap<QString, QString> dadosCliente;
-    QList<bool> aceitarDados; // one answer per dialog, in order; accept when none left
-    bool abrirMais = false;
-    bool maisEscondeBotao = false;
-    QString tecladoDigitar; // keys typed into the amount keypad before accepting
-    // When set, the customer dialog is finished with its own button, and when it stays
-    // open the tax number is replaced by this text and the button pressed again.
-    QString nifCorrigido;
-};
-
-QString euro(const char *valor)
-{
-    return QStringLiteral("€") + QString::fromUtf8(valor);
-}
-
-ItemComanda item(int id, const char *designacao, double preco, double qtd)
-{
-    ItemComanda i;
-    i.artigo_id = id;
-    i.codigo = QStringLiteral("A%1").arg(id);
-    i.designacao = QString::fromUtf8(designacao);
-    i.preco_unit = preco;
-    i.quantidade = qtd;
-    i.iva = 23;
-    return i;
-}
-
-} // namespace
-
-class TstPagamento : public QObject
+class TstPagamento : public TestePagamento
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
+    void init() { responderModais(); }
+    void cleanup() { fecharPagina(); }
 
     void dinheiroComTroco();
     void parcelasCartaoEDinheiro();
@@ -83,133 +37,13 @@ private Q_SLOTS:
     void valoresRecusados();
     void montantesRapidosETeclado();
     void removerParcelaDevolveAplicado();
-    void dadosCliente();
-    void dadosClienteCancelado();
-    void dadosClienteCanceladoParcelaUnica();
-    void nifComDigitoDeControlo_data();
-    void nifComDigitoDeControlo();
-    void nifErradoNaoChegaAVenda();
     void gravacaoFalhada();
     void balcaoEnviaProducao();
     void novaContaVoltaAoNumerario();
     void resumoDoPedido();
     void idiomaELayoutRapidos();
     void cancelarNaoGrava();
-
-private:
-    // A fresh database with an open till and the articles the bills use.
-    void preparar(BdTeste &t);
-    PagamentoWidget *novaPagina(BdTeste &t);
-    template <class T>
-    T w(const QString &nome)
-    {
-        T r = procurarWidget<T>(pagina, nome);
-        if (!r)
-            qWarning("widget %s not found", qPrintable(nome));
-        return r;
-    }
-    QLineEdit *campo() { return w<QLineEdit *>(QStringLiteral("campoRecebido")); }
-    QString troco() { return w<QLabel *>(QStringLiteral("lblTroco"))->text(); }
-    void clicar(const QString &nome) { w<QPushButton *>(nome)->click(); }
-    void escrever(const QString &texto)
-    {
-        campo()->selectAll();
-        QTest::keyClick(campo(), Qt::Key_Backspace);
-        QTest::keyClicks(campo(), texto);
-    }
-    void carregar23_40(int mesa_id = 5, int conta_id = 0);
-    // preparar, a new page and the 23,40 bill of table 5 loaded on it.
-    void venda23_40(BdTeste &t);
-
-    Modais modais;
-    PagamentoWidget *pagina = nullptr;
 };
-
-void TstPagamento::init()
-{
-    modais = Modais();
-    definirRespostaModal([this](QDialog *d) {
-        modais.tipos << QString::fromLatin1(d->metaObject()->className());
-        if (auto *caixa = qobject_cast<QMessageBox *>(d)) {
-            modais.titulos << caixa->windowTitle();
-            modais.textos << caixa->text();
-            return int(QMessageBox::Ok);
-        }
-        if (auto *dados = qobject_cast<DadosClienteDialog *>(d)) {
-            if (modais.abrirMais) {
-                auto *mais = dados->findChild<QPushButton *>(QStringLiteral("btnMais"));
-                mais->click();
-                modais.maisEscondeBotao = !mais->isVisibleTo(dados)
-                                          && dados->findChild<QWidget *>(QStringLiteral("seccaoMorada"))->isVisibleTo(dados);
-            }
-            for (auto it = modais.dadosCliente.cbegin(); it != modais.dadosCliente.cend(); ++it)
-                dados->findChild<QLineEdit *>(it.key())->setText(it.value());
-            if (!modais.nifCorrigido.isEmpty()) {
-                auto *finalizar = dados->findChild<QPushButton *>(QStringLiteral("btnFinalizarVenda"));
-                dados->setResult(QDialog::Rejected);
-                finalizar->click();
-                if (dados->result() != QDialog::Accepted) {
-                    modais.tipos << QStringLiteral("ficou aberto");
-                    dados->findChild<QLineEdit *>(QStringLiteral("campoNifCliente"))->setText(modais.nifCorrigido);
-                    finalizar->click();
-                }
-                return dados->result();
-            }
-            const bool aceitar = modais.aceitarDados.isEmpty() || modais.aceitarDados.takeFirst();
-            return int(aceitar ? QDialog::Accepted : QDialog::Rejected);
-        }
-        if (auto *teclado = qobject_cast<NumericKeypadDialog *>(d)) {
-            modais.inicioTeclado << teclado->valor();
-            modais.titulos << teclado->windowTitle();
-            for (QChar c : std::as_const(modais.tecladoDigitar))
-                QTest::keyClick(teclado, c.toLatin1());
-            return int(QDialog::Accepted);
-        }
-        return int(QDialog::Accepted);
-    });
-}
-
-void TstPagamento::cleanup()
-{
-    definirRespostaModal({});
-    delete pagina;
-    pagina = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void TstPagamento::preparar(BdTeste &t)
-{
-    QVERIFY(t.ok());
-    AppFiscal::carregar(t.db());
-    I18n::carregarIdiomaGlobal(t.db());
-    QString erro;
-    QVERIFY2(t.db()->caixaAbrir(1, 50, &erro, 1), qPrintable(erro));
-    QVERIFY(t.sql(QStringLiteral("INSERT INTO artigos (id, codigo, designacao, preco1) VALUES "
-                                 "(1, 'A1', 'Bitoque', 11.70), (2, 'A2', 'Cerveja', 1.50), "
-                                 "(3, 'A3', 'Pao', 1.00)")));
-}
-
-PagamentoWidget *TstPagamento::novaPagina(BdTeste &t)
-{
-    delete pagina;
-    pagina = new PagamentoWidget(t.db(), nullptr);
-    pagina->resize(1280, 800);
-    pagina->show();
-    return pagina;
-}
-
-void TstPagamento::carregar23_40(int mesa_id, int conta_id)
-{
-    pagina->carregarVenda(conta_id, {item(1, "Bitoque", 11.70, 2)}, 23.40, QStringLiteral("Mesa 5"),
-                          QStringLiteral("Ana"), 1, {}, mesa_id);
-}
-
-void TstPagamento::venda23_40(BdTeste &t)
-{
-    preparar(t);
-    novaPagina(t);
-    carregar23_40();
-}
 
 // ---- Whole sales ----------------------------------------------------------------------
 
@@ -457,148 +291,6 @@ void TstPagamento::removerParcelaDevolveAplicado()
     QVERIFY(!lista->isVisibleTo(w<QWidget *>(QStringLiteral("painelPagamento"))));
     QCOMPARE(campo()->text(), QStringLiteral("23,40"));
     QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM docs")).toInt(), 0);
-}
-
-// ---- Customer data ------------------------------------------------------------------
-
-void TstPagamento::dadosCliente()
-{
-    BdTeste t;
-    venda23_40(t);
-
-    // Separators of the fiscal texts cannot reach the tax number or the postal code.
-    modais.abrirMais = true;
-    modais.dadosCliente = {
-        {QStringLiteral("campoNomeCliente"), QStringLiteral("  Ana Silva ")},
-        {QStringLiteral("campoNifCliente"), QStringLiteral(" PT 123*456:789 ")},
-        {QStringLiteral("campoMoradaCliente"), QStringLiteral("Rua A, 1 ")},
-        {QStringLiteral("campoCodPostalCliente"), QStringLiteral(" 1000-001*X:")},
-        {QStringLiteral("campoLocalidadeCliente"), QStringLiteral(" Lisboa")},
-    };
-    clicar(QStringLiteral("btnConfirmar"));
-    QVERIFY(modais.maisEscondeBotao);
-
-    const QList<QVariantList> docs = t.linhas(QStringLiteral(
-        "SELECT nome_cf, contribuinte, cliente_morada, cliente_cp, cliente_localidade FROM docs"));
-    QCOMPARE(docs, (QList<QVariantList>{{QStringLiteral("Ana Silva"), QStringLiteral("PT123456789"),
-                                          QStringLiteral("Rua A, 1"), QStringLiteral("1000-001X"),
-                                          QStringLiteral("Lisboa")}}));
-
-    // Typing: the tax number takes letters and digits only, 20 at most.
-    DadosClienteDialog dialogo(pagina);
-    auto *nif = dialogo.findChild<QLineEdit *>(QStringLiteral("campoNifCliente"));
-    QTest::keyClicks(nif, QStringLiteral("12*3:4|5 6"));
-    QCOMPARE(nif->text(), QStringLiteral("123456"));
-    QTest::keyClicks(nif, QStringLiteral("78901234567890123456"));
-    QCOMPARE(nif->text().size(), 20);
-    auto *cp = dialogo.findChild<QLineEdit *>(QStringLiteral("campoCodPostalCliente"));
-    QTest::keyClicks(cp, QStringLiteral("1000*-|001"));
-    QCOMPARE(cp->text(), QStringLiteral("1000-001"));
-    QVERIFY(!dialogo.findChild<QWidget *>(QStringLiteral("seccaoMorada"))->isVisibleTo(&dialogo));
-    QCOMPARE(dialogo.findChild<QLineEdit *>(QStringLiteral("campoNomeCliente"))->placeholderText(),
-             QStringLiteral("Consumidor Final"));
-}
-
-void TstPagamento::dadosClienteCancelado()
-{
-    BdTeste t;
-    venda23_40(t);
-    QSignalSpy concluido(pagina, &PagamentoWidget::pagamentoConcluido);
-
-    escrever(QStringLiteral("10"));
-    clicar(QStringLiteral("btnConfirmar"));
-    // Card for the rest; the customer dialog is cancelled.
-    modais.aceitarDados = {false};
-    clicar(QStringLiteral("btnConfirmar"));
-    QCOMPARE(modais.tipos, QStringList{QStringLiteral("DadosClienteDialog")});
-    QCOMPARE(concluido.count(), 0);
-    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM docs")).toInt(), 0);
-
-    // Only the card part was taken back: the cash part stays, the card is offered again.
-    auto *lista = w<QListWidget *>(QStringLiteral("listaParcelas"));
-    QCOMPARE(lista->count(), 1);
-    QCOMPARE(lista->itemWidget(lista->item(0))->findChild<QLabel *>(QStringLiteral("lblParcelaMetodo"))->text(),
-             QStringLiteral("💵  Numerário"));
-    QCOMPARE(campo()->text(), QStringLiteral("13,40"));
-    QVERIFY(w<QPushButton *>(QStringLiteral("btnMetodo_mb"))->isChecked());
-}
-
-void TstPagamento::dadosClienteCanceladoParcelaUnica()
-{
-    // A single cash part cancelled returns to the loaded state on cash.
-    BdTeste t;
-    venda23_40(t);
-    modais.aceitarDados = {false};
-    escrever(QStringLiteral("50"));
-    clicar(QStringLiteral("btnConfirmar"));
-    QCOMPARE(w<QListWidget *>(QStringLiteral("listaParcelas"))->count(), 0);
-    QCOMPARE(campo()->text(), QStringLiteral("23,40"));
-    QVERIFY(w<QPushButton *>(QStringLiteral("btnMetodo_cash"))->isChecked());
-    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM docs")).toInt(), 0);
-}
-
-// ---- Failures ---------------------------------------------------------------------------
-
-void TstPagamento::nifComDigitoDeControlo_data()
-{
-    QTest::addColumn<QString>("modulo");
-    QTest::addColumn<QString>("nif");
-    QTest::addColumn<bool>("aceite");
-
-    QTest::newRow("PT digito certo") << "PT" << "123456789" << true;
-    QTest::newRow("PT digito errado") << "PT" << "123456780" << false;
-    QTest::newRow("PT consumidor final") << "PT" << "999999990" << true;
-    QTest::newRow("PT vazio") << "PT" << "" << true;
-    QTest::newRow("PT oito digitos") << "PT" << "12345678" << true;
-    QTest::newRow("PT estrangeiro") << "PT" << "ESX1234567Z" << true;
-    QTest::newRow("MZ nove digitos") << "MZ" << "123456780" << true;
-}
-
-// Under the Portuguese module a nine-digit tax number must carry its check digit: the
-// dialog says so and stays open. Other shapes and other modules pass as typed.
-void TstPagamento::nifComDigitoDeControlo()
-{
-    QFETCH(QString, modulo);
-    QFETCH(QString, nif);
-    QFETCH(bool, aceite);
-    BdTeste t;
-    preparar(t);
-    QVERIFY(t.db()->configSet(QStringLiteral("fiscal_modulo"), modulo));
-    AppFiscal::carregar(t.db());
-    novaPagina(t);
-
-    DadosClienteDialog dialogo(pagina);
-    dialogo.show();
-    dialogo.findChild<QLineEdit *>(QStringLiteral("campoNifCliente"))->setText(nif);
-    dialogo.findChild<QPushButton *>(QStringLiteral("btnFinalizarVenda"))->click();
-    const bool aceiteAgora = dialogo.result() == QDialog::Accepted;
-    const bool aberto = dialogo.isVisible();
-    QVERIFY(t.db()->configSet(QStringLiteral("fiscal_modulo"), QStringLiteral("PT")));
-    AppFiscal::carregar(t.db());
-
-    QCOMPARE(aceiteAgora, aceite);
-    QCOMPARE(aberto, !aceite);
-    if (aceite) {
-        QVERIFY(modais.tipos.isEmpty());
-    } else {
-        QCOMPARE(modais.tipos, QStringList{QStringLiteral("QMessageBox")});
-        QCOMPARE(modais.textos, QStringList{I18n::t(QStringLiteral("pagamento.nif_invalido"),
-                                                    {{QStringLiteral("nif"), nif}})});
-    }
-}
-
-// The wrong number never reaches the document: the waiter corrects it in the open dialog.
-void TstPagamento::nifErradoNaoChegaAVenda()
-{
-    BdTeste t;
-    venda23_40(t);
-    modais.dadosCliente = {{QStringLiteral("campoNifCliente"), QStringLiteral("123456780")}};
-    modais.nifCorrigido = QStringLiteral("123456789");
-    clicar(QStringLiteral("btnConfirmar"));
-    QCOMPARE(modais.tipos, (QStringList{QStringLiteral("DadosClienteDialog"), QStringLiteral("QMessageBox"),
-                                        QStringLiteral("ficou aberto"), QStringLiteral("ReceiptDialog")}));
-    QCOMPARE(t.linhas(QStringLiteral("SELECT contribuinte FROM docs")),
-             (QList<QVariantList>{{QStringLiteral("123456789")}}));
 }
 
 void TstPagamento::gravacaoFalhada()

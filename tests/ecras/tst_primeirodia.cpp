@@ -170,27 +170,9 @@ QJsonObject linhaEnviada(const QJsonObject &corpo, const char *array, const char
     return QJsonObject();
 }
 
-} // namespace
-
-class TstPrimeiroDia : public QObject
+// The first start: the wizard in English, Portugal, the administrator, two zones.
+void primeiroArranque(BdTeste &t, RoteiroModal &roteiro)
 {
-    Q_OBJECT
-
-private Q_SLOTS:
-    void primeiroDiaDeUmaLoja();
-};
-
-void TstPrimeiroDia::primeiroDiaDeUmaLoja()
-{
-    BdTeste t;
-    QVERIFY(t.ok());
-    ImpressoraFalsa cozinha;
-    QVERIFY(cozinha.iniciar());
-    LigacaoSyncTeste central(t.db());
-    QVERIFY(central.ok());
-    RoteiroModal roteiro;
-
-    // ---- The first start: the wizard in English, Portugal, the administrator, two zones.
     roteiro.juntar(passo<SetupWizardDialog>([](SetupWizardDialog *d) {
         d->show();
         opcaoAssistente(d, QStringLiteral("en"))->click();
@@ -222,6 +204,63 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
         t.linhasTexto(QStringLiteral("SELECT z.nome, count(m.id) FROM zonas z LEFT JOIN mesas m ON m.zona_id = z.id "
                                      "GROUP BY z.id ORDER BY z.ordem")),
         (QStringList { QStringLiteral("Dining room|4"), QStringLiteral("Terrace|2") }));
+}
+
+// The day on the one window, a step of the store's people at a time. Each step leaves the
+// window where the next one starts, and the ids of what it created for the later steps.
+struct DiaDaLoja {
+    BdTeste &t;
+    ImpressoraFalsa &cozinha;
+    LigacaoSyncTeste &central;
+    RoteiroModal &roteiro;
+    MainWindow &janela;
+
+    GestaoWidget *gestao = nullptr;
+    QTabWidget *configuracoes = nullptr;
+    QPushButton *sincronizar = nullptr;
+    int impressora = 0;
+    int seccao = 0;
+    int familia = 0;
+    int artigo = 0;
+    int mesa = 0;
+    QString referencia {};
+
+    void entrarComoAdministrador();
+    void ligarAoServidorCentral();
+    void impressoraESeccaoDaCozinha();
+    void familiaEArtigo();
+    void abrirCaixa();
+    void pedidoEnviadoACozinha();
+    void pagarEmNumerario();
+    void consolaESegundaVia();
+    void sincronizarODia();
+    void precoNovoNaComanda();
+    void fecharCaixa();
+};
+
+} // namespace
+
+class TstPrimeiroDia : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void primeiroDiaDeUmaLoja();
+};
+
+void TstPrimeiroDia::primeiroDiaDeUmaLoja()
+{
+    BdTeste t;
+    QVERIFY(t.ok());
+    ImpressoraFalsa cozinha;
+    QVERIFY(cozinha.iniciar());
+    LigacaoSyncTeste central(t.db());
+    QVERIFY(central.ok());
+    RoteiroModal roteiro;
+
+    primeiroArranque(t, roteiro);
+    if (QTest::currentTestFailed())
+        return;
 
     // The till's count at closing is a setting of the store.
     QVERIFY(t.db()->configSet(QStringLiteral("caixa_contagem_fecho"), QStringLiteral("1")));
@@ -233,20 +272,47 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
     QCOMPARE(paginaAtual(janela), int(MainWindow::PaginaLogin));
     fotografar(&janela, QStringLiteral("04_login"));
 
-    // ---- Log in with the administrator's PIN.
+    DiaDaLoja dia{t, cozinha, central, roteiro, janela};
+    using Etapa = void (DiaDaLoja::*)();
+    const Etapa etapas[] = {
+        &DiaDaLoja::entrarComoAdministrador,
+        &DiaDaLoja::ligarAoServidorCentral,
+        &DiaDaLoja::impressoraESeccaoDaCozinha,
+        &DiaDaLoja::familiaEArtigo,
+        &DiaDaLoja::abrirCaixa,
+        &DiaDaLoja::pedidoEnviadoACozinha,
+        &DiaDaLoja::pagarEmNumerario,
+        &DiaDaLoja::consolaESegundaVia,
+        &DiaDaLoja::sincronizarODia,
+        &DiaDaLoja::precoNovoNaComanda,
+        &DiaDaLoja::fecharCaixa,
+    };
+    for (const Etapa etapa : etapas) {
+        (dia.*etapa)();
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+// Log in with the administrator's PIN.
+void DiaDaLoja::entrarComoAdministrador()
+{
     digitarPin(janela, PIN_ADMIN);
     QCOMPARE(paginaAtual(janela), int(MainWindow::PaginaMesas));
     QCOMPARE(
         janela.operador(), t.valor(QStringLiteral("SELECT id FROM utilizadores WHERE nome = 'Alex Admin'")).toInt());
     fotografar(&janela, QStringLiteral("05_mesas"));
+}
 
-    // ---- The link to the central server: the store-configuration file, imported on the
-    // console's store tab, and the first run that follows it.
+// The link to the central server: the store-configuration file, imported on the
+// console's store tab, and the first run that follows it.
+void DiaDaLoja::ligarAoServidorCentral()
+{
     achar<QPushButton>(&janela, "botaoGestao")->click();
     QCOMPARE(paginaAtual(janela), int(MainWindow::PaginaGestao));
-    auto *gestao = janela.findChild<GestaoWidget *>();
+    gestao = janela.findChild<GestaoWidget *>();
     achar<QPushButton>(gestao, "navConfiguracoes")->click();
-    auto *configuracoes = achar<QTabWidget>(gestao, "tabsConfiguracoes");
+    configuracoes = achar<QTabWidget>(gestao, "tabsConfiguracoes");
     configuracoes->setCurrentIndex(1);
     const QString ficheiroLoja = t.pasta() + QStringLiteral("/loja.json");
     {
@@ -281,17 +347,20 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
     }
     QCOMPARE(central.servidor.contar(ServidorSyncFalso::PULL), 1);
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_historico_verificado")), QStringLiteral("1"));
+}
 
-    // ---- The kitchen printer and its section, in the console's configuration.
+// The kitchen printer and its section, in the console's configuration.
+void DiaDaLoja::impressoraESeccaoDaCozinha()
+{
     configuracoes->setCurrentIndex(2);
     auto *perifericos = achar<QTabWidget>(gestao, "tabsPerifericos");
     perifericos->setCurrentIndex(2);
-    roteiro.juntar(preencherEGuardar("dialogoImpressora", [&cozinha](QDialog *d) {
+    roteiro.juntar(preencherEGuardar("dialogoImpressora", [this](QDialog *d) {
         achar<QLineEdit>(d, "campoNome")->setText(QStringLiteral("Kitchen printer"));
         achar<QLineEdit>(d, "campoDestino")->setText(cozinha.destino());
     }));
     achar<QPushButton>(gestao, "botaoNovaImpressora")->click();
-    const int impressora = t.valor(QStringLiteral("SELECT id FROM impressoras WHERE nome = 'Kitchen printer'")).toInt();
+    impressora = t.valor(QStringLiteral("SELECT id FROM impressoras WHERE nome = 'Kitchen printer'")).toInt();
     QVERIFY(impressora > 0);
     QCOMPARE(t.valor(QStringLiteral("SELECT destino FROM impressoras WHERE id = %1").arg(impressora)).toString(),
         cozinha.destino());
@@ -316,13 +385,16 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
         escolherTexto(d, "comboImpressora", QStringLiteral("Kitchen printer"));
     }));
     achar<QPushButton>(gestao, "botaoNovaSeccao")->click();
-    const int seccao = t.valor(QStringLiteral("SELECT id FROM seccoes WHERE nome = 'Grill'")).toInt();
+    seccao = t.valor(QStringLiteral("SELECT id FROM seccoes WHERE nome = 'Grill'")).toInt();
     QVERIFY(seccao > 0);
     QCOMPARE(
         t.valor(QStringLiteral("SELECT impressora_id FROM seccoes WHERE id = %1").arg(seccao)).toInt(), impressora);
     fotografar(&janela, QStringLiteral("07_gestao_seccoes"));
+}
 
-    // ---- A family and an article routed to that section, in the catalogue.
+// A family and an article routed to that section, in the catalogue.
+void DiaDaLoja::familiaEArtigo()
+{
     achar<QPushButton>(gestao, "navTabelas")->click();
     QCOMPARE(paginaAtual(janela), int(MainWindow::PaginaTabelas));
     auto *separadores = achar<QTabWidget>(&janela, "tabs");
@@ -330,7 +402,7 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
     roteiro.juntar(preencherEGuardar(
         "dialogoFamilia", [](QDialog *d) { achar<QLineEdit>(d, "campoNome")->setText(QStringLiteral("Mains")); }));
     achar<QPushButton>(&janela, "btnNovaFamilia")->click();
-    const int familia = t.valor(QStringLiteral("SELECT id FROM familias WHERE nome = 'Mains'")).toInt();
+    familia = t.valor(QStringLiteral("SELECT id FROM familias WHERE nome = 'Mains'")).toInt();
     QVERIFY(familia > 0);
     fotografar(&janela, QStringLiteral("08_tabelas_familias"));
 
@@ -345,14 +417,17 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
     QCOMPARE(t.linhasTexto(QStringLiteral("SELECT preco1, familia, seccao_id, sync_pendente, uid IS NOT NULL "
                                           "FROM artigos WHERE designacao = 'Steak'")),
         QStringList { QStringLiteral("12.5|%1|%2|1|1").arg(familia).arg(seccao) });
-    const int artigo = t.valor(QStringLiteral("SELECT id FROM artigos WHERE designacao = 'Steak'")).toInt();
+    artigo = t.valor(QStringLiteral("SELECT id FROM artigos WHERE designacao = 'Steak'")).toInt();
     fotografar(&janela, QStringLiteral("09_tabelas_artigos"));
     QCOMPARE(roteiro.inesperados, 0);
 
     achar<QPushButton>(&janela, "botaoVoltarTabelas")->click();
     QCOMPARE(paginaAtual(janela), int(MainWindow::PaginaMesas));
+}
 
-    // ---- The till opens with a float of 50.
+// The till opens with a float of 50.
+void DiaDaLoja::abrirCaixa()
+{
     QString html;
     roteiro.classes.clear();
     roteiro.juntar(passo<CaixaDialog>([](CaixaDialog *c) {
@@ -368,11 +443,14 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
             QStringLiteral("CaixaDialog"), QStringLiteral("CaixaValorDialog"), QStringLiteral("CaixaReciboDialog") }));
     QCOMPARE(
         t.valor(QStringLiteral("SELECT saldo_inicial FROM caixa_sessao WHERE estado = 'aberta'")).toDouble(), 50.0);
+}
 
-    // ---- Two steaks at the first table of the terrace, sent to the kitchen on leaving.
+// Two steaks at the first table of the terrace, sent to the kitchen on leaving.
+void DiaDaLoja::pedidoEnviadoACozinha()
+{
     QPushButton *terraco = mesaNaZona(janela, QStringLiteral("Terrace"), QStringLiteral("Terrace 1"));
     QVERIFY(terraco);
-    const int mesa = terraco->property("mesa_id").toInt();
+    mesa = terraco->property("mesa_id").toInt();
     fotografar(&janela, QStringLiteral("12_mesas_terraco"));
     terraco->click();
     QCOMPARE(paginaAtual(janela), int(MainWindow::PaginaComanda));
@@ -392,8 +470,11 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
     QVERIFY2(talao.contains("GRILL"), talao.constData());
     QVERIFY2(talao.contains("Terrace 1"), talao.constData());
     QVERIFY2(talao.contains("2x Steak"), talao.constData());
+}
 
-    // ---- Back at the table, the bill is paid in cash: 30 for 25.
+// Back at the table, the bill is paid in cash: 30 for 25.
+void DiaDaLoja::pagarEmNumerario()
+{
     mesaNaZona(janela, QStringLiteral("Terrace"), QStringLiteral("Terrace 1"))->click();
     QCOMPARE(paginaAtual(janela), int(MainWindow::PaginaComanda));
     achar<QPushButton>(&janela, "botaoPagar")->click();
@@ -428,12 +509,14 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
         QStringList { QStringLiteral("FS|1|25") });
     QCOMPARE(t.linhasTexto(QStringLiteral("SELECT valor FROM doc_pagamentos")), QStringList { QStringLiteral("25") });
     QCOMPARE(t.valor(QStringLiteral("SELECT count(*) FROM contas_abertas WHERE mesa_id = %1").arg(mesa)).toInt(), 0);
-    const QString referencia
-        = t.valor(QStringLiteral("SELECT doc_type || ' ' || doc_serie || '/' || numero FROM docs")).toString();
+    referencia = t.valor(QStringLiteral("SELECT doc_type || ' ' || doc_serie || '/' || numero FROM docs")).toString();
     fotografar(&janela, QStringLiteral("17_mesas_depois"));
+}
 
-    // ---- The console: the dashboard and the documents page show the sale; a second copy
-    // is printed.
+// The console: the dashboard and the documents page show the sale; a second copy
+// is printed.
+void DiaDaLoja::consolaESegundaVia()
+{
     achar<QPushButton>(&janela, "botaoGestao")->click();
     achar<QPushButton>(gestao, "botaoTituloGestao")->click();
     QCOMPARE(achar<QLabel>(gestao, "kpiVendasHoje")->text(), GestaoWidget::formatarValor(25));
@@ -464,11 +547,14 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
     QCOMPARE(impressao.trabalhosImpressos(), 1);
     QVERIFY(QFileInfo(pdf).size() > 0);
     QCOMPARE(t.valor(QStringLiteral("SELECT n_reimp FROM docs")).toInt(), 1);
+}
 
-    // ---- "Sync now" on the console's sync page: the sale goes to the server, and the
-    // server's new price of the steak comes back.
+// "Sync now" on the console's sync page: the sale goes to the server, and the
+// server's new price of the steak comes back.
+void DiaDaLoja::sincronizarODia()
+{
     central.servidor.limparPedidos();
-    central.servidor.tratar(ServidorSyncFalso::PULL, [&](const PedidoSync &) {
+    central.servidor.tratar(ServidorSyncFalso::PULL, [this](const PedidoSync &) {
         const QString uid = t.valor(QStringLiteral("SELECT uid FROM artigos WHERE id = %1").arg(artigo)).toString();
         QJsonObject bifeCentral { { "id", artigo }, { "uid", uid }, { "codigo", "1" }, { "designacao", "Steak" },
             { "preco1", 14.0 }, { "iva", 23 }, { "familia", familia }, { "img", QJsonValue() }, { "desactivo", 0 },
@@ -478,7 +564,7 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
         return RespostaSync::ok({ { "artigos", QJsonArray { bifeCentral } } });
     });
     achar<QPushButton>(gestao, "navSincronismo")->click();
-    auto *sincronizar = achar<QPushButton>(gestao, "syncBotaoAgora");
+    sincronizar = achar<QPushButton>(gestao, "syncBotaoAgora");
     QVERIFY(sincronizar->isEnabled());
     roteiro.classes.clear();
     sincronizar->click();
@@ -523,22 +609,28 @@ void TstPrimeiroDia::primeiroDiaDeUmaLoja()
         qPrintable(achar<QLabel>(&janela, "labelSyncEstado")->text()));
     QCOMPARE(t.db()->syncContarPendentes().total(), 0);
     QCOMPARE(t.valor(QStringLiteral("SELECT preco1 FROM artigos WHERE id = %1").arg(artigo)).toDouble(), 14.0);
+}
 
-    // ---- The order screen offers the new price.
+// The order screen offers the new price.
+void DiaDaLoja::precoNovoNaComanda()
+{
     achar<QPushButton>(gestao, "botaoVoltarGestao")->click();
     QCOMPARE(paginaAtual(janela), int(MainWindow::PaginaMesas));
     mesaNaZona(janela, QStringLiteral("Terrace"), QStringLiteral("Terrace 1"))->click();
     QCOMPARE(paginaAtual(janela), int(MainWindow::PaginaComanda));
     tile(janela, "tileFamilia", QStringLiteral("Mains"))->click();
-    bife = tile(janela, "tileArtigo", QStringLiteral("Steak"));
+    TileCatalogo *bife = tile(janela, "tileArtigo", QStringLiteral("Steak"));
     QVERIFY(bife);
     QCOMPARE(bife->legenda(), QStringLiteral("€14,00"));
     fotografar(&janela, QStringLiteral("22_comanda_preco_novo"));
     achar<QPushButton>(&janela, "botaoVoltar")->click();
     QCOMPARE(paginaAtual(janela), int(MainWindow::PaginaMesas));
     QCOMPARE(cozinha.ligacoes().size(), 2);
+}
 
-    // ---- The till closes with a count of 75: the float and the sale.
+// The till closes with a count of 75: the float and the sale.
+void DiaDaLoja::fecharCaixa()
+{
     roteiro.classes.clear();
     roteiro.mensagens.clear();
     QString fecho;

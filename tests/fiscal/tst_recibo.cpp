@@ -1,105 +1,18 @@
-// The customer receipt: its page for each document kind and fiscal module, the QR image
-// (decoded by a real reader), the preview dialog, printing to PDF and the receipt data map.
+// The customer receipt's page for each document kind and fiscal module (header, buyer,
+// lines, amounts, date and time, the QR text) and the receipt data map. The QR image, the
+// preview dialog and printing: tst_recibo_dialogo.
 
 #include "app/appfiscal.h"
 #include "app/i18n.h"
-#include "app/modal.h"
 #include "printing/qrcodigo.h"
-#include "printing/receiptdialog.h"
 #include "printing/recibohtml.h"
+#include "reciboteste.h"
 #include "sales/fiscalmanager.h"
 #include "support/bdteste.h"
-#include "support/impressaopdf.h"
 
-#include <QLabel>
-#include <QMessageBox>
-#include <QPrintDialog>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QSqlError>
-#include <QPushButton>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTextBrowser>
 
 namespace {
-
-struct Loja {
-    QString modulo = QStringLiteral("PT");
-    QMap<QString, QString> campos;
-};
-
-Loja lojaCompleta()
-{
-    Loja l;
-    l.campos = {
-        {QStringLiteral("nome"), QStringLiteral("Café Central")},
-        {QStringLiteral("nome_fiscal"), QStringLiteral("Central Lda")},
-        {QStringLiteral("nif"), QStringLiteral("501234567")},
-        {QStringLiteral("morada"), QStringLiteral("Rua A 1")},
-        {QStringLiteral("cp"), QStringLiteral("1000-001")},
-        {QStringLiteral("localidade"), QStringLiteral("Lisboa")},
-        {QStringLiteral("pais"), QStringLiteral("Portugal")},
-        {QStringLiteral("telefone"), QStringLiteral("213000000")},
-        {QStringLiteral("email"), QStringLiteral("a@b.pt")},
-        {QStringLiteral("site"), QStringLiteral("www.b.pt")},
-        {QStringLiteral("slogan"), QStringLiteral("Volte sempre")},
-    };
-    return l;
-}
-
-ItemComanda linha(int artigo, const QString &designacao, double preco, double qtd, double iva = 23)
-{
-    ItemComanda i;
-    i.artigo_id = artigo;
-    i.designacao = designacao;
-    i.preco_unit = preco;
-    i.quantidade = qtd;
-    i.iva = iva;
-    return i;
-}
-
-// A simplified invoice of two lines of one article, paid in cash with change.
-DocumentoEmitido faturaSimplificada()
-{
-    DocumentoEmitido d;
-    d.ok = true;
-    d.doc_type = QStringLiteral("FS");
-    d.doc_serie = QStringLiteral("A");
-    d.numero = 7;
-    d.atcud = QStringLiteral("ABCD1234-7");
-    d.key_chrs = QStringLiteral("xY3z");
-    d.nr_cert = 56;
-    d.total = 4.80;
-    d.troco = 0.20;
-    d.emit_nif = QStringLiteral("501234567");
-    d.d_doc = QStringLiteral("2024-03-07");
-    d.h_doc = QStringLiteral("14:05:09");
-    d.pagamentos = {{QStringLiteral("cash"), 4.80, 5.00}};
-    return d;
-}
-
-QList<ItemComanda> linhasCafe()
-{
-    ItemComanda duplo = linha(1, QStringLiteral("Café duplo"), 1.80, 1);
-    duplo.comentarios = {QStringLiteral("sem açúcar")};
-    return {linha(1, QStringLiteral("Café"), 1.50, 2), duplo};
-}
-
-DadosRecibo dadosBase()
-{
-    DadosRecibo d;
-    d.mesa = QStringLiteral("Mesa 4");
-    d.operador = QStringLiteral("Ana");
-    d.itens = linhasCafe();
-    d.doc = faturaSimplificada();
-    d.dataDoc = QStringLiteral("07/03/2024");
-    d.horaDoc = QStringLiteral("14:05:09");
-    d.ivas = FiscalManager::resumoIva(d.itens);
-    d.temQr = true;
-    return d;
-}
 
 QString semQuebras(QString s)
 {
@@ -112,72 +25,18 @@ QString corpo(const QString &html)
     return i < 0 ? QString() : semQuebras(html.mid(i + 6));
 }
 
-// The text a real QR reader finds in an image file, or a null string (with the reason)
-// when the reader could not decode it.
-QString lerQr(const QString &ficheiroPng, QString *falha)
-{
-    QProcess zbar;
-    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), ficheiroPng});
-    if (!zbar.waitForFinished(30000) || zbar.exitCode() != 0) {
-        *falha = QString::fromUtf8(zbar.readAllStandardError());
-        return QString();
-    }
-    QString texto = QString::fromUtf8(zbar.readAllStandardOutput());
-    if (texto.endsWith(QLatin1Char('\n')))
-        texto.chop(1);
-    return texto;
-}
-
-bool temPrograma(const char *nome)
-{
-    return !QStandardPaths::findExecutable(QString::fromLatin1(nome)).isEmpty();
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(DadosRecibo)
 
-class TesteRecibo : public QObject
+class TesteRecibo : public TesteReciboLoja
 {
     Q_OBJECT
 
-private:
-    BdTeste bd;
-    QTemporaryDir pasta;
-
-    void configurarLoja(const Loja &loja)
-    {
-        bd.sql(QStringLiteral("INSERT OR REPLACE INTO config (chave, valor) VALUES ('fiscal_modulo', '%1')")
-                   .arg(loja.modulo));
-        const QStringList todos{"nome", "nome_fiscal", "slogan", "nif", "telefone", "email",
-                                "site", "morada", "localidade", "cp", "pais"};
-        for (const QString &campo : todos) {
-            QSqlQuery q(bd.db()->baseDados());
-            q.prepare(QStringLiteral("INSERT OR REPLACE INTO config (chave, valor) VALUES (?, ?)"));
-            q.addBindValue(QStringLiteral("loja_") + campo);
-            q.addBindValue(loja.campos.value(campo, QStringLiteral("")));
-            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
-        }
-        AppFiscal::carregar(bd.db());
-    }
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(bd.ok());
-        QVERIFY(pasta.isValid());
-    }
-
+    void initTestCase() { abrirLoja(); }
     void init() { configurarLoja(lojaCompleta()); }
-
-    void cleanup()
-    {
-        definirRespostaModal({});
-        I18n::definirIdiomaGlobal(bd.db(), QStringLiteral("pt"));
-        const auto janelas = QApplication::topLevelWidgets();
-        for (QWidget *w : janelas)
-            w->close();
-    }
+    void cleanup() { reporIdioma(); }
 
     // ---- Page ---------------------------------------------------------------------
 
@@ -509,228 +368,6 @@ private Q_SLOTS:
         QCOMPARE(r.data, data);
         QCOMPARE(r.hora, hora);
         QCOMPARE(dataQrRecibo(QStringLiteral("07/03/2024")), QStringLiteral("20240307"));
-    }
-
-    // ---- QR image -------------------------------------------------------------------
-
-    void imagemQrTamanhos()
-    {
-        // Short text: the smallest symbol, 21 modules.
-        const QImage pequena = imagemQrCode(QStringLiteral("A"));
-        QCOMPARE(pequena.size(), QSize(116, 116));
-        QCOMPARE(pequena.format(), QImage::Format_RGB32);
-        // 2331 bytes are exactly what the largest symbol (177 modules) holds at level M.
-        const QImage grande = imagemQrCode(QString(2331, QLatin1Char('a')));
-        QCOMPARE(grande.size(), QSize(740, 740));
-        QVERIFY(imagemQrCode(QString(2332, QLatin1Char('a'))).isNull());
-        QVERIFY(dataUrlPng(QImage()).isEmpty());
-
-        // Module (0, 0) belongs to the finder pattern, always dark: pixels 16..19.
-        for (int p = 0; p < 16; ++p) {
-            QCOMPARE(pequena.pixel(p, 16), qRgb(255, 255, 255));
-            QCOMPARE(pequena.pixel(16, p), qRgb(255, 255, 255));
-            QCOMPARE(pequena.pixel(115 - p, 115 - p), qRgb(255, 255, 255));
-        }
-        for (int p = 16; p < 20; ++p) {
-            QCOMPARE(pequena.pixel(p, 16), qRgb(0, 0, 0));
-            QCOMPARE(pequena.pixel(16, p), qRgb(0, 0, 0));
-        }
-    }
-
-    void imagemQrLidaPorLeitorReal()
-    {
-        if (!temPrograma("zbarimg"))
-            QSKIP("zbarimg (Debian package zbar-tools) is not installed: the QR image is not decoded");
-        const DadosRecibo d = dadosBase();
-        const QString texto = FiscalManager::conteudoQrCode(d.doc, d.ivas, QStringLiteral("20240307"));
-        const QString ficheiro = pasta.filePath(QStringLiteral("qr.png"));
-        QVERIFY(imagemQrCode(texto).save(ficheiro, "PNG"));
-        QString falha;
-        QCOMPARE(lerQr(ficheiro, &falha), texto);
-        QVERIFY2(falha.isEmpty(), qPrintable(falha));
-    }
-
-    // ---- Dialog ---------------------------------------------------------------------
-
-    void dialogoMontado()
-    {
-        ReceiptDialog dialogo(QStringLiteral("Mesa 4"), QStringLiteral("Ana"), linhasCafe(), faturaSimplificada());
-        QVERIFY(dialogo.windowFlags().testFlag(Qt::FramelessWindowHint));
-        QVERIFY(dialogo.isModal());
-        QCOMPARE(dialogo.minimumSize(), QSize(580, 680));
-        QVERIFY(dialogo.findChild<QPushButton *>(QStringLiteral("botaoImprimir")));
-        QCOMPARE(dialogo.findChild<QLabel *>(QStringLiteral("tituloRecibo"))->text(), I18n::t(QStringLiteral("receipt.titulo")));
-
-        auto *browser = dialogo.findChild<QTextBrowser *>(QStringLiteral("previewRecibo"));
-        QVERIFY(browser);
-        QVERIFY(!browser->openLinks());
-        QVERIFY(browser->toPlainText().contains(QStringLiteral("TOTAL: €4,80")));
-
-        // The preview's QR is the document's QR text, dated with its own date.
-        const QImage qr = browser->document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("qr"))).value<QImage>();
-        const DocumentoEmitido doc = faturaSimplificada();
-        const QString texto = FiscalManager::conteudoQrCode(doc, FiscalManager::resumoIva(linhasCafe()), QStringLiteral("20240307"));
-        QCOMPARE(qr, imagemQrCode(texto));
-
-        // The page does not change between the preview and later prints.
-        QCOMPARE(dialogo.gerarHtml(), dialogo.gerarHtml());
-        QVERIFY(dialogo.gerarHtml().contains(QStringLiteral("07/03/2024, 14:05:09")));
-
-        QPushButton *fechar = dialogo.findChild<QPushButton *>(QStringLiteral("botaoFechar"));
-        dialogo.show();
-        fechar->click();
-        QCOMPARE(dialogo.result(), int(QDialog::Accepted));
-    }
-
-    void dialogoCertificado_data()
-    {
-        QTest::addColumn<int>("nrCert");
-        QTest::addColumn<QString>("linha");
-        QTest::newRow("zero: chaves de teste") << 0 << "Nº TESTE/AT (chaves de teste)";
-        QTest::newRow("certificado") << 56 << "Cert. AT nº 56";
-        QTest::newRow("negativo não é teste") << -1 << "Cert. AT nº -1";
-    }
-
-    void dialogoCertificado()
-    {
-        QFETCH(int, nrCert);
-        QFETCH(QString, linha);
-        DocumentoEmitido doc = faturaSimplificada();
-        doc.nr_cert = nrCert;
-        ReceiptDialog dialogo(QStringLiteral("Balcão"), QString(), linhasCafe(), doc);
-        QVERIFY(dialogo.gerarHtml().contains(QStringLiteral("<div class=\"center small\">") + linha + QStringLiteral("</div>")));
-    }
-
-    void dialogoSemDataUsaORelogio()
-    {
-        DocumentoEmitido doc = faturaSimplificada();
-        doc.d_doc.clear();
-        const QString antes = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-        ReceiptDialog dialogo(QStringLiteral("Mesa 1"), QStringLiteral("Ana"), linhasCafe(), doc);
-        const QString depois = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-        const QString html = dialogo.gerarHtml();
-        QVERIFY(html.contains(antes + QStringLiteral(", ")) || html.contains(depois + QStringLiteral(", ")));
-        QVERIFY(!html.contains(QStringLiteral("14:05:09")));
-    }
-
-    void dialogoSemQrQuandoOTextoNaoCabe()
-    {
-        DocumentoEmitido doc = faturaSimplificada();
-        doc.atcud = QString(3000, QLatin1Char('x'));
-        ReceiptDialog dialogo(QStringLiteral("Mesa 1"), QStringLiteral("Ana"), linhasCafe(), doc);
-        auto *browser = dialogo.findChild<QTextBrowser *>(QStringLiteral("previewRecibo"));
-        QVERIFY(browser->document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("qr"))).value<QImage>().isNull());
-        QVERIFY(!dialogo.gerarHtml().contains(QStringLiteral("<img")));
-        QVERIFY(dialogo.gerarHtml().contains(QStringLiteral("Obrigado!")));
-    }
-
-    // The preview as the operator sees it, kept for a look at the layout.
-    void imagemDaPrevisualizacao()
-    {
-        DocumentoEmitido doc = faturaSimplificada();
-        doc.adq_nif = QStringLiteral("123456789");
-        doc.adq_nome = QStringLiteral("Rui Lopes");
-        doc.refs_cm = {QStringLiteral("CM A/3")};
-        QList<ItemComanda> itens = linhasCafe();
-        itens << linha(9, QStringLiteral("Tosta mista"), 3.50, 1) << linha(4, QStringLiteral("Água 0,5L"), 1.20, 2, 6);
-        doc.total = FiscalManager::totalDocumento(itens);
-        doc.troco = 0;
-        doc.pagamentos = {{QStringLiteral("mb"), 5.0, 5.0}, {QStringLiteral("cash"), doc.total - 5.0, 10.0}};
-        ReceiptDialog dialogo(QStringLiteral("Esplanada 2"), QStringLiteral("Ana"), itens, doc);
-        dialogo.resize(580, 1150);
-        dialogo.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
-        const QString ficheiro = pastaArtefactos() + QStringLiteral("/recibo_fs_pt.png");
-        QVERIFY(dialogo.grab().save(ficheiro));
-        qInfo().noquote() << "receipt preview saved to" << ficheiro;
-    }
-
-    // ---- Printing -------------------------------------------------------------------
-
-    void imprimeEmPdf()
-    {
-        const QString pdf1 = pasta.filePath(QStringLiteral("recibo1.pdf"));
-        const QString pdf2 = pasta.filePath(QStringLiteral("recibo2.pdf"));
-        ImpressaoPdf impressao(pdf1);
-        int avisos = 0;
-        definirRespostaModal([&](QDialog *) { ++avisos; return int(QDialog::Rejected); });
-
-        ReceiptDialog dialogo(QStringLiteral("Mesa 4"), QStringLiteral("Ana"), linhasCafe(), faturaSimplificada());
-        dialogo.findChild<QPushButton *>(QStringLiteral("botaoImprimir"))->click();
-        impressao.definirFicheiro(pdf2);
-        dialogo.imprimir();
-
-        QFile::remove(pastaArtefactos() + QStringLiteral("/recibo_fs_pt.pdf"));
-        QFile::copy(pdf1, pastaArtefactos() + QStringLiteral("/recibo_fs_pt.pdf"));
-        QCOMPARE(impressao.trabalhosImpressos(), 2);
-        QCOMPARE(avisos, 0);
-        for (const QString &pdf : {pdf1, pdf2}) {
-            QFile f(pdf);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            QVERIFY(f.read(5) == "%PDF-");
-            QVERIFY(f.size() > 2000);
-        }
-
-        // The printed page itself, where Ghostscript is at hand: its text and its QR.
-        if (!temPrograma("gs"))
-            QSKIP("Ghostscript (gs) is not installed: the printed PDF is not read back");
-        QProcess texto;
-        texto.start(QStringLiteral("gs"), {"-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=txtwrite", "-sOutputFile=-", pdf1});
-        QVERIFY(texto.waitForFinished(60000));
-        // The text extractor places every glyph on its own and does not map the euro
-        // sign of the embedded font back: compare without blanks and currency.
-        const QString lido = QString::fromUtf8(texto.readAllStandardOutput()).remove(QRegularExpression(QStringLiteral("\\s")));
-        QVERIFY2(lido.contains(QRegularExpression(QStringLiteral("TOTAL:.4,80Troco:.0,20Numerário:.4,80IVA23%"))),
-                 qPrintable(lido));
-        QVERIFY(lido.contains(QStringLiteral("07/03/2024,14:05:09FSA/7")));
-        QVERIFY(lido.contains(QStringLiteral("ATCUD:ABCD1234-7")));
-
-        if (!temPrograma("zbarimg"))
-            QSKIP("zbarimg (Debian package zbar-tools) is not installed: the printed QR is not decoded");
-        const QString png = pasta.filePath(QStringLiteral("recibo1.png"));
-        QProcess imagem;
-        imagem.start(QStringLiteral("gs"), {"-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=pnggray", "-r200",
-                                            "-dFirstPage=1", "-dLastPage=1", "-sOutputFile=" + png, pdf1});
-        QVERIFY(imagem.waitForFinished(60000));
-        QString falha;
-        const QString esperado = FiscalManager::conteudoQrCode(faturaSimplificada(), FiscalManager::resumoIva(linhasCafe()),
-                                                               QStringLiteral("20240307"));
-        QCOMPARE(lerQr(png, &falha), esperado);
-    }
-
-    void impressoraComErroMostraAviso()
-    {
-        const QString impossivel = pasta.filePath(QStringLiteral("nao/existe/recibo.pdf"));
-        ImpressaoPdf impressao(impossivel);
-        QString aviso;
-        definirRespostaModal([&](QDialog *d) {
-            if (auto *box = qobject_cast<QMessageBox *>(d))
-                aviso = box->text();
-            return int(QDialog::Accepted);
-        });
-        ReceiptDialog dialogo(QStringLiteral("Mesa 4"), QStringLiteral("Ana"), linhasCafe(), faturaSimplificada());
-        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
-        dialogo.imprimir();
-        QVERIFY2(aviso.contains(impossivel), qPrintable(aviso));
-        QVERIFY(!QFile::exists(impossivel));
-    }
-
-    void dialogoDeImpressaoCancelado()
-    {
-        // The default chooser: the platform's print dialog, here cancelled.
-        bool perguntou = false;
-        bool avisou = false;
-        definirRespostaModal([&](QDialog *d) {
-            if (qobject_cast<QPrintDialog *>(d))
-                perguntou = true;
-            if (qobject_cast<QMessageBox *>(d))
-                avisou = true;
-            return int(QDialog::Rejected);
-        });
-        ReceiptDialog dialogo(QStringLiteral("Mesa 4"), QStringLiteral("Ana"), linhasCafe(), faturaSimplificada());
-        dialogo.imprimir();
-        QVERIFY(perguntou);
-        QVERIFY(!avisou);
     }
 
     // ---- Data map -------------------------------------------------------------------

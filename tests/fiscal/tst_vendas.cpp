@@ -1,27 +1,21 @@
 // Recording a sale as a fiscal document: a scripted day at the till checked row by row
 // (documents, chain, ATCUDs, payments, stock, consolidated consultations), the document
-// type by the amount limit, the payment parts, the VAT slots, every refusal, and faults
-// injected half-way through a sale, which must leave nothing behind.
+// type by the amount limit, the payment parts, the VAT slots, every refusal, the
+// invokable and the buyer's data. Faults and competing writers: tst_vendas_falhas.
 
 #include "app/databasemanager.h"
 #include "app/dinheiro.h"
 #include "app/i18n.h"
+#include "lojavendas.h"
 #include "support/bdteste.h"
-#include "support/manutencaoteste.h"
-#include "support/registolog.h"
-#include "support/segundoprograma.h"
 #include "support/vendasteste.h"
 
 #include <QCryptographicHash>
 #include <QDate>
 #include <QSqlQuery>
-#include <QProcess>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTextStream>
 
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -29,14 +23,6 @@ namespace {
 QString txt(const char *chave, const QVariantMap &vars = QVariantMap())
 {
     return I18n::t(QLatin1String(chave), vars);
-}
-
-QString serieEsperada(int loja)
-{
-    return QStringLiteral("%1%2%3A")
-        .arg(QDate::currentDate().year() % 100, 2, 10, QLatin1Char('0'))
-        .arg(loja, 2, 10, QLatin1Char('0'))
-        .arg(1, 2, 10, QLatin1Char('0'));
 }
 
 // One document row as a column -> value map.
@@ -53,58 +39,34 @@ QVariantMap linhaDoc(BdTeste &t, qint64 id)
     return m;
 }
 
-// The second program of the concurrency test: this same executable, started with the
-// store's path in POS_VENDEDOR_BD. It opens the store, says "pronto", waits for a line on
-// its input and then records POS_VENDEDOR_VENDAS sales of one unit of article
-// POS_VENDEDOR_ARTIGO. The exit code is the number of sales that failed.
-int venderComoSegundoPrograma(const QString &caminho)
-{
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    const int vendas = qEnvironmentVariableIntValue("POS_VENDEDOR_VENDAS");
-    const int artigo = qEnvironmentVariableIntValue("POS_VENDEDOR_ARTIGO");
-    QTextStream erros(stderr);
-    DatabaseManager db;
-    if (!db.ligarSqlite(caminho)) {
-        erros << "sem base de dados: " << db.ultimoErro() << Qt::endl;
-        return 100;
-    }
-    QTextStream saida(stdout);
-    saida << "pronto" << Qt::endl;
-    QTextStream(stdin).readLine();
-    int falhas = 0;
-    for (int i = 0; i < vendas; ++i) {
-        const DocumentoEmitido v = db.registarVendaReal(
-            0, {linhaTeste(artigo, QStringLiteral("CAF"), QStringLiteral("Café"), 0.80, 23, 1)},
-            {parcelaTeste(QStringLiteral("mb"), 0.80)}, 2, {}, QString(), QString(), QString(), QString(), QString());
-        if (!v.ok) {
-            ++falhas;
-            erros << v.erro << Qt::endl;
-        }
-    }
-    return falhas;
-}
+// What the scripted day hands from one step to the next.
+struct DiaDeVendas {
+    QString serie;
+    int conta = 0;
+    DocumentoEmitido cm1, cm2, v1, v2, v3;
+    // The first sale's stored row.
+    QVariantMap d;
+};
 
 } // namespace
 
-class TstVendas : public QObject
+class TstVendas : public TesteLojaVendas
 {
     Q_OBJECT
 
 private:
-    BdTeste *t = nullptr;
-    DatabaseManager *db() { return t->db(); }
-    int cafe = 0, agua = 0, bitoque = 0, carne = 0;
-
-    // A sale of one 12.30 line at 23 % at the counter.
-    DocumentoEmitido vender(const QList<ParcelaPagamento> &pagamentos)
-    {
-        return db()->registarVendaReal(0, {linhaTeste(0, QStringLiteral("X"), QStringLiteral("Menu"), 12.30, 23, 1)},
-                                       pagamentos, 1, {}, QString(), QString(), QString(), QString(), QString());
-    }
+    // The steps of the scripted day, in order.
+    void vendaDaMesaComDuasConsultas(DiaDeVendas &dia);
+    void documentoColunaAColuna(DiaDeVendas &dia);
+    void vendaAoBalcaoComComprador(DiaDeVendas &dia);
+    void faturaReciboAcimaDoLimite(DiaDeVendas &dia);
+    void pagamentosESeriesDoDia(DiaDeVendas &dia);
+    void stockDoDia(DiaDeVendas &dia);
+    void cadeiasDoDia(DiaDeVendas &dia);
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
+    void init() { abrirLoja(); }
+    void cleanup() { fecharLoja(); }
 
     void diaCompleto();
     void tipoPeloLimite_data();
@@ -116,62 +78,54 @@ private Q_SLOTS:
     void recusas_data();
     void recusas();
     void consultaAnuladaOuConsolidadaNaoEntra();
-    void falhaInjetada_data();
-    void falhaInjetada();
-    void transacaoRecusada();
     void invocaveis();
     void invocavelComValoresIlegiveis_data();
     void invocavelComValoresIlegiveis();
     void dadosDoClienteCortadosAsColunas();
-    void doisProgramasAVenderAoMesmoTempo();
-    void momentoLidoDepoisDeOutroProgramaEscrever_data();
-    void momentoLidoDepoisDeOutroProgramaEscrever();
-    void relogioAtrasadoNaoRecuaNaSerie_data();
-    void relogioAtrasadoNaoRecuaNaSerie();
-    void ligacaoReabertaPreparaDeNovo();
 };
 
-void TstVendas::init()
-{
-    t = new BdTeste;
-    QVERIFY(t->ok());
-    QVERIFY(t->sql(QStringLiteral("UPDATE config SET valor = '3' WHERE chave = 'sync_loja_id'")));
-    QVERIFY(t->sql(QStringLiteral("UPDATE config SET valor = ' 501234567 ' WHERE chave = 'loja_nif'")));
-    cafe = criarArtigoTeste(*t, QStringLiteral("CAF"), QStringLiteral("Café"), 0.80, 23, true, 100);
-    agua = criarArtigoTeste(*t, QStringLiteral("AGU"), QStringLiteral("Água"), 1.20, 6, true, 50);
-    bitoque = criarArtigoTeste(*t, QStringLiteral("BIT"), QStringLiteral("Bitoque"), 9.50, 13, false, 0);
-    carne = criarArtigoTeste(*t, QStringLiteral("CAR"), QStringLiteral("Carne"), 0, 13, true, 10);
-    QVERIFY(criarFichaTeste(*t, bitoque, QStringLiteral("2000-01-01"), 1, {{carne, 0.2}}) > 0);
-    QVERIFY(abrirCaixaTeste(*t));
-}
-
-void TstVendas::cleanup()
-{
-    delete t;
-    t = nullptr;
-}
-
+// A day at the till, a step at a time: each step checks what it recorded and leaves in
+// `dia` what the later steps read.
 void TstVendas::diaCompleto()
 {
-    const QString serie = serieEsperada(3);
+    DiaDeVendas dia;
+    dia.serie = serieEsperada(3);
+    using Passo = void (TstVendas::*)(DiaDeVendas &);
+    const Passo passos[] = {
+        &TstVendas::vendaDaMesaComDuasConsultas, &TstVendas::documentoColunaAColuna,
+        &TstVendas::vendaAoBalcaoComComprador,   &TstVendas::faturaReciboAcimaDoLimite,
+        &TstVendas::pagamentosESeriesDoDia,      &TstVendas::stockDoDia,
+        &TstVendas::cadeiasDoDia,
+    };
+    for (const Passo passo : passos) {
+        (this->*passo)(dia);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+// Table 1: the bill, two consultations printed for it, then the sale.
+void TstVendas::vendaDaMesaComDuasConsultas(DiaDeVendas &dia)
+{
+    const QString &serie = dia.serie;
+    int &conta = dia.conta;
+    DocumentoEmitido &cm1 = dia.cm1, &cm2 = dia.cm2, &v1 = dia.v1;
     const QList<ItemComanda> mesa = {
         linhaTeste(cafe, QStringLiteral("CAF"), QStringLiteral("Café"), 0.80, 23, 2),
         linhaTeste(agua, QStringLiteral("AGU"), QStringLiteral("Água"), 1.20, 6, 1),
         linhaTeste(bitoque, QStringLiteral("BIT"), QStringLiteral("Bitoque"), 9.50, 13, 1),
     };
 
-    // Table 1: the bill, two consultations printed for it, then the sale.
-    const int conta = db()->abrirConta(1, 1, QString());
+    conta = db()->abrirConta(1, 1, QString());
     QVERIFY(conta > 0);
     QVERIFY(db()->atualizarConta(conta, mesa, 12.30));
-    const DocumentoEmitido cm1 = db()->registarConsulta(mesa, 1, QStringLiteral("Salão 1"), 1, conta);
-    const DocumentoEmitido cm2 = db()->registarConsulta(mesa, 1, QStringLiteral("Salão 1"), 1, conta);
+    cm1 = db()->registarConsulta(mesa, 1, QStringLiteral("Salão 1"), 1, conta);
+    cm2 = db()->registarConsulta(mesa, 1, QStringLiteral("Salão 1"), 1, conta);
     QVERIFY2(cm1.ok && cm2.ok, qPrintable(cm1.erro + cm2.erro));
 
     // The second consultation is named by the caller as well: it is linked once.
-    const DocumentoEmitido v1 = db()->registarVendaReal(conta, mesa, {parcelaTeste(QStringLiteral("cash"), 12.30, 20)},
-                                                        1, {int(cm2.doc_id)}, QString(), QString(), QString(),
-                                                        QString(), QString());
+    v1 = db()->registarVendaReal(conta, mesa, {parcelaTeste(QStringLiteral("cash"), 12.30, 20)}, 1, {int(cm2.doc_id)},
+                                 QString(), QString(), QString(), QString(), QString());
     QVERIFY2(v1.ok, qPrintable(v1.erro));
     QCOMPARE(v1.doc_type, QStringLiteral("FS"));
     QCOMPARE(v1.doc_serie, serie);
@@ -186,9 +140,17 @@ void TstVendas::diaCompleto()
     QVERIFY(!v1.segunda_via && v1.n_via == 0);
     QCOMPARE(v1.pagamentos.size(), 1);
     QCOMPARE(v1.pagamentos.first().recebido, 20.0);
+}
 
-    // Every column of the stored document.
-    const QVariantMap d = linhaDoc(*t, v1.doc_id);
+// Every column of the stored document and its lines; the bill is gone and both
+// consultations point to the document.
+void TstVendas::documentoColunaAColuna(DiaDeVendas &dia)
+{
+    const QString &serie = dia.serie;
+    const int conta = dia.conta;
+    const DocumentoEmitido &cm1 = dia.cm1, &cm2 = dia.cm2, &v1 = dia.v1;
+    QVariantMap &d = dia.d;
+    d = linhaDoc(*t, v1.doc_id);
     // The result carries the signed date and time, for the receipt.
     QCOMPARE(v1.d_doc, d.value("d_doc").toString());
     QCOMPARE(v1.h_doc, d.value("h_doc").toString());
@@ -235,8 +197,13 @@ void TstVendas::diaCompleto()
     QCOMPARE(t->linhas(QStringLiteral("SELECT doc_id, consulta_id, cm_doc_type, cm_serie, cm_numero "
                                       "FROM doc_consultas ORDER BY consulta_id")),
              (QList<QVariantList>{{v1.doc_id, cm1.doc_id, "CM", serie, 1}, {v1.doc_id, cm2.doc_id, "CM", serie, 2}}));
+}
 
-    // The manager enters the real validation code of the FS series.
+// The manager enters the real validation code of the FS series; then a counter sale in
+// two parts, with buyer data.
+void TstVendas::vendaAoBalcaoComComprador(DiaDeVendas &dia)
+{
+    DocumentoEmitido &v2 = dia.v2;
     const int serieFs = t->valor(QStringLiteral("SELECT id FROM series_at WHERE tipo_doc = 1")).toInt();
     QString erro;
     QVERIFY(db()->guardarSerieAt(serieFs, QStringLiteral("JJ37KL2M"), true, &erro));
@@ -246,7 +213,7 @@ void TstVendas::diaCompleto()
         linhaTeste(agua, QStringLiteral("AGU"), QStringLiteral("Água"), 1.20, 6, 3),
         linhaTeste(0, QStringLiteral(" CAF "), QStringLiteral("Café"), 0.80, 23, 1),
     };
-    const DocumentoEmitido v2 = db()->registarVendaReal(
+    v2 = db()->registarVendaReal(
         0, balcao, {parcelaTeste(QStringLiteral("mb"), 3.00), parcelaTeste(QStringLiteral("cash"), 1.40, 5.00)}, 1, {},
         QStringLiteral("  Ana Silva "), QStringLiteral("123456789"), QStringLiteral("Rua A, 1"),
         QStringLiteral("1000-001"), QStringLiteral("Lisboa"));
@@ -263,17 +230,27 @@ void TstVendas::diaCompleto()
                            .arg(v2.doc_id)),
              (QList<QVariantList>{{5, "M:|MB 3.00+CASH 1.40|R:8.00|T:3.60", 1, "  Ana Silva ", "123456789",
                                    "Rua A, 1", "1000-001", "Lisboa", 1, 8.0}}));
+}
 
-    // Over the FS limit: an invoice-receipt, numbered on its own.
-    const DocumentoEmitido v3 = db()->registarVendaReal(
+// Over the FS limit: an invoice-receipt, numbered on its own.
+void TstVendas::faturaReciboAcimaDoLimite(DiaDeVendas &dia)
+{
+    DocumentoEmitido &v3 = dia.v3;
+    v3 = db()->registarVendaReal(
         0, {linhaTeste(bitoque, QStringLiteral("BIT"), QStringLiteral("Bitoque"), 9.50, 13, 11)},
         {parcelaTeste(QStringLiteral("mbway"), 104.50)}, 1, {}, QString(), QString(), QString(), QString(), QString());
     QVERIFY2(v3.ok, qPrintable(v3.erro));
     QCOMPARE(v3.doc_type, QStringLiteral("FR"));
     QCOMPARE(v3.numero, 1);
     QCOMPARE(v3.atcud, QStringLiteral("FA12FA1-1"));
+}
 
-    // Payments of the day, in order.
+// Payments of the day, in order; the series register now holds the three kinds of the day.
+void TstVendas::pagamentosESeriesDoDia(DiaDeVendas &dia)
+{
+    const QString &serie = dia.serie;
+    const QVariantMap &d = dia.d;
+    const DocumentoEmitido &v1 = dia.v1, &v2 = dia.v2, &v3 = dia.v3;
     const QString quando1 = d.value("d_doc").toString() + ' ' + d.value("h_doc").toString();
     const QList<QVariantList> pagamentos = t->linhas(
         QStringLiteral("SELECT doc_id, metodo_cod, metodo_label, valor, criado_em FROM doc_pagamentos ORDER BY id"));
@@ -289,9 +266,13 @@ void TstVendas::diaCompleto()
              (QList<QVariantList>{{1, "FS", serie, 1, QDate::currentDate().year(), 1},
                                   {2, "FR", serie, 1, QDate::currentDate().year(), 1},
                                   {10, "CM", serie, 1, QDate::currentDate().year(), 1}}));
+}
 
-    // Stock: direct deductions for coffee and water (also matched by its code), the recipe's
-    // meat for the steak, whose own stock is not controlled.
+// Stock: direct deductions for coffee and water (also matched by its code), the recipe's
+// meat for the steak, whose own stock is not controlled.
+void TstVendas::stockDoDia(DiaDeVendas &dia)
+{
+    const DocumentoEmitido &v1 = dia.v1, &v2 = dia.v2, &v3 = dia.v3;
     QCOMPARE(t->linhas(QStringLiteral("SELECT id, stock FROM artigos ORDER BY id")),
              (QList<QVariantList>{{cafe, 97}, {agua, 46}, {bitoque, 0}, {carne, 7.6}}));
     QCOMPARE(t->linhas(QStringLiteral("SELECT artigo_id, stock FROM stock_armazem ORDER BY artigo_id")),
@@ -306,8 +287,11 @@ void TstVendas::diaCompleto()
                  {v2.doc_id, cafe, "venda", -1, 98, 97, "FS", 2, "NULL"},
                  {v3.doc_id, carne, "venda", -2.2, 9.8, 7.6, "FR", 1, "Ficha: Bitoque"},
              }));
+}
 
-    // The chains: each stored digest is the SHA-1 of its own fields and its predecessor's digest.
+// The chains: each stored digest is the SHA-1 of its own fields and its predecessor's digest.
+void TstVendas::cadeiasDoDia(DiaDeVendas &)
+{
     for (const QString &tabela : {QStringLiteral("docs"), QStringLiteral("consultas")}) {
         QMap<QString, QByteArray> ultimo;
         const QList<QVariantList> docs = t->linhas(
@@ -584,76 +568,6 @@ void TstVendas::consultaAnuladaOuConsolidadaNaoEntra()
     QCOMPARE(contar(*t, QStringLiteral("doc_consultas")), 1);
 }
 
-void TstVendas::falhaInjetada_data()
-{
-    QTest::addColumn<QString>("gatilho");
-
-    // Every step reports the database's text as a failed save ("Erro ao gravar: ...").
-    const QString modelo = QStringLiteral("CREATE TRIGGER falha_injetada %1 BEGIN SELECT RAISE(ABORT, 'falha injetada'); END");
-    QTest::newRow("documento") << modelo.arg(QStringLiteral("BEFORE INSERT ON docs"));
-    QTest::newRow("segunda linha") << modelo.arg(QStringLiteral("BEFORE INSERT ON doc_linhas WHEN NEW.linha_f = 10"));
-    QTest::newRow("pagamento") << modelo.arg(QStringLiteral("BEFORE INSERT ON doc_pagamentos"));
-    QTest::newRow("registo da serie") << modelo.arg(QStringLiteral("BEFORE INSERT ON series_at WHEN NEW.tipo_doc = 1"));
-    QTest::newRow("ligacao da consulta") << modelo.arg(QStringLiteral("BEFORE INSERT ON doc_consultas"));
-    QTest::newRow("consolidacao") << modelo.arg(QStringLiteral("BEFORE UPDATE ON consultas"));
-    QTest::newRow("apagar a conta") << modelo.arg(QStringLiteral("BEFORE DELETE ON contas_abertas"));
-}
-
-void TstVendas::falhaInjetada()
-{
-    QFETCH(QString, gatilho);
-
-    const QList<ItemComanda> itens = {
-        linhaTeste(cafe, QStringLiteral("CAF"), QStringLiteral("Café"), 0.80, 23, 2),
-        linhaTeste(bitoque, QStringLiteral("BIT"), QStringLiteral("Bitoque"), 9.50, 13, 1),
-    };
-    const int conta = db()->abrirConta(1, 1, QString());
-    QVERIFY(db()->atualizarConta(conta, itens, 11.10));
-    const DocumentoEmitido cm = db()->registarConsulta(itens, 1, QStringLiteral("Salão 1"), 1, conta);
-    QVERIFY(cm.ok);
-    const QList<QVariantList> stockAntes = t->linhas(QStringLiteral("SELECT id, stock FROM artigos ORDER BY id"));
-    const QList<QVariantList> seriesAntes = t->linhas(QStringLiteral("SELECT * FROM series_at ORDER BY id"));
-
-    QVERIFY(t->sql(gatilho));
-    const QList<ParcelaPagamento> paga = {parcelaTeste(QStringLiteral("cash"), 11.10, 20)};
-    const DocumentoEmitido falhada =
-        db()->registarVendaReal(conta, itens, paga, 1, {}, QString(), QString(), QString(), QString(), QString());
-    QVERIFY(!falhada.ok);
-    QVERIFY2(falhada.erro.contains(QStringLiteral("falha injetada")), qPrintable(falhada.erro));
-    QVERIFY2(falhada.erro.startsWith(QStringLiteral("Erro ao gravar: ")), qPrintable(falhada.erro));
-
-    // Nothing of the sale is left: no document, line, payment, movement or link, the
-    // stock and the series register as they were, the bill and its consultation open.
-    for (const char *tabela : {"docs", "doc_linhas", "doc_pagamentos", "doc_consultas", "stock_movimentos",
-                               "stock_armazem"})
-        QVERIFY2(contar(*t, QLatin1String(tabela)) == 0, tabela);
-    QCOMPARE(t->linhas(QStringLiteral("SELECT id, stock FROM artigos ORDER BY id")), stockAntes);
-    QCOMPARE(t->linhas(QStringLiteral("SELECT * FROM series_at ORDER BY id")), seriesAntes);
-    QCOMPARE(contar(*t, QStringLiteral("contas_abertas WHERE id = %1").arg(conta)), 1);
-    QCOMPARE(t->valor(QStringLiteral("SELECT consolidada FROM consultas")).toInt(), 0);
-
-    // With the fault gone the sale goes through and takes number 1: no number was used up.
-    QVERIFY(t->sql(QStringLiteral("DROP TRIGGER falha_injetada")));
-    const DocumentoEmitido v =
-        db()->registarVendaReal(conta, itens, paga, 1, {}, QString(), QString(), QString(), QString(), QString());
-    QVERIFY2(v.ok, qPrintable(v.erro));
-    QCOMPARE(v.numero, 1);
-    QCOMPARE(v.refs_cm.size(), 1);
-}
-
-void TstVendas::transacaoRecusada()
-{
-    // A transaction already open on the connection: the sale cannot begin its own and
-    // must not write outside one.
-    QSqlDatabase &bd = db()->baseDados();
-    QVERIFY(bd.transaction());
-    const DocumentoEmitido v = vender({parcelaTeste(QStringLiteral("mb"), 12.30)});
-    QVERIFY(!v.ok);
-    QVERIFY2(v.erro.startsWith(QStringLiteral("Erro ao gravar: ")), qPrintable(v.erro));
-    QCOMPARE(contar(*t, QStringLiteral("docs")), 0);
-    QVERIFY(bd.rollback());
-}
-
 void TstVendas::invocaveis()
 {
     const QVariantList itens = {QVariantMap{{"artigo_id", cafe}, {"codigo", "CAF"}, {"designacao", "Café"},
@@ -750,170 +664,5 @@ void TstVendas::dadosDoClienteCortadosAsColunas()
     QCOMPARE(v.adq_localidade.size(), 80);
 }
 
-// A second program selling on the same store at the same moment (a second start of the
-// till does this) loses nothing: every sale of both is recorded, numbered once and chained.
-void TstVendas::doisProgramasAVenderAoMesmoTempo()
-{
-    const int vendas = 40;
-    QProcess outro;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("POS_VENDEDOR_BD"), t->caminho());
-    ambiente.insert(QStringLiteral("POS_VENDEDOR_VENDAS"), QString::number(vendas));
-    ambiente.insert(QStringLiteral("POS_VENDEDOR_ARTIGO"), QString::number(cafe));
-    outro.setProcessEnvironment(ambiente);
-    outro.start(QCoreApplication::applicationFilePath(), QStringList());
-    QVERIFY(outro.waitForStarted());
-    QVERIFY(outro.waitForReadyRead(30000));
-    QCOMPARE(outro.readLine().trimmed(), QByteArray("pronto"));
-    outro.write("vai\n");
-    outro.waitForBytesWritten();
-
-    QStringList falhas;
-    for (int i = 0; i < vendas; ++i) {
-        const DocumentoEmitido v = vender({parcelaTeste(QStringLiteral("mb"), 12.30)});
-        if (!v.ok)
-            falhas << v.erro;
-    }
-    QVERIFY(outro.waitForFinished(120000));
-    const QString errosDoOutro = QString::fromUtf8(outro.readAllStandardError());
-    QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
-    QVERIFY2(outro.exitStatus() == QProcess::NormalExit && outro.exitCode() == 0, qPrintable(errosDoOutro));
-
-    // Both programs' sales, numbered 1 to 80 without a gap, each chained to the one before.
-    QCOMPARE(t->linhas(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT numero), MIN(numero), MAX(numero) FROM docs")),
-             (QList<QVariantList>{{2 * vendas, 2 * vendas, 1, 2 * vendas}}));
-    QCOMPARE(t->linhas(QStringLiteral("SELECT num_operador, COUNT(*) FROM docs GROUP BY num_operador ORDER BY 1")),
-             (QList<QVariantList>{{1, vendas}, {2, vendas}}));
-    QByteArray anterior;
-    const QList<QVariantList> docs =
-        t->linhas(QStringLiteral("SELECT d_doc, h_doc, doc_serie, numero, tot_valor, key_bin FROM docs ORDER BY numero"));
-    for (const QVariantList &d : docs) {
-        const QByteArray texto = textoHashTeste(d.at(0).toString(), d.at(1).toString(), QStringLiteral("FS"),
-                                                d.at(2).toString(), d.at(3).toInt(), d.at(4).toDouble(), anterior);
-        QCOMPARE(d.at(5).toByteArray(), QCryptographicHash::hash(texto, QCryptographicHash::Sha1));
-        anterior = d.at(5).toByteArray();
-    }
-    QCOMPARE(t->valor(QStringLiteral("SELECT stock FROM artigos WHERE id = %1").arg(cafe)).toDouble(), 100.0 - vendas);
-    QCOMPARE(contar(*t, QStringLiteral("stock_movimentos")), vendas);
-}
-
-void TstVendas::momentoLidoDepoisDeOutroProgramaEscrever_data()
-{
-    QTest::addColumn<QString>("tabela");
-    QTest::newRow("venda") << QStringLiteral("docs");
-    QTest::newRow("consulta") << QStringLiteral("consultas");
-}
-
-// Another program holds the write lock for a second and a half and records a document in
-// it: the document recorded here waits for the lock, takes the next number, and its time
-// is not earlier than the other's.
-void TstVendas::momentoLidoDepoisDeOutroProgramaEscrever()
-{
-    QFETCH(QString, tabela);
-    SegundoPrograma escritor(QStringLiteral("escritor"), t->caminho(),
-                             {{QStringLiteral("POS_SEGUNDO_TABELA"), tabela},
-                              {QStringLiteral("POS_SEGUNDO_SERIE"), serieEsperada(3)},
-                              {QStringLiteral("POS_SEGUNDO_ESPERA"), QStringLiteral("1500")}});
-    QVERIFY2(escritor.iniciar(), qPrintable(escritor.erros()));
-    const QList<ItemComanda> linhas{linhaTeste(cafe, QStringLiteral("CAF"), QStringLiteral("Café"), 0.80, 23, 1)};
-    const DocumentoEmitido d = tabela == QLatin1String("docs")
-        ? db()->registarVendaReal(0, linhas, {parcelaTeste(QStringLiteral("mb"), 0.80)}, 1, {}, QString(), QString(),
-                                  QString(), QString(), QString())
-        : db()->registarConsulta(linhas, 1, QStringLiteral("Salão 1"), 1, 0);
-    QVERIFY2(d.ok, qPrintable(d.erro));
-    QCOMPARE(escritor.esperarFim(), 0);
-
-    const QList<QVariantList> docs = t->linhas(
-        QStringLiteral("SELECT numero, d_doc || ' ' || h_doc FROM %1 ORDER BY numero").arg(tabela));
-    QCOMPARE(docs.size(), 2);
-    QCOMPARE(d.numero, 2);
-    QCOMPARE(docs.at(1).at(1).toString(), d.d_doc + QLatin1Char(' ') + d.h_doc);
-    QVERIFY2(docs.at(1).at(1).toString() >= docs.at(0).at(1).toString(),
-             qPrintable(docs.at(0).at(1).toString() + QStringLiteral(" > ") + docs.at(1).at(1).toString()));
-}
-
-void TstVendas::relogioAtrasadoNaoRecuaNaSerie_data()
-{
-    momentoLidoDepoisDeOutroProgramaEscrever_data();
-}
-
-// The clock goes back (the autumn hour change, a clock set by hand): within the series the
-// documents keep the last document's date and time until the clock passes it again, the
-// chain is signed over the stored moments, and each step back is logged.
-void TstVendas::relogioAtrasadoNaoRecuaNaSerie()
-{
-    QFETCH(QString, tabela);
-    const bool consulta = tabela == QLatin1String("consultas");
-    const QList<ItemComanda> linhas{linhaTeste(cafe, QStringLiteral("CAF"), QStringLiteral("Café"), 0.80, 23, 1)};
-    const QList<QDateTime> relogio{
-        QDateTime(QDate(2026, 10, 25), QTime(1, 59, 30)),
-        QDateTime(QDate(2026, 10, 25), QTime(1, 0, 10)),
-        QDateTime(QDate(2026, 10, 24), QTime(23, 0, 0)),
-        QDateTime(QDate(2026, 10, 25), QTime(2, 10, 0)),
-    };
-    const QStringList esperados{QStringLiteral("2026-10-25 01:59:30"), QStringLiteral("2026-10-25 01:59:30"),
-                                QStringLiteral("2026-10-25 01:59:30"), QStringLiteral("2026-10-25 02:10:00")};
-    RegistoLog log;
-    for (int i = 0; i < relogio.size(); ++i) {
-        fixarRelogio(db(), relogio.at(i));
-        const DocumentoEmitido d = consulta
-            ? db()->registarConsulta(linhas, 1, QStringLiteral("Salão 1"), 1, 0)
-            : db()->registarVendaReal(0, linhas, {parcelaTeste(QStringLiteral("mb"), 0.80)}, 1, {}, QString(),
-                                      QString(), QString(), QString(), QString());
-        QVERIFY2(d.ok, qPrintable(d.erro));
-        QCOMPARE(d.numero, i + 1);
-        QCOMPARE(d.d_doc + QLatin1Char(' ') + d.h_doc, esperados.at(i));
-    }
-    QCOMPARE(log.contar(QStringLiteral("DB: o relógio")), 2);
-
-    const QString serie = serieEsperada(3).replace(0, 2, QStringLiteral("26"));
-    const QList<QVariantList> docs = t->linhas(
-        QStringLiteral("SELECT d_doc, h_doc, doc_serie, numero, tot_valor, key_bin FROM %1 ORDER BY numero").arg(tabela));
-    QCOMPARE(docs.size(), esperados.size());
-    QByteArray anterior;
-    for (int i = 0; i < docs.size(); ++i) {
-        const QVariantList &d = docs.at(i);
-        QCOMPARE(d.at(0).toString() + QLatin1Char(' ') + d.at(1).toString(), esperados.at(i));
-        QCOMPARE(d.at(2).toString(), serie);
-        const QByteArray texto = textoHashTeste(d.at(0).toString(), d.at(1).toString(),
-                                                consulta ? QStringLiteral("CM") : QStringLiteral("FS"),
-                                                serie, d.at(3).toInt(), d.at(4).toDouble(), anterior);
-        QCOMPARE(d.at(5).toByteArray(), QCryptographicHash::hash(texto, QCryptographicHash::Sha1));
-        anterior = d.at(5).toByteArray();
-    }
-}
-
-// The statements kept prepared belong to one connection: opened again on another file (as
-// a restore does), the sale goes to the file now open, and back again to the first.
-void TstVendas::ligacaoReabertaPreparaDeNovo()
-{
-    QVERIFY(vender({parcelaTeste(QStringLiteral("mb"), 12.30)}).ok);
-
-    QTemporaryDir outra;
-    QVERIFY(db()->ligarSqlite(outra.filePath(QStringLiteral("loja.sqlite"))));
-    QVERIFY(abrirCaixaTeste(*t));
-    const DocumentoEmitido v = vender({parcelaTeste(QStringLiteral("mb"), 12.30)});
-    QVERIFY2(v.ok, qPrintable(v.erro));
-    QCOMPARE(v.numero, 1);
-    QCOMPARE(contar(*t, QStringLiteral("docs")), 1);
-
-    QVERIFY(db()->ligarSqlite(t->caminho()));
-    const DocumentoEmitido w = vender({parcelaTeste(QStringLiteral("mb"), 12.30)});
-    QVERIFY2(w.ok, qPrintable(w.erro));
-    QCOMPARE(w.numero, 2);
-    QCOMPARE(contar(*t, QStringLiteral("docs")), 2);
-}
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    const QString segundoPrograma = qEnvironmentVariable("POS_VENDEDOR_BD");
-    if (!segundoPrograma.isEmpty())
-        return venderComoSegundoPrograma(segundoPrograma);
-    if (ehSegundoPrograma())
-        return executarSegundoPrograma();
-    TstVendas teste;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&teste, argc, argv);
-}
+QTEST_GUILESS_MAIN(TstVendas)
 #include "tst_vendas.moc"
