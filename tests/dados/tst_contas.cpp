@@ -3,6 +3,7 @@
 
 #include "app/databasemanager.h"
 #include "support/bdteste.h"
+#include "support/vendasteste.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -11,20 +12,6 @@
 #include <limits>
 
 namespace {
-
-ItemComanda linha(int artigo, const QString &codigo, const QString &designacao, double preco, double iva,
-                  double qtd, const QStringList &comentarios = {})
-{
-    ItemComanda i;
-    i.artigo_id = artigo;
-    i.codigo = codigo;
-    i.designacao = designacao;
-    i.preco_unit = preco;
-    i.iva = iva;
-    i.quantidade = qtd;
-    i.comentarios = comentarios;
-    return i;
-}
 
 void compararLinhas(const QList<ItemComanda> &obtidas, const QList<ItemComanda> &esperadas)
 {
@@ -108,8 +95,8 @@ void TstContas::guardarEscreveJsonExato()
     DatabaseManager *db = t.db();
     const int id = db->abrirConta(1, 1, QString());
     const QList<ItemComanda> itens{
-        linha(7, QStringLiteral("7"), QStringLiteral("Artigo"), 12.5, 23, 1),
-        linha(7, QStringLiteral("7"), QStringLiteral("Artigo"), 12.5, 23, 2, {QStringLiteral("Bem passado")}),
+        linhaTeste(7, QStringLiteral("7"), QStringLiteral("Artigo"), 12.5, 23, 1),
+        linhaTeste(7, QStringLiteral("7"), QStringLiteral("Artigo"), 12.5, 23, 2, {QStringLiteral("Bem passado")}),
     };
     t.sql(QStringLiteral("UPDATE contas_abertas SET atualizado_em = '2000-01-01 00:00:00' WHERE id = %1").arg(id));
     QVERIFY(db->atualizarConta(id, itens, 37.5));
@@ -131,19 +118,19 @@ void TstContas::linhasVoltamIguais_data()
     QTest::addColumn<ItemComanda>("item");
     QTest::addColumn<QString>("fragmento");
 
-    QTest::newRow("iva zero fica zero") << linha(1, QStringLiteral("A1"), QStringLiteral("Pão"), 0.9, 0, 3)
+    QTest::newRow("iva zero fica zero") << linhaTeste(1, QStringLiteral("A1"), QStringLiteral("Pão"), 0.9, 0, 3)
                                         << QStringLiteral("\"iva\":0,");
-    QTest::newRow("preço sem zeros à direita") << linha(2, QString(), QStringLiteral("Vinho"), 2.50, 13, 0.75)
+    QTest::newRow("preço sem zeros à direita") << linhaTeste(2, QString(), QStringLiteral("Vinho"), 2.50, 13, 0.75)
                                                << QStringLiteral("\"preco_unit\":2.5,\"quantidade\":0.75");
-    QTest::newRow("texto com aspas e barras") << linha(3, QStringLiteral("x\"y"), QStringLiteral("a\\b\nc"), 1, 23, 1)
+    QTest::newRow("texto com aspas e barras") << linhaTeste(3, QStringLiteral("x\"y"), QStringLiteral("a\\b\nc"), 1, 23, 1)
                                               << QStringLiteral("\"codigo\":\"x\\\"y\",\"designacao\":\"a\\\\b\\nc\"");
     QTest::newRow("comentários por ordem")
-        << linha(4, QStringLiteral("4"), QStringLiteral("Bife"), 14.2, 23, 1,
+        << linhaTeste(4, QStringLiteral("4"), QStringLiteral("Bife"), 14.2, 23, 1,
                  {QStringLiteral("Mal passado"), QStringLiteral("Sem sal"), QStringLiteral("Bem passado")})
         << QStringLiteral("\"comentarios\":[\"Mal passado\",\"Sem sal\",\"Bem passado\"]");
-    QTest::newRow("sem comentários não há membro") << linha(5, QStringLiteral("5"), QStringLiteral("Café"), 0.8, 23, 1)
+    QTest::newRow("sem comentários não há membro") << linhaTeste(5, QStringLiteral("5"), QStringLiteral("Café"), 0.8, 23, 1)
                                                    << QStringLiteral("\"codigo\":\"5\",\"designacao\"");
-    QTest::newRow("quantidade fracionária") << linha(6, QStringLiteral("6"), QStringLiteral("Queijo"), 18.9, 6, 0.347)
+    QTest::newRow("quantidade fracionária") << linhaTeste(6, QStringLiteral("6"), QStringLiteral("Queijo"), 18.9, 6, 0.347)
                                             << QStringLiteral("\"quantidade\":0.347");
 }
 
@@ -169,7 +156,7 @@ void TstContas::listaVaziaGuardaColchetes()
     QVERIFY(t.ok());
     DatabaseManager *db = t.db();
     const int id = db->abrirConta(4, 1, QString());
-    QVERIFY(db->atualizarConta(id, {linha(1, QStringLiteral("1"), QStringLiteral("X"), 1.115, 23, 3)}, 3.345));
+    QVERIFY(db->atualizarConta(id, {linhaTeste(1, QStringLiteral("1"), QStringLiteral("X"), 1.115, 23, 3)}, 3.345));
     // The running total is the caller's unrounded sum; it is not rounded here.
     QCOMPARE(db->contasDaMesa(4).at(0).total, 3.345);
     QVERIFY(db->atualizarConta(id, {}, 0.0));
@@ -177,7 +164,7 @@ void TstContas::listaVaziaGuardaColchetes()
     QCOMPARE(db->contasDaMesa(4).at(0).total, 0.0);
 
     // A value that is not finite is written as null and reads back as the default.
-    ItemComanda estranho = linha(1, QStringLiteral("1"), QStringLiteral("X"), std::numeric_limits<double>::quiet_NaN(), 6,
+    ItemComanda estranho = linhaTeste(1, QStringLiteral("1"), QStringLiteral("X"), std::numeric_limits<double>::quiet_NaN(), 6,
                                  std::numeric_limits<double>::infinity());
     QVERIFY(db->atualizarConta(id, {estranho}, 0.0));
     const ItemComanda lido = db->contasDaMesa(4).at(0).itens.at(0);
@@ -273,7 +260,7 @@ void TstContas::guardarContaInexistenteFalha()
     DatabaseManager *db = t.db();
     const int id = db->abrirConta(1, 1, QString());
     QVERIFY(t.sql(QStringLiteral("DELETE FROM contas_abertas WHERE id = %1").arg(id)));
-    QVERIFY(!db->atualizarConta(id, {linha(1, QStringLiteral("1"), QStringLiteral("X"), 2, 23, 1)}, 2));
+    QVERIFY(!db->atualizarConta(id, {linhaTeste(1, QStringLiteral("1"), QStringLiteral("X"), 2, 23, 1)}, 2));
     QVERIFY(!db->ultimoErro().isEmpty());
     QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM contas_abertas")).toInt(), 0);
     QVERIFY(!db->atualizarContaQml(id, {}, 0));
@@ -312,8 +299,8 @@ void TstContas::abrirOuCarregar()
 
     // With two bills the lower id is taken and no third one is made.
     const int segunda = db->abrirConta(2, 8, QString());
-    QVERIFY(db->atualizarConta(segunda, {linha(1, QStringLiteral("1"), QStringLiteral("Sopa"), 2, 23, 1)}, 2));
-    QVERIFY(db->atualizarConta(nova, {linha(4, QStringLiteral("4"), QStringLiteral("Bife"), 14.2, 23, 2, {QStringLiteral("Sem sal")})},
+    QVERIFY(db->atualizarConta(segunda, {linhaTeste(1, QStringLiteral("1"), QStringLiteral("Sopa"), 2, 23, 1)}, 2));
+    QVERIFY(db->atualizarConta(nova, {linhaTeste(4, QStringLiteral("4"), QStringLiteral("Bife"), 14.2, 23, 2, {QStringLiteral("Sem sal")})},
                                28.4));
     r = db->contaAbrirOuCarregarQml(2, 9);
     QCOMPARE(r.value(QStringLiteral("conta_id")).toInt(), nova);
@@ -366,8 +353,8 @@ void TstContas::atualizarContaQmlConverteMapas()
     QCOMPARE(contas.size(), 1);
     QCOMPARE(contas[0].total, 13.0);
     compararLinhas(contas[0].itens,
-                   {linha(3, QStringLiteral("C3"), QStringLiteral("Prego"), 6.5, 23, 2, {QStringLiteral("Sem molho")}),
-                    linha(0, QString(), QString(), 0, 23, 1), linha(0, QString(), QString(), 0, 23, 1)});
+                   {linhaTeste(3, QStringLiteral("C3"), QStringLiteral("Prego"), 6.5, 23, 2, {QStringLiteral("Sem molho")}),
+                    linhaTeste(0, QString(), QString(), 0, 23, 1), linhaTeste(0, QString(), QString(), 0, 23, 1)});
 }
 
 QTEST_GUILESS_MAIN(TstContas)

@@ -3,6 +3,7 @@
 #include "app/databasemanager.h"
 #include "app/protecaocredenciais.h"
 #include "support/bdteste.h"
+#include "support/ficheiroteste.h"
 #include "support/servidorsyncfalso.h"
 #include "sync/websyncclient.h"
 
@@ -18,12 +19,6 @@
 namespace PC = ProtecaoCredenciais;
 
 namespace {
-QByteArray conteudoDe(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Sets the secret's folder for a scope and restores the previous one after it.
 struct PastaSegredo {
     QString anterior = PC::pastaSegredo();
@@ -261,7 +256,7 @@ void TstCredenciais::todaAEscritaDeCredencialEhProtegida()
     QVERIFY2(PC::ehProtegido(guardado), qPrintable(guardado));
     QCOMPARE(db->configCredencial(chave), segredo);
     for (const QString &ficheiro : {t.caminho(), t.caminho() + QStringLiteral("-wal")})
-        QVERIFY2(!conteudoDe(ficheiro).contains(segredo.toUtf8()), qPrintable(ficheiro));
+        QVERIFY2(!lerFicheiro(ficheiro).contains(segredo.toUtf8()), qPrintable(ficheiro));
 
     if (chave == QLatin1String("sync_api_key")) {
         ServidorSyncFalso servidor;

@@ -4,6 +4,7 @@
 #include "app/databasemanager.h"
 #include "app/ficheirosprivados.h"
 #include "support/bdteste.h"
+#include "support/ficheiroteste.h"
 #include "support/programainstalado.h"
 
 #include <QDir>
@@ -43,12 +44,6 @@ bool criarBase(const QString &caminho)
     const bool ok = db.ligarSqlite(caminho);
     db.fechar();
     return ok;
-}
-
-bool escrever(const QString &caminho, const QByteArray &bytes)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -100,7 +95,7 @@ void TstDadosPrivados::arranqueDeixaTudoSoAoDono()
         QVERIFY(criarBase(dados + QStringLiteral("/loja.sqlite")));
         QVERIFY(QFile::copy(dados + QStringLiteral("/loja.sqlite"), dados + QStringLiteral("/loja.sqlite.bak_20260301_093005")));
         QVERIFY(QFile::copy(dados + QStringLiteral("/loja.sqlite"), dados + QStringLiteral("/backups/Fecho_20260301_231000.sqlite")));
-        QVERIFY(escrever(dados + QStringLiteral("/loja.sqlite-wal"), QByteArray()));
+        QVERIFY(escreverFicheiro(dados + QStringLiteral("/loja.sqlite-wal"), QByteArray()));
         for (const QString &f : {QStringLiteral("/loja.sqlite"), QStringLiteral("/loja.sqlite.bak_20260301_093005"),
                                  QStringLiteral("/backups/Fecho_20260301_231000.sqlite"), QStringLiteral("/loja.sqlite-wal")})
             QVERIFY(QFile::setPermissions(dados + f, LARGOS));

@@ -4,6 +4,7 @@
 #include "app/i18n.h"
 #include "app/trabalhoexclusivo.h"
 #include "support/bdteste.h"
+#include "support/ficheiroteste.h"
 #include "support/manutencaoteste.h"
 #include "support/segundoprograma.h"
 
@@ -19,12 +20,6 @@
 namespace {
 
 const QDateTime MOMENTO(QDate(2026, 3, 1), QTime(9, 30, 5));
-
-QByteArray conteudo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The SQL type of the stored motive: "text" for the empty text, "null" for a NULL.
 QString tipoDoMotivo(BdTeste &t)
@@ -67,7 +62,7 @@ void TstManutencao::copiaNomeadaPeloRelogioComSufixoNoMesmoSegundo()
     QVERIFY2(t.db()->copiaSegurancaTrocaLoja(&caminho, &erro), qPrintable(erro));
     QCOMPARE(caminho, t.caminho() + QStringLiteral(".bak_20260301_093005"));
     QVERIFY(ficheiroTemLinha(caminho, QStringLiteral("SELECT 1 FROM utilizadores WHERE nome = 'Gerente'")));
-    const QByteArray primeira = conteudo(caminho);
+    const QByteArray primeira = lerFicheiro(caminho);
 
     // A second copy in the same second takes the next free name; the first stays as it was.
     QVERIFY(t.sql(QStringLiteral("INSERT INTO zonas (nome) VALUES ('Esplanada')")));
@@ -75,7 +70,7 @@ void TstManutencao::copiaNomeadaPeloRelogioComSufixoNoMesmoSegundo()
     QVERIFY2(t.db()->copiaSegurancaTrocaLoja(&segundo, &erro), qPrintable(erro));
     QCOMPARE(segundo, caminho + QStringLiteral("_2"));
     QVERIFY(ficheiroTemLinha(segundo, QStringLiteral("SELECT 1 FROM zonas WHERE nome = 'Esplanada'")));
-    QCOMPARE(conteudo(caminho), primeira);
+    QCOMPARE(lerFicheiro(caminho), primeira);
     // A copy holds everything in its main file: nothing of it waits in a "-wal".
     QCOMPARE(QDir(t.pasta()).entryList({QStringLiteral("*.bak_*")}, QDir::Files),
              (QStringList{QStringLiteral("loja.sqlite.bak_20260301_093005"),
@@ -100,7 +95,7 @@ void TstManutencao::copiaLevaOQueAindaEstaNoWal()
     QVERIFY(t.sql(QStringLiteral("INSERT INTO artigos (designacao) VALUES ('Só no WAL')")));
     // The commit sits in the WAL, not yet in the main file.
     QVERIFY(QFileInfo(t.caminho() + QStringLiteral("-wal")).size() > 0);
-    QVERIFY(!conteudo(t.caminho()).contains("Só no WAL"));
+    QVERIFY(!lerFicheiro(t.caminho()).contains("Só no WAL"));
 
     QString caminho;
     QString erro;
@@ -344,7 +339,7 @@ void TstManutencao::desbloquearComResetComNomeOcupadoUsaSufixo()
     QVERIFY2(r.value(QStringLiteral("ok")).toBool(), qPrintable(r.value(QStringLiteral("erro")).toString()));
     QCOMPARE(r.value(QStringLiteral("caminhoBackup")).toString(), ocupado + QStringLiteral("_2"));
     QVERIFY(ficheiroTemLinha(ocupado + QStringLiteral("_2"), QStringLiteral("SELECT 1 FROM docs WHERE uid = 'u-doc-1'")));
-    QCOMPARE(conteudo(ocupado), QByteArray("outra coisa"));
+    QCOMPARE(lerFicheiro(ocupado), QByteArray("outra coisa"));
     QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM docs")).toInt(), 0);
 }
 

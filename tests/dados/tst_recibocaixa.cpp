@@ -9,6 +9,7 @@
 #include "support/bdteste.h"
 #include "support/impressaopdf.h"
 #include "support/roteiromodal.h"
+#include "support/textoimpresso.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -18,19 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
-#include <QTextDocument>
 
 namespace {
-
-// What a page prints, one line per paragraph or table cell, without empty lines.
-QStringList linhasImpressas(const QString &html)
-{
-    QTextDocument doc;
-    doc.setHtml(html);
-    QStringList linhas = doc.toPlainText().split(QLatin1Char('\n'));
-    linhas.removeAll(QString());
-    return linhas;
-}
 
 // True when every fragment occurs in `html`, each after the previous one.
 bool emOrdem(const QString &html, const QStringList &fragmentos)

@@ -12,6 +12,7 @@
 #include "support/consolateste.h"
 #include "support/paineis.h"
 #include "support/roteiromodal.h"
+#include "support/textoimpresso.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,21 +21,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTextDocument>
 
 namespace {
 
 constexpr int OPERADOR = 50;
 const QString NOME = QStringLiteral("Ana");
-
-QStringList linhasImpressas(const QString &html)
-{
-    QTextDocument doc;
-    doc.setHtml(html);
-    QStringList linhas = doc.toPlainText().split(QLatin1Char('\n'));
-    linhas.removeAll(QString());
-    return linhas;
-}
 
 // The widgets of a rebuilt body are deleted later; let that happen before looking.
 void assentar()

@@ -31,7 +31,7 @@ int criarFichaTeste(BdTeste &t, int artigoId, const QString &dataInicio, double 
 }
 
 ItemComanda linhaTeste(int artigoId, const QString &codigo, const QString &designacao, double preco, double iva,
-                       double quantidade)
+                       double quantidade, const QStringList &comentarios)
 {
     ItemComanda item;
     item.artigo_id = artigoId;
@@ -40,6 +40,7 @@ ItemComanda linhaTeste(int artigoId, const QString &codigo, const QString &desig
     item.preco_unit = preco;
     item.iva = iva;
     item.quantidade = quantidade;
+    item.comentarios = comentarios;
     return item;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Inserts an article and returns its id (-1 when the insert fails).
 int criarArtigoTeste(BdTeste &t, const QString &codigo, const QString &designacao, double preco, double iva,
@@ -20,7 +21,7 @@ int criarFichaTeste(BdTeste &t, int artigoId, const QString &dataInicio, double 
                     const QList<QPair<int, double>> &componentes);
 
 ItemComanda linhaTeste(int artigoId, const QString &codigo, const QString &designacao, double preco, double iva,
-                       double quantidade);
+                       double quantidade, const QStringList &comentarios = {});
 
 ParcelaPagamento parcelaTeste(const QString &metodo, double valor, double recebido = 0);
 

@@ -4,6 +4,7 @@
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "support/bdteste.h"
+#include "support/ficheiroteste.h"
 #include "support/servidorsyncfalso.h"
 #include "sync/websyncclient.h"
 
@@ -25,12 +26,6 @@ bool escrever(const QString &caminho, const QByteArray &conteudo)
     QDir().mkpath(QFileInfo(caminho).absolutePath());
     QFile f(caminho);
     return f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size();
-}
-
-QByteArray ler(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QList<PedidoSync> pedidosDeImagens(const ServidorSyncFalso &servidor)
@@ -187,7 +182,7 @@ void TstSyncImagens::parteDoEnvio()
     QVERIFY(ligado.cliente.enviarImagem(caminho, &nome, &erro));
     QCOMPARE(nome, sub + QStringLiteral("/f") + extensao);
     QVERIFY(erro.isEmpty());
-    QCOMPARE(ler(DatabaseManager::caminhoImagemNaPasta(nome)), conteudo);
+    QCOMPARE(lerFicheiro(DatabaseManager::caminhoImagemNaPasta(nome)), conteudo);
 
     const QList<PedidoSync> pedidos = ligado.servidor.pedidos();
     QCOMPARE(pedidos.size(), 1);
@@ -279,7 +274,7 @@ void TstSyncImagens::ficheiroDoServidorJaPresenteFicaIntacto()
     QString erro;
     QVERIFY(ligado.cliente.enviarImagem(caminho, &nome, &erro));
     QCOMPARE(nome, nomeServidor);
-    QCOMPARE(ler(DatabaseManager::caminhoImagemNaPasta(nomeServidor)), QByteArray("antigo"));
+    QCOMPARE(lerFicheiro(DatabaseManager::caminhoImagemNaPasta(nomeServidor)), QByteArray("antigo"));
 }
 
 void TstSyncImagens::copiaLocal_data()
@@ -310,7 +305,7 @@ void TstSyncImagens::copiaLocal()
     QVERIFY2(forma.match(primeiro).hasMatch(), qPrintable(primeiro));
     QVERIFY2(forma.match(segundo).hasMatch(), qPrintable(segundo));
     QVERIFY(primeiro != segundo);
-    QCOMPARE(ler(DatabaseManager::caminhoImagemNaPasta(primeiro)), PNG);
+    QCOMPARE(lerFicheiro(DatabaseManager::caminhoImagemNaPasta(primeiro)), PNG);
 
     QString nome = QStringLiteral("x");
     QVERIFY(!WebSyncClient::guardarImagemLocal(origem.filePath(QStringLiteral("nao-existe.png")), &nome, &erro));
@@ -335,7 +330,7 @@ void TstSyncImagens::envioOuCopiaLocal()
     QVERIFY(!enviada);
     QVERIFY(nome.startsWith(QStringLiteral("local_")));
     QCOMPARE(aviso, QStringLiteral("Sem espaço"));
-    QCOMPARE(ler(DatabaseManager::caminhoImagemNaPasta(nome)), PNG);
+    QCOMPARE(lerFicheiro(DatabaseManager::caminhoImagemNaPasta(nome)), PNG);
 
     // It takes it: the server's name, no warning.
     ligado.servidor.responder(ServidorSyncFalso::UPLOAD_IMAGEM,
@@ -404,7 +399,7 @@ void TstSyncImagens::pendentesRenomeados()
         enviados << p.partes.value(0).nomeFicheiro;
     QCOMPARE(enviados, (QStringList{a, c, e, d}));
     QVERIFY(QFile::exists(pasta + QLatin1Char('/') + a));
-    QCOMPARE(ler(DatabaseManager::caminhoImagemNaPasta(srv + a)), a.toUtf8());
+    QCOMPARE(lerFicheiro(DatabaseManager::caminhoImagemNaPasta(srv + a)), a.toUtf8());
 }
 
 void TstSyncImagens::descargaSoDosQueFaltam()
@@ -429,9 +424,9 @@ void TstSyncImagens::descargaSoDosQueFaltam()
     QVERIFY(ligado.cliente.descarregarImagens(&erro, &total));
     QVERIFY2(erro.isEmpty(), qPrintable(erro));
     QCOMPARE(total, 2);
-    QCOMPARE(ler(DatabaseManager::caminhoImagemNaPasta(presente)), QByteArray("local"));
-    QCOMPARE(ler(DatabaseManager::caminhoImagemNaPasta(comum)), PNG);
-    QCOMPARE(ler(DatabaseManager::caminhoImagemNaPasta(espacos)), QByteArray("<html>not a picture</html>"));
+    QCOMPARE(lerFicheiro(DatabaseManager::caminhoImagemNaPasta(presente)), QByteArray("local"));
+    QCOMPARE(lerFicheiro(DatabaseManager::caminhoImagemNaPasta(comum)), PNG);
+    QCOMPARE(lerFicheiro(DatabaseManager::caminhoImagemNaPasta(espacos)), QByteArray("<html>not a picture</html>"));
     const QList<PedidoSync> pedidos = pedidosDeImagens(ligado.servidor);
     QCOMPARE(pedidos.size(), 2);
     // Names are percent-encoded in the URL, their folders kept.
@@ -472,8 +467,8 @@ void TstSyncImagens::descargaFalhasListadasOutrasEscritas()
     QCOMPARE(erro, I18n::t(QStringLiteral("sync.erro_imagens_nao_descarregadas"),
                            {{QStringLiteral("n"), 2},
                             {QStringLiteral("lista"), inexistente + QStringLiteral(", ") + vazia}}));
-    QCOMPARE(ler(DatabaseManager::caminhoImagemNaPasta(boa)), PNG);
-    QCOMPARE(ler(DatabaseManager::caminhoImagemNaPasta(outra)), QByteArray("outra"));
+    QCOMPARE(lerFicheiro(DatabaseManager::caminhoImagemNaPasta(boa)), PNG);
+    QCOMPARE(lerFicheiro(DatabaseManager::caminhoImagemNaPasta(outra)), QByteArray("outra"));
     QVERIFY(!QFile::exists(DatabaseManager::caminhoImagemNaPasta(inexistente)));
     QVERIFY(!QFile::exists(DatabaseManager::caminhoImagemNaPasta(vazia)));
     // No half-written or temporary file is left behind.
@@ -489,7 +484,7 @@ void TstSyncImagens::descargaNomesForaDaPasta()
     const QString loja = dados + QStringLiteral("/loja.sqlite");
     const QString b = dados + QStringLiteral("/b");
     const bool lojaExistia = QFile::exists(loja);
-    const QByteArray lojaAntes = ler(loja);
+    const QByteArray lojaAntes = lerFicheiro(loja);
     const bool bExistia = QFile::exists(b);
     const QString boa = sub + QStringLiteral("/boa.png");
     QVERIFY(t.sql(QStringLiteral("INSERT INTO artigos (designacao, img) VALUES ('A', '../loja.sqlite'), "
@@ -510,9 +505,9 @@ void TstSyncImagens::descargaNomesForaDaPasta()
     // Only the good name was asked for, and nothing was written outside the images folder.
     QCOMPARE(pedidosDeImagens(ligado.servidor).size(), 1);
     QCOMPARE(QFile::exists(loja), lojaExistia);
-    QCOMPARE(ler(loja), lojaAntes);
+    QCOMPARE(lerFicheiro(loja), lojaAntes);
     QCOMPARE(QFile::exists(b), bExistia);
-    QCOMPARE(ler(DatabaseManager::caminhoImagemNaPasta(boa)), PNG);
+    QCOMPARE(lerFicheiro(DatabaseManager::caminhoImagemNaPasta(boa)), PNG);
 }
 
 void TstSyncImagens::descargaRecusada_data()
