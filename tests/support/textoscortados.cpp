@@ -3,10 +3,12 @@
 #include "support/paineis.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegion>
 #include <QRegularExpression>
@@ -14,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 
 namespace {
 
@@ -142,6 +145,19 @@ QStringList textosCortados(QWidget *raiz)
             opcao.text = texto;
             caixa = c->style()->subElementRect(QStyle::SE_CheckBoxContents, &opcao, c);
             alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
+        } else if (auto *e = qobject_cast<QLineEdit *>(w); e && qobject_cast<QAbstractSpinBox *>(e->parentWidget())) {
+            // The value a spin box or date field shows: nobody scrolls it, so it must show whole
+            // inside the area the line edit draws its text in (2 px off each side).
+            texto = e->text();
+            if (texto.isEmpty())
+                continue;
+            QStyleOptionFrame opcao;
+            opcao.initFrom(e);
+            opcao.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, e) : 0;
+            caixa = e->style()->subElementRect(QStyle::SE_LineEditContents, &opcao, e)
+                        .marginsRemoved(e->textMargins())
+                        .adjusted(2, 0, -2, 0);
+            alinhamento = e->alignment();
         } else if (auto *h = qobject_cast<QHeaderView *>(w)) {
             cortados << cabecalhosCortados(h);
             continue;

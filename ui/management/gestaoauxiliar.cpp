@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -113,14 +114,24 @@ QDateEdit *criarCampoData(const QDate &data, const char *nomeObjeto, QWidget *pa
     campo->setObjectName(QString::fromLatin1(nomeObjeto));
     campo->setCalendarPopup(true);
     campo->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    // The calendar's drop-down button in the light arrow of the dark screens.
+    // The calendar's drop-down button in the light arrow of the dark screens. The style takes
+    // the button's width off the text's room but its size hint does not add it, which left the
+    // year's last digit hidden: the field is made wide enough for a whole date, its borders,
+    // paddings and button, and the text field's own margins (4) and cursor (1).
+    constexpr int borda = 1, margem = 10, botao = 24;
     campo->setStyleSheet(QStringLiteral(
-        "QDateEdit { background: %1; border: 1px solid %2; border-radius: %4px; color: %3; "
-        "padding: 6px 30px 6px 10px; font-size: 13px; }"
-        "QDateEdit::drop-down { subcontrol-origin: border; subcontrol-position: top right; width: 24px;"
+        "QDateEdit { background: %1; border: %5px solid %2; border-radius: %4px; color: %3; "
+        "padding: 6px %6px; font-size: 13px; }"
+        "QDateEdit::drop-down { subcontrol-origin: border; subcontrol-position: top right; width: %7px;"
         " background: %2; border: none; border-top-right-radius: %4px; border-bottom-right-radius: %4px; }"
         "QDateEdit::down-arrow { image: url(:/icons/seta_baixo.png); width: 12px; height: 7px; }")
-                           .arg(cor::controlo, cor::borda, cor::textoForte, QString::number(medida::raioControlo)));
+                           .arg(cor::controlo, cor::borda, cor::textoForte, QString::number(medida::raioControlo))
+                           .arg(borda)
+                           .arg(margem)
+                           .arg(botao));
+    campo->ensurePolished();
+    const int larguraData = QFontMetrics(campo->font()).horizontalAdvance(QStringLiteral("00/00/0000"));
+    campo->setMinimumWidth(larguraData + 2 * (borda + margem) + botao + 4 + 1);
     return campo;
 }
 
