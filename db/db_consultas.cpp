@@ -76,7 +76,6 @@ bool gravarConsulta(DatabaseManager *db, const QList<ItemComanda> &itens, const 
     if (c->id == 0)
         *erro = QStringLiteral("Falha a obter o ID da consulta.");
     return c->id > 0;
-    return true;
 }
 
 } // namespace
