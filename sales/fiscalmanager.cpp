@@ -9,9 +9,6 @@
 
 namespace {
 
-// Tax number of the anonymous final consumer.
-const char *const NIF_CONSUMIDOR_FINAL = "999999990";
-
 // An amount of cents as a machine text: 2 decimals, "." as separator.
 QString textoCentimos(qint64 centimos)
 {
@@ -45,7 +42,7 @@ QString nifParaQr(const QString &nif)
         if (letraOuDigitoAscii(c))
             limpo.append(c);
     }
-    return limpo.isEmpty() ? QString::fromLatin1(NIF_CONSUMIDOR_FINAL) : limpo;
+    return limpo.isEmpty() ? QString::fromLatin1(FiscalManager::NIF_CONSUMIDOR_FINAL) : limpo;
 }
 
 // The ATCUD is a validation code, "-" and a number; nothing else of it reaches the QR

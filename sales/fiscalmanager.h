@@ -20,6 +20,10 @@ struct AssinaturaDocumento {
 
 namespace FiscalManager {
 
+// Tax number of the anonymous final consumer: the buyer of a document issued to no one
+// in particular.
+inline constexpr char NIF_CONSUMIDOR_FINAL[] = "999999990";
+
 // Lines a document can be issued for: every price, quantity and line value acceptable
 // (valorAceitavel, app/dinheiro.h), and every VAT rate at least 0 and below 100 %.
 bool linhasAceitaveis(const QList<ItemComanda> &itens);
