@@ -49,11 +49,7 @@ const double TAXAS_SLOT_DEFEITO[4] = {23.0, 13.0, 6.0, 0.0};
 // inválido"): the same text the payment screen shows for a bad amount.
 const char *const CHAVE_VALOR_INVALIDO = "pagamento.valor_insuficiente_titulo";
 
-// Cents as a machine text: 2 decimals, "." as separator.
-QString textoCentimos(qint64 centimos)
-{
-    return QString::number(static_cast<double>(centimos) / 100.0, 'f', 2);
-}
+using FiscalManager::textoCentimos;
 
 // The buyer's texts are kept within their columns (nome_cf 120, contribuinte 20,
 // cliente_morada 150, cliente_cp 20, cliente_localidade 80): the store does not enforce a
