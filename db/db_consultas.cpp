@@ -7,6 +7,7 @@
 
 #include "app/databasemanager.h"
 #include "app/textovalido.h"
+#include "sales/fiscalmanager.h"
 #include "sales/regrasvenda.h"
 
 #include <QDateTime>
@@ -15,7 +16,6 @@
 namespace {
 
 const int TIPO_DOC_CONSULTA = 10;
-const char *const NIF_CONSUMIDOR_FINAL = "999999990";
 
 const char *const SQL_INSERIR_CONSULTA = "INSERT INTO consultas (tipo_doc, doc_type, doc_serie, numero, posto, "
                                          "d_doc, h_doc, d_sys, mesa_id, mesa_nome, conta_aberta_id, "
@@ -76,7 +76,6 @@ bool gravarConsulta(DatabaseManager *db, const QList<ItemComanda> &itens, const 
     if (c->id == 0)
         *erro = QStringLiteral("Falha a obter o ID da consulta.");
     return c->id > 0;
-    return true;
 }
 
 } // namespace
@@ -120,7 +119,7 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
     doc.d_doc = consulta.numerado.d_doc;
     doc.h_doc = consulta.numerado.h_doc;
     doc.emit_nif = configStr(QStringLiteral("loja_nif")).trimmed();
-    doc.adq_nif = QString::fromLatin1(NIF_CONSUMIDOR_FINAL);
+    doc.adq_nif = QString::fromLatin1(FiscalManager::NIF_CONSUMIDOR_FINAL);
     return doc;
 }
 

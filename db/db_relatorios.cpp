@@ -5,6 +5,7 @@
 #include "app/dinheiro.h"
 #include "app/impressaoraw.h"
 #include "db/db_caixa.h"
+#include "db/instrucaopreparada.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -36,34 +37,23 @@ QString condicaoDocumentos(const char *anulado)
 
 QString condicaoVendas() { return condicaoDocumentos("0"); }
 
+void avisar(const QString &parte, const QString &erro)
+{
+    qWarning().noquote() << "DB:" << parte << "falhou —" << erro;
+}
+
 void avisar(const QString &parte, const QSqlQuery &q)
 {
-    qWarning().noquote() << "DB:" << parte << "falhou —" << q.lastError().text();
+    avisar(parte, q.lastError().text());
 }
 
-// Binds the period to a prepared statement and runs it; a failure is logged and leaves no
-// rows. A statement that could not be prepared was logged then, and gives no rows.
-bool consultarPeriodo(QSqlQuery &q, bool preparada, const Periodo &p, const QString &parte)
+// Runs a statement of the report for the period; a failure (or a statement that could
+// not be prepared) is logged and leaves no rows.
+bool consultarPeriodo(InstrucaoPreparada &q, const Periodo &p, const QString &parte)
 {
-    if (!preparada)
-        return false;
-    q.bindValue(0, p.posto);
-    q.bindValue(1, p.de);
-    q.bindValue(2, p.ate);
-    if (!q.exec()) {
-        avisar(parte, q);
-        return false;
-    }
-    return true;
-}
-
-// Prepares a statement of the report; a failure is logged once.
-bool preparar(QSqlQuery &q, const QString &sql, const QString &parte)
-{
-    q.setForwardOnly(true);
-    if (q.prepare(sql))
+    if (q.correr({p.posto, p.de, p.ate}))
         return true;
-    avisar(parte, q);
+    avisar(parte, q.erro());
     return false;
 }
 
@@ -91,47 +81,117 @@ struct Relatorio {
     QList<VendaOperador> vendasOperador;
 };
 
-// The statements of a sales summary, prepared once and run for each period (the
-// day-by-day report runs them for every day of its range). Three passes over the
-// period's documents: one reads the documents themselves (totals, the four VAT slots and
-// the operators), one their payments and one their lines.
-class ConsultasRelatorio
+// The rows of `tabela` ("name alias") of the period's documents, grouped by `grupo`:
+// `colunas`, then the sum of their "valor"; the largest sum first.
+QString sqlPorDocumento(const QString &colunas, const QString &tabela, const QString &grupo)
 {
-public:
-    explicit ConsultasRelatorio(QSqlDatabase &bd)
-        : documentos(bd)
-        , pagamentos(bd)
-        , linhas(bd)
-    {
-        // One row per operator and combination of the four slots' rates (a handful of
-        // groups): the sums of the totals and of each slot's base and VAT.
+    const QString alias = tabela.section(QLatin1Char(' '), 1);
+    return QStringLiteral("SELECT %1, COALESCE(SUM(%2.valor), 0) FROM %3 JOIN docs d ON d.id = %2.doc_id "
+                          "WHERE %4 GROUP BY %5 ORDER BY SUM(%2.valor) DESC")
+        .arg(colunas, alias, tabela, condicaoVendas(), grupo);
+}
+
+// One row per operator and combination of the four slots' rates (a handful of groups):
+// the sums of the totals and of each slot's base and VAT.
+const QString &sqlDocumentos()
+{
+    static const QString sql = [] {
         QStringList colunas;
         for (const char *c : {"tot_liquido", "tot_iva", "tot_valor", "suj_valor1", "suj_iva1", "suj_valor2",
                               "suj_iva2", "suj_valor3", "suj_iva3", "suj_valor4", "suj_iva4"})
             colunas << QStringLiteral("SUM(d.%1)").arg(QLatin1String(c));
         const QString taxas = QStringLiteral("d.suj_taxa1, d.suj_taxa2, d.suj_taxa3, d.suj_taxa4");
-        preparadaDocumentos = preparar(documentos,
-                                       QStringLiteral("SELECT d.num_operador, MAX(u.nome), %1, COUNT(*), %2 FROM docs d "
-                                                      "LEFT JOIN utilizadores u ON u.id = d.num_operador WHERE %3 "
-                                                      "GROUP BY d.num_operador, %1")
-                                           .arg(taxas, colunas.join(QStringLiteral(", ")), condicaoVendas()),
-                                       PARTE_DOCUMENTOS);
-        preparadaPagamentos = preparar(pagamentos,
-                                       sqlPorDocumento(QStringLiteral("p.metodo_label, COUNT(*)"),
-                                                       QStringLiteral("doc_pagamentos p"), QStringLiteral("p.metodo_label")),
-                                       PARTE_PAGAMENTOS);
-        preparadaLinhas = preparar(linhas,
-                                   sqlPorDocumento(QStringLiteral("l.codigo, MAX(l.designacao), "
-                                                                  "COALESCE(SUM(l.quantidade), 0)"),
-                                                   QStringLiteral("doc_linhas l"), QStringLiteral("l.codigo")),
-                                   PARTE_LINHAS);
-    }
+        return QStringLiteral("SELECT d.num_operador, MAX(u.nome), %1, COUNT(*), %2 FROM docs d "
+                              "LEFT JOIN utilizadores u ON u.id = d.num_operador WHERE %3 "
+                              "GROUP BY d.num_operador, %1")
+            .arg(taxas, colunas.join(QStringLiteral(", ")), condicaoVendas());
+    }();
+    return sql;
+}
 
-    Relatorio ler(const Periodo &p)
+const QString &sqlPagamentos()
+{
+    static const QString sql = sqlPorDocumento(QStringLiteral("p.metodo_label, COUNT(*)"),
+                                               QStringLiteral("doc_pagamentos p"), QStringLiteral("p.metodo_label"));
+    return sql;
+}
+
+const QString &sqlLinhas()
+{
+    static const QString sql =
+        sqlPorDocumento(QStringLiteral("l.codigo, MAX(l.designacao), COALESCE(SUM(l.quantidade), 0)"),
+                        QStringLiteral("doc_linhas l"), QStringLiteral("l.codigo"));
+    return sql;
+}
+
+// Each row is one group of (operator, the four slots' rates). The totals and the
+// operators add every row; each slot with a rate adds its base and VAT to that rate's
+// bucket (rates equal as doubles, lowest first).
+void lerDocumentos(DatabaseManager *db, const Periodo &p, Relatorio *r)
+{
+    InstrucaoPreparada documentos(db, sqlDocumentos());
+    if (!consultarPeriodo(documentos, p, QStringLiteral("totais, IVA e operadores das vendas")))
+        return;
+    enum { Operador, Nome, Taxa1, Contagem = Taxa1 + 4, Liquido, Iva, Valor, Slot1 };
+    Totais t;
+    QMap<double, ResumoTaxaIva> porTaxa;
+    QList<VendaOperador> operadores;
+    QHash<QString, int> indiceOperador;
+    while (documentos.next()) {
+        t.nDocs += documentos.value(Contagem).toInt();
+        t.liquido += documentos.value(Liquido).toDouble();
+        t.iva += documentos.value(Iva).toDouble();
+        t.valor += documentos.value(Valor).toDouble();
+        const QVariant operador = documentos.value(Operador);
+        const QString chave = operador.isNull() ? QString() : QStringLiteral("#") + operador.toString();
+        auto it = indiceOperador.find(chave);
+        if (it == indiceOperador.end()) {
+            it = indiceOperador.insert(chave, int(operadores.size()));
+            operadores.append(VendaOperador{documentos.value(Nome).toString(), 0, 0});
+        }
+        VendaOperador &o = operadores[*it];
+        o.n += documentos.value(Contagem).toInt();
+        o.total += documentos.value(Valor).toDouble();
+        for (int slot = 0; slot < 4; ++slot) {
+            const QVariant taxa = documentos.value(Taxa1 + slot);
+            if (taxa.isNull())
+                continue;
+            ResumoTaxaIva &b = porTaxa[taxa.toDouble()];
+            b.taxa = taxa.toDouble();
+            b.base += documentos.value(Slot1 + 2 * slot).toDouble();
+            b.valor += documentos.value(Slot1 + 2 * slot + 1).toDouble();
+        }
+    }
+    r->comTotais = true;
+    r->totais.nDocs = t.nDocs;
+    r->totais.liquido = arredondarCentimos(t.liquido);
+    r->totais.iva = arredondarCentimos(t.iva);
+    r->totais.valor = arredondarCentimos(t.valor);
+    for (ResumoTaxaIva b : std::as_const(porTaxa)) {
+        b.base = arredondarCentimos(b.base);
+        b.valor = arredondarCentimos(b.valor);
+        r->resumoIva << b;
+    }
+    // Largest total first; operators of equal totals in the order of their ids.
+    std::stable_sort(operadores.begin(), operadores.end(),
+                     [](const VendaOperador &a, const VendaOperador &b) { return a.total > b.total; });
+    for (VendaOperador &o : operadores) {
+        o.total = arredondarCentimos(o.total);
+        r->vendasOperador << o;
+    }
+}
+
+// A sales summary of the period: three passes over the period's documents, one over
+// the documents themselves (totals, the four VAT slots and the operators), one over their
+// payments and one over their lines. They are kept prepared on the connection
+// (InstrucaoPreparada), so the day-by-day report prepares them once for its whole range.
+Relatorio lerRelatorio(DatabaseManager *db, const Periodo &p)
+{
+    Relatorio r;
+    lerDocumentos(db, p, &r);
     {
-        Relatorio r;
-        lerDocumentos(p, &r);
-        if (consultarPeriodo(pagamentos, preparadaPagamentos, p, PARTE_PAGAMENTOS)) {
+        InstrucaoPreparada pagamentos(db, sqlPagamentos());
+        if (consultarPeriodo(pagamentos, p, QStringLiteral("vendas por método de pagamento"))) {
             while (pagamentos.next()) {
                 VendaPorMetodo v;
                 v.metodo = pagamentos.value(0).toString();
@@ -140,123 +200,46 @@ public:
                 r.porMetodo << v;
             }
         }
-        if (consultarPeriodo(linhas, preparadaLinhas, p, PARTE_LINHAS)) {
-            while (linhas.next()) {
-                VendaArtigo v;
-                v.codigo = linhas.value(0).toString();
-                v.designacao = linhas.value(1).toString();
-                v.qtd = linhas.value(2).toDouble();
-                v.total = arredondarCentimos(linhas.value(3).toDouble());
-                r.vendasArtigos << v;
-            }
-        }
-        return r;
     }
-
-private:
-    // The rows of `tabela` ("name alias") of the period's documents, grouped by `grupo`:
-    // `colunas`, then the sum of their "valor"; the largest sum first.
-    static QString sqlPorDocumento(const QString &colunas, const QString &tabela, const QString &grupo)
-    {
-        const QString alias = tabela.section(QLatin1Char(' '), 1);
-        return QStringLiteral("SELECT %1, COALESCE(SUM(%2.valor), 0) FROM %3 JOIN docs d ON d.id = %2.doc_id "
-                              "WHERE %4 GROUP BY %5 ORDER BY SUM(%2.valor) DESC")
-            .arg(colunas, alias, tabela, condicaoVendas(), grupo);
-    }
-
-    inline static const QString PARTE_DOCUMENTOS = QStringLiteral("totais, IVA e operadores das vendas");
-    inline static const QString PARTE_PAGAMENTOS = QStringLiteral("vendas por método de pagamento");
-    inline static const QString PARTE_LINHAS = QStringLiteral("vendas por artigo");
-
-    // Each row is one group of (operator, the four slots' rates). The totals and the
-    // operators add every row; each slot with a rate adds its base and VAT to that rate's
-    // bucket (rates equal as doubles, lowest first).
-    void lerDocumentos(const Periodo &p, Relatorio *r)
-    {
-        if (!consultarPeriodo(documentos, preparadaDocumentos, p, PARTE_DOCUMENTOS))
-            return;
-        enum { Operador, Nome, Taxa1, Contagem = Taxa1 + 4, Liquido, Iva, Valor, Slot1 };
-        Totais t;
-        QMap<double, ResumoTaxaIva> porTaxa;
-        QList<VendaOperador> operadores;
-        QHash<QString, int> indiceOperador;
-        while (documentos.next()) {
-            t.nDocs += documentos.value(Contagem).toInt();
-            t.liquido += documentos.value(Liquido).toDouble();
-            t.iva += documentos.value(Iva).toDouble();
-            t.valor += documentos.value(Valor).toDouble();
-            const QVariant operador = documentos.value(Operador);
-            const QString chave = operador.isNull() ? QString() : QStringLiteral("#") + operador.toString();
-            auto it = indiceOperador.find(chave);
-            if (it == indiceOperador.end()) {
-                it = indiceOperador.insert(chave, int(operadores.size()));
-                operadores.append(VendaOperador{documentos.value(Nome).toString(), 0, 0});
-            }
-            VendaOperador &o = operadores[*it];
-            o.n += documentos.value(Contagem).toInt();
-            o.total += documentos.value(Valor).toDouble();
-            for (int slot = 0; slot < 4; ++slot) {
-                const QVariant taxa = documentos.value(Taxa1 + slot);
-                if (taxa.isNull())
-                    continue;
-                ResumoTaxaIva &b = porTaxa[taxa.toDouble()];
-                b.taxa = taxa.toDouble();
-                b.base += documentos.value(Slot1 + 2 * slot).toDouble();
-                b.valor += documentos.value(Slot1 + 2 * slot + 1).toDouble();
-            }
-        }
-        r->comTotais = true;
-        r->totais.nDocs = t.nDocs;
-        r->totais.liquido = arredondarCentimos(t.liquido);
-        r->totais.iva = arredondarCentimos(t.iva);
-        r->totais.valor = arredondarCentimos(t.valor);
-        for (ResumoTaxaIva b : std::as_const(porTaxa)) {
-            b.base = arredondarCentimos(b.base);
-            b.valor = arredondarCentimos(b.valor);
-            r->resumoIva << b;
-        }
-        // Largest total first; operators of equal totals in the order of their ids.
-        std::stable_sort(operadores.begin(), operadores.end(),
-                         [](const VendaOperador &a, const VendaOperador &b) { return a.total > b.total; });
-        for (VendaOperador &o : operadores) {
-            o.total = arredondarCentimos(o.total);
-            r->vendasOperador << o;
+    InstrucaoPreparada linhas(db, sqlLinhas());
+    if (consultarPeriodo(linhas, p, QStringLiteral("vendas por artigo"))) {
+        while (linhas.next()) {
+            VendaArtigo v;
+            v.codigo = linhas.value(0).toString();
+            v.designacao = linhas.value(1).toString();
+            v.qtd = linhas.value(2).toDouble();
+            v.total = arredondarCentimos(linhas.value(3).toDouble());
+            r.vendasArtigos << v;
         }
     }
+    return r;
+}
 
-    QSqlQuery documentos;
-    QSqlQuery pagamentos;
-    QSqlQuery linhas;
-    bool preparadaDocumentos = false;
-    bool preparadaPagamentos = false;
-    bool preparadaLinhas = false;
-};
-
-QList<DocumentoAnulado> lerAnulacoes(QSqlDatabase &bd, const Periodo &p)
+QList<DocumentoAnulado> lerAnulacoes(DatabaseManager *db, const Periodo &p)
 {
     QList<DocumentoAnulado> lista;
-    QSqlQuery q(bd);
-    const QString sql = QStringLiteral("SELECT d.id, d.doc_type, d.doc_serie, d.numero, d.h_doc, d.tot_valor, "
-                                       "COALESCE(u.nome, '') FROM docs d "
-                                       "LEFT JOIN utilizadores u ON u.id = d.num_operador WHERE ")
-        + condicaoDocumentos("1") + QStringLiteral(" ORDER BY d.id");
-    const QString parte = QStringLiteral("documentos anulados");
-    if (!consultarPeriodo(q, preparar(q, sql, parte), p, parte))
-        return lista;
-    while (q.next()) {
-        DocumentoAnulado a;
-        a.id = q.value(0).toInt();
-        a.doc_type = q.value(1).toString();
-        a.doc_serie = q.value(2).toString();
-        a.numero = q.value(3).toInt();
-        a.h_doc = q.value(4).toString();
-        a.tot_valor = q.value(5).toDouble();
-        a.operador = q.value(6).toString();
-        lista << a;
+    {
+        const QString sql = QStringLiteral("SELECT d.id, d.doc_type, d.doc_serie, d.numero, d.h_doc, d.tot_valor, "
+                                           "COALESCE(u.nome, '') FROM docs d "
+                                           "LEFT JOIN utilizadores u ON u.id = d.num_operador WHERE ")
+            + condicaoDocumentos("1") + QStringLiteral(" ORDER BY d.id");
+        InstrucaoPreparada q(db, sql);
+        if (!consultarPeriodo(q, p, QStringLiteral("documentos anulados")))
+            return lista;
+        while (q.next()) {
+            DocumentoAnulado a;
+            a.id = q.value(0).toInt();
+            a.doc_type = q.value(1).toString();
+            a.doc_serie = q.value(2).toString();
+            a.numero = q.value(3).toInt();
+            a.h_doc = q.value(4).toString();
+            a.tot_valor = q.value(5).toDouble();
+            a.operador = q.value(6).toString();
+            lista << a;
+        }
     }
-    q.finish();
 
-    QSqlQuery l(bd);
+    QSqlQuery l(db->baseDados());
     if (!l.prepare(QStringLiteral("SELECT codigo, designacao, quantidade, valor FROM doc_linhas "
                                   "WHERE doc_id = ? ORDER BY linha_f"))) {
         avisar(QStringLiteral("linhas dos documentos anulados"), l);
@@ -370,7 +353,7 @@ ResumoVendasPeriodo DatabaseManager::resumoFechoCaixa(int sessaoId, int posto)
     if (p.ate.isEmpty())
         p.ate = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 
-    const Relatorio vendas = ConsultasRelatorio(bd).ler(p);
+    const Relatorio vendas = lerRelatorio(this, p);
     r.nDocs = vendas.totais.nDocs;
     r.totLiquido = vendas.totais.liquido;
     r.totIva = vendas.totais.iva;
@@ -378,14 +361,14 @@ ResumoVendasPeriodo DatabaseManager::resumoFechoCaixa(int sessaoId, int posto)
     r.porMetodo = vendas.porMetodo;
     r.resumoIva = vendas.resumoIva;
     r.vendasArtigos = vendas.vendasArtigos;
-    r.anulacoes = lerAnulacoes(bd, p);
+    r.anulacoes = lerAnulacoes(this, p);
     r.pedidosAnulados = lerPedidosAnulados(bd, p.de, p.ate);
     return r;
 }
 
 QVariantMap DatabaseManager::relatorioVendasQml(const QString &de, const QString &ate, int posto)
 {
-    return mapaRelatorio(ConsultasRelatorio(bd).ler(periodoDosDias(de, ate, posto)));
+    return mapaRelatorio(lerRelatorio(this, periodoDosDias(de, ate, posto)));
 }
 
 QVariantList DatabaseManager::relatorioVendasDiarioQml(const QString &de, const QString &ate, int posto)
@@ -396,10 +379,9 @@ QVariantList DatabaseManager::relatorioVendasDiarioQml(const QString &de, const 
     const QDate fim = QDate::fromString(ate, formato);
     if (!inicio.isValid() || !fim.isValid() || fim < inicio)
         return dias;
-    ConsultasRelatorio consultas(bd);
     for (QDate dia = inicio; dia <= fim; dia = dia.addDays(1)) {
         const QString texto = dia.toString(formato);
-        QVariantMap mapa = mapaRelatorio(consultas.ler(periodoDosDias(texto, texto, posto)));
+        QVariantMap mapa = mapaRelatorio(lerRelatorio(this, periodoDosDias(texto, texto, posto)));
         if (mapa.value(QStringLiteral("nDocs"), 0).toInt() > 0) {
             mapa.insert(QStringLiteral("data"), texto);
             dias << mapa;

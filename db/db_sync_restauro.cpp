@@ -118,7 +118,6 @@ const TabelaRestaurada TABELAS_RESTAURADAS[] = {
 
 const QString SEPARADOR_TABELA = QStringLiteral(" — tabela: ");
 
-
 // A member's value as it is stored (db_valorJsonParaSql). The signature arrives as Base64
 // and is stored as its bytes; without one it is an empty byte string, never NULL.
 QVariant valorColuna(const QString &coluna, const QJsonValue &v)
@@ -384,20 +383,11 @@ public:
         InsercaoJson inserirLinha(bd, QStringLiteral("doc_linhas"), colunasDocLinhas(), QStringLiteral("doc_id"));
         return percorrer("docs", [&](const QJsonObject &doc) {
             const qint64 idServidor = db_inteiroJson(doc.value(QStringLiteral("id")));
-            const QString uidDoc = doc.value(uid).toString();
-            qint64 idLocal = procura.id(uidDoc);
-            if (idLocal < 0 && !mesmaIdentidade(mesmoNumero, doc, uidDoc, &idLocal))
+            qint64 idLocal = -1;
+            if (!procurarNumerada(procura, mesmoNumero, doc, &idLocal))
                 return false;
-            if (idLocal < 0) {
-                idLocal = inserirDoc.inserir(doc, 0, e);
-                if (idLocal < 0)
-                    return false;
-                const QJsonArray linhasDoc = doc.value(linhas).toArray();
-                for (const QJsonValue &l : linhasDoc) {
-                    if (inserirLinha.inserir(l.toObject(), idLocal, e) < 0)
-                        return false;
-                }
-            }
+            if (idLocal < 0 && !inserirComLinhas(inserirDoc, inserirLinha, doc, &idLocal))
+                return false;
             if (idServidor > 0 && !mapaDocs.inserir(idServidor, idLocal))
                 return falhar(mapaDocs.erro());
             return true;
@@ -416,9 +406,8 @@ public:
                                   QStringLiteral("consulta_id"));
         const QString docIdFinal = QStringLiteral("doc_id_final");
         return percorrer("consultas", [&](const QJsonObject &elemento) {
-            const QString uidConsulta = elemento.value(uid).toString();
-            qint64 idLocal = procura.id(uidConsulta);
-            if (idLocal < 0 && !mesmaIdentidade(mesmoNumero, elemento, uidConsulta, &idLocal))
+            qint64 idLocal = -1;
+            if (!procurarNumerada(procura, mesmoNumero, elemento, &idLocal))
                 return false;
             if (idLocal >= 0)
                 return true;
@@ -428,15 +417,7 @@ public:
                 consulta.insert(docIdFinal, final);
             else
                 consulta.insert(docIdFinal, QJsonValue(QJsonValue::Null));
-            idLocal = inserirConsulta.inserir(consulta, 0, e);
-            if (idLocal < 0)
-                return false;
-            const QJsonArray linhasConsulta = consulta.value(linhas).toArray();
-            for (const QJsonValue &l : linhasConsulta) {
-                if (inserirLinha.inserir(l.toObject(), idLocal, e) < 0)
-                    return false;
-            }
-            return true;
+            return inserirComLinhas(inserirConsulta, inserirLinha, consulta, &idLocal);
         });
     }
 
@@ -493,6 +474,31 @@ private:
         if (!lido && !falhou)
             *e = I18n::t(QStringLiteral("sync.erro_resposta_inesperada"));
         return lido;
+    }
+
+    // The local id of a restored document or consultation (-1 in *idLocal when the till
+    // does not hold it): by uid, else by its fiscal identity (mesmaIdentidade).
+    bool procurarNumerada(ProcuraUid &porUid, ProcuraNumero &porNumero, const QJsonObject &linha, qint64 *idLocal)
+    {
+        const QString uidLinha = linha.value(uid).toString();
+        *idLocal = porUid.id(uidLinha);
+        return *idLocal >= 0 || mesmaIdentidade(porNumero, linha, uidLinha, idLocal);
+    }
+
+    // A new row, then each element of its member "linhas" as one of its lines; the new
+    // row's id in *idLocal.
+    bool inserirComLinhas(InsercaoJson &inserirRegisto, InsercaoJson &inserirLinha, const QJsonObject &registo,
+                          qint64 *idLocal)
+    {
+        *idLocal = inserirRegisto.inserir(registo, 0, e);
+        if (*idLocal < 0)
+            return false;
+        const QJsonArray linhasRegisto = registo.value(linhas).toArray();
+        for (const QJsonValue &l : linhasRegisto) {
+            if (inserirLinha.inserir(l.toObject(), *idLocal, e) < 0)
+                return false;
+        }
+        return true;
     }
 
     // A row that no uid matched may go on unless the till holds another row with its type,

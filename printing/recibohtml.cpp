@@ -4,6 +4,7 @@
 #include "app/dinheiro.h"
 #include "app/i18n.h"
 #include "db/db_caixa.h"
+#include "sales/fiscalmanager.h"
 
 #include <QDate>
 #include <QHash>
@@ -12,8 +13,6 @@
 #include <cmath>
 
 namespace {
-
-const char *const NIF_CONSUMIDOR_FINAL = "999999990";
 
 QString esc(const QString &texto)
 {
@@ -312,7 +311,7 @@ void limparDadosClienteRecibo(DocumentoEmitido &doc)
 
 bool nifAdquirenteConta(const QString &nif)
 {
-    return !nif.isEmpty() && nif != QLatin1String(NIF_CONSUMIDOR_FINAL);
+    return !nif.isEmpty() && nif != QLatin1String(FiscalManager::NIF_CONSUMIDOR_FINAL);
 }
 
 bool temClienteRecibo(const DocumentoEmitido &doc)

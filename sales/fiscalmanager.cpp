@@ -9,19 +9,6 @@
 
 namespace {
 
-// Tax number of the anonymous final consumer.
-const char *const NIF_CONSUMIDOR_FINAL = "999999990";
-
-// An amount of cents as a machine text: 2 decimals, "." as separator.
-QString textoCentimos(qint64 centimos)
-{
-    const qint64 absoluto = centimos < 0 ? -centimos : centimos;
-    return QStringLiteral("%1%2.%3")
-        .arg(centimos < 0 ? QStringLiteral("-") : QString())
-        .arg(absoluto / 100)
-        .arg(absoluto % 100, 2, 10, QLatin1Char('0'));
-}
-
 // The VAT rate in hundredths of a percent, rounded half away from zero: the bucket key.
 qint64 chaveTaxa(double iva)
 {
@@ -45,7 +32,7 @@ QString nifParaQr(const QString &nif)
         if (letraOuDigitoAscii(c))
             limpo.append(c);
     }
-    return limpo.isEmpty() ? QString::fromLatin1(NIF_CONSUMIDOR_FINAL) : limpo;
+    return limpo.isEmpty() ? QString::fromLatin1(FiscalManager::NIF_CONSUMIDOR_FINAL) : limpo;
 }
 
 // The ATCUD is a validation code, "-" and a number; nothing else of it reaches the QR
@@ -63,6 +50,15 @@ QString atcudParaQr(const QString &atcud)
 } // namespace
 
 namespace FiscalManager {
+
+QString textoCentimos(qint64 centimos)
+{
+    const qint64 absoluto = centimos < 0 ? -centimos : centimos;
+    return QStringLiteral("%1%2.%3")
+        .arg(centimos < 0 ? QStringLiteral("-") : QString())
+        .arg(absoluto / 100)
+        .arg(absoluto % 100, 2, 10, QLatin1Char('0'));
+}
 
 bool linhasAceitaveis(const QList<ItemComanda> &itens)
 {

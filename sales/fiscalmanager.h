@@ -20,9 +20,16 @@ struct AssinaturaDocumento {
 
 namespace FiscalManager {
 
+// Tax number of the anonymous final consumer: the buyer of a document issued to no one
+// in particular.
+inline constexpr char NIF_CONSUMIDOR_FINAL[] = "999999990";
+
 // Lines a document can be issued for: every price, quantity and line value acceptable
 // (valorAceitavel, app/dinheiro.h), and every VAT rate at least 0 and below 100 %.
 bool linhasAceitaveis(const QList<ItemComanda> &itens);
+
+// An amount of cents as a machine text: 2 decimals, "." as separator ("-0.50").
+QString textoCentimos(qint64 centimos);
 
 // The value of one line, VAT included, rounded to cents (halves away from zero).
 double valorLinha(const ItemComanda &item);

@@ -45,17 +45,11 @@ const double LIMITE_POR_OMISSAO = 100.0;
 // Default VAT rates of the four slots of a document, used when a slot has no bucket.
 const double TAXAS_SLOT_DEFEITO[4] = {23.0, 13.0, 6.0, 0.0};
 
-const char *const NIF_CONSUMIDOR_FINAL = "999999990";
-
 // The message for a price, quantity, rate or amount that is not a usable number ("Valor
 // inválido"): the same text the payment screen shows for a bad amount.
 const char *const CHAVE_VALOR_INVALIDO = "pagamento.valor_insuficiente_titulo";
 
-// Cents as a machine text: 2 decimals, "." as separator.
-QString textoCentimos(qint64 centimos)
-{
-    return QString::number(static_cast<double>(centimos) / 100.0, 'f', 2);
-}
+using FiscalManager::textoCentimos;
 
 // The buyer's texts are kept within their columns (nome_cf 120, contribuinte 20,
 // cliente_morada 150, cliente_cp 20, cliente_localidade 80): the store does not enforce a
@@ -138,8 +132,9 @@ void decidirComprador(const RegrasVenda::Comprador &entrada, RegrasVenda::Decisa
     d->comprador.localidade = cortarAColuna(entrada.localidade, 80);
     d->nomeDocumento =
         d->comprador.nome.trimmed().isEmpty() ? QStringLiteral("Consumidor Final") : d->comprador.nome;
-    d->nifDocumento = d->comprador.contribuinte.trimmed().isEmpty() ? QString::fromLatin1(NIF_CONSUMIDOR_FINAL)
-                                                                    : d->comprador.contribuinte;
+    d->nifDocumento = d->comprador.contribuinte.trimmed().isEmpty()
+                          ? QString::fromLatin1(FiscalManager::NIF_CONSUMIDOR_FINAL)
+                          : d->comprador.contribuinte;
 }
 
 } // namespace
