@@ -2,6 +2,7 @@
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "support/bdteste.h"
+#include "support/ficheiroteste.h"
 #include "support/manutencaoteste.h"
 #include "support/segundoprograma.h"
 
@@ -17,12 +18,6 @@
 namespace {
 
 const QDateTime MOMENTO(QDate(2026, 3, 1), QTime(23, 10, 0));
-
-bool escrever(const QString &caminho, const QByteArray &dados)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::WriteOnly) && f.write(dados) == dados.size();
-}
 
 // Runs a statement on a database file through a connection of its own.
 bool executarNoFicheiro(const QString &caminho, const QString &sql)
@@ -266,7 +261,7 @@ void TstBackups::listaSoDaPastaDosBackupsMaisRecentePrimeiro()
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.setFileTime(base.addSecs(minutos.at(i) * 60), QFileDevice::FileModificationTime));
     }
-    QVERIFY(escrever(t.pasta() + QStringLiteral("/backups/notas.txt"), "não é um backup"));
+    QVERIFY(escreverFicheiro(t.pasta() + QStringLiteral("/backups/notas.txt"), "não é um backup"));
     QDir(t.pasta()).mkpath(QStringLiteral("backups/pasta.sqlite"));
     QString copia;
     QString erro;
@@ -342,9 +337,9 @@ void TstBackups::reposicaoFalhadaDeixaABaseAnterior()
     fixarRelogio(t.db(), MOMENTO);
     QString escolhido = t.pasta() + QStringLiteral("/escolhido.sqlite");
     if (caso == QLatin1String("texto")) {
-        QVERIFY(escrever(escolhido, QByteArray("isto não é uma base de dados\n").repeated(200)));
+        QVERIFY(escreverFicheiro(escolhido, QByteArray("isto não é uma base de dados\n").repeated(200)));
     } else if (caso == QLatin1String("vazia")) {
-        QVERIFY(escrever(escolhido, QByteArray()));
+        QVERIFY(escreverFicheiro(escolhido, QByteArray()));
     } else if (caso == QLatin1String("recusa")) {
         // A database of this program that opens and passes the check, but whose
         // configuration refuses every write: the blocked state cannot be stored in it.

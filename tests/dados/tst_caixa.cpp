@@ -7,6 +7,7 @@
 #include "app/i18n.h"
 #include "db/db_caixa.h"
 #include "support/bdteste.h"
+#include "support/textoteste.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -39,8 +40,6 @@ void documento(BdTeste &t, int id, int posto, const QDateTime &quando, double to
                           .arg(p.first)
                           .arg(p.second)));
 }
-
-QString txt(const char *chave) { return I18n::t(QLatin1String(chave)); }
 
 } // namespace
 
@@ -174,7 +173,7 @@ void TstCaixa::aberturaRecusadaQuandoConsultaFalha()
     QString erro;
     QVERIFY(!db()->caixaAbrir(501, 20, &erro, 1));
     QVERIFY(!erro.isEmpty());
-    QVERIFY(erro != txt("erro.caixa_ja_aberta"));
+    QVERIFY(erro != tx("erro.caixa_ja_aberta"));
     QCOMPARE(t->valor("SELECT COUNT(*) FROM caixa_sessao_x").toInt(), 0);
 }
 
@@ -344,18 +343,18 @@ void TstCaixa::fecharOuMoverSemCaixaAberta()
     double esperado = 7, dif = 7;
     QString erro;
     QVERIFY(!db()->caixaFechar(501, 10, true, &esperado, &dif, &erro, 1));
-    QCOMPARE(erro, txt("erro.caixa_nao_aberta"));
+    QCOMPARE(erro, tx("erro.caixa_nao_aberta"));
     QCOMPARE(esperado, 7.0);
     QCOMPARE(dif, 7.0);
     erro.clear();
     QVERIFY(!db()->caixaMovimento(501, QStringLiteral("Sangria"), 1, QString(), &erro, 1));
-    QCOMPARE(erro, txt("erro.caixa_nao_aberta"));
+    QCOMPARE(erro, tx("erro.caixa_nao_aberta"));
     QCOMPARE(t->valor("SELECT COUNT(*) FROM caixa").toInt(), 0);
 
     const QVariantMap m = db()->caixaFecharQml(501, 10, true, 1);
     QCOMPARE(m[QStringLiteral("ok")].toBool(), false);
     QCOMPARE(m[QStringLiteral("esperado")].toDouble(), 0.0);
-    QCOMPARE(m[QStringLiteral("erro")].toString(), txt("erro.caixa_nao_aberta"));
+    QCOMPARE(m[QStringLiteral("erro")].toString(), tx("erro.caixa_nao_aberta"));
 }
 
 // The session is closed by someone else between the reading of the state and the write
@@ -368,11 +367,11 @@ void TstCaixa::sessaoFechadaEntretantoNaoEhSucesso()
     double esperado = 7, dif = 7;
     QString erro;
     QVERIFY(!db()->caixaFechar(501, 50, true, &esperado, &dif, &erro, 1));
-    QCOMPARE(erro, txt("erro.caixa_nao_aberta"));
+    QCOMPARE(erro, tx("erro.caixa_nao_aberta"));
     QCOMPARE(esperado, 7.0);
     erro.clear();
     QVERIFY(!db()->caixaMovimento(501, QStringLiteral("Sangria"), 10, QString(), &erro, 1));
-    QCOMPARE(erro, txt("erro.caixa_nao_aberta"));
+    QCOMPARE(erro, tx("erro.caixa_nao_aberta"));
 }
 
 void TstCaixa::periodoSessao()

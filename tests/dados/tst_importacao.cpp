@@ -4,6 +4,7 @@
 #include "app/i18n.h"
 #include "app/protecaocredenciais.h"
 #include "support/bdteste.h"
+#include "support/ficheiroteste.h"
 #include "support/manutencaoteste.h"
 
 #include <QFile>
@@ -35,11 +36,7 @@ QByteArray lojaNove()
 QString gravarFicheiro(BdTeste &t, const QByteArray &conteudo)
 {
     const QString caminho = t.pasta() + QStringLiteral("/loja.json");
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QString();
-    f.write(conteudo);
-    return caminho;
+    return escreverFicheiro(caminho, conteudo) ? caminho : QString();
 }
 
 } // namespace

@@ -66,8 +66,7 @@ QByteArray bytesDeUmaLoja()
         QSqlQuery q(db.baseDados());
         q.exec(QStringLiteral("INSERT INTO artigos (codigo, designacao, preco1) VALUES ('A', 'Artigo', 1)"));
     }
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return lerFicheiro(caminho);
 }
 
 // Whether this process is kept from writing a file its permissions make read-only (a

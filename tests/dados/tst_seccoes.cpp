@@ -3,9 +3,9 @@
 // zones and tables lists of the console, and the invokable interface with its test page.
 
 #include "app/databasemanager.h"
-#include "app/i18n.h"
 #include "support/bdteste.h"
 #include "support/impressorafalsa.h"
+#include "support/textoteste.h"
 
 #include <QDateTime>
 #include <QMetaObject>
@@ -14,11 +14,6 @@
 #include <QTest>
 
 namespace {
-
-QString tx(const char *chave)
-{
-    return I18n::t(QString::fromLatin1(chave));
-}
 
 const QString SECCOES
     = QStringLiteral("SELECT id, nome, impressora_id, ordem, ativo, sync_pendente FROM seccoes ORDER BY id");

@@ -3,20 +3,15 @@
 // The console's sync tests share this: the console on a store linked to the central-server
 // double, and the texts of its messages.
 
-#include "app/i18n.h"
 #include "support/bdteste.h"
 #include "support/consolateste.h"
+#include "support/ficheiroteste.h"
 #include "support/servidorsyncfalso.h"
+#include "support/textoteste.h"
 #include "ui/management/gestaowidget.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QPushButton>
-
-inline QString tx(const char *chave, const QVariantMap &vars = {})
-{
-    return I18n::t(QString::fromLatin1(chave), vars);
-}
 
 // A message or question of the sync page and of the import.
 inline QString msg(const char *chave, const QVariantMap &vars = {})
@@ -63,10 +58,7 @@ struct Consola {
     QString gravarJson(const QByteArray &json)
     {
         const QString caminho = t.pasta() + QStringLiteral("/loja.json");
-        QFile f(caminho);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(json) != json.size())
-            return QString();
-        return caminho;
+        return escreverFicheiro(caminho, json) ? caminho : QString();
     }
     void importar() { filho<QPushButton>(&w, "lojaBotaoImportar")->click(); }
     QString caminhoCopia() const { return t.caminho() + QStringLiteral(".bak_20260301_093005"); }

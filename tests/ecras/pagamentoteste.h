@@ -11,6 +11,7 @@
 #include "sales/pagamentowidget.h"
 #include "support/bdteste.h"
 #include "support/paineis.h"
+#include "support/vendasteste.h"
 #include "ui/front/numerickeypaddialog.h"
 
 #include <QLabel>
@@ -45,14 +46,7 @@ inline QString euro(const char *valor)
 
 inline ItemComanda item(int id, const char *designacao, double preco, double qtd)
 {
-    ItemComanda i;
-    i.artigo_id = id;
-    i.codigo = QStringLiteral("A%1").arg(id);
-    i.designacao = QString::fromUtf8(designacao);
-    i.preco_unit = preco;
-    i.quantidade = qtd;
-    i.iva = 23;
-    return i;
+    return linhaTeste(id, QStringLiteral("A%1").arg(id), QString::fromUtf8(designacao), preco, 23, qtd);
 }
 
 // The fixture: init() answers the dialogs through `modais`, cleanup() drops the page.

@@ -124,12 +124,7 @@ struct Frente {
         return procurarWidget<T>(janela.get(), nome);
     }
 
-    void clicar(const QString &nome)
-    {
-        auto *b = procurar<QAbstractButton *>(nome);
-        QVERIFY2(b, qPrintable(nome));
-        b->click();
-    }
+    void clicar(const QString &nome) { clicarBotao(janela.get(), nome); }
 
     void entrar()
     {

@@ -51,32 +51,25 @@ struct Loja {
 
         QStackedWidget *paginas = janela->findChild<QStackedWidget *>(QStringLiteral("paginas"));
         for (const QChar c : QStringLiteral(POS_PIN_GERENTE_INICIAL))
-            clicar(paginas->widget(MainWindow::PaginaLogin), QStringLiteral("teclaPin%1").arg(c));
-        clicar(paginas->widget(MainWindow::PaginaLogin), QStringLiteral("botaoEntrar"));
+            clicarBotao(paginas->widget(MainWindow::PaginaLogin), QStringLiteral("teclaPin%1").arg(c));
+        clicarBotao(paginas->widget(MainWindow::PaginaLogin), QStringLiteral("botaoEntrar"));
         QCOMPARE(paginas->currentIndex(), int(MainWindow::PaginaMesas));
-        clicar(paginas->widget(MainWindow::PaginaMesas), QStringLiteral("botaoMesa"));
+        clicarBotao(paginas->widget(MainWindow::PaginaMesas), QStringLiteral("botaoMesa"));
         QWidget *comanda = paginas->widget(MainWindow::PaginaComanda);
-        clicar(comanda, QStringLiteral("tileFamilia"));
-        clicar(comanda, QStringLiteral("tileArtigo"));
-        clicar(comanda, QStringLiteral("botaoPagar"));
+        clicarBotao(comanda, QStringLiteral("tileFamilia"));
+        clicarBotao(comanda, QStringLiteral("tileArtigo"));
+        clicarBotao(comanda, QStringLiteral("botaoPagar"));
         QCOMPARE(paginas->currentIndex(), int(MainWindow::PaginaPagamento));
         QWidget *pagamento = paginas->widget(MainWindow::PaginaPagamento);
         auto *recebido = procurarWidget<QLineEdit *>(pagamento, QStringLiteral("campoRecebido"));
         QVERIFY(recebido);
         recebido->setText(QStringLiteral("5,00"));
-        clicar(pagamento, QStringLiteral("btnConfirmar"));
-        clicar(pagamento, QStringLiteral("btnCancelar"));
+        clicarBotao(pagamento, QStringLiteral("btnConfirmar"));
+        clicarBotao(pagamento, QStringLiteral("btnCancelar"));
         QCOMPARE(paginas->currentIndex(), int(MainWindow::PaginaMesas));
-        clicar(paginas->widget(MainWindow::PaginaMesas), QStringLiteral("botaoGestao"));
+        clicarBotao(paginas->widget(MainWindow::PaginaMesas), QStringLiteral("botaoGestao"));
         QCOMPARE(paginas->currentIndex(), int(MainWindow::PaginaGestao));
-        clicar(paginas->widget(MainWindow::PaginaGestao), QStringLiteral("navConfiguracoes"));
-    }
-
-    static void clicar(QWidget *pagina, const QString &nome)
-    {
-        auto *b = procurarWidget<QAbstractButton *>(pagina, nome);
-        QVERIFY2(b, qPrintable(nome));
-        b->click();
+        clicarBotao(paginas->widget(MainWindow::PaginaGestao), QStringLiteral("navConfiguracoes"));
     }
 
     // The store's language chosen and saved on the console's general tab, as a manager does.
@@ -208,7 +201,7 @@ void TstFrenteIdioma::mudancaDeLinguaTraduzTudo()
                                                {MainWindow::PaginaMesas, QStringLiteral("btnCancelar")},
                                                {MainWindow::PaginaLogin, QStringLiteral("botaoSair")}};
     for (const auto &[pagina, botao] : passos) {
-        Loja::clicar(mudada.janela.get(), botao);
+        clicarBotao(mudada.janela.get(), botao);
         QCOMPARE(paginas->currentIndex(), pagina);
         QApplication::processEvents();
         QVERIFY(mudada.janela->grab().save(pastaArtefactos()

@@ -11,6 +11,7 @@
 #include "support/documentosteste.h"
 #include "support/impressaopdf.h"
 #include "support/roteiromodal.h"
+#include "support/textoteste.h"
 #include "ui/management/gestaowidget.h"
 
 #include <QButtonGroup>
@@ -28,11 +29,6 @@
 #include <QTextDocument>
 
 namespace {
-
-QString tx(const char *chave, const QVariantMap &vars = {})
-{
-    return I18n::t(QString::fromLatin1(chave), vars);
-}
 
 // A message box as the script logs it, its title and text given by their keys.
 QString caixa(const char *titulo, const char *texto)

@@ -112,9 +112,7 @@ struct Consola {
 
     void clicar(const QString &nome)
     {
-        auto *b = procurarWidget<QAbstractButton *>(janela.get(), nome);
-        QVERIFY2(b, qPrintable(nome));
-        b->click();
+        clicarBotao(janela.get(), nome);
         QApplication::processEvents();
     }
 };

@@ -13,6 +13,7 @@
 #include "support/impressorafalsa.h"
 #include "support/roteiromodal.h"
 #include "support/textoscortados.h"
+#include "support/textoteste.h"
 #include "ui/front/alfanumericokeypaddialog.h"
 #include "ui/management/gestaowidget.h"
 
@@ -32,11 +33,6 @@
 #include <QTest>
 
 namespace {
-
-QString tx(const char *chave, const QVariantMap &vars = {})
-{
-    return I18n::t(QString::fromLatin1(chave), vars);
-}
 
 const QStringList chavesLoja = { QStringLiteral("loja_nome"), QStringLiteral("loja_nome_fiscal"),
     QStringLiteral("loja_slogan"), QStringLiteral("loja_nif"), QStringLiteral("loja_telefone"),

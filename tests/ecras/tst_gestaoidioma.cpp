@@ -10,6 +10,7 @@
 #include "support/tabelasteste.h"
 #include "support/textoscortados.h"
 #include "support/textosecra.h"
+#include "support/textoteste.h"
 #include "ui/management/gestaowidget.h"
 
 #include <QAbstractButton>
@@ -23,11 +24,6 @@
 #include <QTest>
 
 namespace {
-
-QString tx(const char *chave)
-{
-    return I18n::t(QString::fromLatin1(chave));
-}
 
 template <class T> QList<T *> registados(QWidget *raiz)
 {

@@ -9,6 +9,7 @@
 #include "support/consolateste.h"
 #include "support/impressorafalsa.h"
 #include "support/roteiromodal.h"
+#include "support/textoteste.h"
 #include "ui/management/gestaowidget.h"
 
 #include <QApplication>
@@ -23,11 +24,6 @@
 #include <QTest>
 
 namespace {
-
-QString tx(const char *chave, const QVariantMap &vars = {})
-{
-    return I18n::t(QString::fromLatin1(chave), vars);
-}
 
 QList<ImpressoraSistema> impressorasTeste;
 QList<PortaSerieSistema> portasTeste;

@@ -1,22 +1,11 @@
 // The one palette: the screens take every colour from the theme (ui/tema.h) and write no
 // colour of their own, and every colour the theme declares is one that Qt can read.
+#include "support/ficheiroteste.h"
+
 #include <QColor>
 #include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
-
-namespace {
-
-QString lerFicheiro(const QString &caminho)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    return QString::fromUtf8(f.readAll());
-}
-
-} // namespace
 
 class TstTema : public QObject
 {
@@ -60,7 +49,7 @@ void TstTema::coresSoNoTema()
             if (foraDoTema.contains(relativo))
                 continue;
             ++ficheiros;
-            const QStringList linhas = lerFicheiro(it.filePath()).split(QLatin1Char('\n'));
+            const QStringList linhas = QString::fromUtf8(lerFicheiro(it.filePath())).split(QLatin1Char('\n'));
             for (int i = 0; i < linhas.size(); ++i) {
                 const QString &linha = linhas.at(i);
                 if (cor.match(linha).hasMatch()
@@ -83,7 +72,7 @@ void TstTema::coresDoTemaValidas()
     const QString raiz = qEnvironmentVariable("POS_SOURCE_DIR");
     if (raiz.isEmpty())
         QSKIP("POS_SOURCE_DIR is not set");
-    const QString tema = lerFicheiro(raiz + QStringLiteral("/ui/tema.h"));
+    const QString tema = QString::fromUtf8(lerFicheiro(raiz + QStringLiteral("/ui/tema.h")));
     QVERIFY(!tema.isEmpty());
 
     static const QRegularExpression texto(QStringLiteral("QLatin1String(?: \\w+)?\\(\"([^\"]*)\"\\)"));

@@ -5,15 +5,11 @@
 
 #include "app/i18n.h"
 #include "support/roteiromodal.h"
+#include "support/textoteste.h"
 
 #include <QApplication>
 #include <QInputDialog>
 #include <QWidget>
-
-inline QString tx(const char *chave, const QVariantMap &vars = {})
-{
-    return I18n::t(QString::fromLatin1(chave), vars);
-}
 
 inline RoteiroModal::Passo escrever(const QString &texto)
 {

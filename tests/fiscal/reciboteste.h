@@ -9,6 +9,7 @@
 #include "printing/recibohtml.h"
 #include "sales/fiscalmanager.h"
 #include "support/bdteste.h"
+#include "support/vendasteste.h"
 
 #include <QProcess>
 #include <QSqlError>
@@ -43,13 +44,7 @@ inline Loja lojaCompleta()
 
 inline ItemComanda linha(int artigo, const QString &designacao, double preco, double qtd, double iva = 23)
 {
-    ItemComanda i;
-    i.artigo_id = artigo;
-    i.designacao = designacao;
-    i.preco_unit = preco;
-    i.quantidade = qtd;
-    i.iva = iva;
-    return i;
+    return linhaTeste(artigo, QString(), designacao, preco, iva, qtd);
 }
 
 // A simplified invoice of two lines of one article, paid in cash with change.

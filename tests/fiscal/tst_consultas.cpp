@@ -4,9 +4,9 @@
 
 #include "app/databasemanager.h"
 #include "app/dinheiro.h"
-#include "app/i18n.h"
 #include "app/modal.h"
 #include "support/bdteste.h"
+#include "support/textoteste.h"
 #include "support/vendasteste.h"
 #include "ui/front/comandawidget.h"
 
@@ -24,11 +24,6 @@
 #include <limits>
 
 namespace {
-
-QString txt(const char *chave, const QVariantMap &vars = QVariantMap())
-{
-    return I18n::t(QLatin1String(chave), vars);
-}
 
 QString serieAtualTeste()
 {
@@ -202,14 +197,14 @@ void TstConsultas::recusas_data()
     QTest::addColumn<QString>("erro");
     QTest::addColumn<int>("series");
 
-    QTest::newRow("conta vazia") << QString() << 1.0 << true << txt("erro.conta_vazia") << 0;
+    QTest::newRow("conta vazia") << QString() << 1.0 << true << tx("erro.conta_vazia") << 0;
     QTest::newRow("preco NaN") << QString() << std::numeric_limits<double>::quiet_NaN() << false
-                               << txt("pagamento.valor_insuficiente_titulo") << 0;
+                               << tx("pagamento.valor_insuficiente_titulo") << 0;
     QTest::newRow("serie desativada")
         << QStringLiteral("INSERT INTO series_at (tipo_doc, doc_type, doc_serie, posto, ano, ativa) "
                           "VALUES (10, 'CM', '%1', 1, 2000, 0)")
                .arg(serieAtualTeste())
-        << 1.0 << false << txt("fis.serie_at_desativada_erro", {{"doc_type", "CM"}, {"serie", serieAtualTeste()}})
+        << 1.0 << false << tx("fis.serie_at_desativada_erro", {{"doc_type", "CM"}, {"serie", serieAtualTeste()}})
         << 1;
 }
 
@@ -320,7 +315,7 @@ void TstConsultas::taxaOuValorIlegivelRecusado()
     QFETCH(QVariantMap, item);
     const QVariantMap m = db()->registarConsultaQml(2, QStringLiteral("Salão 2"), 1, {item});
     QCOMPARE(m.value("ok").toBool(), false);
-    QCOMPARE(m.value("erro").toString(), txt("pagamento.valor_insuficiente_titulo"));
+    QCOMPARE(m.value("erro").toString(), tx("pagamento.valor_insuficiente_titulo"));
     QCOMPARE(contar(*t, QStringLiteral("consultas")), 0);
     QCOMPARE(contar(*t, QStringLiteral("series_at")), 0);
 }
@@ -395,8 +390,8 @@ void TstConsultas::consultaFalhadaNoEcra()
     pagina.carregarMesa(1, QStringLiteral("Salão 1"), 1, QStringLiteral("Gerente"));
     pagina.findChild<QPushButton *>(QStringLiteral("botaoImprimirConta"))->click();
 
-    QCOMPARE(titulo, txt("comanda.consulta_erro_titulo"));
-    QVERIFY2(texto.startsWith(txt("comanda.consulta_erro_msg", {{"erro", ""}})), qPrintable(texto));
+    QCOMPARE(titulo, tx("comanda.consulta_erro_titulo"));
+    QVERIFY2(texto.startsWith(tx("comanda.consulta_erro_msg", {{"erro", ""}})), qPrintable(texto));
     QVERIFY(texto.contains(QStringLiteral("falha injetada")));
     QVERIFY(pagina.consultasImpressas().isEmpty());
 }

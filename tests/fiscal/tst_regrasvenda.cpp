@@ -2,6 +2,7 @@
 // amount limit, totals and VAT slots, the payment plan and the buyer's texts.
 #include "app/i18n.h"
 #include "sales/regrasvenda.h"
+#include "support/textoteste.h"
 
 #include <QTest>
 
@@ -66,11 +67,6 @@ RegrasVenda::EntradaVenda entrada(const Linhas &l, const Parcelas &p, bool caixa
     return e;
 }
 
-QString t(const char *chave)
-{
-    return I18n::t(QString::fromLatin1(chave));
-}
-
 QString somaErrada(const char *pago, const char *total)
 {
     return I18n::t(QStringLiteral("erro.soma_pagamentos"),
@@ -92,10 +88,10 @@ void TstRegrasVenda::recusas_data()
     // The refusal needs nothing but the lines and the parts: it comes before the till's.
     QTest::addColumn<bool>("antesDaCaixa");
 
-    const QString vazia = t("erro.conta_vazia");
-    const QString falta = t("erro.forma_pagamento_falta");
-    const QString invalido = t("pagamento.valor_insuficiente_titulo");
-    const QString fechada = t("erro.caixa_fechada_venda");
+    const QString vazia = tx("erro.conta_vazia");
+    const QString falta = tx("erro.forma_pagamento_falta");
+    const QString invalido = tx("pagamento.valor_insuficiente_titulo");
+    const QString fechada = tx("erro.caixa_fechada_venda");
     const Parcelas caidas{{QStringLiteral("Cash"), 12.30, 0}, {QStringLiteral("dinheiro"), 12.30, 0},
                           {QStringLiteral("mb"), 0, 0}, {QStringLiteral("mb"), -1, 0},
                           {QStringLiteral("cash"), 0.004, 0}};

@@ -5,9 +5,9 @@
 
 #include "app/databasemanager.h"
 #include "app/dinheiro.h"
-#include "app/i18n.h"
 #include "lojavendas.h"
 #include "support/bdteste.h"
+#include "support/textoteste.h"
 #include "support/vendasteste.h"
 
 #include <QCryptographicHash>
@@ -19,11 +19,6 @@
 #include <limits>
 
 namespace {
-
-QString txt(const char *chave, const QVariantMap &vars = QVariantMap())
-{
-    return I18n::t(QLatin1String(chave), vars);
-}
 
 // One document row as a column -> value map.
 QVariantMap linhaDoc(BdTeste &t, qint64 id)
@@ -468,46 +463,46 @@ void TstVendas::recusas_data()
     const QVariantList conta = {item(12.30)};
     const QVariantList paga = {p("cash", 12.30)};
 
-    QTest::newRow("sem linhas") << QString() << QVariantList() << paga << txt("erro.conta_vazia");
-    QTest::newRow("sem pagamento") << QString() << conta << QVariantList() << txt("erro.forma_pagamento_falta");
+    QTest::newRow("sem linhas") << QString() << QVariantList() << paga << tx("erro.conta_vazia");
+    QTest::newRow("sem pagamento") << QString() << conta << QVariantList() << tx("erro.forma_pagamento_falta");
     QTest::newRow("caixa fechada") << QStringLiteral("UPDATE caixa_sessao SET estado = 'fechada'") << conta << paga
-                                   << txt("erro.caixa_fechada_venda");
+                                   << tx("erro.caixa_fechada_venda");
     QTest::newRow("nenhuma parcela aceite") << QString() << conta << QVariantList{p("dinheiro", 12.30), p("mb", 0)}
-                                            << txt("erro.forma_pagamento_falta");
+                                            << tx("erro.forma_pagamento_falta");
     QTest::newRow("soma dois centimos abaixo")
         << QString() << conta << QVariantList{p("mb", 12.28)}
-        << txt("erro.soma_pagamentos", {{"pago", "12.28"}, {"total", "12.30"}});
+        << tx("erro.soma_pagamentos", {{"pago", "12.28"}, {"total", "12.30"}});
     QTest::newRow("soma acima") << QString() << conta << QVariantList{p("mb", 10), p("cash", 5)}
-                                << txt("erro.soma_pagamentos", {{"pago", "15.00"}, {"total", "12.30"}});
-    QTest::newRow("preco NaN") << QString() << QVariantList{item(nan)} << paga << txt("pagamento.valor_insuficiente_titulo");
-    QTest::newRow("quantidade infinita") << QString() << QVariantList{item(1, inf)} << paga << txt("pagamento.valor_insuficiente_titulo");
-    QTest::newRow("pagamento NaN") << QString() << conta << QVariantList{p("mb", nan)} << txt("pagamento.valor_insuficiente_titulo");
+                                << tx("erro.soma_pagamentos", {{"pago", "15.00"}, {"total", "12.30"}});
+    QTest::newRow("preco NaN") << QString() << QVariantList{item(nan)} << paga << tx("pagamento.valor_insuficiente_titulo");
+    QTest::newRow("quantidade infinita") << QString() << QVariantList{item(1, inf)} << paga << tx("pagamento.valor_insuficiente_titulo");
+    QTest::newRow("pagamento NaN") << QString() << conta << QVariantList{p("mb", nan)} << tx("pagamento.valor_insuficiente_titulo");
     QTest::newRow("recebido infinito") << QString() << conta << QVariantList{p("cash", 12.30, inf)}
-                                       << txt("pagamento.valor_insuficiente_titulo");
-    QTest::newRow("valor absurdo") << QString() << QVariantList{item(1e300)} << paga << txt("pagamento.valor_insuficiente_titulo");
+                                       << tx("pagamento.valor_insuficiente_titulo");
+    QTest::newRow("valor absurdo") << QString() << QVariantList{item(1e300)} << paga << tx("pagamento.valor_insuficiente_titulo");
     // A rate below 0 or at 100 % and above is no VAT rate (-100 % stored a base of 0).
     QTest::newRow("taxa -100") << QString() << QVariantList{item(12.30, 1, -100)} << paga
-                               << txt("pagamento.valor_insuficiente_titulo");
+                               << tx("pagamento.valor_insuficiente_titulo");
     QTest::newRow("taxa -0.01") << QString() << QVariantList{item(12.30, 1, -0.01)} << paga
-                                << txt("pagamento.valor_insuficiente_titulo");
+                                << tx("pagamento.valor_insuficiente_titulo");
     QTest::newRow("taxa 100") << QString() << QVariantList{item(12.30, 1, 100)} << paga
-                              << txt("pagamento.valor_insuficiente_titulo");
+                              << tx("pagamento.valor_insuficiente_titulo");
     QTest::newRow("taxa 1e6") << QString() << QVariantList{item(12.30, 1, 1e6)} << paga
-                              << txt("pagamento.valor_insuficiente_titulo");
+                              << tx("pagamento.valor_insuficiente_titulo");
     QTest::newRow("taxa NaN") << QString() << QVariantList{item(12.30, 1, nan)} << paga
-                              << txt("pagamento.valor_insuficiente_titulo");
+                              << tx("pagamento.valor_insuficiente_titulo");
     QTest::newRow("serie desativada")
         << QStringLiteral("INSERT INTO series_at (tipo_doc, doc_type, doc_serie, posto, ano, ativa) "
                           "VALUES (1, 'FS', '%1', 1, 2000, 0)")
                .arg(serieEsperada(3))
         << conta << paga
-        << txt("fis.serie_at_desativada_erro", {{"doc_type", "FS"}, {"serie", serieEsperada(3)}});
+        << tx("fis.serie_at_desativada_erro", {{"doc_type", "FS"}, {"serie", serieEsperada(3)}});
     QTest::newRow("serie com ativa 2")
         << QStringLiteral("INSERT INTO series_at (tipo_doc, doc_type, doc_serie, posto, ano, ativa) "
                           "VALUES (1, 'FS', '%1', 1, 2000, 2)")
                .arg(serieEsperada(3))
         << conta << paga
-        << txt("fis.serie_at_desativada_erro", {{"doc_type", "FS"}, {"serie", serieEsperada(3)}});
+        << tx("fis.serie_at_desativada_erro", {{"doc_type", "FS"}, {"serie", serieEsperada(3)}});
     // Without an answer to "is the till open?" nothing is sold.
     QTest::newRow("consulta da caixa falha") << QStringLiteral("ALTER TABLE caixa_sessao RENAME TO caixa_sessao_x")
                                              << conta << paga << QStringLiteral("*");
@@ -598,7 +593,7 @@ void TstVendas::invocaveis()
                                       Q_ARG(QString, QString()), Q_ARG(QString, QString()), Q_ARG(QString, QString())));
     QCOMPARE(m.keys(), chaves);
     QCOMPARE(m.value("ok").toBool(), false);
-    QCOMPARE(m.value("erro").toString(), txt("erro.conta_vazia"));
+    QCOMPARE(m.value("erro").toString(), tx("erro.conta_vazia"));
 
     QVariantList presets;
     QVERIFY(QMetaObject::invokeMethod(db(), "presetsNumerarioQml", Q_RETURN_ARG(QVariantList, presets)));
@@ -632,7 +627,7 @@ void TstVendas::invocavelComValoresIlegiveis()
     QFETCH(QVariantMap, pagamento);
     const QVariantMap m = db()->registarVendaRealQml(0, {item}, {pagamento}, 1);
     QCOMPARE(m.value("ok").toBool(), false);
-    QCOMPARE(m.value("erro").toString(), txt("pagamento.valor_insuficiente_titulo"));
+    QCOMPARE(m.value("erro").toString(), tx("pagamento.valor_insuficiente_titulo"));
     QCOMPARE(contar(*t, QStringLiteral("docs")), 0);
 
     // Amounts written as readable text ("1.5") are taken.

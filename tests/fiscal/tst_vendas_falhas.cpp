@@ -13,46 +13,9 @@
 
 #include <QCryptographicHash>
 #include <QDate>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextStream>
-
-namespace {
-
-// The second program of the concurrency test: this same executable, started with the
-// store's path in POS_VENDEDOR_BD. It opens the store, says "pronto", waits for a line on
-// its input and then records POS_VENDEDOR_VENDAS sales of one unit of article
-// POS_VENDEDOR_ARTIGO. The exit code is the number of sales that failed.
-int venderComoSegundoPrograma(const QString &caminho)
-{
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    const int vendas = qEnvironmentVariableIntValue("POS_VENDEDOR_VENDAS");
-    const int artigo = qEnvironmentVariableIntValue("POS_VENDEDOR_ARTIGO");
-    QTextStream erros(stderr);
-    DatabaseManager db;
-    if (!db.ligarSqlite(caminho)) {
-        erros << "sem base de dados: " << db.ultimoErro() << Qt::endl;
-        return 100;
-    }
-    QTextStream saida(stdout);
-    saida << "pronto" << Qt::endl;
-    QTextStream(stdin).readLine();
-    int falhas = 0;
-    for (int i = 0; i < vendas; ++i) {
-        const DocumentoEmitido v = db.registarVendaReal(
-            0, {linhaTeste(artigo, QStringLiteral("CAF"), QStringLiteral("Café"), 0.80, 23, 1)},
-            {parcelaTeste(QStringLiteral("mb"), 0.80)}, 2, {}, QString(), QString(), QString(), QString(), QString());
-        if (!v.ok) {
-            ++falhas;
-            erros << v.erro << Qt::endl;
-        }
-    }
-    return falhas;
-}
-
-} // namespace
 
 class TstVendasFalhas : public TesteLojaVendas
 {
@@ -148,18 +111,11 @@ void TstVendasFalhas::transacaoRecusada()
 void TstVendasFalhas::doisProgramasAVenderAoMesmoTempo()
 {
     const int vendas = 40;
-    QProcess outro;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("POS_VENDEDOR_BD"), t->caminho());
-    ambiente.insert(QStringLiteral("POS_VENDEDOR_VENDAS"), QString::number(vendas));
-    ambiente.insert(QStringLiteral("POS_VENDEDOR_ARTIGO"), QString::number(cafe));
-    outro.setProcessEnvironment(ambiente);
-    outro.start(QCoreApplication::applicationFilePath(), QStringList());
-    QVERIFY(outro.waitForStarted());
-    QVERIFY(outro.waitForReadyRead(30000));
-    QCOMPARE(outro.readLine().trimmed(), QByteArray("pronto"));
-    outro.write("vai\n");
-    outro.waitForBytesWritten();
+    SegundoPrograma outro(QStringLiteral("vendedor"), t->caminho(),
+                          {{QStringLiteral("POS_SEGUNDO_ARTIGO"), QString::number(cafe)},
+                           {QStringLiteral("POS_SEGUNDO_N"), QString::number(vendas)}});
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+    outro.enviar("vai");
 
     QStringList falhas;
     for (int i = 0; i < vendas; ++i) {
@@ -167,10 +123,10 @@ void TstVendasFalhas::doisProgramasAVenderAoMesmoTempo()
         if (!v.ok)
             falhas << v.erro;
     }
-    QVERIFY(outro.waitForFinished(120000));
-    const QString errosDoOutro = QString::fromUtf8(outro.readAllStandardError());
+    // Ended normally within two minutes, with no sale failed.
+    const int codigoDoOutro = outro.esperarFim(120000);
     QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
-    QVERIFY2(outro.exitStatus() == QProcess::NormalExit && outro.exitCode() == 0, qPrintable(errosDoOutro));
+    QVERIFY2(codigoDoOutro == 0, qPrintable(outro.erros()));
 
     // Both programs' sales, numbered 1 to 80 without a gap, each chained to the one before.
     QCOMPARE(t->linhas(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT numero), MIN(numero), MAX(numero) FROM docs")),
@@ -300,9 +256,6 @@ void TstVendasFalhas::ligacaoReabertaPreparaDeNovo()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString segundoPrograma = qEnvironmentVariable("POS_VENDEDOR_BD");
-    if (!segundoPrograma.isEmpty())
-        return venderComoSegundoPrograma(segundoPrograma);
     if (ehSegundoPrograma())
         return executarSegundoPrograma();
     TstVendasFalhas teste;

@@ -4,6 +4,8 @@
 // others, and not at all when it only reports. apt-get and sudo are stand-ins that log
 // their calls, so no test ever reaches the network or the package database.
 
+#include "support/ficheiroteste.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -19,12 +21,7 @@ QString script()
 
 bool escreverExecutavel(const QString &caminho, const QByteArray &texto)
 {
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(texto);
-    f.close();
-    return f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return escreverFicheiro(caminho, texto, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 // A folder of stand-ins put first on the PATH: sudo runs its command, apt-get writes its
@@ -68,10 +65,7 @@ struct Bancada {
 
     QStringList chamadasApt() const
     {
-        QFile f(registo());
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return QString::fromUtf8(lerFicheiro(registo())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 };
 

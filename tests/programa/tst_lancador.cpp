@@ -2,6 +2,8 @@
 // working directory and no arguments, ends at once, and says why when it cannot.
 // The main program is a shell script that records what it was given.
 
+#include "support/ficheiroteste.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,15 +29,6 @@ QString criarRaiz(const QTemporaryDir &base, const QString &nome, bool comBin)
     QDir().mkpath(comBin ? raiz + QStringLiteral("/bin") : raiz);
     QFile::copy(lancador(), raiz + QStringLiteral("/CorvalintePOS"));
     return QDir(raiz).canonicalPath();
-}
-
-bool escreverFicheiro(const QString &caminho, const QByteArray &conteudo, QFile::Permissions permissoes)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) != conteudo.size())
-        return false;
-    f.close();
-    return f.setPermissions(permissoes);
 }
 
 const QFile::Permissions EXECUTAVEL = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;

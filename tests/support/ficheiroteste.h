@@ -19,3 +19,9 @@ inline bool escreverFicheiro(const QString &caminho, const QByteArray &bytes)
     QFile f(caminho);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
+
+// The same, then the file gets `permissoes` (a stand-in program is made executable so).
+inline bool escreverFicheiro(const QString &caminho, const QByteArray &bytes, QFile::Permissions permissoes)
+{
+    return escreverFicheiro(caminho, bytes) && QFile::setPermissions(caminho, permissoes);
+}

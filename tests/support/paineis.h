@@ -4,10 +4,12 @@
 // scene, outside its page's or dialog's widget tree, so findChild on the owner does not
 // reach it. These helpers look into those panels too.
 
+#include <QAbstractButton>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QList>
+#include <QTest>
 #include <QWidget>
 
 // The panel widgets of every graphics view inside `dono` (only of the views shown, when
@@ -43,4 +45,12 @@ T procurarWidget(QWidget *dono, const QString &nome)
             return w;
     }
     return nullptr;
+}
+
+// Clicks the button `nome` in `dono` or its panels; the test fails naming it when it is not there.
+inline void clicarBotao(QWidget *dono, const QString &nome)
+{
+    auto *b = procurarWidget<QAbstractButton *>(dono, nome);
+    QVERIFY2(b, qPrintable(nome));
+    b->click();
 }

@@ -44,22 +44,43 @@ void dizer(const QString &linha)
     saida() << linha << Qt::endl;
 }
 
-int manterAberto(DatabaseManager &db)
+// A sale of one unit of article POS_SEGUNDO_ARTIGO, paid by card, by operator 2.
+DocumentoEmitido venderUm(DatabaseManager &db)
 {
     const int artigo = qEnvironmentVariableIntValue("POS_SEGUNDO_ARTIGO");
+    return db.registarVendaReal(0, {linhaTeste(artigo, QStringLiteral("CAF"), QStringLiteral("Café"), 0.80, 23, 1)},
+                                {parcelaTeste(QStringLiteral("mb"), 0.80)}, 2, {}, QString(), QString(), QString(),
+                                QString(), QString());
+}
+
+int manterAberto(DatabaseManager &db)
+{
     dizer(QStringLiteral("pronto"));
     for (;;) {
         const QString pedido = lerLinha();
         if (pedido.isNull() || pedido == QLatin1String("sair"))
             return 0;
         if (pedido == QLatin1String("vender")) {
-            const DocumentoEmitido v = db.registarVendaReal(
-                0, {linhaTeste(artigo, QStringLiteral("CAF"), QStringLiteral("Café"), 0.80, 23, 1)},
-                {parcelaTeste(QStringLiteral("mb"), 0.80)}, 2, {}, QString(), QString(), QString(), QString(),
-                QString());
+            const DocumentoEmitido v = venderUm(db);
             dizer(v.ok ? QStringLiteral("ok %1").arg(v.numero) : QStringLiteral("falhou ") + v.erro);
         }
     }
+}
+
+int venderSeguido(DatabaseManager &db)
+{
+    const int vendas = qEnvironmentVariableIntValue("POS_SEGUNDO_N");
+    dizer(QStringLiteral("pronto"));
+    lerLinha();
+    int falhas = 0;
+    for (int i = 0; i < vendas; ++i) {
+        const DocumentoEmitido v = venderUm(db);
+        if (!v.ok) {
+            ++falhas;
+            erros() << v.erro << Qt::endl;
+        }
+    }
+    return falhas;
 }
 
 int segurarTrabalho(DatabaseManager &db)
@@ -170,6 +191,8 @@ int executarSegundoPrograma()
     }
     if (papel == QLatin1String("aberto"))
         return manterAberto(db);
+    if (papel == QLatin1String("vendedor"))
+        return venderSeguido(db);
     if (papel == QLatin1String("trabalho"))
         return segurarTrabalho(db);
     if (papel == QLatin1String("escritor"))

@@ -25,6 +25,8 @@
 // - "aberto": keeps the store open and answers lines: "vender" records a sale of one
 //   unit of article POS_SEGUNDO_ARTIGO, paid by card ("ok <number>" or "falhou <reason>");
 //   "sair" ends it.
+// - "vendedor": after "pronto" and a line, records POS_SEGUNDO_N such sales one after the
+//   other; the exit code counts those that failed.
 // - "trabalho": holds the busy guard ("pronto", or "recusado" when it cannot) until "sair".
 // - "escritor": holds a write transaction (BEGIN IMMEDIATE) for POS_SEGUNDO_ESPERA ms after
 //   "pronto", then records in it a document of table POS_SEGUNDO_TABELA ("docs" or

@@ -24,8 +24,7 @@ const QByteArray PNG = QByteArray::fromHex("89504e470d0a1a0a0000000d494844520000
 bool escrever(const QString &caminho, const QByteArray &conteudo)
 {
     QDir().mkpath(QFileInfo(caminho).absolutePath());
-    QFile f(caminho);
-    return f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size();
+    return escreverFicheiro(caminho, conteudo);
 }
 
 QList<PedidoSync> pedidosDeImagens(const ServidorSyncFalso &servidor)
