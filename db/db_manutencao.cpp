@@ -66,6 +66,14 @@ bool executarOuNomear(DatabaseManager *db, const QString &sql, const QString &su
     return false;
 }
 
+// Every push cursor back to 0 (a missing key reads as 0).
+bool apagarCursores(DatabaseManager *db, QString *erro)
+{
+    return executarOuNomear(db,
+                            QStringLiteral("DELETE FROM config WHERE chave IN (%1)").arg(QLatin1String(SQL_CURSORES)),
+                            QStringLiteral(" (cursores de sync)"), erro);
+}
+
 } // namespace
 
 bool db_removerFicheiroBd(const QString &caminho)
@@ -435,8 +443,7 @@ bool db_copiarEApagarDadosLoja(DatabaseManager *db, QString *caminhoBackup, QStr
 
 bool db_levarDadosParaNovaLoja(DatabaseManager *db, QString *erro)
 {
-    if (!executarOuNomear(db, QStringLiteral("DELETE FROM config WHERE chave IN (%1)").arg(QLatin1String(SQL_CURSORES)),
-                          QStringLiteral(" (cursores de sync)"), erro))
+    if (!apagarCursores(db, erro))
         return false;
     // Rows without a uid too: pending, the pull of the new store does not remove them.
     // A deleted article stays as it is.
@@ -547,11 +554,7 @@ bool DatabaseManager::limparMovimentosLocais(const TrabalhoExclusivo &trabalho, 
                 *e = I18n::t(QStringLiteral("gestao.sync_limpar_alterado"));
                 return false;
             }
-            return apagarTabelas(this, TABELAS_MOVIMENTOS, e)
-                   && executarOuNomear(this,
-                                       QStringLiteral("DELETE FROM config WHERE chave IN (%1)")
-                                           .arg(QLatin1String(SQL_CURSORES)),
-                                       QStringLiteral(" (cursores de sync)"), e);
+            return apagarTabelas(this, TABELAS_MOVIMENTOS, e) && apagarCursores(this, e);
         },
         erro);
 }
