@@ -66,6 +66,15 @@ bool executarOuNomear(DatabaseManager *db, const QString &sql, const QString &su
     return false;
 }
 
+// Puts the connection of `q` in the rollback-journal mode ("delete"), and tells whether it
+// now is: SQLite answers with the mode in force, which stays "wal" while another
+// connection has the file open.
+bool modoJournalDelete(QSqlQuery &q)
+{
+    return q.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && q.next()
+           && q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0;
+}
+
 // Every push cursor back to 0 (a missing key reads as 0).
 bool apagarCursores(DatabaseManager *db, QString *erro)
 {
@@ -105,8 +114,7 @@ ExclusaoOutrosProgramas::ExclusaoOutrosProgramas(DatabaseManager *db)
     q.finish();
     // Leaving the WAL mode moves every commit into the main file and needs the file to
     // itself; in the rollback mode that follows, the write lock taken next is kept.
-    ok = ok && q.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && q.next()
-         && q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0;
+    ok = ok && modoJournalDelete(q);
     q.finish();
     const bool iniciada = ok && q.exec(QStringLiteral("BEGIN EXCLUSIVE"));
     q.finish();
@@ -230,10 +238,7 @@ bool CopiaEmCurso::preparar(bool exigirConfig, const std::function<bool(QSqlData
             return false;
         };
         ok = c.open() || falhou(c.lastError().text());
-        ok = ok
-             && ((q.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && q.next()
-                  && q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0)
-                 || falhou(q.lastError().text()));
+        ok = ok && (modoJournalDelete(q) || falhou(q.lastError().text()));
         q.finish();
         if (ok && exigirConfig) {
             ok = (q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'config'"))
