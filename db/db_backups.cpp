@@ -131,10 +131,8 @@ bool DatabaseManager::reporBackup(const QString &caminho, QString *erro)
     // The backup is copied beside the live file, given the blocked state and checked
     // there, so the file that takes the live one's place is the very one that passed, and
     // a restored store is never live without the blocked state, even for an instant.
-    const QString pasta = QFileInfo(vivo).absolutePath();
-    const QString nomeVivo = QFileInfo(vivo).fileName();
     const QString falhaCopia = QStringLiteral("Falha ao copiar %1 para %2").arg(caminho, vivo);
-    CopiaEmCurso reposta(pasta, nomeVivo);
+    CopiaEmCurso reposta(vivo);
     if (!reposta.copiar(caminho)) {
         *erro = falhaCopia;
         return false;
@@ -157,7 +155,7 @@ bool DatabaseManager::reporBackup(const QString &caminho, QString *erro)
 
     // The restored file does not open: the previous database comes back from the safety
     // copy, and the connection with it.
-    CopiaEmCurso anterior(pasta, nomeVivo);
+    CopiaEmCurso anterior(vivo);
     if (anterior.copiar(copia) && anterior.substituir(this, vivo))
         ligarSqlite(vivo);
     *erro = I18n::t(QStringLiteral("erro.backup_religar_falhou"));

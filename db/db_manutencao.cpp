@@ -201,8 +201,8 @@ bool travaDeProgramaMorto(QLockFile &trava, const QString &caminho)
 
 } // namespace
 
-CopiaEmCurso::CopiaEmCurso(const QString &pasta, const QString &nome)
-    : temporario(pasta + QLatin1Char('/') + nome + QLatin1Char('.')
+CopiaEmCurso::CopiaEmCurso(const QString &destino)
+    : temporario(QFileInfo(destino).absoluteFilePath() + QLatin1Char('.')
                  + QUuid::createUuid().toString(QUuid::Id128).left(12) + SUFIXO_PARCIAL)
     , trava(std::make_unique<QLockFile>(temporario + QStringLiteral(".lock")))
 {
@@ -381,7 +381,7 @@ bool db_copiaVerificada(DatabaseManager *db, const QString &base, const QString 
         q.finish();
         QThread::msleep(25);
     }
-    CopiaEmCurso copia(QFileInfo(*caminho).absolutePath(), QFileInfo(*caminho).fileName());
+    CopiaEmCurso copia(*caminho);
     // A read transaction begun on a fully checkpointed WAL reads the main file itself, and
     // while it lasts no other program may checkpoint into that file: the copy sees one
     // state even if another program writes meanwhile.
