@@ -84,8 +84,7 @@ bool db_gravarConfigLoja(DatabaseManager *db, const FicheiroConfigLoja &f, bool 
         return false;
     if (manterDadosLocais)
         return true;
-    // Documents already issued were numbered and signed under the stored module.
-    if (!f.modulo.isEmpty() && AppFiscal::moduloConhecido(f.modulo) && !db->existemDocumentos()
+    if (AppFiscal::moduloGravavel(db, f.modulo)
         && !db_gravarConfigVerificado(db, QStringLiteral("fiscal_modulo"), f.modulo, e))
         return false;
     for (const QString &k : DatabaseManager::chavesPerfilLoja()) {
