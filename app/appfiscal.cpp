@@ -61,6 +61,12 @@ bool moduloConhecido(const QString &codigo)
            || codigo == QLatin1String("NL");
 }
 
+bool moduloGravavel(DatabaseManager *db, const QString &codigo)
+{
+    const QString guardado = db->configStr(QStringLiteral("fiscal_modulo"), QStringLiteral("PT"));
+    return moduloConhecido(codigo) && (codigo == guardado || !db->existemDocumentos());
+}
+
 QString moeda()
 {
     return estado().moeda;

@@ -25,6 +25,10 @@ QString modulo();
 // True for the codes of the modules the program knows ("PT", "MZ", "IE", "NL"), compared
 // exactly; any other code would run with the Portuguese rules under another name.
 bool moduloConhecido(const QString &codigo);
+// True when `codigo` may be stored as the fiscal module of `db`: a known module, and, once
+// a document exists, only the module stored (documents already issued were numbered and
+// signed under it; it decides the currency and rates of every sale).
+bool moduloGravavel(DatabaseManager *db, const QString &codigo);
 QString moeda();
 QString marca();
 // The currency for use after an amount: "€" stays "€", "MT " becomes " MT".

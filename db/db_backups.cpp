@@ -22,17 +22,15 @@ QString pastaBackups(const QString &caminhoBd)
     return QFileInfo(caminhoBd).absolutePath() + QStringLiteral("/backups");
 }
 
-// The sync-blocked state: "1" with its motive, or "0" with the empty motive (the empty
-// text, never NULL).
-bool gravarBloqueio(DatabaseManager *db, bool bloqueado, const QString &motivo, QString *erro)
+// The sync unblocked: "0" with the empty motive (the empty text, never NULL).
+bool gravarDesbloqueio(DatabaseManager *db, QString *erro)
 {
-    return db_gravarConfigVerificado(db, QStringLiteral("sync_bloqueado"),
-                                     bloqueado ? QStringLiteral("1") : QStringLiteral("0"), erro)
-           && db_gravarConfigVerificado(db, QStringLiteral("sync_bloqueado_motivo"),
-                                        motivo.isNull() ? QStringLiteral("") : motivo, erro);
+    return db_gravarConfigVerificado(db, QStringLiteral("sync_bloqueado"), QStringLiteral("0"), erro)
+           && db_gravarConfigVerificado(db, QStringLiteral("sync_bloqueado_motivo"), QStringLiteral(""), erro);
 }
 
-// The same state written into a copy of the store, on the copy's own connection.
+// The sync blocked with the motive "backup", written into a copy of the store on the
+// copy's own connection.
 bool gravarBloqueioNoFicheiro(QSqlDatabase &copia, QString *erro)
 {
     return db_gravarConfig(copia, QStringLiteral("sync_bloqueado"), QStringLiteral("1"), erro)
@@ -131,10 +129,8 @@ bool DatabaseManager::reporBackup(const QString &caminho, QString *erro)
     // The backup is copied beside the live file, given the blocked state and checked
     // there, so the file that takes the live one's place is the very one that passed, and
     // a restored store is never live without the blocked state, even for an instant.
-    const QString pasta = QFileInfo(vivo).absolutePath();
-    const QString nomeVivo = QFileInfo(vivo).fileName();
     const QString falhaCopia = QStringLiteral("Falha ao copiar %1 para %2").arg(caminho, vivo);
-    CopiaEmCurso reposta(pasta, nomeVivo);
+    CopiaEmCurso reposta(vivo);
     if (!reposta.copiar(caminho)) {
         *erro = falhaCopia;
         return false;
@@ -157,7 +153,7 @@ bool DatabaseManager::reporBackup(const QString &caminho, QString *erro)
 
     // The restored file does not open: the previous database comes back from the safety
     // copy, and the connection with it.
-    CopiaEmCurso anterior(pasta, nomeVivo);
+    CopiaEmCurso anterior(vivo);
     if (anterior.copiar(copia) && anterior.substituir(this, vivo))
         ligarSqlite(vivo);
     *erro = I18n::t(QStringLiteral("erro.backup_religar_falhou"));
@@ -176,7 +172,7 @@ QVariantMap DatabaseManager::desbloquearSincronismoQml(int operadorId)
     if (!operadorEhSuperUser(operadorId))
         return {{QStringLiteral("ok"), false}, {QStringLiteral("erro"), QStringLiteral("super_user")}};
     QString erro;
-    const bool ok = emTransacao([this](QString *e) { return gravarBloqueio(this, false, QString(), e); }, &erro);
+    const bool ok = emTransacao([this](QString *e) { return gravarDesbloqueio(this, e); }, &erro);
     if (!ok)
         return {{QStringLiteral("ok"), false}, {QStringLiteral("erro"), erro}};
     return {{QStringLiteral("ok"), true}};
@@ -199,7 +195,7 @@ QVariantMap DatabaseManager::desbloquearComResetQml(int operadorId)
     QString erro;
     bool copiaFeita = false;
     const bool ok = db_copiarEApagarDadosLoja(this, &copia, &erro, &copiaFeita, [this](QString *e) {
-        return gravarBloqueio(this, false, QString(), e)
+        return gravarDesbloqueio(this, e)
                && db_gravarConfigVerificado(this, QStringLiteral("sync_historico_verificado"), QStringLiteral("0"), e);
     });
     if (copiaFeita)

@@ -74,21 +74,17 @@ bool db_trocaDeLoja(DatabaseManager *db, const QString &idTexto, QString *anteri
 
 bool db_gravarConfigLoja(DatabaseManager *db, const FicheiroConfigLoja &f, bool manterDadosLocais, QString *e)
 {
-    if (!db_gravarConfigVerificado(db, QStringLiteral("sync_servidor_url"), f.url, e))
-        return false;
-    if (!db->configDefinirCredencial(QStringLiteral("sync_api_key"), f.chave)) {
-        *e = I18n::t(QStringLiteral("erro.config_gravar_falhou"), {{QStringLiteral("chave"), QStringLiteral("sync_api_key")}});
-        return false;
-    }
-    if (!db_gravarConfigVerificado(db, QStringLiteral("sync_loja_id"), f.idTexto, e)
+    // The key is protected at rest by the store, as every credential it writes.
+    if (!db_gravarConfigVerificado(db, QStringLiteral("sync_servidor_url"), f.url, e)
+        || !db_gravarConfigVerificado(db, QStringLiteral("sync_api_key"), f.chave, e)
+        || !db_gravarConfigVerificado(db, QStringLiteral("sync_loja_id"), f.idTexto, e)
         || !db_gravarConfigVerificado(db, QStringLiteral("sync_historico_verificado"), QStringLiteral("0"), e))
         return false;
     if (!f.nome.isEmpty() && !db_gravarConfigVerificado(db, QStringLiteral("loja_nome"), f.nome, e))
         return false;
     if (manterDadosLocais)
         return true;
-    // Documents already issued were numbered and signed under the stored module.
-    if (!f.modulo.isEmpty() && AppFiscal::moduloConhecido(f.modulo) && !db->existemDocumentos()
+    if (AppFiscal::moduloGravavel(db, f.modulo)
         && !db_gravarConfigVerificado(db, QStringLiteral("fiscal_modulo"), f.modulo, e))
         return false;
     for (const QString &k : DatabaseManager::chavesPerfilLoja()) {

@@ -66,6 +66,23 @@ bool executarOuNomear(DatabaseManager *db, const QString &sql, const QString &su
     return false;
 }
 
+// Puts the connection of `q` in the rollback-journal mode ("delete"), and tells whether it
+// now is: SQLite answers with the mode in force, which stays "wal" while another
+// connection has the file open.
+bool modoJournalDelete(QSqlQuery &q)
+{
+    return q.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && q.next()
+           && q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0;
+}
+
+// Every push cursor back to 0 (a missing key reads as 0).
+bool apagarCursores(DatabaseManager *db, QString *erro)
+{
+    return executarOuNomear(db,
+                            QStringLiteral("DELETE FROM config WHERE chave IN (%1)").arg(QLatin1String(SQL_CURSORES)),
+                            QStringLiteral(" (cursores de sync)"), erro);
+}
+
 } // namespace
 
 bool db_removerFicheiroBd(const QString &caminho)
@@ -97,8 +114,7 @@ ExclusaoOutrosProgramas::ExclusaoOutrosProgramas(DatabaseManager *db)
     q.finish();
     // Leaving the WAL mode moves every commit into the main file and needs the file to
     // itself; in the rollback mode that follows, the write lock taken next is kept.
-    ok = ok && q.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && q.next()
-         && q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0;
+    ok = ok && modoJournalDelete(q);
     q.finish();
     const bool iniciada = ok && q.exec(QStringLiteral("BEGIN EXCLUSIVE"));
     q.finish();
@@ -185,8 +201,8 @@ bool travaDeProgramaMorto(QLockFile &trava, const QString &caminho)
 
 } // namespace
 
-CopiaEmCurso::CopiaEmCurso(const QString &pasta, const QString &nome)
-    : temporario(pasta + QLatin1Char('/') + nome + QLatin1Char('.')
+CopiaEmCurso::CopiaEmCurso(const QString &destino)
+    : temporario(QFileInfo(destino).absoluteFilePath() + QLatin1Char('.')
                  + QUuid::createUuid().toString(QUuid::Id128).left(12) + SUFIXO_PARCIAL)
     , trava(std::make_unique<QLockFile>(temporario + QStringLiteral(".lock")))
 {
@@ -222,10 +238,7 @@ bool CopiaEmCurso::preparar(bool exigirConfig, const std::function<bool(QSqlData
             return false;
         };
         ok = c.open() || falhou(c.lastError().text());
-        ok = ok
-             && ((q.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && q.next()
-                  && q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0)
-                 || falhou(q.lastError().text()));
+        ok = ok && (modoJournalDelete(q) || falhou(q.lastError().text()));
         q.finish();
         if (ok && exigirConfig) {
             ok = (q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'config'"))
@@ -368,7 +381,7 @@ bool db_copiaVerificada(DatabaseManager *db, const QString &base, const QString 
         q.finish();
         QThread::msleep(25);
     }
-    CopiaEmCurso copia(QFileInfo(*caminho).absolutePath(), QFileInfo(*caminho).fileName());
+    CopiaEmCurso copia(*caminho);
     // A read transaction begun on a fully checkpointed WAL reads the main file itself, and
     // while it lasts no other program may checkpoint into that file: the copy sees one
     // state even if another program writes meanwhile.
@@ -435,8 +448,7 @@ bool db_copiarEApagarDadosLoja(DatabaseManager *db, QString *caminhoBackup, QStr
 
 bool db_levarDadosParaNovaLoja(DatabaseManager *db, QString *erro)
 {
-    if (!executarOuNomear(db, QStringLiteral("DELETE FROM config WHERE chave IN (%1)").arg(QLatin1String(SQL_CURSORES)),
-                          QStringLiteral(" (cursores de sync)"), erro))
+    if (!apagarCursores(db, erro))
         return false;
     // Rows without a uid too: pending, the pull of the new store does not remove them.
     // A deleted article stays as it is.
@@ -547,11 +559,7 @@ bool DatabaseManager::limparMovimentosLocais(const TrabalhoExclusivo &trabalho, 
                 *e = I18n::t(QStringLiteral("gestao.sync_limpar_alterado"));
                 return false;
             }
-            return apagarTabelas(this, TABELAS_MOVIMENTOS, e)
-                   && executarOuNomear(this,
-                                       QStringLiteral("DELETE FROM config WHERE chave IN (%1)")
-                                           .arg(QLatin1String(SQL_CURSORES)),
-                                       QStringLiteral(" (cursores de sync)"), e);
+            return apagarTabelas(this, TABELAS_MOVIMENTOS, e) && apagarCursores(this, e);
         },
         erro);
 }

@@ -52,15 +52,15 @@ private:
     int esperaAnterior = 0;
 };
 
-// A copy of a database file in the making: written under a temporary name in the
-// destination folder ("<name>.<token>.parcial", which no list shows), prepared and
+// A copy of a database file in the making: written under a temporary name beside its
+// destination ("<destination>.<token>.parcial", which no list shows), prepared and
 // checked there, and given its name only then. The temporary file and its companions go
 // with the object, unless it was placed; a lock file beside it (".lock") tells a later
 // start whether its maker still runs (db_removerCopiasInterrompidas).
 class CopiaEmCurso
 {
 public:
-    CopiaEmCurso(const QString &pasta, const QString &nome);
+    explicit CopiaEmCurso(const QString &destino);
     ~CopiaEmCurso();
     CopiaEmCurso(const CopiaEmCurso &) = delete;
     CopiaEmCurso &operator=(const CopiaEmCurso &) = delete;

@@ -321,12 +321,9 @@ void Aplicacao::configuracao(const QJsonValue &membro)
         QString valor = valorValor.isString() ? valorValor.toString() : QString();
         bool aceite = !chave.trimmed().isEmpty() && !chaveDoPosto(chave);
         if (aceite && chave == QLatin1String("fiscal_modulo")) {
-            // Only a module the program knows, and only while no document was issued under
-            // the one stored (it decides the currency and rates of every sale); the module
-            // the till already runs changes nothing and is no refusal.
+            // The module the till already runs changes nothing and is no refusal.
             valor = valor.trimmed();
-            aceite = AppFiscal::moduloConhecido(valor)
-                     && (valor == gestor->configStr(chave, QStringLiteral("PT")) || !gestor->existemDocumentos());
+            aceite = AppFiscal::moduloGravavel(gestor, valor);
         }
         // Named, never valued: a value may be a secret. A failed write is not fatal: the
         // key keeps its value until a later pull. Credentials are protected by the store.

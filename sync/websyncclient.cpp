@@ -23,6 +23,15 @@ const int LIMITE_ENVIO = 500;
 // How much of a reply written to a file may wait in memory to be written.
 const qint64 LEITURA_ADIANTADA_BYTES = 1 << 20;
 
+// The rows of a push payload, over all its tables; "loja_id" is no array and counts none.
+int linhasDoPayload(const QJsonObject &payload)
+{
+    int linhas = 0;
+    for (auto it = payload.constBegin(); it != payload.constEnd(); ++it)
+        linhas += int(it.value().toArray().size());
+    return linhas;
+}
+
 // The key that ties a row of the payload to an element of "aplicados": its uid when it
 // has one, else its id.
 QString chaveAplicado(const QJsonObject &o)
@@ -419,12 +428,10 @@ bool WebSyncClient::empurrarLote(QString *erro, int *total, bool *outroLote)
         return false;
 
     QJsonObject payload = db->syncRecolherPendentes(LIMITE_ENVIO);
-    int linhas = 0;
+    const int linhas = linhasDoPayload(payload);
     bool cheio = false;
-    for (auto it = payload.constBegin(); it != payload.constEnd(); ++it) {
-        linhas += it.value().toArray().size();
+    for (auto it = payload.constBegin(); it != payload.constEnd(); ++it)
         cheio = cheio || it.value().toArray().size() >= LIMITE_ENVIO;
-    }
     payload.insert(QStringLiteral("loja_id"), lojaId);
     if (total)
         *total = linhas;
@@ -455,12 +462,7 @@ bool WebSyncClient::empurrarLote(QString *erro, int *total, bool *outroLote)
     resumoFalhas = resumirFalhas(falhas);
     guardarSoConfirmados(payload, resposta.value(QStringLiteral("aplicados")).toObject(), falhas);
     db->syncConfirmarEnviados(payload);
-    if (outroLote) {
-        int confirmadas = 0;
-        for (auto it = payload.constBegin(); it != payload.constEnd(); ++it)
-            confirmadas += it.value().toArray().size();
-        // "loja_id" is no array: it counts nothing on either side.
-        *outroLote = cheio && confirmadas == linhas;
-    }
+    if (outroLote)
+        *outroLote = cheio && linhasDoPayload(payload) == linhas;
     return true;
 }
