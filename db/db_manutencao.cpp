@@ -182,32 +182,34 @@ std::filesystem::path caminhoNativo(const QString &caminho)
     return std::filesystem::path(caminho.toStdU16String());
 }
 
-// Takes a copy's lock when the program that held it no longer runs. A lock file is
-// written with its holder's name right after it is made; one still empty a moment later
-// was left by a program that died in between, and would otherwise never count as free.
-bool travaDeProgramaMorto(QLockFile &trava, const QString &caminho)
+} // namespace
+
+std::unique_ptr<QLockFile> db_tomarTrava(const QString &caminho)
 {
-    if (trava.tryLock(0))
-        return true;
+    auto trava = std::make_unique<QLockFile>(caminho);
+    // A job or a copy may take longer than any fixed time, so a lock is never taken for
+    // stale by its age: only once its holder has died.
+    trava->setStaleLockTime(0);
+    if (trava->tryLock(0))
+        return trava;
+    // A lock file is written with its holder's name right after it is made; one still empty
+    // a moment later was left by a program that died in between, and Qt would never count
+    // it as free.
     QFileInfo info(caminho);
     if (!info.exists() || info.size() > 0)
-        return false;
+        return nullptr;
     QThread::msleep(100);
     info.refresh();
     if (info.exists() && info.size() == 0)
         QFile::remove(caminho);
-    return trava.tryLock(0);
+    return trava->tryLock(0) ? std::move(trava) : nullptr;
 }
-
-} // namespace
 
 CopiaEmCurso::CopiaEmCurso(const QString &destino)
     : temporario(QFileInfo(destino).absoluteFilePath() + QLatin1Char('.')
                  + QUuid::createUuid().toString(QUuid::Id128).left(12) + SUFIXO_PARCIAL)
-    , trava(std::make_unique<QLockFile>(temporario + QStringLiteral(".lock")))
+    , trava(db_tomarTrava(temporario + QStringLiteral(".lock")))
 {
-    trava->setStaleLockTime(0);
-    trava->tryLock(0);
 }
 
 CopiaEmCurso::~CopiaEmCurso()
@@ -217,7 +219,7 @@ CopiaEmCurso::~CopiaEmCurso()
 
 bool CopiaEmCurso::copiar(const QString &origem)
 {
-    if (!trava->isLocked() || !QFile::copy(origem, temporario))
+    if (!trava || !QFile::copy(origem, temporario))
         return false;
     QFile::setPermissions(temporario,
                           QFile::permissions(temporario) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -344,9 +346,8 @@ void db_removerCopiasInterrompidas(const QString &caminhoBd)
         }
         for (const QString &copia : std::as_const(copias)) {
             // Its maker still runs (another program on the same folder): left alone.
-            QLockFile trava(copia + QStringLiteral(".lock"));
-            trava.setStaleLockTime(0);
-            if (!travaDeProgramaMorto(trava, copia + QStringLiteral(".lock")))
+            const auto trava = db_tomarTrava(copia + QStringLiteral(".lock"));
+            if (!trava)
                 continue;
             if (db_removerFicheiroBd(copia))
                 qInfo().noquote() << "DB: cópia interrompida removida:" << copia;

@@ -93,6 +93,11 @@ private:
     std::unique_ptr<QLockFile> trava;
 };
 
+// Takes the lock file `caminho` for as long as the returned lock lives, or nothing when a
+// running program holds it. A lock whose holder died is free, also one left empty by a
+// program killed while it was making it.
+std::unique_ptr<QLockFile> db_tomarTrava(const QString &caminho);
+
 // Removes what copies cut short left in the database's folder and its "backups" folder
 // (a temporary copy with its companions), when the program that made it no longer runs.
 void db_removerCopiasInterrompidas(const QString &caminhoBd);

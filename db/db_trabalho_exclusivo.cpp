@@ -7,6 +7,7 @@
 
 #include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "db/db_manutencao.h"
 
 #include <QLockFile>
 
@@ -15,11 +16,8 @@ bool DatabaseManager::tentarIniciarTrabalhoExclusivo()
     if (trabalhoExclusivo)
         return false;
     if (!caminhoBd.isEmpty()) {
-        auto trava = std::make_unique<QLockFile>(caminhoBd + QStringLiteral(".lock"));
-        // A job may take longer than any fixed time (one time-out per request), so the
-        // lock is never taken for stale by its age: only once its holder has died.
-        trava->setStaleLockTime(0);
-        if (!trava->tryLock(0))
+        auto trava = db_tomarTrava(caminhoBd + QStringLiteral(".lock"));
+        if (!trava)
             return false;
         travaTrabalho = std::move(trava);
     }

@@ -181,6 +181,14 @@ void TstTrabalhoExclusivo::guardaDeProgramaMortoFicaLivre()
     QVERIFY(terceiro.terminar());
     aqui.libertar();
     QVERIFY(!QFile::exists(t.caminho() + QStringLiteral(".lock")));
+
+    // A program killed between making its lock file and writing its name into it leaves the
+    // file empty: nobody holds it, so the next job runs.
+    QFile vazio(t.caminho() + QStringLiteral(".lock"));
+    QVERIFY(vazio.open(QIODevice::WriteOnly));
+    vazio.close();
+    TrabalhoExclusivo depois(t.db());
+    QVERIFY(depois.obtido());
 }
 
 // Two programs on the same store start a sync run at the same time (the second while the
