@@ -363,11 +363,7 @@ QHBoxLayout *PagamentoWidget::construirAcoes()
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     btnCancelar->setFixedHeight(60);
     btnCancelar->setMinimumWidth(150);
-    btnCancelar->setStyleSheet(QStringLiteral(
-        "QPushButton { background: transparent; border: 1px solid %1; color: %2; border-radius: 10px; "
-        "font-size: 15px; }"
-        "QPushButton:hover { border-color: %3; color: %3; }")
-                                   .arg(cor::borda, cor::textoSecundario, cor::realce));
+    btnCancelar->setStyleSheet(tema::estiloBotaoContorno(QStringLiteral("border-radius: 10px; font-size: 15px;")));
     connect(btnCancelar, &QPushButton::clicked, this, &PagamentoWidget::cancelar);
     acoes->addWidget(btnCancelar);
 
