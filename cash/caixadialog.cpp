@@ -55,6 +55,22 @@ QPushButton *botao(const QString &texto, const QString &nome, int alturaMinima, 
     return b;
 }
 
+// A button filled with `fundo`, its text white and bold; `maisPropriedades` adds to the
+// button's own rule.
+QString estiloBotaoCheio(QLatin1String fundo, const QString &maisPropriedades = QString())
+{
+    return QStringLiteral("QPushButton{background:%1;border:none;border-radius:8px;color:%2;font-weight:bold;%3}")
+        .arg(fundo, cor::textoSobreCor, maisPropriedades);
+}
+
+// The panel's main action (open or close the till): a filled button with larger text,
+// `premido` while pressed.
+QString estiloBotaoPrincipal(QLatin1String fundo, QLatin1String premido)
+{
+    return estiloBotaoCheio(fundo, QStringLiteral("font-size:16px;"))
+        + QStringLiteral("QPushButton:pressed{background:%1;}").arg(premido);
+}
+
 QPushButton *botaoFecharJanela()
 {
     return botao(t("caixa.fechar_janela"), QStringLiteral("botaoFecharJanela"), 40,
@@ -161,23 +177,15 @@ void CaixaDialog::construirPainelAberta(const EstadoCaixa &estado)
     layoutCorpo->addWidget(info);
 
     auto *linha = new QHBoxLayout;
-    QPushButton *sangria = botao(t("caixa.sangria"), QStringLiteral("botaoSangria"), 48,
-                                 QStringLiteral("QPushButton{background:%1;border:none;border-radius:8px;"
-                                                "color:%2;font-weight:bold;}")
-                                     .arg(cor::caixa, cor::textoSobreCor));
-    QPushButton *saida = botao(t("caixa.saida"), QStringLiteral("botaoSaida"), 48,
-                               QStringLiteral("QPushButton{background:%1;border:none;border-radius:8px;"
-                                              "color:%2;font-weight:bold;}")
-                                   .arg(cor::saidaCaixa, cor::textoSobreCor));
+    QPushButton *sangria
+        = botao(t("caixa.sangria"), QStringLiteral("botaoSangria"), 48, estiloBotaoCheio(cor::caixa));
+    QPushButton *saida = botao(t("caixa.saida"), QStringLiteral("botaoSaida"), 48, estiloBotaoCheio(cor::saidaCaixa));
     linha->addWidget(sangria);
     linha->addWidget(saida);
     layoutCorpo->addLayout(linha);
 
     QPushButton *fechar = botao(t("caixa.fechar_caixa"), QStringLiteral("botaoFecharCaixa"), 54,
-                                QStringLiteral("QPushButton{background:%1;border:none;border-radius:8px;"
-                                               "color:%2;font-weight:bold;font-size:16px;}"
-                                               "QPushButton:pressed{background:%3;}")
-                                    .arg(cor::erroEscuro, cor::textoSobreCor, cor::erro));
+                                estiloBotaoPrincipal(cor::erroEscuro, cor::erro));
     layoutCorpo->addWidget(fechar);
 
     QPushButton *janela = botaoFecharJanela();
@@ -207,10 +215,7 @@ void CaixaDialog::construirPainelFechada()
     layoutCorpo->addWidget(sub);
 
     QPushButton *abrir = botao(t("caixa.abrir_caixa"), QStringLiteral("botaoAbrirCaixa"), 54,
-                               QStringLiteral("QPushButton{background:%1;border:none;border-radius:8px;"
-                                              "color:%2;font-weight:bold;font-size:16px;}"
-                                              "QPushButton:pressed{background:%3;}")
-                                   .arg(cor::confirmar, cor::textoSobreCor, cor::estadoOk));
+                               estiloBotaoPrincipal(cor::confirmar, cor::estadoOk));
     layoutCorpo->addWidget(abrir);
     QPushButton *janela = botaoFecharJanela();
     layoutCorpo->addWidget(janela);

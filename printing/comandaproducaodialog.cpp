@@ -100,17 +100,17 @@ QString ComandaProducaoDialog::gerarHtml() const
     for (const ComandaProducao &c : anuladas)
         cartoesAnuladas += htmlCartao(c, true);
 
+    // A group of cards in one row under its heading, `margemTopo` pixels below what is above.
+    const auto seccao = [](const QString &titulo, const QString &cartoes, QLatin1String corTitulo, int margemTopo) {
+        return QStringLiteral("<div style='color:%3;font-size:14px;font-weight:700;margin:%4px 0 4px 6px;'>%1</div>"
+                              "<table style='border-collapse:collapse;'><tr>%2</tr></table>")
+            .arg(titulo, cartoes, corTitulo, QString::number(margemTopo));
+    };
     QString corpo;
     if (!cartoesNovas.isEmpty())
-        corpo += QStringLiteral(
-                     "<div style='color:%3;font-size:14px;font-weight:700;margin:6px 0 4px 6px;'>%1</div>"
-                     "<table style='border-collapse:collapse;'><tr>%2</tr></table>")
-                     .arg(t("comanda.producao_titulo"), cartoesNovas, cor::textoBrilhante);
+        corpo += seccao(t("comanda.producao_titulo"), cartoesNovas, cor::textoBrilhante, 6);
     if (!cartoesAnuladas.isEmpty())
-        corpo += QStringLiteral(
-                     "<div style='color:%3;font-size:14px;font-weight:700;margin:14px 0 4px 6px;'>%1</div>"
-                     "<table style='border-collapse:collapse;'><tr>%2</tr></table>")
-                     .arg(t("comanda.producao_anulacoes_titulo"), cartoesAnuladas, cor::tituloAnuladas);
+        corpo += seccao(t("comanda.producao_anulacoes_titulo"), cartoesAnuladas, cor::tituloAnuladas, 14);
 
     return QStringLiteral("<!DOCTYPE html><html><head><meta charset='utf-8'></head>"
                           "<body style='font-family: \"Courier New\", Courier, monospace; "

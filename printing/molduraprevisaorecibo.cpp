@@ -48,12 +48,7 @@ MolduraPrevisaoRecibo montarPrevisaoRecibo(QDialog *dialogo, const QString &titu
     moldura.botaoImprimir = new QPushButton(I18n::t(QStringLiteral("receipt.imprimir")), barra);
     moldura.botaoImprimir->setObjectName(QStringLiteral("botaoImprimir"));
     moldura.botaoImprimir->setFixedHeight(medida::alturaBotaoBarra);
-    moldura.botaoImprimir->setStyleSheet(QStringLiteral(
-        "QPushButton { background: %1; border: 1px solid %2; color: %3; "
-        "border-radius: 6px; font-size: 13px; padding: 0 14px; min-height: 0; }"
-        "QPushButton:hover { background: %4; color: %5; }")
-                                             .arg(cor::controloSecundario, cor::borda, cor::texto,
-                                                 cor::controloSobre, cor::textoSobreCor));
+    moldura.botaoImprimir->setStyleSheet(tema::estiloBotaoCabecalho(cor::texto, QLatin1String("0 14px")));
 
     auto *botaoFechar = new QPushButton(QStringLiteral("✕"), barra);
     botaoFechar->setObjectName(QStringLiteral("botaoFechar"));

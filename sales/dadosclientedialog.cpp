@@ -145,11 +145,8 @@ void DadosClienteDialog::construirUi()
     QPushButton *cancelar = botoes->button(QDialogButtonBox::Cancel);
     cancelar->setObjectName(QStringLiteral("btnCancelarDadosFiscais"));
     cancelar->setText(t("comum.cancelar"));
-    cancelar->setStyleSheet(QStringLiteral(
-        "QPushButton { background: transparent; border: 1px solid %1; color: %2; border-radius: 8px; "
-        "padding: 8px 16px; font-size: 14px; }"
-        "QPushButton:hover { border-color: %3; color: %3; }")
-                                .arg(cor::borda, cor::textoSecundario, cor::realce));
+    cancelar->setStyleSheet(
+        tema::estiloBotaoContorno(QStringLiteral("border-radius: 8px; padding: 8px 16px; font-size: 14px;")));
     connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
     lay->addWidget(botoes);

@@ -115,6 +115,18 @@ QString moedaCurta()
 const QString estiloTrocoVerde = QStringLiteral("font-size: 18px; color: %1; font-weight: bold;").arg(cor::troco);
 const QString estiloTrocoVermelho = QStringLiteral("font-size: 18px; color: %1; font-weight: bold;").arg(cor::perigo);
 
+// A key of the quick-amount rows: a dark key with text in `corTexto` at `tamanhoLetra`
+// pixels that lights up in `corRealce` under the finger and fills with it when pressed.
+QString estiloTeclaRapida(QLatin1String corTexto, int tamanhoLetra, QLatin1String corRealce)
+{
+    return QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 8px; color: %3; "
+                          "font-size: %7px; font-weight: bold; }"
+                          "QPushButton:hover { background: %4; border-color: %5; color: %5; }"
+                          "QPushButton:pressed { background: %5; color: %6; }")
+        .arg(cor::controlo, cor::borda, corTexto, cor::controloSobre, corRealce, cor::textoSobreDestaque,
+            QString::number(tamanhoLetra));
+}
+
 } // namespace
 
 PagamentoWidget::PagamentoWidget(DatabaseManager *db, QWidget *parent)
@@ -303,6 +315,7 @@ QWidget *PagamentoWidget::construirRapidos(QWidget *pai)
 
     QHBoxLayout *linha = nullptr;
     const QList<int> presets = AppFiscal::presetsNumerario();
+    const QString estiloMontante = estiloTeclaRapida(cor::texto, 15, cor::destaque);
     for (int k = 0; k < presets.size(); ++k) {
         if (k % 5 == 0) {
             linha = new QHBoxLayout;
@@ -313,13 +326,7 @@ QWidget *PagamentoWidget::construirRapidos(QWidget *pai)
         auto *botao = new QPushButton(QStringLiteral("%1%2").arg(v).arg(AppFiscal::moedaSuf()), painelRapidos);
         botao->setObjectName(QStringLiteral("btnRapido_%1").arg(v));
         botao->setFixedHeight(40);
-        botao->setStyleSheet(QStringLiteral(
-            "QPushButton { background: %1; border: 1px solid %2; border-radius: 8px; color: %3; "
-            "font-size: 15px; font-weight: bold; }"
-            "QPushButton:hover { background: %4; border-color: %5; color: %5; }"
-            "QPushButton:pressed { background: %5; color: %6; }")
-                                 .arg(cor::controlo, cor::borda, cor::texto, cor::controloSobre, cor::destaque,
-                                     cor::textoSobreDestaque));
+        botao->setStyleSheet(estiloMontante);
         connect(botao, &QPushButton::clicked, this, [this, v] { onMontanteRapido(v); });
         linha->addWidget(botao);
     }
@@ -328,13 +335,7 @@ QWidget *PagamentoWidget::construirRapidos(QWidget *pai)
     btnLimpar->setObjectName(QStringLiteral("btnLimpar"));
     btnLimpar->setFixedSize(40, 40);
     btnLimpar->setToolTip(t("pagamento.limpar_tooltip"));
-    btnLimpar->setStyleSheet(QStringLiteral(
-        "QPushButton { background: %1; border: 1px solid %2; border-radius: 8px; color: %3; "
-        "font-size: 16px; font-weight: bold; }"
-        "QPushButton:hover { background: %4; border-color: %5; color: %5; }"
-        "QPushButton:pressed { background: %5; color: %6; }")
-                                 .arg(cor::controlo, cor::borda, cor::textoSecundario, cor::controloSobre, cor::perigo,
-                                     cor::textoSobreDestaque));
+    btnLimpar->setStyleSheet(estiloTeclaRapida(cor::textoSecundario, 16, cor::perigo));
     // The clear key ends a short last row; after a full row (or with no amounts) it
     // stands alone on its own row.
     if (linha && presets.size() % 5 != 0) {
@@ -362,11 +363,7 @@ QHBoxLayout *PagamentoWidget::construirAcoes()
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     btnCancelar->setFixedHeight(60);
     btnCancelar->setMinimumWidth(150);
-    btnCancelar->setStyleSheet(QStringLiteral(
-        "QPushButton { background: transparent; border: 1px solid %1; color: %2; border-radius: 10px; "
-        "font-size: 15px; }"
-        "QPushButton:hover { border-color: %3; color: %3; }")
-                                   .arg(cor::borda, cor::textoSecundario, cor::realce));
+    btnCancelar->setStyleSheet(tema::estiloBotaoContorno(QStringLiteral("border-radius: 10px; font-size: 15px;")));
     connect(btnCancelar, &QPushButton::clicked, this, &PagamentoWidget::cancelar);
     acoes->addWidget(btnCancelar);
 

@@ -48,4 +48,19 @@ QString estiloLinha(QLatin1String corLinha)
     return QStringLiteral("background: %1; border: none;").arg(corLinha);
 }
 
+QString estiloBotaoContorno(const QString &medidas)
+{
+    return QStringLiteral("QPushButton { background: transparent; border: 1px solid %1; color: %2; %3 }"
+                          "QPushButton:hover { border-color: %4; color: %4; }")
+        .arg(cor::borda, cor::textoSecundario, medidas, cor::realce);
+}
+
+QString estiloBotaoCabecalho(QLatin1String corTexto, QLatin1String enchimento)
+{
+    return QStringLiteral("QPushButton { background: %1; border: 1px solid %2; color: %3; "
+                          "border-radius: 6px; font-size: 13px; padding: %4; min-height: 0; }"
+                          "QPushButton:hover { background: %5; color: %6; }")
+        .arg(cor::controloSecundario, cor::borda, corTexto, enchimento, cor::controloSobre, cor::textoSobreCor);
+}
+
 } // namespace tema

@@ -220,5 +220,12 @@ QString estiloAbas(int margemVertical, int margemHorizontal, int tamanhoLetra);
 QString estiloCampoTexto(QLatin1String fundo);
 // A separator line (a frame one pixel thick) in `corLinha`.
 QString estiloLinha(QLatin1String corLinha);
+// A quiet button that cancels or goes back: grey text in a grey outline, both rose under
+// the pointer. `medidas` are its own properties (corners, text size, padding, height).
+QString estiloBotaoContorno(const QString &medidas);
+// A small dark button of a header bar (the tables page's refresh, the receipt preview's
+// print): text in `corTexto`, padded `enchimento`, turning lighter with white text under
+// the pointer.
+QString estiloBotaoCabecalho(QLatin1String corTexto, QLatin1String enchimento);
 
 } // namespace tema

@@ -8,6 +8,7 @@
 #include "app/arranque.h"
 #include "app/i18n.h"
 #include "comandateste.h"
+#include "printing/comandaproducaodialog.h"
 #include "support/bdteste.h"
 #include "ui/front/comandawidget.h"
 #include "ui/front/tilecatalogo.h"
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void sairEGestaoNoBalcao();
     void pagar();
     void aplicarIdioma();
+    void rotasNaLinguaNova();
     void catalogoLidoDeNovoQuandoAlterado();
     void capturaDoEcra();
 };
@@ -440,6 +442,35 @@ void TstComanda::aplicarIdioma()
     w->aplicarIdioma();
     QCOMPARE(textoLabel("labelTitulo"), QStringLiteral("🍽  Salão 1"));
     QCOMPARE(botao("botaoPagar")->text(), QStringLiteral("💳  Pagar"));
+}
+
+// A section without a printer is a screen named in the language: after a change of
+// language the next table's production tickets name it in the new one only.
+void TstComanda::rotasNaLinguaNova()
+{
+    QVERIFY(bd->sql(QStringLiteral("INSERT INTO seccoes (id, nome, impressora_id, ativo) VALUES (9, 'Bar', NULL, 1)")));
+    QVERIFY(bd->sql(QStringLiteral("UPDATE artigos SET seccao_id = 9 WHERE id = 1")));
+    w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
+    const QString ecraPt = I18n::t(QStringLiteral("gestao.tipo_ecra_curto"));
+    QVERIFY(I18n::definirIdiomaGlobal(bd->db(), QStringLiteral("en")));
+    w->aplicarIdioma();
+    const QString ecraEn = I18n::t(QStringLiteral("gestao.tipo_ecra_curto"));
+    QVERIFY(ecraEn != ecraPt);
+
+    Respostas r;
+    QString pagina;
+    r.depois([&pagina](QDialog *d) {
+        if (auto *dialogo = qobject_cast<ComandaProducaoDialog *>(d))
+            pagina = dialogo->html();
+        return int(QDialog::Accepted);
+    });
+    w->carregarMesa(2, QStringLiteral("Salão 2"), GERENTE, QString());
+    w->adicionarArtigo(artigo(1));
+    botao("botaoVoltar")->click();
+    QCOMPARE(r.vistos.size(), 1);
+    QCOMPARE(r.vistos.at(0).classe, QStringLiteral("ComandaProducaoDialog"));
+    QVERIFY2(pagina.contains(ecraEn + QStringLiteral(" · ") + ecraEn), qPrintable(pagina));
+    QVERIFY2(!pagina.contains(ecraPt), qPrintable(pagina));
 }
 
 // The catalogue and the routes are kept between tables; the data object announces every

@@ -211,9 +211,13 @@ void ComandaWidget::aplicarIdioma()
     retraduzir(findChildren<QWidget *>());
     if (btnImprimirConta)
         btnImprimirConta->setText(QStringLiteral("🖨  ") + t("comanda.imp_conta_curto"));
-    // The family tiles word their article counts, the bill's lines their unit.
-    if (!linguaDoCatalogo.isEmpty() && linguaDoCatalogo != I18n::linguaAtual())
+    // The family tiles word their article counts, the bill's lines their unit. The routes
+    // name a section without a printer in the language they were read in: the next table
+    // reads the catalogue again.
+    if (!linguaDoCatalogo.isEmpty() && linguaDoCatalogo != I18n::linguaAtual()) {
+        catalogoValido = false;
         reconstruirPaginaFamilias();
+    }
     desenharLinhas(true);
 }
 

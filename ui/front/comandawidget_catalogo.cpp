@@ -40,11 +40,8 @@ QString t(const char *chave)
 // A back button `altura` pixels high at the least.
 QString estiloBotaoVoltar(int altura)
 {
-    return QStringLiteral("QPushButton { background: transparent; border: 1px solid %2; color: %3;"
-                          " border-radius: 6px; font-size: 13px; min-height: %1px; }"
-                          "QPushButton:hover { border-color: %4; color: %4; }")
-        .arg(altura)
-        .arg(cor::borda, cor::textoSecundario, cor::realce);
+    return tema::estiloBotaoContorno(
+        QStringLiteral("border-radius: 6px; font-size: 13px; min-height: %1px;").arg(altura));
 }
 
 // A scroll area (`scroll`, a plain one by default) that shows its content on the page's

@@ -34,23 +34,21 @@ namespace cor = tema::cor;
 namespace medida = tema::medida;
 
 namespace {
-const QString ESTILO_SYNC_NEUTRO
-    = QStringLiteral(
-        "QPushButton { border-radius: 18px; min-width: 36px; max-width: 36px; min-height: 36px; max-height: 36px; "
-        "font-size: 18px; margin-right: 10px; padding: 0px; text-align: center; background: transparent; "
-        "color: %1; border: 1px solid %2; }"
-        "QPushButton:hover:enabled { color: %3; border-color: %3; }"
-        "QPushButton:pressed:enabled { background: %4; }"
-        "QPushButton:disabled { color: %5; border-color: %6; }")
+// The round cloud button: its shape and size, then the colours of its two states.
+const QString FORMA_BOTAO_SYNC
+    = QStringLiteral("QPushButton { border-radius: 18px; min-width: 36px; max-width: 36px; min-height: 36px; "
+                     "max-height: 36px; font-size: 18px; margin-right: 10px; padding: 0px; text-align: center; ");
+const QString ESTILO_SYNC_NEUTRO = FORMA_BOTAO_SYNC
+    + QStringLiteral("background: transparent; color: %1; border: 1px solid %2; }"
+                     "QPushButton:hover:enabled { color: %3; border-color: %3; }"
+                     "QPushButton:pressed:enabled { background: %4; }"
+                     "QPushButton:disabled { color: %5; border-color: %6; }")
           .arg(cor::textoSecundario, cor::borda, cor::destaque, cor::destaqueTranslucido, cor::textoDesativado,
               cor::divisoria);
-const QString ESTILO_SYNC_VERDE
-    = QStringLiteral(
-        "QPushButton { border-radius: 18px; min-width: 36px; max-width: 36px; min-height: 36px; max-height: 36px; "
-        "font-size: 18px; margin-right: 10px; padding: 0px; text-align: center; background: %1; "
-        "color: %2; border: 1px solid %1; }"
-        "QPushButton:hover:enabled { background: %3; border-color: %3; }"
-        "QPushButton:pressed:enabled { background: %4; }")
+const QString ESTILO_SYNC_VERDE = FORMA_BOTAO_SYNC
+    + QStringLiteral("background: %1; color: %2; border: 1px solid %1; }"
+                     "QPushButton:hover:enabled { background: %3; border-color: %3; }"
+                     "QPushButton:pressed:enabled { background: %4; }")
           .arg(cor::sucessoEscuro, cor::textoSobreCor, cor::sucesso, cor::sucessoProfundo);
 } // namespace
 

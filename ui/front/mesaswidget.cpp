@@ -108,12 +108,7 @@ void MesasWidget::construirUi()
     botaoAtualizar->setObjectName(QStringLiteral("botaoAtualizar"));
     comChave(botaoAtualizar, "mesas.atualizar");
     botaoAtualizar->setFixedSize(120, 32);
-    botaoAtualizar->setStyleSheet(QStringLiteral(
-        "QPushButton { background: %1; border: 1px solid %2; color: %3; "
-        "border-radius: 6px; font-size: 13px; padding: 0; min-height: 0; }"
-        "QPushButton:hover { background: %4; color: %5; }")
-                                      .arg(cor::controloSecundario, cor::borda, cor::textoSecundario,
-                                          cor::controloSobre, cor::textoSobreCor));
+    botaoAtualizar->setStyleSheet(tema::estiloBotaoCabecalho(cor::textoSecundario, QLatin1String("0")));
     connect(botaoAtualizar, &QPushButton::clicked, this, &MesasWidget::atualizarMesas);
     linhaCabecalho->addWidget(botaoAtualizar);
     raiz->addWidget(cabecalho);

@@ -36,14 +36,16 @@ using gestao::t;
 
 namespace {
 
-const QString ESTILO_CAMPO_BARRA
-    = QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 6px; color: %3;"
-                     " padding: 6px 10px; font-size: 13px; }")
-          .arg(cor::controlo, cor::borda, cor::textoForte);
-const QString ESTILO_FILTRO_BARRA
-    = QStringLiteral("QComboBox { background: %1; border: 1px solid %2; border-radius: 6px; color: %3;"
-                     " padding: 6px 10px; font-size: 13px; }")
-          .arg(cor::controlo, cor::borda, cor::textoForte);
+// The search field and the family filter of the list's bar share one look.
+QString estiloControloBarra(QLatin1String tipo)
+{
+    return QStringLiteral("%1 { background: %2; border: 1px solid %3; border-radius: 6px; color: %4;"
+                          " padding: 6px 10px; font-size: 13px; }")
+        .arg(tipo, cor::controlo, cor::borda, cor::textoForte);
+}
+
+const QString ESTILO_CAMPO_BARRA = estiloControloBarra(QLatin1String("QLineEdit"));
+const QString ESTILO_FILTRO_BARRA = estiloControloBarra(QLatin1String("QComboBox"));
 const QString ESTILO_MINIATURA
     = QStringLiteral("background:%1; border:1px solid %2; border-radius:6px; color:%3; font-size:10px;")
           .arg(cor::controlo, cor::borda, cor::textoApagado);
