@@ -343,6 +343,10 @@ public:
     // 0 when the row went in but its id cannot be found.
     qint64 inserirDocumentoELinhas(const EscritaDocumento &escrita, const QList<ItemComanda> &itens,
                                    QString *erro);
+    // The issued document's identity as the receipt shows it: its row, series, number, ATCUD,
+    // signature characters, certificate, the date and time that were signed (not the
+    // clock's) and the issuer's tax number.
+    void preencherEmitido(DocumentoEmitido *doc, qint64 id, const QString &serie, const DocumentoNumerado &n);
 
     // Tax-authority series register (table series_at).
     void garantirTabelaSeriesAt();

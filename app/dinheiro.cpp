@@ -46,7 +46,7 @@ double arredondarCentimos(double valor)
     // fit the count above): it stays as it is.
     if (!std::isfinite(valor) || std::fabs(valor) >= 1e15)
         return valor;
-    return static_cast<double>(emCentimos(valor)) / 100.0;
+    return deCentimos(emCentimos(valor));
 }
 
 bool valorAceitavel(double valor)

@@ -9,6 +9,9 @@
 // gives 0; beyond the 64-bit range the count saturates at its largest magnitude.
 qint64 emCentimos(double valor);
 
+// The amount of a count of cents.
+inline double deCentimos(qint64 centimos) { return static_cast<double>(centimos) / 100.0; }
+
 // The amount rounded to cents (halves away from zero, as above); a value of 1e15 or more
 // in magnitude, infinity and not-a-number come back unchanged.
 double arredondarCentimos(double valor);

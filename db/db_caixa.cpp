@@ -275,7 +275,7 @@ bool DatabaseManager::caixaMovimento(int operador_id, const QString &tipo, doubl
     q.addBindValue(operador_id);
     q.addBindValue(estado.sessao_id);
     q.addBindValue(descricao);
-    q.addBindValue(-static_cast<double>(centimos) / 100.0);
+    q.addBindValue(-deCentimos(centimos));
     q.addBindValue(db_novoUid());
     q.addBindValue(estado.sessao_id);
     if (!q.exec()) {

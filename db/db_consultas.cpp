@@ -6,6 +6,7 @@
 // lines are the sale's (db/db_vendas.cpp).
 
 #include "app/databasemanager.h"
+#include "app/dinheiro.h"
 #include "app/textovalido.h"
 #include "sales/fiscalmanager.h"
 #include "sales/regrasvenda.h"
@@ -26,11 +27,6 @@ const char *const SQL_INSERIR_CONSULTA = "INSERT INTO consultas (tipo_doc, doc_t
 const char *const SQL_LINHA_CONSULTA = "INSERT INTO consulta_linhas (consulta_id, linha_f, codigo, designacao, "
                                        "quantidade, preco_unit, iva, valor, unidade) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'UN')";
-
-double deCentimos(qint64 centimos)
-{
-    return static_cast<double>(centimos) / 100.0;
-}
 
 // What the transaction of a consultation wrote.
 struct ConsultaGravada {
@@ -105,20 +101,10 @@ DocumentoEmitido DatabaseManager::registarConsulta(const QList<ItemComanda> &ite
         return doc;
     }
 
-    doc.ok = true;
-    doc.doc_id = consulta.id;
+    preencherEmitido(&doc, consulta.id, consulta.serie, consulta.numerado);
     doc.doc_type = QStringLiteral("CM");
-    doc.doc_serie = consulta.serie;
-    doc.numero = consulta.numerado.numero;
-    doc.atcud = consulta.numerado.atcud;
-    doc.key_chrs = consulta.numerado.key_chrs;
-    doc.nr_cert = consulta.numerado.nr_cert;
     doc.total = deCentimos(totais.total);
     doc.troco = 0;
-    // The receipt prints the date and time that were signed, not the clock's.
-    doc.d_doc = consulta.numerado.d_doc;
-    doc.h_doc = consulta.numerado.h_doc;
-    doc.emit_nif = configStr(QStringLiteral("loja_nif")).trimmed();
     doc.adq_nif = QString::fromLatin1(FiscalManager::NIF_CONSUMIDOR_FINAL);
     return doc;
 }

@@ -12,6 +12,7 @@
 
 #include "app/appfiscal.h"
 #include "app/databasemanager.h"
+#include "app/dinheiro.h"
 #include "app/textovalido.h"
 #include "db/instrucaopreparada.h"
 #include "sales/fiscalmanager.h"
@@ -101,11 +102,6 @@ const QString &sqlInserirDocumento()
             .arg(colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
     }();
     return sql;
-}
-
-double deCentimos(qint64 centimos)
-{
-    return static_cast<double>(centimos) / 100.0;
 }
 
 QString erroAoGravar(const QString &erro)
@@ -341,6 +337,21 @@ bool DatabaseManager::emitirEmTransacao(const std::function<bool(QString *)> &pa
     return false;
 }
 
+void DatabaseManager::preencherEmitido(DocumentoEmitido *doc, qint64 id, const QString &serie,
+                                       const DocumentoNumerado &n)
+{
+    doc->ok = true;
+    doc->doc_id = id;
+    doc->doc_serie = serie;
+    doc->numero = n.numero;
+    doc->atcud = n.atcud;
+    doc->key_chrs = n.key_chrs;
+    doc->nr_cert = n.nr_cert;
+    doc->d_doc = n.d_doc;
+    doc->h_doc = n.h_doc;
+    doc->emit_nif = configStr(QStringLiteral("loja_nif")).trimmed();
+}
+
 qint64 DatabaseManager::inserirDocumentoELinhas(const EscritaDocumento &escrita, const QList<ItemComanda> &itens,
                                                 QString *erro)
 {
@@ -415,19 +426,9 @@ DocumentoEmitido DatabaseManager::registarVendaReal(int conta_id, const QList<It
         return doc;
     }
 
-    doc.ok = true;
-    doc.doc_id = venda.docId;
-    doc.doc_serie = venda.serie;
-    doc.numero = venda.numerado.numero;
-    doc.atcud = venda.numerado.atcud;
-    doc.key_chrs = venda.numerado.key_chrs;
-    doc.nr_cert = venda.numerado.nr_cert;
+    preencherEmitido(&doc, venda.docId, venda.serie, venda.numerado);
     doc.refs_cm = venda.refs;
-    // The receipt prints the date and time that were signed, not the clock's.
-    doc.d_doc = venda.numerado.d_doc;
-    doc.h_doc = venda.numerado.h_doc;
     RegrasVenda::preencherDocumento(decisao, &doc);
-    doc.emit_nif = configStr(QStringLiteral("loja_nif")).trimmed();
     return doc;
 }
 

@@ -83,7 +83,7 @@ double totalDocumento(const QList<ItemComanda> &itens)
     qint64 centimos = 0;
     for (const ItemComanda &item : itens)
         centimos += emCentimos(item.preco_unit * item.quantidade);
-    return static_cast<double>(centimos) / 100.0;
+    return deCentimos(centimos);
 }
 
 QList<ResumoTaxaIva> resumoIva(const QList<ItemComanda> &itens)
@@ -97,7 +97,7 @@ QList<ResumoTaxaIva> resumoIva(const QList<ItemComanda> &itens)
     for (const ItemComanda &item : itens) {
         const qint64 linha = emCentimos(item.preco_unit * item.quantidade);
         Balde &balde = baldes[chaveTaxa(item.iva)];
-        balde.base += (static_cast<double>(linha) / 100.0) / (item.iva / 100.0 + 1.0);
+        balde.base += deCentimos(linha) / (item.iva / 100.0 + 1.0);
         balde.bruto += linha;
     }
 
@@ -107,8 +107,8 @@ QList<ResumoTaxaIva> resumoIva(const QList<ItemComanda> &itens)
         const qint64 base = emCentimos(it->base);
         ResumoTaxaIva r;
         r.taxa = static_cast<double>(it.key()) / 100.0;
-        r.base = static_cast<double>(base) / 100.0;
-        r.valor = static_cast<double>(it->bruto - base) / 100.0;
+        r.base = deCentimos(base);
+        r.valor = deCentimos(it->bruto - base);
         resumo.append(r);
     }
     return resumo;

@@ -225,12 +225,11 @@ DecisaoVenda decidirVenda(const EntradaVenda &entrada)
 void preencherDocumento(const DecisaoVenda &decisao, DocumentoEmitido *doc)
 {
     doc->doc_type = decisao.docType;
-    doc->total = static_cast<double>(decisao.totais.total) / 100.0;
-    doc->troco = static_cast<double>(decisao.troco) / 100.0;
+    doc->total = deCentimos(decisao.totais.total);
+    doc->troco = deCentimos(decisao.troco);
     doc->pagamentos.clear();
     for (const ParcelaAceite &p : decisao.parcelas)
-        doc->pagamentos.append(ParcelaPagamento{p.metodo, static_cast<double>(p.valor) / 100.0,
-                                                static_cast<double>(p.recebido) / 100.0});
+        doc->pagamentos.append(ParcelaPagamento{p.metodo, deCentimos(p.valor), deCentimos(p.recebido)});
     doc->adq_nif = decisao.nifDocumento;
     doc->adq_nome = decisao.comprador.nome.trimmed();
     doc->adq_morada = decisao.comprador.morada.trimmed();
