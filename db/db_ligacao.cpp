@@ -167,9 +167,10 @@ bool renovarIdentidadesRepetidas(const QSqlDatabase &db, int versao, const QStri
             *erro = linhas.lastError().text();
             return false;
         }
+        // The earliest row keeps the value: only the rows after it are read.
         QList<qint64> depois;
-        if (linhas.next()) {
-            while (linhas.next())
+        for (bool primeira = true; linhas.next(); primeira = false) {
+            if (!primeira)
                 depois << linhas.value(0).toLongLong();
         }
         linhas.finish();

@@ -26,7 +26,7 @@ struct TipoEmitido {
 const TipoEmitido TIPOS_EMITIDOS[] = {{1, "FS"}, {2, "FR"}, {10, "CM"}};
 
 // A series row with the placeholder code, unless the series already has one. False with
-// the database's error in *erro (and as the manager's last error).
+// the database's error in *erro.
 bool registarSerieProvisoria(DatabaseManager *db, int tipoDoc, const QString &docType, const QString &serie,
                              int posto, int ano, QString *erro)
 {
