@@ -434,20 +434,24 @@ void TstAssistente::novaTentativaAtualizaOMesmoAdministrador()
 
 void TstAssistente::concluirSoMudaOUtilizadorSemeado_data()
 {
-    QTest::addColumn<int>("acrescentados"); // users added in the console before the finish
-    QTest::addColumn<QString>("pin");       // the administrator's PIN typed in the wizard
-    QTest::newRow("none") << 0 << "4321";
-    QTest::newRow("one") << 1 << "4321";
-    QTest::newRow("two") << 2 << "4321";
-    QTest::newRow("the seeded PIN typed") << 2 << QStringLiteral(POS_PIN_GERENTE_INICIAL);
+    QTest::addColumn<int>("acrescentados");     // users added in the console before the finish
+    QTest::addColumn<bool>("semeadoApagado");   // the seeded user deleted before the finish
+    QTest::addColumn<QString>("pin");           // the administrator's PIN typed in the wizard
+    QTest::newRow("none") << 0 << false << "4321";
+    QTest::newRow("one") << 1 << false << "4321";
+    QTest::newRow("two") << 2 << false << "4321";
+    QTest::newRow("the seeded PIN typed") << 2 << false << QStringLiteral(POS_PIN_GERENTE_INICIAL);
+    QTest::newRow("the seeded user deleted") << 1 << true << "4321";
 }
 
 // A wizard shown again after a start left unfinished: users added meanwhile (Ana sorts
 // before the seeded "Gerente") stay exactly as they were, the seeded user becomes the
-// administrator, and its seeded PIN logs nobody in afterwards unless it was typed.
+// administrator (a new user when it was deleted), and the seeded PIN logs nobody in
+// afterwards unless it was typed.
 void TstAssistente::concluirSoMudaOUtilizadorSemeado()
 {
     QFETCH(int, acrescentados);
+    QFETCH(bool, semeadoApagado);
     QFETCH(QString, pin);
     BdTeste t;
     QCOMPARE(t.linhasTexto(QStringLiteral("SELECT id, nome, pin_code FROM utilizadores")),
@@ -460,9 +464,13 @@ void TstAssistente::concluirSoMudaOUtilizadorSemeado()
         QString erro;
         QVERIFY2(t.db()->gestaoSalvarUtilizador(novos.at(i), &erro), qPrintable(erro));
     }
+    if (semeadoApagado) {
+        QString erro;
+        QVERIFY2(t.db()->gestaoEliminarUtilizador(1, &erro), qPrintable(erro));
+    }
     const QString outros = QStringLiteral("SELECT id, nome, email, pin_code, idioma, ativo, usa_pos, gestor_pos, "
-                                          "super_user, papel, uid, sync_pendente FROM utilizadores WHERE id <> 1 "
-                                          "ORDER BY id");
+                                          "super_user, papel, uid, sync_pendente FROM utilizadores "
+                                          "WHERE nome IN ('Ana', 'Bruno') ORDER BY id");
     const QStringList antes = t.linhasTexto(outros);
     QCOMPARE(antes.size(), acrescentados);
 
@@ -473,15 +481,16 @@ void TstAssistente::concluirSoMudaOUtilizadorSemeado()
     QCOMPARE(d.result(), int(QDialog::Accepted));
 
     QCOMPARE(t.linhasTexto(outros), antes);
+    const int idAdmin = semeadoApagado ? acrescentados + 2 : 1;
     QCOMPARE(t.linhasTexto(QStringLiteral("SELECT id, nome, pin_code, ativo, usa_pos, gestor_pos, super_user, papel "
-                                          "FROM utilizadores WHERE id = 1")),
-             QStringList{QStringLiteral("1|Dono|%1|1|1|1|1|admin").arg(pin)});
+                                          "FROM utilizadores WHERE nome NOT IN ('Ana', 'Bruno')")),
+             QStringList{QStringLiteral("%1|Dono|%2|1|1|1|1|admin").arg(idAdmin).arg(pin)});
     int id = 0;
     QString nome;
     const bool semeadoEscrito = pin == QLatin1String(POS_PIN_GERENTE_INICIAL);
     QCOMPARE(t.db()->autenticar(QStringLiteral(POS_PIN_GERENTE_INICIAL), id, nome), semeadoEscrito);
     QVERIFY(t.db()->autenticar(pin, id, nome));
-    QCOMPARE(id, 1);
+    QCOMPARE(id, idAdmin);
     QVERIFY(t.db()->operadorEhSuperUser(id));
 }
 
