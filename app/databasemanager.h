@@ -360,6 +360,11 @@ public:
     // Documents may be issued in the series: no row, or a failed look-up, counts as
     // active; a row is active only when `ativa` is 1.
     bool serieAtAtiva(int tipo_doc, const QString &doc_serie, int posto);
+    // The rows of every series the till issues in the current period (FS, FR and the table
+    // consultation CM in today's series code), created with the placeholder code when
+    // missing, so each code can be typed before the first document. False with the
+    // database's error in *erro.
+    bool garantirSeriesDoPeriodo(int posto, QString *erro = nullptr);
     QList<SerieAt> listarSeriesAt();
     bool guardarSerieAt(int id, const QString &codValidacao, bool ativa, QString *erro);
 

@@ -135,18 +135,84 @@ QStringList colunasDaTabela(const QSqlDatabase &db, const QString &tabela)
     return colunas;
 }
 
+// Before a unique index over `coluna` is made on old data: every value that more than
+// one row holds stays with the earliest of them, and each later row gets a new uid (every
+// unique index of the list is over a row's uid), logged, so the index can be made and
+// no row is lost. False with the reason in *erro when a statement fails.
+bool renovarIdentidadesRepetidas(const QSqlDatabase &db, int versao, const QString &tabela, const QString &coluna,
+                                 QString *erro)
+{
+    QSqlQuery repetidos(db);
+    repetidos.setForwardOnly(true);
+    if (!repetidos.exec(QStringLiteral("SELECT %2 FROM %1 WHERE %2 IS NOT NULL GROUP BY %2 HAVING COUNT(*) > 1")
+                            .arg(tabela, coluna))) {
+        *erro = repetidos.lastError().text();
+        return false;
+    }
+    QStringList valores;
+    while (repetidos.next())
+        valores << repetidos.value(0).toString();
+    repetidos.finish();
+
+    QSqlQuery linhas(db);
+    QSqlQuery renovar(db);
+    if (!linhas.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid").arg(tabela, coluna))
+        || !renovar.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(tabela, coluna))) {
+        *erro = linhas.lastError().isValid() ? linhas.lastError().text() : renovar.lastError().text();
+        return false;
+    }
+    for (const QString &valor : qAsConst(valores)) {
+        linhas.addBindValue(valor);
+        if (!linhas.exec()) {
+            *erro = linhas.lastError().text();
+            return false;
+        }
+        // The earliest row keeps the value: only the rows after it are read.
+        QList<qint64> depois;
+        for (bool primeira = true; linhas.next(); primeira = false) {
+            if (!primeira)
+                depois << linhas.value(0).toLongLong();
+        }
+        linhas.finish();
+        for (const qint64 rowid : qAsConst(depois)) {
+            const QString novo = db_novoUid();
+            renovar.addBindValue(novo);
+            renovar.addBindValue(rowid);
+            if (!renovar.exec()) {
+                *erro = renovar.lastError().text();
+                return false;
+            }
+            qWarning().noquote() << "DB: migration" << versao << "—" << QStringLiteral("%1.%2").arg(tabela, coluna)
+                                 << valor << "repetido: a linha" << rowid << "passa a" << novo;
+        }
+    }
+    return true;
+}
+
 // Runs a migration's statements. A column that the table already holds is not added
 // again, so an older database that has one of several added columns does not block
-// the entry (and every entry after it).
-bool executarMigracao(const QSqlDatabase &db, const QString &sql, QString *erro)
+// the entry (and every entry after it); a unique index is made only once the old rows
+// repeat none of its values.
+bool executarMigracao(const QSqlDatabase &db, int versao, const QString &sql, QString *erro)
 {
     static const QRegularExpression addColumn(
         QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+COLUMN\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression indiceUnico(
+        QStringLiteral("^CREATE\\s+UNIQUE\\s+INDEX\\s+IF\\s+NOT\\s+EXISTS\\s+\\w+\\s+ON\\s+(\\w+)\\s*\\(\\s*(\\w+)\\s*\\)$"),
         QRegularExpression::CaseInsensitiveOption);
     for (const QString &instrucao : db_dividirScriptSql(sql)) {
         const QRegularExpressionMatch m = addColumn.match(instrucao);
         if (m.hasMatch() && colunasDaTabela(db, m.captured(1)).contains(m.captured(2)))
             continue;
+        const QRegularExpressionMatch indice = indiceUnico.match(instrucao);
+        if (indice.hasMatch()) {
+            QString motivo;
+            if (!renovarIdentidadesRepetidas(db, versao, indice.captured(1), indice.captured(2), &motivo)) {
+                *erro = motivo + QStringLiteral(" — SQL: ") + instrucao.left(120);
+                return false;
+            }
+        }
         if (!db_executarInstrucaoSql(db, instrucao, erro))
             return false;
     }
@@ -294,15 +360,20 @@ static void db_autoMigrarSqlite(DatabaseManager &db)
                                  << "— não foi possível abrir transação, tenta no próximo arranque.";
             return;
         }
-        if (m.tabela && m.coluna && colunasDaTabela(bd, QString::fromUtf8(m.tabela)).isEmpty()) {
-            // The table does not exist (yet): nothing to add and nothing to record.
-            bd.rollback();
-            continue;
+        bool jaFeita = false;
+        if (m.tabela && m.coluna) {
+            const QStringList colunas = colunasDaTabela(bd, QString::fromUtf8(m.tabela));
+            if (colunas.isEmpty()) {
+                // The table does not exist (yet): nothing to add and nothing to record.
+                bd.rollback();
+                continue;
+            }
+            // The test column is there: the entry is recorded as it stands, its statements
+            // not run (an index over old data it would make could stop every later entry).
+            jaFeita = colunas.contains(QString::fromUtf8(m.coluna));
         }
-        // Every column the entry adds is checked on its own (see executarMigracao), so an
-        // entry whose test column exists still adds the others it brings.
         QString erro;
-        if (!executarMigracao(bd, QString::fromUtf8(m.sql), &erro)) {
+        if (!jaFeita && !executarMigracao(bd, m.versao, QString::fromUtf8(m.sql), &erro)) {
             qWarning().noquote() << "DB: migration" << m.versao << "(" << descricao << ") falhou —" << erro;
             bd.rollback();
             return;

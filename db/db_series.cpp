@@ -17,6 +17,25 @@ namespace {
 
 const char *const COD_VALIDACAO_PROVISORIO = "FA12FA1";
 
+// What this till issues in a series: the sale's two document types (chosen by the amount
+// limit) and the table consultation.
+struct TipoEmitido {
+    int tipoDoc;
+    const char *docType;
+};
+const TipoEmitido TIPOS_EMITIDOS[] = {{1, "FS"}, {2, "FR"}, {10, "CM"}};
+
+// A series row with the placeholder code, unless the series already has one. False with
+// the database's error in *erro.
+bool registarSerieProvisoria(DatabaseManager *db, int tipoDoc, const QString &docType, const QString &serie,
+                             int posto, int ano, QString *erro)
+{
+    InstrucaoPreparada ins(db, QStringLiteral("INSERT OR IGNORE INTO series_at "
+                                              "(tipo_doc, doc_type, doc_serie, posto, cod_validacao, ano, ativa) "
+                                              "VALUES (?, ?, ?, ?, ?, ?, 1)"));
+    return ins.executar({tipoDoc, docType, serie, posto, QString::fromLatin1(COD_VALIDACAO_PROVISORIO), ano}, erro);
+}
+
 const char *const SQL_CRIAR_SERIES_AT =
     "CREATE TABLE IF NOT EXISTS series_at ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -304,17 +323,31 @@ QString DatabaseManager::codValidacaoSerie(int tipo_doc, const QString &doc_type
     }
 
     // First document of its type in this series at this till: register the series.
-    const QString provisorio = QString::fromLatin1(COD_VALIDACAO_PROVISORIO);
-    InstrucaoPreparada ins(this, QStringLiteral("INSERT OR IGNORE INTO series_at "
-                                                "(tipo_doc, doc_type, doc_serie, posto, cod_validacao, ano, ativa) "
-                                                "VALUES (?, ?, ?, ?, ?, ?, 1)"));
-    if (!ins.executar({tipo_doc, doc_type, doc_serie, posto, provisorio, QDate::currentDate().year()}, &falha)) {
+    if (!registarSerieProvisoria(this, tipo_doc, doc_type, doc_serie, posto, QDate::currentDate().year(), &falha)) {
         erroTexto = falha;
         if (erro)
             *erro = falha;
         return QString();
     }
-    return provisorio;
+    return QString::fromLatin1(COD_VALIDACAO_PROVISORIO);
+}
+
+bool DatabaseManager::garantirSeriesDoPeriodo(int posto, QString *erro)
+{
+    garantirTabelaSeriesAt();
+    const QDate hoje = agoraLocal().date();
+    const QString serie = serieNoDia(hoje, posto);
+    for (const TipoEmitido &tipo : TIPOS_EMITIDOS) {
+        QString falha;
+        if (!registarSerieProvisoria(this, tipo.tipoDoc, QString::fromLatin1(tipo.docType), serie, posto, hoje.year(),
+                                     &falha)) {
+            erroTexto = falha;
+            if (erro)
+                *erro = falha;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool DatabaseManager::serieAtAtiva(int tipo_doc, const QString &doc_serie, int posto)
@@ -335,7 +368,7 @@ QList<SerieAt> DatabaseManager::listarSeriesAt()
     QList<SerieAt> lista;
     QSqlQuery q(bd);
     if (!executar(q, QStringLiteral("SELECT id, doc_type, doc_serie, posto, ano, cod_validacao, ativa "
-                                    "FROM series_at ORDER BY ano DESC, doc_serie ASC, posto ASC")))
+                                    "FROM series_at ORDER BY ano DESC, doc_serie ASC, posto ASC, tipo_doc ASC")))
         return lista;
     while (q.next()) {
         SerieAt s;

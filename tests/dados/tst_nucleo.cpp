@@ -8,6 +8,7 @@
 #include "support/bdteste.h"
 #include "support/ficheiroteste.h"
 #include "support/registolog.h"
+#include "support/vendasteste.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,6 +102,7 @@ private Q_SLOTS:
     void segundaAberturaSoMarcaSetupSemLinha_data();
     void segundaAberturaSoMarcaSetupSemLinha();
     void baseAntigaRecebeColunasEmFalta();
+    void baseAntigaComUidsRepetidosMigraEVende();
     void colunaJaExistenteNaoBloqueiaMigracao_data();
     void colunaJaExistenteNaoBloqueiaMigracao();
     void tabelaEmFaltaNaoRegistaMigracao();
@@ -302,19 +304,89 @@ void TstNucleo::baseAntigaRecebeColunasEmFalta()
     QCOMPARE(q.value(0).toString(), QStringLiteral("1"));
 }
 
-// artigos already holds sync_pendente but not uid: entry 12 must still add uid and go on.
+// A store of an older shape whose uids repeat: artigos without the columns of entries 13,
+// 21 and 24 and with one uid on two articles, and comments and order cancellations that
+// share uids, with no index over them and no record from entry 10 on. Every entry is
+// then recorded, the later repeats of a value get uids of their own, and the till sells.
+void TstNucleo::baseAntigaComUidsRepetidosMigraEVende()
+{
+    BdTeste t;
+    QVERIFY(t.ok());
+    t.db()->fechar();
+    QVERIFY(criarBaseAntiga(
+        t.caminho(),
+        {QStringLiteral("DROP INDEX idx_artigos_uid"), QStringLiteral("DROP INDEX idx_comentarios_uid"),
+         QStringLiteral("DROP INDEX idx_anulacoes_uid"),
+         QStringLiteral("INSERT INTO artigos (id, codigo, designacao, preco1, iva, uid) VALUES "
+                        "(1, 'CAF', 'Café', 0.80, 23, 'repetido'), (2, 'AGU', 'Água', 1.00, 23, 'repetido'), "
+                        "(3, 'BOL', 'Bolo', 2.50, 23, NULL)"),
+         QStringLiteral("ALTER TABLE artigos DROP COLUMN apagado"), QStringLiteral("ALTER TABLE artigos DROP COLUMN flg_compra"),
+         QStringLiteral("ALTER TABLE artigos DROP COLUMN iva_compra"),
+         QStringLiteral("ALTER TABLE artigos DROP COLUMN stock_minimo"),
+         QStringLiteral("ALTER TABLE artigos DROP COLUMN iva_codigo"),
+         QStringLiteral("ALTER TABLE artigos DROP COLUMN iva_compra_codigo"),
+         QStringLiteral("INSERT INTO comentarios (id, descricao, uid) VALUES (1, 'Sem sal', 'c-1'), (2, 'Bem passado', 'c-1')"),
+         QStringLiteral("INSERT INTO pedido_anulacoes (id, mesa_id, artigo_id, qtd, uid) VALUES "
+                        "(1, 1, 1, 1, 'a-1'), (2, 1, 2, 1, 'a-1'), (3, 1, 3, 1, 'a-1'), (4, 1, 3, 1, NULL), (5, 1, 3, 1, NULL)"),
+         QStringLiteral("DELETE FROM schema_migrations WHERE versao >= 10")}));
+
+    {
+        RegistoLog log;
+        QVERIFY(t.db()->ligarSqlite(t.caminho()));
+        QCOMPARE(log.contar(QStringLiteral("falhou")), 0);
+        QCOMPARE(log.contar(QStringLiteral("DB: migration 10 — pedido_anulacoes.uid a-1 repetido: a linha")), 2);
+        QCOMPARE(log.contar(QStringLiteral("DB: migration 23 — comentarios.uid c-1 repetido: a linha 2 passa a")), 1);
+    }
+    QCOMPARE(t.valor(QStringLiteral("SELECT group_concat(versao) FROM (SELECT versao FROM schema_migrations ORDER BY versao)"))
+                 .toString(),
+             QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24"));
+    // The earliest row keeps its uid, each later one has a new uid of its own; no row is lost.
+    const QList<QVariantList> anulacoes = t.linhas(QStringLiteral("SELECT uid FROM pedido_anulacoes ORDER BY id"));
+    QCOMPARE(anulacoes.size(), 5);
+    QCOMPARE(anulacoes.at(0).at(0).toString(), QStringLiteral("a-1"));
+    QCOMPARE(anulacoes.at(1).at(0).toString().size(), 36);
+    QCOMPARE(anulacoes.at(2).at(0).toString().size(), 36);
+    QVERIFY(anulacoes.at(1).at(0) != anulacoes.at(2).at(0));
+    QVERIFY(anulacoes.at(3).at(0).isNull() && anulacoes.at(4).at(0).isNull());
+    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT id, descricao, uid = 'c-1', LENGTH(uid) FROM comentarios ORDER BY id")),
+             (QStringList{QStringLiteral("1|Sem sal|1|3"), QStringLiteral("2|Bem passado|0|36")}));
+    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN "
+                                    "('idx_anulacoes_uid', 'idx_comentarios_uid')")).toInt(),
+             2);
+    // Entry 12 found its test column: recorded, nothing of it run, the articles as they were.
+    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT id, uid, apagado, flg_compra, iva_codigo IS NULL FROM artigos ORDER BY id")),
+             (QStringList{QStringLiteral("1|repetido|0|0|1"), QStringLiteral("2|repetido|0|0|1"),
+                          QStringLiteral("3|NULL|0|0|1")}));
+    QCOMPARE(t.db()->artigos(true).size(), 3);
+
+    QVERIFY(abrirCaixaTeste(t));
+    const DocumentoEmitido venda = t.db()->registarVendaReal(
+        0, {linhaTeste(1, QStringLiteral("CAF"), QStringLiteral("Café"), 0.80, 23, 2)},
+        {parcelaTeste(QStringLiteral("cash"), 1.60, 2.00)}, 1, {}, QString(), QString(), QString(), QString(), QString());
+    QVERIFY2(venda.ok, qPrintable(venda.erro));
+    QCOMPARE(venda.numero, 1);
+
+    // The next open finds everything recorded.
+    RegistoLog log;
+    QVERIFY(t.db()->ligarSqlite(t.caminho()));
+    QCOMPARE(log.contar(QStringLiteral("DB: migration")), 0);
+}
+
+// Entry 12 tests artigos.uid and also adds sync_pendente with a unique index on uid.
 void TstNucleo::colunaJaExistenteNaoBloqueiaMigracao_data()
 {
     QTest::addColumn<QString>("colunaAntiga");
-    // Entry 12 tests artigos.uid and also adds sync_pendente: an older table holding
-    // either one of the two still ends with both, and the entries after it run.
-    QTest::newRow("já tem a segunda coluna") << "sync_pendente TINYINT(1) NOT NULL DEFAULT 0";
-    QTest::newRow("já tem a coluna de teste") << "uid VARCHAR(36)";
+    QTest::addColumn<bool>("entradaCorre"); // the entry's statements run
+    // Only the second column there: the entry runs and adds uid alone, with its index.
+    QTest::newRow("já tem a segunda coluna") << "sync_pendente TINYINT(1) NOT NULL DEFAULT 0" << true;
+    // The test column there: the entry is recorded as it stands, nothing of it runs.
+    QTest::newRow("já tem a coluna de teste") << "uid VARCHAR(36)" << false;
 }
 
 void TstNucleo::colunaJaExistenteNaoBloqueiaMigracao()
 {
     QFETCH(QString, colunaAntiga);
+    QFETCH(bool, entradaCorre);
     QTemporaryDir dir;
     const QString caminho = dir.filePath(QStringLiteral("loja.sqlite"));
     QVERIFY(criarBaseAntiga(caminho, {QStringLiteral("CREATE TABLE config (chave VARCHAR(60) PRIMARY KEY, valor TEXT)"),
@@ -323,11 +395,11 @@ void TstNucleo::colunaJaExistenteNaoBloqueiaMigracao()
     QVERIFY(db.ligarSqlite(caminho));
     const QStringList c = colunas(&db, QStringLiteral("artigos"));
     QVERIFY(c.contains(QStringLiteral("uid")));
-    QVERIFY(c.contains(QStringLiteral("sync_pendente")));
+    QCOMPARE(c.contains(QStringLiteral("sync_pendente")), entradaCorre);
     QVERIFY(c.contains(QStringLiteral("iva_codigo")));
     QSqlQuery q(db.baseDados());
     QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'idx_artigos_uid'")) && q.next());
-    QCOMPARE(q.value(0).toInt(), 1);
+    QCOMPARE(q.value(0).toInt(), entradaCorre ? 1 : 0);
     QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM schema_migrations WHERE versao IN (12, 13, 21, 24)")) && q.next());
     QCOMPARE(q.value(0).toInt(), 4);
 }

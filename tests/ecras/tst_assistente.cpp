@@ -72,6 +72,9 @@ private Q_SLOTS:
     void mensagemSaiQuandoSeCorrige();
     void novaTentativaAtualizaOMesmoAdministrador_data();
     void novaTentativaAtualizaOMesmoAdministrador();
+    void concluirSoMudaOUtilizadorSemeado_data();
+    void concluirSoMudaOUtilizadorSemeado();
+    void moduloFixoComDocumentos();
 };
 
 void TstAssistente::cleanup()
@@ -427,6 +430,102 @@ void TstAssistente::novaTentativaAtualizaOMesmoAdministrador()
                               "SELECT id FROM utilizadores WHERE nome = 'Carla'")).toString()),
                           idBruno + QStringLiteral("|Zé|1357")}));
     QCOMPARE(t.db()->configStr(QStringLiteral("setup_concluido")), QStringLiteral("1"));
+}
+
+void TstAssistente::concluirSoMudaOUtilizadorSemeado_data()
+{
+    QTest::addColumn<int>("acrescentados");     // users added in the console before the finish
+    QTest::addColumn<bool>("semeadoApagado");   // the seeded user deleted before the finish
+    QTest::addColumn<QString>("pin");           // the administrator's PIN typed in the wizard
+    QTest::newRow("none") << 0 << false << "4321";
+    QTest::newRow("one") << 1 << false << "4321";
+    QTest::newRow("two") << 2 << false << "4321";
+    QTest::newRow("the seeded PIN typed") << 2 << false << QStringLiteral(POS_PIN_GERENTE_INICIAL);
+    QTest::newRow("the seeded user deleted") << 1 << true << "4321";
+}
+
+// A wizard shown again after a start left unfinished: users added meanwhile (Ana sorts
+// before the seeded "Gerente") stay exactly as they were, the seeded user becomes the
+// administrator (a new user when it was deleted), and the seeded PIN logs nobody in
+// afterwards unless it was typed.
+void TstAssistente::concluirSoMudaOUtilizadorSemeado()
+{
+    QFETCH(int, acrescentados);
+    QFETCH(bool, semeadoApagado);
+    QFETCH(QString, pin);
+    BdTeste t;
+    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT id, nome, pin_code FROM utilizadores")),
+             QStringList{QStringLiteral("1|Gerente|" POS_PIN_GERENTE_INICIAL)});
+    const QList<Utilizador> novos{{0, QStringLiteral("Ana"), QStringLiteral("ana@loja.pt"), QStringLiteral("1111"),
+                                   QStringLiteral("en"), true, true, false, false, QStringLiteral("empregado")},
+                                  {0, QStringLiteral("Bruno"), QString(), QStringLiteral("2222"), QString(), true,
+                                   true, true, false, QStringLiteral("gerente")}};
+    for (int i = 0; i < acrescentados; ++i) {
+        QString erro;
+        QVERIFY2(t.db()->gestaoSalvarUtilizador(novos.at(i), &erro), qPrintable(erro));
+    }
+    if (semeadoApagado) {
+        QString erro;
+        QVERIFY2(t.db()->gestaoEliminarUtilizador(1, &erro), qPrintable(erro));
+    }
+    const QString outros = QStringLiteral("SELECT id, nome, email, pin_code, idioma, ativo, usa_pos, gestor_pos, "
+                                          "super_user, papel, uid, sync_pendente FROM utilizadores "
+                                          "WHERE nome IN ('Ana', 'Bruno') ORDER BY id");
+    const QStringList antes = t.linhasTexto(outros);
+    QCOMPARE(antes.size(), acrescentados);
+
+    SetupWizardDialog d(t.db());
+    preencherAssistente(&d, QStringLiteral("Dono"), pin);
+    seguinteAssistente(&d);
+    QCOMPARE(textoErro(d), QString());
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+
+    QCOMPARE(t.linhasTexto(outros), antes);
+    const int idAdmin = semeadoApagado ? acrescentados + 2 : 1;
+    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT id, nome, pin_code, ativo, usa_pos, gestor_pos, super_user, papel "
+                                          "FROM utilizadores WHERE nome NOT IN ('Ana', 'Bruno')")),
+             QStringList{QStringLiteral("%1|Dono|%2|1|1|1|1|admin").arg(idAdmin).arg(pin)});
+    int id = 0;
+    QString nome;
+    const bool semeadoEscrito = pin == QLatin1String(POS_PIN_GERENTE_INICIAL);
+    QCOMPARE(t.db()->autenticar(QStringLiteral(POS_PIN_GERENTE_INICIAL), id, nome), semeadoEscrito);
+    QVERIFY(t.db()->autenticar(pin, id, nome));
+    QCOMPARE(id, idAdmin);
+    QVERIFY(t.db()->operadorEhSuperUser(id));
+}
+
+// With a document recorded under MZ the wizard shows MZ, no module button can be used,
+// and a finish leaves the stored module as it was, even with another button checked.
+void TstAssistente::moduloFixoComDocumentos()
+{
+    BdTeste t;
+    QVERIFY(t.sql(QStringLiteral("UPDATE config SET valor = 'MZ' WHERE chave = 'fiscal_modulo'")));
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO docs (tipo_doc, doc_type, doc_serie, posto, numero, d_doc, h_doc) "
+                                 "VALUES (1, 'FS', '260001A', 1, 1, '2026-01-05', '12:00:00')")));
+    QCOMPARE(t.db()->definirModuloFiscalQml(QStringLiteral("PT")).value(QStringLiteral("erro")).toString(),
+             QStringLiteral("bloqueado"));
+    SetupWizardDialog d(t.db());
+    QVERIFY(opcaoAssistente(&d, QStringLiteral("MZ"))->isChecked());
+    for (const char *codigo : {"PT", "MZ", "IE", "NL"})
+        QVERIFY(!opcaoAssistente(&d, QLatin1String(codigo))->isEnabled());
+    QVERIFY(d.findChild<QLabel *>(QStringLiteral("notaModuloBloqueado"))->isVisibleTo(&d));
+    fotografar(d, QStringLiteral("1_modulo_bloqueado"));
+
+    // A disabled button ignores the click; one checked anyway is not written.
+    opcaoAssistente(&d, QStringLiteral("PT"))->click();
+    QVERIFY(opcaoAssistente(&d, QStringLiteral("MZ"))->isChecked());
+    opcaoAssistente(&d, QStringLiteral("PT"))->setChecked(true);
+    preencherAssistente(&d, QStringLiteral("Dono"), QStringLiteral("4321"));
+    seguinteAssistente(&d);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(t.db()->configStr(QStringLiteral("fiscal_modulo")), QStringLiteral("MZ"));
+    QCOMPARE(AppFiscal::modulo(), QStringLiteral("MZ"));
+
+    // Without documents the choice stays open and the note hidden.
+    BdTeste nova;
+    SetupWizardDialog livre(nova.db());
+    QVERIFY(opcaoAssistente(&livre, QStringLiteral("MZ"))->isEnabled());
+    QVERIFY(!livre.findChild<QLabel *>(QStringLiteral("notaModuloBloqueado"))->isVisibleTo(&livre));
 }
 
 QTEST_MAIN(TstAssistente)

@@ -4,13 +4,17 @@
 
 #include "app/protecaocredenciais.h"
 #include "support/bdteste.h"
+#include "support/paineis.h"
 #include "support/roteiromodal.h"
 #include "support/tabelasteste.h"
 #include "support/textoscortados.h"
+#include "support/vendasteste.h"
+#include "ui/front/alfanumericokeypaddialog.h"
 #include "ui/management/gestaowidget.h"
 #include "utilitariosteste.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QFile>
 #include <QInputDialog>
 #include <QLabel>
@@ -20,7 +24,8 @@
 
 namespace {
 
-// Two series rows, listed newest year first: FS 260101A of 2026, FR 250101A of 2025.
+// Two series rows of earlier series: FS 260101A of 2026 and FR 250101A of 2025. The
+// dialog lists the series of the current period first (today's year, store 00), then these.
 bool criarSeries(BdTeste &t)
 {
     return t.sql(QStringLiteral(
@@ -28,21 +33,54 @@ bool criarSeries(BdTeste &t)
         "(1, 1, 'FS', '260101A', 1, 'AAAA1111', 2026, 1), (2, 2, 'FR', '250101A', 1, 'BBBB2222', 2025, 1)"));
 }
 
-// Answers the series dialog: types `codigos` into the code cells, unticks the rows in
-// `desmarcar`, and presses Save.
-RoteiroModal::Passo preencherSeries(const QStringList &codigos, const QList<int> &desmarcar)
+// The row of the series dialog's table showing that type and series code; -1 when none.
+int linhaSerie(QTableWidget *tabela, const QString &tipoESerie)
+{
+    for (int i = 0; i < tabela->rowCount(); ++i) {
+        if (tabela->item(i, 0)->text() + QLatin1Char(' ') + tabela->item(i, 1)->text() == tipoESerie)
+            return i;
+    }
+    return -1;
+}
+
+// Answers the series dialog: types the codes into the code cells of the rows named by
+// type and series code ("FS 260101A"), unticks the rows in `desmarcar`, and presses Save.
+RoteiroModal::Passo preencherSeries(const QMap<QString, QString> &codigos, const QStringList &desmarcar = {})
 {
     return [codigos, desmarcar](QDialog *d) {
         auto *tabela = d->findChild<QTableWidget *>(QStringLiteral("tabelaSeriesAt"));
-        if (!tabela || tabela->rowCount() != codigos.size())
+        if (!tabela)
             return int(QDialog::Rejected);
-        for (int i = 0; i < codigos.size(); ++i)
-            tabela->item(i, 4)->setText(codigos.at(i));
-        for (int i : desmarcar)
-            tabela->cellWidget(i, 5)->findChild<QCheckBox *>()->setChecked(false);
+        for (auto it = codigos.cbegin(); it != codigos.cend(); ++it) {
+            const int linha = linhaSerie(tabela, it.key());
+            if (linha < 0)
+                return int(QDialog::Rejected);
+            tabela->item(linha, 4)->setText(it.value());
+        }
+        for (const QString &serie : desmarcar) {
+            const int linha = linhaSerie(tabela, serie);
+            if (linha < 0)
+                return int(QDialog::Rejected);
+            tabela->cellWidget(linha, 5)->findChild<QCheckBox *>()->setChecked(false);
+        }
         d->findChild<QPushButton *>(QStringLiteral("botaoGuardarSeries"))->click();
         return d->result();
     };
+}
+
+// Every row of the series dialog's table: type, series, till, year and code.
+QStringList linhasDoDialogo(QDialog *d)
+{
+    QStringList linhas;
+    if (auto *tabela = d->findChild<QTableWidget *>(QStringLiteral("tabelaSeriesAt"))) {
+        for (int i = 0; i < tabela->rowCount(); ++i) {
+            QStringList celulas;
+            for (int c = 0; c < 5; ++c)
+                celulas << tabela->item(i, c)->text();
+            linhas << celulas.join(QLatin1Char('|'));
+        }
+    }
+    return linhas;
 }
 
 } // namespace
@@ -58,6 +96,8 @@ private Q_SLOTS:
     void dialogoSeriesParaNoPrimeiroErro();
     void dialogoSeriesCancelado();
     void dialogoSeriesVazio();
+    void seriesDoPeriodoAntesDoPrimeiroDocumento();
+    void codigoEscritoNoTecladoDoEcra();
     void certificadoProtegido();
     void certificadoSemChavePublica();
     void registarSemFicheiros_data();
@@ -88,7 +128,9 @@ void TstGestaoUtilitariosFiscal::dialogoSeriesGuarda()
         if (QTest::qWaitForWindowExposed(d))
             d->grab().save(pastaArtefactos() + QStringLiteral("/gestao_series_at.png"));
         cortados = textosCortados(d);
-        return preencherSeries({ QStringLiteral("  ABCD1234 "), QString() }, { 1 })(d);
+        return preencherSeries({ { QStringLiteral("FS 260101A"), QStringLiteral("  ABCD1234 ") },
+                                   { QStringLiteral("FR 250101A"), QString() } },
+            { QStringLiteral("FR 250101A") })(d);
     });
     roteiro.juntar(RoteiroModal::ok());
     filho<QPushButton>(&w, "botaoSeriesAt")->click();
@@ -100,7 +142,7 @@ void TstGestaoUtilitariosFiscal::dialogoSeriesGuarda()
             tx("fis.at_col_cod_validacao"), tx("fis.ativa"), tx("fis.at_ws_col_acao") }));
     QCOMPARE(
         roteiro.mensagens, QStringList { caixa(tx("gestao.config_util_series_at"), tx("msg.at_series_guardadas")) });
-    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT id, cod_validacao, ativa FROM series_at ORDER BY id")),
+    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT id, cod_validacao, ativa FROM series_at WHERE id <= 2 ORDER BY id")),
         QStringList({ QStringLiteral("1|ABCD1234|1"), QStringLiteral("2|FA12FA1|0") }));
 }
 
@@ -111,13 +153,15 @@ void TstGestaoUtilitariosFiscal::dialogoSeriesParaNoPrimeiroErro()
     BdTeste t;
     QVERIFY(criarSeries(t));
     GestaoWidget w(t.db());
-    RoteiroModal roteiro(
-        { preencherSeries({ QStringLiteral("NOVO1"), QStringLiteral("MAU:1") }, { 1 }), RoteiroModal::ok() });
+    RoteiroModal roteiro({ preencherSeries({ { QStringLiteral("FS 260101A"), QStringLiteral("NOVO1") },
+                                               { QStringLiteral("FR 250101A"), QStringLiteral("MAU:1") } },
+                               { QStringLiteral("FR 250101A") }),
+        RoteiroModal::ok() });
     filho<QPushButton>(&w, "botaoSeriesAt")->click();
     QCOMPARE(roteiro.mensagens,
         QStringList { caixa(tx("comum.erro"),
             tx("fis.at_cod_validacao_invalido", { { QStringLiteral("codigo"), QStringLiteral("MAU:1") } })) });
-    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT id, cod_validacao, ativa FROM series_at ORDER BY id")),
+    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT id, cod_validacao, ativa FROM series_at WHERE id <= 2 ORDER BY id")),
         QStringList({ QStringLiteral("1|NOVO1|1"), QStringLiteral("2|BBBB2222|1") }));
 }
 
@@ -130,20 +174,26 @@ void TstGestaoUtilitariosFiscal::dialogoSeriesCancelado()
         auto *tabela = d->findChild<QTableWidget *>(QStringLiteral("tabelaSeriesAt"));
         if (!tabela)
             return int(QDialog::Accepted);
-        tabela->item(0, 4)->setText(QStringLiteral("ZZZZ"));
-        tabela->cellWidget(0, 5)->findChild<QCheckBox *>()->setChecked(false);
+        const int linha = linhaSerie(tabela, QStringLiteral("FS 260101A"));
+        if (linha < 0)
+            return int(QDialog::Accepted);
+        tabela->item(linha, 4)->setText(QStringLiteral("ZZZZ"));
+        tabela->cellWidget(linha, 5)->findChild<QCheckBox *>()->setChecked(false);
         d->findChild<QPushButton *>(QStringLiteral("botaoCancelarSeries"))->click();
         return d->result();
     } });
     filho<QPushButton>(&w, "botaoSeriesAt")->click();
     QVERIFY(roteiro.mensagens.isEmpty());
-    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT id, cod_validacao, ativa FROM series_at ORDER BY id")),
+    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT id, cod_validacao, ativa FROM series_at WHERE id <= 2 ORDER BY id")),
         QStringList({ QStringLiteral("1|AAAA1111|1"), QStringLiteral("2|BBBB2222|1") }));
 }
 
 void TstGestaoUtilitariosFiscal::dialogoSeriesVazio()
 {
+    // A register that takes no row (here a trigger refuses them) has nothing to list.
     BdTeste t;
+    QVERIFY(t.sql(QStringLiteral(
+        "CREATE TRIGGER recusa BEFORE INSERT ON series_at BEGIN SELECT RAISE(ABORT, 'escrita recusada'); END")));
     GestaoWidget w(t.db());
     QStringList botoes;
     QString vazio;
@@ -158,6 +208,107 @@ void TstGestaoUtilitariosFiscal::dialogoSeriesVazio()
     QCOMPARE(vazio, tx("fis.at_series_vazio"));
     QCOMPARE(botoes, QStringList({ tx("fis.at_ws_config_botao"), tx("app.ok") }));
     QVERIFY(roteiro.mensagens.isEmpty());
+}
+
+// On a fresh store, before any document, the dialog lists the series of the current period
+// that the till issues (FS, FR and the table consultation CM); the codes typed there are
+// carried by the first simplified invoice, the first invoice-receipt and the first
+// consultation, each from number 1.
+void TstGestaoUtilitariosFiscal::seriesDoPeriodoAntesDoPrimeiroDocumento()
+{
+    BdTeste t;
+    GestaoWidget w(t.db());
+    const QString serie = t.db()->serieAtual(1);
+    const QString ano = QString::number(QDate::currentDate().year());
+    QStringList linhas;
+    RoteiroModal roteiro;
+    roteiro.juntar([&](QDialog *d) {
+        linhas = linhasDoDialogo(d);
+        return preencherSeries({ { QStringLiteral("FS ") + serie, QStringLiteral("JJ37MHWZ") },
+            { QStringLiteral("FR ") + serie, QStringLiteral("KK48NJXA") },
+            { QStringLiteral("CM ") + serie, QStringLiteral("LL59PKYB") } })(d);
+    });
+    roteiro.juntar(RoteiroModal::ok());
+    filho<QPushButton>(&w, "botaoSeriesAt")->click();
+    QCOMPARE(linhas,
+        QStringList({ QStringLiteral("FS|%1|1|%2|FA12FA1").arg(serie, ano),
+            QStringLiteral("FR|%1|1|%2|FA12FA1").arg(serie, ano), QStringLiteral("CM|%1|1|%2|FA12FA1").arg(serie, ano) }));
+    QCOMPARE(roteiro.mensagens, QStringList { caixa(tx("gestao.config_util_series_at"), tx("msg.at_series_guardadas")) });
+
+    QVERIFY(abrirCaixaTeste(t));
+    const QList<ItemComanda> cafe { linhaTeste(0, QStringLiteral("CAF"), QStringLiteral("Café"), 0.80, 23, 1) };
+    const DocumentoEmitido fs = t.db()->registarVendaReal(0, cafe, { parcelaTeste(QStringLiteral("cash"), 0.80) }, 1,
+        {}, QString(), QString(), QString(), QString(), QString());
+    QVERIFY2(fs.ok, qPrintable(fs.erro));
+    // Above the amount limit of 100.00: an invoice-receipt.
+    const DocumentoEmitido fr = t.db()->registarVendaReal(0,
+        { linhaTeste(0, QStringLiteral("MENU"), QStringLiteral("Menu de grupo"), 120.00, 23, 1) },
+        { parcelaTeste(QStringLiteral("mb"), 120.00) }, 1, {}, QString(), QString(), QString(), QString(), QString());
+    QVERIFY2(fr.ok, qPrintable(fr.erro));
+    const DocumentoEmitido cm = t.db()->registarConsulta(cafe, 1, QStringLiteral("Salão 1"), 1, 0);
+    QVERIFY2(cm.ok, qPrintable(cm.erro));
+
+    QCOMPARE(QStringList({ fs.doc_type + QLatin1Char(' ') + fs.atcud, fr.doc_type + QLatin1Char(' ') + fr.atcud,
+                 cm.doc_type + QLatin1Char(' ') + cm.atcud }),
+        QStringList({ QStringLiteral("FS JJ37MHWZ-1"), QStringLiteral("FR KK48NJXA-1"), QStringLiteral("CM LL59PKYB-1") }));
+    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT doc_type, doc_serie = '%1', numero, atcud FROM docs ORDER BY id").arg(serie)),
+        QStringList({ QStringLiteral("FS|1|1|JJ37MHWZ-1"), QStringLiteral("FR|1|1|KK48NJXA-1") }));
+    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT doc_type, numero, atcud FROM consultas")),
+        QStringList { QStringLiteral("CM|1|LL59PKYB-1") });
+    // The dialog opened again adds no row: the series are the ones just used.
+    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM series_at")).toInt(), 3);
+}
+
+// A press on a code cell opens the on-screen keyboard, titled with the code column's
+// header, on the cell's text; the text confirmed there is the code saved.
+void TstGestaoUtilitariosFiscal::codigoEscritoNoTecladoDoEcra()
+{
+    BdTeste t;
+    QVERIFY(criarSeries(t));
+    GestaoWidget w(t.db());
+    QString inicial;
+    int maximo = 0;
+    RoteiroModal roteiro;
+    roteiro.juntar([&](QDialog *d) {
+        auto *tabela = d->findChild<QTableWidget *>(QStringLiteral("tabelaSeriesAt"));
+        if (!tabela)
+            return int(QDialog::Rejected);
+        d->show();
+        if (!QTest::qWaitForWindowExposed(d))
+            return int(QDialog::Rejected);
+        const int linha = linhaSerie(tabela, QStringLiteral("FS 260101A"));
+        // A press on a cell of another column opens nothing.
+        QTest::mousePress(tabela->viewport(), Qt::LeftButton, {}, tabela->visualItemRect(tabela->item(linha, 1)).center());
+        QTest::mousePress(tabela->viewport(), Qt::LeftButton, {}, tabela->visualItemRect(tabela->item(linha, 4)).center());
+        d->findChild<QPushButton *>(QStringLiteral("botaoGuardarSeries"))->click();
+        return d->result();
+    });
+    roteiro.juntar([&](QDialog *d) {
+        auto *teclado = qobject_cast<AlfanumericoKeypadDialog *>(d);
+        if (!teclado)
+            return int(QDialog::Rejected);
+        inicial = teclado->textoAtual();
+        for (int i = 0; i < 8; ++i)
+            QTest::keyClick(teclado, Qt::Key_Backspace);
+        QTest::keyClicks(teclado, QStringLiteral("ZX12345678901234567"));
+        maximo = teclado->textoAtual().size();
+        auto *confirmar = procurarWidget<QPushButton *>(teclado, QStringLiteral("botaoConfirmar"));
+        if (!confirmar)
+            return int(QDialog::Rejected);
+        confirmar->click();
+        return d->result();
+    });
+    roteiro.juntar(RoteiroModal::ok());
+    filho<QPushButton>(&w, "botaoSeriesAt")->click();
+
+    QCOMPARE(roteiro.classes,
+        QStringList({ QStringLiteral("QDialog"), QStringLiteral("AlfanumericoKeypadDialog"), QStringLiteral("QMessageBox") }));
+    QCOMPARE(roteiro.titulos.value(1), tx("fis.at_col_cod_validacao"));
+    QCOMPARE(inicial, QStringLiteral("AAAA1111"));
+    // The register's code column holds 16 characters.
+    QCOMPARE(maximo, 16);
+    QCOMPARE(t.valor(QStringLiteral("SELECT cod_validacao FROM series_at WHERE id = 1")).toString(),
+        QStringLiteral("ZX12345678901234"));
 }
 
 void TstGestaoUtilitariosFiscal::certificadoProtegido()
@@ -269,8 +420,11 @@ void TstGestaoUtilitariosFiscal::registarSemFicheiros()
              auto *tabela = d->findChild<QTableWidget *>(QStringLiteral("tabelaSeriesAt"));
              if (!tabela)
                  return int(QDialog::Rejected);
-             tabela->cellWidget(0, 6)->findChild<QPushButton *>(QStringLiteral("botaoRegistarSerie"))->click();
-             codigoDepois = tabela->item(0, 4)->text();
+             const int linha = linhaSerie(tabela, QStringLiteral("FS 260101A"));
+             if (linha < 0)
+                 return int(QDialog::Rejected);
+             tabela->cellWidget(linha, 6)->findChild<QPushButton *>(QStringLiteral("botaoRegistarSerie"))->click();
+             codigoDepois = tabela->item(linha, 4)->text();
              return int(QDialog::Rejected);
          },
             RoteiroModal::ok() });

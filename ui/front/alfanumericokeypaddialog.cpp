@@ -225,9 +225,20 @@ bool AlfanumericoKeypadDialog::editarCampo(QLineEdit *campo, const QString &titu
 {
     if (!campo)
         return false;
-    AlfanumericoKeypadDialog teclado(titulo, campo->text(), parent, maxCaracteres);
+    QString texto = campo->text();
+    if (!editarTexto(&texto, titulo, parent, maxCaracteres))
+        return false;
+    campo->setText(texto);
+    return true;
+}
+
+bool AlfanumericoKeypadDialog::editarTexto(QString *texto, const QString &titulo, QWidget *parent, int maxCaracteres)
+{
+    if (!texto)
+        return false;
+    AlfanumericoKeypadDialog teclado(titulo, *texto, parent, maxCaracteres);
     if (executarModal(&teclado) != QDialog::Accepted)
         return false;
-    campo->setText(teclado.texto);
+    *texto = teclado.texto;
     return true;
 }

@@ -25,6 +25,8 @@ public:
     // Edits a field's text; on confirmation the field's text is replaced. True when the
     // user confirmed.
     static bool editarCampo(QLineEdit *campo, const QString &titulo, QWidget *parent, int maxCaracteres);
+    // The same for a text held elsewhere (a table cell): *texto is replaced on confirmation.
+    static bool editarTexto(QString *texto, const QString &titulo, QWidget *parent, int maxCaracteres);
 
 protected:
     void keyPressEvent(QKeyEvent *evento) override;

@@ -7,6 +7,8 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTableWidget>
 
 #include <functional>
 #include <utility>
@@ -50,6 +52,44 @@ private:
 using CliqueAbreTeclado = CliqueAbreTecladoCom<bool, &NumericKeypadDialog::editarCampo>;
 using CliqueAbreTecladoTexto = CliqueAbreTecladoCom<int, &TextoNumericoDialog::editarCampo>;
 using CliqueAbreTecladoAlfa = CliqueAbreTecladoCom<int, &AlfanumericoKeypadDialog::editarCampo>;
+
+// The press filter of instalarTecladoAlfaColuna, on the table's viewport.
+class CliqueCelulaAbreTecladoAlfa : public QObject
+{
+public:
+    CliqueCelulaAbreTecladoAlfa(QTableWidget *tabela, int coluna, const QString &titulo, QWidget *parent,
+                                int maxCaracteres)
+        : QObject(tabela)
+        , tabela(tabela)
+        , coluna(coluna)
+        , titulo(titulo)
+        , parent(parent)
+        , maxCaracteres(maxCaracteres)
+    {
+    }
+    ~CliqueCelulaAbreTecladoAlfa() override = default;
+
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        const bool press = evento->type() == QEvent::MouseButtonPress;
+        if (objeto != tabela->viewport() || (!press && evento->type() != QEvent::MouseButtonDblClick))
+            return QObject::eventFilter(objeto, evento);
+        QTableWidgetItem *item = tabela->itemAt(static_cast<QMouseEvent *>(evento)->position().toPoint());
+        if (!item || item->column() != coluna || !(item->flags() & Qt::ItemIsEditable))
+            return QObject::eventFilter(objeto, evento);
+        QString texto = item->text();
+        if (press && AlfanumericoKeypadDialog::editarTexto(&texto, titulo, parent, maxCaracteres))
+            item->setText(texto);
+        return true;
+    }
+
+private:
+    QTableWidget *tabela;
+    int coluna;
+    QString titulo;
+    QWidget *parent;
+    int maxCaracteres;
+};
 
 template <typename Filtro, typename Argumento>
 void instalar(QLineEdit *campo, std::function<QString()> titulo, QWidget *parent, Argumento argumento)
@@ -98,4 +138,13 @@ void instalarTecladoAlfa(QLineEdit *campo, const QString &titulo, QWidget *paren
 void instalarTecladoAlfaPorChave(QLineEdit *campo, const QString &chave, QWidget *parent, int maxCaracteres)
 {
     instalar<CliqueAbreTecladoAlfa>(campo, [chave] { return I18n::t(chave); }, parent, maxCaracteres);
+}
+
+void instalarTecladoAlfaColuna(QTableWidget *tabela, int coluna, const QString &titulo, QWidget *parent,
+                               int maxCaracteres)
+{
+    if (!tabela)
+        return;
+    tabela->viewport()->installEventFilter(
+        new CliqueCelulaAbreTecladoAlfa(tabela, coluna, titulo, parent, maxCaracteres));
 }

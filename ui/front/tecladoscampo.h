@@ -3,6 +3,7 @@
 #include <QString>
 
 class QLineEdit;
+class QTableWidget;
 class QWidget;
 
 // Touch-screen fields: a mouse press on the field opens the matching on-screen keypad
@@ -24,3 +25,9 @@ void instalarTecladoAlfa(QLineEdit *campo, const QString &titulo, QWidget *paren
 // The same for a field that lives as long as its screen: the keypad is titled with the
 // text of `chave` in the language current when it opens.
 void instalarTecladoAlfaPorChave(QLineEdit *campo, const QString &chave, QWidget *parent, int maxCaracteres);
+// The editable cells of one column of a table: a press on such a cell opens the
+// alphanumeric keyboard on the cell's text and writes the confirmed text into the cell;
+// neither the press nor a double click reaches the table (a cell editor opened by it
+// would write its old text back over the keyboard's). Keyboard editing is not diverted.
+void instalarTecladoAlfaColuna(QTableWidget *tabela, int coluna, const QString &titulo, QWidget *parent,
+                               int maxCaracteres);

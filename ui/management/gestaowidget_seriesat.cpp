@@ -14,6 +14,7 @@
 #include "app/protecaocredenciais.h"
 #include "app/registos.h"
 #include "sales/clienteseriesat.h"
+#include "ui/front/tecladoscampo.h"
 #include "ui/management/gestaoauxiliar.h"
 #include "ui/tema.h"
 
@@ -42,6 +43,9 @@ const char *const CHAVE_CHAVE_PUBLICA = "at_ws_pubkey_path";
 
 // The padding of every cell in the console's table style sheet.
 const int PADDING_CELULA = 6;
+
+// The longest validation code the register stores (series_at.cod_validacao).
+const int COMPRIMENTO_CODIGO = 16;
 
 enum ColunaSerie {
     ColTipo = 0,
@@ -75,6 +79,9 @@ void GestaoWidget::abrirSeriesAt()
 {
     if (!db)
         return;
+    // Every series the till issues this period is listed before its first document, so its
+    // code can be typed first; a register that cannot be written lists what it holds.
+    db->garantirSeriesDoPeriodo(1);
     const QList<SerieAt> series = db->listarSeriesAt();
 
     QDialog dialogo(this);
@@ -161,6 +168,8 @@ void GestaoWidget::abrirSeriesAt()
         tabela->setRowHeight(i, qMax(40, precisa.height()));
         larguraAcao = qMax(larguraAcao, precisa.width());
     }
+    // A till without a keyboard types the codes on the screen.
+    instalarTecladoAlfaColuna(tabela, ColCodigo, t("fis.at_col_cod_validacao"), &dialogo, COMPRIMENTO_CODIGO);
     tabela->horizontalHeader()->setSectionResizeMode(ColAcao, QHeaderView::Fixed);
     tabela->setColumnWidth(ColAcao, qMax(larguraAcao, tabela->horizontalHeader()->sectionSizeHint(ColAcao)));
     layout->addWidget(tabela, 1);

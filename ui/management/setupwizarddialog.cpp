@@ -58,6 +58,10 @@ QPushButton#btnConcluir:disabled { background-color: %8; color: %13; border-colo
                                             cor::bordaBase, cor::realce, cor::textoSobreCor, cor::sucessoEscuro,
                                             cor::textoApagado);
 
+// The first-run data insert the manager as the first row of the users table; its ids are
+// never given again, so this id names the seeded user whatever users came after it.
+const int ID_UTILIZADOR_SEMEADO = 1;
+
 const QString ESTILO_TITULO = QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(cor::destaque);
 const char *const ESTILO_CAMPO = "font-weight: bold;";
 
@@ -169,6 +173,7 @@ SetupWizardDialog::SetupWizardDialog(DatabaseManager *db, QWidget *parent)
     btnConcluir->setDefault(true);
 
     adicionarLinhaZona(QStringLiteral("Salão"), 6);
+    fixarModuloGuardado();
     paginas->setCurrentIndex(0);
     atualizarPasso();
     // The whole size the pages ask for: the automatic size of a window is held to two
@@ -226,8 +231,39 @@ QWidget *SetupWizardDialog::criarPaginaIdiomaModulo()
                               {QStringLiteral("🇲🇿 Moçambique / Mozambique"), QStringLiteral("MZ")},
                               {QStringLiteral("🇮🇪 Irlanda / Ireland (Internacional)"), QStringLiteral("IE")},
                               {QStringLiteral("🇳🇱 Países Baixos / Netherlands"), QStringLiteral("NL")}});
+    auto *notaBloqueado = new QLabel(
+        QStringLiteral("🔒 Já existem vendas registadas nesta loja — o módulo fiscal não pode ser alterado.\n"
+                       "This store already has sales recorded — the fiscal module cannot be changed.\n"
+                       "Deze winkel heeft al verkopen geregistreerd — de fiscale module kan niet worden gewijzigd."),
+        pagina);
+    notaBloqueado->setObjectName(QStringLiteral("notaModuloBloqueado"));
+    notaBloqueado->setProperty("class", QStringLiteral("subtitulo"));
+    notaBloqueado->setAlignment(Qt::AlignCenter);
+    notaBloqueado->setWordWrap(true);
+    notaBloqueado->hide();
+    lay->addWidget(notaBloqueado);
     lay->addStretch();
     return pagina;
+}
+
+void SetupWizardDialog::fixarModuloGuardado()
+{
+    // Documents already issued were numbered and signed under the stored module, which
+    // sets the currency and rates of every sale: shown as it is, and no button changes it.
+    if (!db || !db->existemDocumentos())
+        return;
+    moduloFixo = true;
+    QString guardado = db->configStr(QStringLiteral("fiscal_modulo"), QStringLiteral("PT")).trimmed();
+    if (guardado.isEmpty())
+        guardado = QStringLiteral("PT");
+    // A stored code of no button leaves none checked.
+    grupoModulo->setExclusive(false);
+    for (QAbstractButton *b : grupoModulo->buttons()) {
+        b->setChecked(b->property("codigo").toString() == guardado);
+        b->setEnabled(false);
+    }
+    grupoModulo->setExclusive(true);
+    findChild<QLabel *>(QStringLiteral("notaModuloBloqueado"))->show();
 }
 
 QWidget *SetupWizardDialog::criarPaginaAdmin()
@@ -437,7 +473,7 @@ void SetupWizardDialog::concluir()
     limparErro();
     QAbstractButton *idiomaEscolhido = grupoIdioma->checkedButton();
     QAbstractButton *moduloEscolhido = grupoModulo->checkedButton();
-    if (!idiomaEscolhido || !moduloEscolhido)
+    if (!idiomaEscolhido || (!moduloEscolhido && !moduloFixo))
         return;
     for (const LinhaZona &z : qAsConst(linhasZonas)) {
         if (z.nome->text().trimmed().isEmpty()) {
@@ -450,18 +486,24 @@ void SetupWizardDialog::concluir()
         return;
 
     const QString idioma = idiomaEscolhido->property("codigo").toString();
-    const QString modulo = moduloEscolhido->property("codigo").toString();
     I18n::definirIdiomaGlobal(db, idioma);
-    db->configSet(QStringLiteral("fiscal_modulo"), modulo);
+    // The same rule as every other writer of the module: once a document exists, only the
+    // stored module may be written.
+    if (moduloEscolhido) {
+        const QString modulo = moduloEscolhido->property("codigo").toString();
+        if (AppFiscal::moduloGravavel(db, modulo))
+            db->configSet(QStringLiteral("fiscal_modulo"), modulo);
+    }
     AppFiscal::carregar(db);
 
-    // The administrator takes the place of the first user (the seeded manager on a new
-    // store), or of the user an earlier attempt already made administrator.
-    const QList<Utilizador> utilizadores = db->listarUtilizadores();
+    // The administrator takes the place of the seeded manager, found by its id, so users
+    // added before the finish stay as they are and the seeded PIN opens nothing once the
+    // wizard is done; a retry updates the user an earlier attempt saved. Without the seeded
+    // user (deleted meanwhile) the administrator is a new user.
     Utilizador admin;
-    const bool encontrado = idAdministrador > 0 && gestao::registoPorId(utilizadores, idAdministrador, &admin);
-    if (!encontrado && !utilizadores.isEmpty())
-        admin = utilizadores.first();
+    const int idProcurado = idAdministrador > 0 ? idAdministrador : ID_UTILIZADOR_SEMEADO;
+    if (!gestao::registoPorId(db->listarUtilizadores(), idProcurado, &admin))
+        admin = Utilizador();
     admin.nome = campoNome->text().trimmed();
     admin.pin_code = campoPin->text().trimmed();
     admin.idioma = idioma;

@@ -45,6 +45,7 @@ private:
     void voltar();
     void seguinte();
     void concluir();
+    void fixarModuloGuardado();
     void mostrarErro(int pagina, const QString &mensagem);
     void limparErro();
 
@@ -62,6 +63,8 @@ private:
     QVBoxLayout *layoutZonas = nullptr;
     QList<LinhaZona> linhasZonas;
     // The user an earlier finish attempt saved as administrator: a retry updates that
-    // user again instead of taking whichever user now sorts first.
+    // user again (a new one, when the seeded user was gone).
     int idAdministrador = 0;
+    // Documents exist: the module shown is the stored one and cannot be changed.
+    bool moduloFixo = false;
 };
