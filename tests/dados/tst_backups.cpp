@@ -1,6 +1,7 @@
 // Named backups of the database file, their list and their restore.
 #include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "app/textovalido.h"
 #include "support/bdteste.h"
 #include "support/ficheiroteste.h"
 #include "support/manutencaoteste.h"
@@ -13,7 +14,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QThread>
+
+#include <memory>
 
 namespace {
 
@@ -72,6 +76,14 @@ private slots:
     void reposicaoFalhadaDeixaABaseAnterior();
     void reposicaoInterrompidaDepoisDaTrocaFicaBloqueada();
     void programaQueAbreDuranteATrocaFicaComABaseNova();
+    void nomesDeBackupDeFora_data();
+    void nomesDeBackupDeFora();
+    void caminhosDeReposicaoDeFora_data();
+    void caminhosDeReposicaoDeFora();
+    void arranqueSoRemoveCopiasDaSuaForma_data();
+    void arranqueSoRemoveCopiasDaSuaForma();
+    void lojaComNomeDeCopiaNuncaSeApaga_data();
+    void lojaComNomeDeCopiaNuncaSeApaga();
 };
 
 void TstBackups::nomeDoBackup_data()
@@ -432,6 +444,180 @@ void TstBackups::programaQueAbreDuranteATrocaFicaComABaseNova()
         QCOMPARE(leitor.esperarFim(), 0);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("dono"));
+}
+
+void TstBackups::nomesDeBackupDeFora_data()
+{
+    // The file's name as made, or empty when the backup is refused with a message.
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("ficheiro");
+    const QString fim = QStringLiteral("_20260301_231000.sqlite");
+    QTest::newRow("surrogate alto sozinho") << QStringLiteral("fecho") + QChar(0xD800) << QStringLiteral("fecho") + fim;
+    QTest::newRow("surrogate baixo sozinho") << QChar(0xDC00) + QStringLiteral("fecho") << QStringLiteral("fecho") + fim;
+    QTest::newRow("par invertido") << QStringLiteral("a") + QChar(0xDE00) + QChar(0xD83D) + QStringLiteral("b")
+                                   << QStringLiteral("ab") + fim;
+    QTest::newRow("emoji inteiro") << QStringLiteral("fecho 😀") << QStringLiteral("fecho_") + fim;
+    QTest::newRow("só surrogates") << QString(QChar(0xD800)) + QChar(0xD800) << QStringLiteral("backup") + fim;
+    QTest::newRow("nulo e controlo") << QStringLiteral("a") + QChar(0) + QStringLiteral("b\n\t") << QStringLiteral("ab") + fim;
+    QTest::newRow("caminho") << QStringLiteral("../../etc/passwd") << QStringLiteral("etcpasswd") + fim;
+    QTest::newRow("barras do windows") << QStringLiteral("C:\\x\\y") << QStringLiteral("Cxy") + fim;
+    QTest::newRow("longo demais") << QString(400, QLatin1Char('a')) << QString();
+}
+
+// A backup name from outside (a person, a script) never takes the program down: it is
+// mended and cleaned, and a name the file system refuses gives a message.
+void TstBackups::nomesDeBackupDeFora()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, ficheiro);
+    BdTeste t;
+    QVERIFY(t.ok());
+    fixarRelogio(t.db(), MOMENTO);
+    const QVariantMap r = t.db()->fazerBackupManualQml(nome);
+    const QString pasta = t.pasta() + QStringLiteral("/backups");
+    if (ficheiro.isEmpty()) {
+        QVERIFY(!r.value(QStringLiteral("ok")).toBool());
+        QVERIFY(!r.value(QStringLiteral("erro")).toString().isEmpty());
+        QCOMPARE(ficheiros(pasta), QStringList());
+        return;
+    }
+    QVERIFY2(r.value(QStringLiteral("ok")).toBool(), qPrintable(r.value(QStringLiteral("erro")).toString()));
+    QCOMPARE(r.value(QStringLiteral("caminho")).toString(), pasta + QLatin1Char('/') + ficheiro);
+    QCOMPARE(ficheiros(pasta), QStringList{ficheiro});
+}
+
+void TstBackups::caminhosDeReposicaoDeFora_data()
+{
+    // The path, relative to the data folder unless it begins with "/"; the key of the
+    // message the restore must give.
+    QTest::addColumn<QString>("caminho");
+    QTest::addColumn<QString>("chave");
+    const QString naoEncontrado = QStringLiteral("erro.backup_nao_encontrado");
+    const QString invalido = QStringLiteral("erro.backup_invalido");
+    QTest::newRow("surrogate sozinho") << QStringLiteral("backups/fecho") + QChar(0xD800) + QStringLiteral(".sqlite")
+                                       << naoEncontrado;
+    QTest::newRow("vazio") << QString() << QStringLiteral("erro.backup_nao_encontrado");
+    QTest::newRow("pasta") << QStringLiteral("backups") << naoEncontrado;
+    QTest::newRow("nulo") << QStringLiteral("loja") + QChar(0) + QStringLiteral(".sqlite") << naoEncontrado;
+    QTest::newRow("longo demais") << QString(5000, QLatin1Char('b')) << naoEncontrado;
+    QTest::newRow("a própria loja") << QStringLiteral("loja.sqlite") << invalido;
+    QTest::newRow("a própria loja por outro caminho") << QStringLiteral("backups/../loja.sqlite") << invalido;
+    QTest::newRow("o wal da loja") << QStringLiteral("loja.sqlite-wal") << invalido;
+    QTest::newRow("texto") << QStringLiteral("notas.txt") << invalido;
+}
+
+// A restore path from outside never takes the program down nor touches the live store: the
+// restore refuses with a message, and the store stays as it was, open and writable.
+void TstBackups::caminhosDeReposicaoDeFora()
+{
+    QFETCH(QString, caminho);
+    QFETCH(QString, chave);
+    BdTeste t;
+    QVERIFY(t.ok());
+    fixarRelogio(t.db(), MOMENTO);
+    QVERIFY(QDir(t.pasta()).mkpath(QStringLiteral("backups")));
+    QVERIFY(escreverFicheiro(t.pasta() + QStringLiteral("/notas.txt"), QByteArray("nada").repeated(500)));
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO artigos (designacao) VALUES ('Em uso')")));
+    const QString escolhido = caminho.isEmpty() || caminho.startsWith(QLatin1Char('/')) ? caminho
+                                                                                          : t.pasta() + QLatin1Char('/') + caminho;
+    const QVariantMap r = t.db()->reporBackupQml(escolhido);
+    QVERIFY(!r.value(QStringLiteral("ok")).toBool());
+    const QString erro = r.value(QStringLiteral("erro")).toString();
+    QCOMPARE(erro, I18n::t(chave, {{QStringLiteral("caminho"), textoValido(escolhido)}}));
+    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM artigos WHERE designacao = 'Em uso'")).toInt(), 1);
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO zonas (nome) VALUES ('Depois')")));
+    QVERIFY(!t.db()->configBool(QStringLiteral("sync_bloqueado")));
+}
+
+void TstBackups::arranqueSoRemoveCopiasDaSuaForma_data()
+{
+    // Files made in the data folder before the next start, and those of them that start
+    // must leave; every other one must be gone. "*" marks a lock file held by a running
+    // program.
+    QTest::addColumn<QStringList>("feitos");
+    QTest::addColumn<QStringList>("ficam");
+    const QString copia = QStringLiteral("backups/fecho_20260301_231000.sqlite.0123456789ab.parcial");
+    QTest::newRow("cópia interrompida com companheiros")
+        << QStringList{copia, copia + QStringLiteral("-journal"), copia + QStringLiteral(".lock")} << QStringList{};
+    QTest::newRow("cópia cuja trava está viva")
+        << QStringList{copia, copia + QStringLiteral(".lock*")} << QStringList{copia, copia + QStringLiteral(".lock")};
+    QTest::newRow("cópia sem trava") << QStringList{copia} << QStringList{copia};
+    QTest::newRow("maiúsculas")
+        << QStringList{QStringLiteral("backups/Fecho01.PARCIAL.sqlite"), QStringLiteral("backups/Fecho01"),
+                       QStringLiteral("backups/Fecho01.lock")}
+        << QStringList{QStringLiteral("backups/Fecho01.PARCIAL.sqlite"), QStringLiteral("backups/Fecho01"),
+                       QStringLiteral("backups/Fecho01.lock")};
+    QTest::newRow("relatório")
+        << QStringList{QStringLiteral("Relatorio.Parcial.pdf"), QStringLiteral("Relator")}
+        << QStringList{QStringLiteral("Relatorio.Parcial.pdf"), QStringLiteral("Relator")};
+    QTest::newRow("sem marca")
+        << QStringList{QStringLiteral("caixa.parcial"), QStringLiteral("caixa.parcial.lock")}
+        << QStringList{QStringLiteral("caixa.parcial"), QStringLiteral("caixa.parcial.lock")};
+    QTest::newRow("marca em maiúsculas")
+        << QStringList{QStringLiteral("x.0123456789AB.parcial"), QStringLiteral("x.0123456789AB.parcial.lock")}
+        << QStringList{QStringLiteral("x.0123456789AB.parcial"), QStringLiteral("x.0123456789AB.parcial.lock")};
+    QTest::newRow("marca curta")
+        << QStringList{QStringLiteral("x.0123456789a.parcial"), QStringLiteral("x.0123456789a.parcial.lock")}
+        << QStringList{QStringLiteral("x.0123456789a.parcial"), QStringLiteral("x.0123456789a.parcial.lock")};
+    QTest::newRow("sufixo depois")
+        << QStringList{QStringLiteral("x.0123456789ab.parcial.sqlite"), QStringLiteral("x.0123456789ab.parcial.sqlite.lock")}
+        << QStringList{QStringLiteral("x.0123456789ab.parcial.sqlite"), QStringLiteral("x.0123456789ab.parcial.sqlite.lock")};
+}
+
+// The next start removes what a killed copy left, and nothing that only looks like it.
+void TstBackups::arranqueSoRemoveCopiasDaSuaForma()
+{
+    QFETCH(QStringList, feitos);
+    QFETCH(QStringList, ficam);
+    BdTeste t;
+    QVERIFY(t.ok());
+    QVERIFY(QDir(t.pasta()).mkpath(QStringLiteral("backups")));
+    std::unique_ptr<SegundoPrograma> dono;
+    QStringList todos;
+    for (QString f : feitos) {
+        if (f.endsWith(QLatin1Char('*'))) {
+            f.chop(1);
+            // The maker's lock: the program holds "<its path>.lock".
+            QString feito = t.pasta() + QLatin1Char('/') + f;
+            feito.chop(5);
+            dono = std::make_unique<SegundoPrograma>(QStringLiteral("trava_vazia"), feito);
+            QVERIFY2(dono->iniciar(), qPrintable(dono->erros()));
+        } else {
+            QVERIFY(escreverFicheiro(t.pasta() + QLatin1Char('/') + f, "x"));
+        }
+        todos << f;
+    }
+    DatabaseManager seguinte;
+    QVERIFY(seguinte.ligarSqlite(t.caminho()));
+    for (const QString &f : std::as_const(todos))
+        QVERIFY2(QFile::exists(t.pasta() + QLatin1Char('/') + f) == ficam.contains(f), qPrintable(f));
+    if (dono)
+        QVERIFY(dono->terminar());
+}
+
+void TstBackups::lojaComNomeDeCopiaNuncaSeApaga_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("caixa.parcial") << QStringLiteral("caixa.parcial");
+    QTest::newRow("forma de cópia, trava deixada") << QStringLiteral("caixa.0123456789ab.parcial");
+}
+
+// A store whose file name looks like a copy (even with a lock file beside it) is opened,
+// never removed, at every start.
+void TstBackups::lojaComNomeDeCopiaNuncaSeApaga()
+{
+    QFETCH(QString, nome);
+    QTemporaryDir pasta;
+    QVERIFY(pasta.isValid());
+    const QString caminho = pasta.filePath(nome);
+    QVERIFY(escreverFicheiro(caminho + QStringLiteral(".lock"), QByteArray()));
+    for (int abertura = 0; abertura < 2; ++abertura) {
+        DatabaseManager db;
+        QVERIFY2(db.ligarSqlite(caminho), qPrintable(db.ultimoErro()));
+        QVERIFY(db.configSet(QStringLiteral("marca_%1").arg(abertura), QStringLiteral("1")));
+        QVERIFY(db.configBool(QStringLiteral("marca_0")));
+    }
+    QVERIFY(QFile::exists(caminho));
 }
 
 int main(int argc, char **argv)
