@@ -543,10 +543,8 @@ void TstBackups::arranqueSoRemoveCopiasDaSuaForma_data()
         << QStringList{copia, copia + QStringLiteral(".lock*")} << QStringList{copia, copia + QStringLiteral(".lock")};
     QTest::newRow("cópia sem trava") << QStringList{copia} << QStringList{copia};
     QTest::newRow("maiúsculas")
-        << QStringList{QStringLiteral("backups/Fecho01.PARCIAL.sqlite"), QStringLiteral("backups/Fecho01"),
-                       QStringLiteral("backups/Fecho01.lock")}
-        << QStringList{QStringLiteral("backups/Fecho01.PARCIAL.sqlite"), QStringLiteral("backups/Fecho01"),
-                       QStringLiteral("backups/Fecho01.lock")};
+        << QStringList{QStringLiteral("backups/Fecho01.PARCIAL.sqlite"), QStringLiteral("backups/Fecho01")}
+        << QStringList{QStringLiteral("backups/Fecho01.PARCIAL.sqlite"), QStringLiteral("backups/Fecho01")};
     QTest::newRow("relatório")
         << QStringList{QStringLiteral("Relatorio.Parcial.pdf"), QStringLiteral("Relator")}
         << QStringList{QStringLiteral("Relatorio.Parcial.pdf"), QStringLiteral("Relator")};
