@@ -76,8 +76,6 @@ private slots:
     void reposicaoFalhadaDeixaABaseAnterior();
     void reposicaoInterrompidaDepoisDaTrocaFicaBloqueada();
     void programaQueAbreDuranteATrocaFicaComABaseNova();
-    void nomesDeBackupDeFora_data();
-    void nomesDeBackupDeFora();
     void caminhosDeReposicaoDeFora_data();
     void caminhosDeReposicaoDeFora();
     void arranqueSoRemoveCopiasDaSuaForma_data();
@@ -88,12 +86,25 @@ private slots:
 
 void TstBackups::nomeDoBackup_data()
 {
+    // The file's name as made, or empty when the backup is refused with a message.
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("ficheiro");
     QTest::newRow("barra e espaços") << QStringLiteral("  caixa 1/3 ") << QStringLiteral("caixa_13_20260301_231000.sqlite");
     QTest::newRow("acentos") << QStringLiteral("Fecho de Março") << QStringLiteral("Fecho_de_Maro_20260301_231000.sqlite");
     QTest::newRow("vazio") << QString() << QStringLiteral("backup_20260301_231000.sqlite");
     QTest::newRow("só pontuação") << QStringLiteral("../..") << QStringLiteral("backup_20260301_231000.sqlite");
+    // Names from outside (a script): mended and cleaned, never taking the program down.
+    const QString fim = QStringLiteral("_20260301_231000.sqlite");
+    QTest::newRow("surrogate alto sozinho") << QStringLiteral("fecho") + QChar(0xD800) << QStringLiteral("fecho") + fim;
+    QTest::newRow("surrogate baixo sozinho") << QChar(0xDC00) + QStringLiteral("fecho") << QStringLiteral("fecho") + fim;
+    QTest::newRow("par invertido") << QStringLiteral("a") + QChar(0xDE00) + QChar(0xD83D) + QStringLiteral("b")
+                                   << QStringLiteral("ab") + fim;
+    QTest::newRow("emoji inteiro") << QStringLiteral("fecho 😀") << QStringLiteral("fecho_") + fim;
+    QTest::newRow("só surrogates") << QString(QChar(0xD800)) + QChar(0xD800) << QStringLiteral("backup") + fim;
+    QTest::newRow("nulo e controlo") << QStringLiteral("a") + QChar(0) + QStringLiteral("b\n\t") << QStringLiteral("ab") + fim;
+    QTest::newRow("caminho") << QStringLiteral("../../etc/passwd") << QStringLiteral("etcpasswd") + fim;
+    QTest::newRow("barras do windows") << QStringLiteral("C:\\x\\y") << QStringLiteral("Cxy") + fim;
+    QTest::newRow("longo demais") << QString(400, QLatin1Char('a')) << QString();
 }
 
 void TstBackups::nomeDoBackup()
@@ -104,8 +115,16 @@ void TstBackups::nomeDoBackup()
     QVERIFY(t.ok());
     fixarRelogio(t.db(), MOMENTO);
     const QVariantMap r = t.db()->fazerBackupManualQml(nome);
+    const QString pasta = t.pasta() + QStringLiteral("/backups");
+    if (ficheiro.isEmpty()) {
+        QVERIFY(!r.value(QStringLiteral("ok")).toBool());
+        QVERIFY(!r.value(QStringLiteral("erro")).toString().isEmpty());
+        QCOMPARE(ficheiros(pasta), QStringList());
+        return;
+    }
     QVERIFY2(r.value(QStringLiteral("ok")).toBool(), qPrintable(r.value(QStringLiteral("erro")).toString()));
     QCOMPARE(r.value(QStringLiteral("erro")).toString(), QString());
+    QCOMPARE(ficheiros(pasta), QStringList{ficheiro});
     const QString caminho = r.value(QStringLiteral("caminho")).toString();
     QCOMPARE(caminho, t.pasta() + QStringLiteral("/backups/") + ficheiro);
     QVERIFY(ficheiroTemLinha(caminho, QStringLiteral("SELECT 1 FROM utilizadores WHERE nome = 'Gerente'")));
@@ -446,46 +465,6 @@ void TstBackups::programaQueAbreDuranteATrocaFicaComABaseNova()
     QSqlDatabase::removeDatabase(QStringLiteral("dono"));
 }
 
-void TstBackups::nomesDeBackupDeFora_data()
-{
-    // The file's name as made, or empty when the backup is refused with a message.
-    QTest::addColumn<QString>("nome");
-    QTest::addColumn<QString>("ficheiro");
-    const QString fim = QStringLiteral("_20260301_231000.sqlite");
-    QTest::newRow("surrogate alto sozinho") << QStringLiteral("fecho") + QChar(0xD800) << QStringLiteral("fecho") + fim;
-    QTest::newRow("surrogate baixo sozinho") << QChar(0xDC00) + QStringLiteral("fecho") << QStringLiteral("fecho") + fim;
-    QTest::newRow("par invertido") << QStringLiteral("a") + QChar(0xDE00) + QChar(0xD83D) + QStringLiteral("b")
-                                   << QStringLiteral("ab") + fim;
-    QTest::newRow("emoji inteiro") << QStringLiteral("fecho 😀") << QStringLiteral("fecho_") + fim;
-    QTest::newRow("só surrogates") << QString(QChar(0xD800)) + QChar(0xD800) << QStringLiteral("backup") + fim;
-    QTest::newRow("nulo e controlo") << QStringLiteral("a") + QChar(0) + QStringLiteral("b\n\t") << QStringLiteral("ab") + fim;
-    QTest::newRow("caminho") << QStringLiteral("../../etc/passwd") << QStringLiteral("etcpasswd") + fim;
-    QTest::newRow("barras do windows") << QStringLiteral("C:\\x\\y") << QStringLiteral("Cxy") + fim;
-    QTest::newRow("longo demais") << QString(400, QLatin1Char('a')) << QString();
-}
-
-// A backup name from outside (a person, a script) never takes the program down: it is
-// mended and cleaned, and a name the file system refuses gives a message.
-void TstBackups::nomesDeBackupDeFora()
-{
-    QFETCH(QString, nome);
-    QFETCH(QString, ficheiro);
-    BdTeste t;
-    QVERIFY(t.ok());
-    fixarRelogio(t.db(), MOMENTO);
-    const QVariantMap r = t.db()->fazerBackupManualQml(nome);
-    const QString pasta = t.pasta() + QStringLiteral("/backups");
-    if (ficheiro.isEmpty()) {
-        QVERIFY(!r.value(QStringLiteral("ok")).toBool());
-        QVERIFY(!r.value(QStringLiteral("erro")).toString().isEmpty());
-        QCOMPARE(ficheiros(pasta), QStringList());
-        return;
-    }
-    QVERIFY2(r.value(QStringLiteral("ok")).toBool(), qPrintable(r.value(QStringLiteral("erro")).toString()));
-    QCOMPARE(r.value(QStringLiteral("caminho")).toString(), pasta + QLatin1Char('/') + ficheiro);
-    QCOMPARE(ficheiros(pasta), QStringList{ficheiro});
-}
-
 void TstBackups::caminhosDeReposicaoDeFora_data()
 {
     // The path, relative to the data folder unless it begins with "/"; the key of the
@@ -542,24 +521,15 @@ void TstBackups::arranqueSoRemoveCopiasDaSuaForma_data()
     QTest::newRow("cópia cuja trava está viva")
         << QStringList{copia, copia + QStringLiteral(".lock*")} << QStringList{copia, copia + QStringLiteral(".lock")};
     QTest::newRow("cópia sem trava") << QStringList{copia} << QStringList{copia};
-    QTest::newRow("maiúsculas")
-        << QStringList{QStringLiteral("backups/Fecho01.PARCIAL.sqlite"), QStringLiteral("backups/Fecho01")}
-        << QStringList{QStringLiteral("backups/Fecho01.PARCIAL.sqlite"), QStringLiteral("backups/Fecho01")};
-    QTest::newRow("relatório")
-        << QStringList{QStringLiteral("Relatorio.Parcial.pdf"), QStringLiteral("Relator")}
-        << QStringList{QStringLiteral("Relatorio.Parcial.pdf"), QStringLiteral("Relator")};
-    QTest::newRow("sem marca")
-        << QStringList{QStringLiteral("caixa.parcial"), QStringLiteral("caixa.parcial.lock")}
-        << QStringList{QStringLiteral("caixa.parcial"), QStringLiteral("caixa.parcial.lock")};
-    QTest::newRow("marca em maiúsculas")
-        << QStringList{QStringLiteral("x.0123456789AB.parcial"), QStringLiteral("x.0123456789AB.parcial.lock")}
-        << QStringList{QStringLiteral("x.0123456789AB.parcial"), QStringLiteral("x.0123456789AB.parcial.lock")};
-    QTest::newRow("marca curta")
-        << QStringList{QStringLiteral("x.0123456789a.parcial"), QStringLiteral("x.0123456789a.parcial.lock")}
-        << QStringList{QStringLiteral("x.0123456789a.parcial"), QStringLiteral("x.0123456789a.parcial.lock")};
-    QTest::newRow("sufixo depois")
-        << QStringList{QStringLiteral("x.0123456789ab.parcial.sqlite"), QStringLiteral("x.0123456789ab.parcial.sqlite.lock")}
-        << QStringList{QStringLiteral("x.0123456789ab.parcial.sqlite"), QStringLiteral("x.0123456789ab.parcial.sqlite.lock")};
+    // Names that only look like a copy, or a lock alone: every file stays.
+    auto ficamTodos = [](const char *linha, const QStringList &feitos) { QTest::newRow(linha) << feitos << feitos; };
+    ficamTodos("maiúsculas", {QStringLiteral("backups/Fecho01.PARCIAL.sqlite"), QStringLiteral("backups/Fecho01")});
+    ficamTodos("relatório", {QStringLiteral("Relatorio.Parcial.pdf"), QStringLiteral("Relator")});
+    ficamTodos("sem marca", {QStringLiteral("caixa.parcial"), QStringLiteral("caixa.parcial.lock")});
+    ficamTodos("marca em maiúsculas", {QStringLiteral("x.0123456789AB.parcial"), QStringLiteral("x.0123456789AB.parcial.lock")});
+    ficamTodos("marca curta", {QStringLiteral("x.0123456789a.parcial"), QStringLiteral("x.0123456789a.parcial.lock")});
+    ficamTodos("sufixo depois",
+               {QStringLiteral("x.0123456789ab.parcial.sqlite"), QStringLiteral("x.0123456789ab.parcial.sqlite.lock")});
 }
 
 // The next start removes what a killed copy left, and nothing that only looks like it.
