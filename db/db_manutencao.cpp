@@ -4,8 +4,8 @@
 #include "db/db_manutencao.h"
 
 #include "app/databasemanager.h"
-#include "app/i18n.h"
 #include "app/ficheirosprivados.h"
+#include "app/i18n.h"
 #include "app/textovalido.h"
 #include "app/trabalhoexclusivo.h"
 #include "app/travaficheiro.h"
@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
