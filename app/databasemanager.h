@@ -22,7 +22,7 @@ class LeitorHistorico;
 class QJsonArray;
 class QJsonObject;
 class QJsonValue;
-class QLockFile;
+class TravaFicheiro;
 class QSqlQuery;
 class TrabalhoExclusivo;
 
@@ -754,7 +754,7 @@ private:
     QString erroTexto;
     QString caminhoBd;
     bool trabalhoExclusivo = false;
-    std::unique_ptr<QLockFile> travaTrabalho; // the other programs' side of the guard
+    std::unique_ptr<TravaFicheiro> travaTrabalho; // the other programs' side of the guard
     std::function<QDateTime()> relogio; // empty: the system clock
     QHash<QString, std::shared_ptr<QSqlQuery>> preparadas;
 };

@@ -135,7 +135,6 @@ const EntradaDicionario ENTRADAS[] = {
     {u"erro.caixa_nao_aberta", u"The till is not open at this station."},
     {u"erro.config_gravar_falhou", u"The configuration could not be saved (:chave); nothing was changed."},
     {u"erro.conta_vazia", u"The bill is empty."},
-    {u"erro.copia_checkpoint_falhou", u"The database is in use by another program and the copy would not be complete; nothing was changed. Try again."},
     {u"erro.copia_invalida", u"The copy :caminho failed the integrity check (:erro); nothing was changed."},
     {u"erro.designacao_obrigatoria", u"The name is required."},
     {u"erro.documento_invalido", u"Invalid document."},
@@ -152,6 +151,7 @@ const EntradaDicionario ENTRADAS[] = {
     {u"erro.pin_numerico", u"The PIN may only contain digits."},
     {u"erro.posto_configurado_outra_loja", u"This till is set up for another store."},
     {u"erro.reposicao_sem_caminho", u"Database path unknown; the backup cannot be restored."},
+    {u"erro.servidor_url_com_senha", u"The server address carries a user name and password; it is not stored. Use the address without them: the API key identifies the till. Nothing was changed."},
     {u"erro.soma_pagamentos", u"The sum of the payments (:pago) does not match the total (:total)."},
     {u"erro.valor_superior_saldo", u"Amount higher than the till balance (:valor)."},
 

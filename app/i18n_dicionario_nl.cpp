@@ -135,7 +135,6 @@ const EntradaDicionario ENTRADAS[] = {
     {u"erro.caixa_nao_aberta", u"De kassa is op deze kassaplek niet geopend."},
     {u"erro.config_gravar_falhou", u"De configuratie kon niet worden opgeslagen (:chave); er is niets gewijzigd."},
     {u"erro.conta_vazia", u"De rekening is leeg."},
-    {u"erro.copia_checkpoint_falhou", u"De database wordt door een ander programma gebruikt en de kopie zou niet volledig zijn; er is niets gewijzigd. Probeer het opnieuw."},
     {u"erro.copia_invalida", u"De kopie :caminho heeft de integriteitscontrole niet doorstaan (:erro); er is niets gewijzigd."},
     {u"erro.designacao_obrigatoria", u"De naam is verplicht."},
     {u"erro.documento_invalido", u"Ongeldig document."},
@@ -152,6 +151,7 @@ const EntradaDicionario ENTRADAS[] = {
     {u"erro.pin_numerico", u"De pincode mag alleen cijfers bevatten."},
     {u"erro.posto_configurado_outra_loja", u"Deze kassa is ingesteld voor een andere winkel."},
     {u"erro.reposicao_sem_caminho", u"Pad van de database onbekend; de back-up kan niet worden teruggezet."},
+    {u"erro.servidor_url_com_senha", u"Het serveradres bevat een gebruikersnaam en wachtwoord; het wordt niet opgeslagen. Gebruik het adres zonder deze: de API-sleutel identificeert de kassa. Er is niets gewijzigd."},
     {u"erro.soma_pagamentos", u"De som van de betalingen (:pago) komt niet overeen met het totaal (:total)."},
     {u"erro.valor_superior_saldo", u"Bedrag hoger dan het kassaldo (:valor)."},
 

@@ -135,7 +135,6 @@ const EntradaDicionario ENTRADAS[] = {
     {u"erro.caixa_nao_aberta", u"A caixa não está aberta neste posto."},
     {u"erro.config_gravar_falhou", u"Não foi possível gravar a configuração (:chave); nada foi alterado."},
     {u"erro.conta_vazia", u"A conta está vazia."},
-    {u"erro.copia_checkpoint_falhou", u"A base de dados está a ser usada por outro programa e a cópia não ficaria completa; nada foi alterado. Tenta de novo."},
     {u"erro.copia_invalida", u"A cópia :caminho não passou a verificação de integridade (:erro); nada foi alterado."},
     {u"erro.designacao_obrigatoria", u"A designação é obrigatória."},
     {u"erro.documento_invalido", u"Documento inválido."},
@@ -152,6 +151,7 @@ const EntradaDicionario ENTRADAS[] = {
     {u"erro.pin_numerico", u"O PIN só pode ter algarismos."},
     {u"erro.posto_configurado_outra_loja", u"Este posto está configurado para outra loja."},
     {u"erro.reposicao_sem_caminho", u"Caminho da base de dados desconhecido; não é possível repor a cópia de segurança."},
+    {u"erro.servidor_url_com_senha", u"O endereço do servidor traz um utilizador e uma palavra-passe; não é guardado. Usa o endereço sem eles: a chave API identifica o posto. Nada foi alterado."},
     {u"erro.soma_pagamentos", u"A soma dos pagamentos (:pago) não corresponde ao total (:total)."},
     {u"erro.valor_superior_saldo", u"Valor superior ao saldo em caixa (:valor)."},
 

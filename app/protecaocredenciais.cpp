@@ -9,6 +9,7 @@
 #include <QMutexLocker>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QUrl>
 #include <QtEndian>
 
 namespace ProtecaoCredenciais {
@@ -256,6 +257,11 @@ QString textoMascarado(const QString &claro)
         return QString();
     const QString reticencias(QChar(0x2026));
     return claro.size() > 8 ? claro.left(8) + reticencias : reticencias;
+}
+
+bool urlTemSenha(const QString &url)
+{
+    return !QUrl(url.trimmed(), QUrl::TolerantMode).password().isEmpty();
 }
 
 QString caminhoSegredo()

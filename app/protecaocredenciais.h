@@ -53,6 +53,10 @@ QString desprotegerTexto(const QString &guardado, bool *ok = nullptr, QString *e
 // empty text for an empty credential.
 QString textoMascarado(const QString &claro);
 
+// True when a server address carries a password ("https://user:password@host"): such an
+// address is a credential in clear, and the store refuses it.
+bool urlTemSenha(const QString &url);
+
 // The file of the secret: in the user's configuration folder, or in the folder set by
 // definirPastaSegredo.
 QString caminhoSegredo();

@@ -6,6 +6,7 @@
 #include "app/databasemanager.h"
 #include "app/ficheirosprivados.h"
 #include "app/i18n.h"
+#include "app/textovalido.h"
 #include "app/trabalhoexclusivo.h"
 
 #include <QDir>
@@ -42,7 +43,9 @@ bool gravarBloqueioNoFicheiro(QSqlDatabase &copia, QString *erro)
 QString DatabaseManager::nomeBackupLimpo(const QString &nome)
 {
     static const QRegularExpression proibidos(QStringLiteral("[^A-Za-z0-9 _-]"));
-    QString limpo = nome.trimmed();
+    // Mended first: the expression works on valid text only, and a lone surrogate would
+    // otherwise reach the file name.
+    QString limpo = textoValido(nome).trimmed();
     limpo.remove(proibidos);
     limpo.replace(QLatin1Char(' '), QLatin1Char('_'));
     return limpo.isEmpty() ? QStringLiteral("backup") : limpo;
@@ -100,8 +103,9 @@ QVariantList DatabaseManager::listarBackupsQml()
     return lista;
 }
 
-bool DatabaseManager::reporBackup(const QString &caminho, QString *erro)
+bool DatabaseManager::reporBackup(const QString &caminhoRecebido, QString *erro)
 {
+    const QString caminho = textoValido(caminhoRecebido);
     const QString vivo = caminhoBd;
     if (vivo.isEmpty()) {
         *erro = I18n::t(QStringLiteral("erro.reposicao_sem_caminho"));
@@ -112,6 +116,12 @@ bool DatabaseManager::reporBackup(const QString &caminho, QString *erro)
         return false;
     if (!QFileInfo(caminho).isFile()) {
         *erro = I18n::t(QStringLiteral("erro.backup_nao_encontrado"), {{QStringLiteral("caminho"), caminho}});
+        return false;
+    }
+    // The live store is not a backup, and copying it as a plain file would open it beside
+    // the connection (dropping the connection's locks).
+    if (db_ehFicheiroDaBase(vivo, caminho)) {
+        *erro = I18n::t(QStringLiteral("erro.backup_invalido"), {{QStringLiteral("caminho"), caminho}});
         return false;
     }
 

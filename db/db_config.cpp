@@ -22,6 +22,12 @@ bool db_gravarConfig(QSqlDatabase &bd, const QString &chave, const QString &valo
     // Texts from a script or the server are mended before they are stored (textovalido.h).
     const QString chaveValida = textoValido(chave);
     QString guardado = textoValido(valor);
+    if (chaveValida == QLatin1String("sync_servidor_url") && ProtecaoCredenciais::urlTemSenha(guardado)) {
+        qWarning().noquote() << "DB: endereço do servidor com palavra-passe recusado";
+        if (erro)
+            *erro = I18n::t(QStringLiteral("erro.servidor_url_com_senha"));
+        return false;
+    }
     if (DatabaseManager::ehChaveCredencial(chaveValida)) {
         QString motivo;
         if (!ProtecaoCredenciais::protegerTexto(guardado, &guardado, &motivo)) {

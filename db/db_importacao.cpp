@@ -43,8 +43,10 @@ QString textoIdLoja(const QJsonValue &v)
 
 } // namespace
 
-LeituraConfigLoja db_lerConfigLoja(const QString &caminho, FicheiroConfigLoja *f)
+LeituraConfigLoja db_lerConfigLoja(const QString &caminho, FicheiroConfigLoja *f, const QString &caminhoBd)
 {
+    if (db_ehFicheiroDaBase(caminhoBd, caminho))
+        return LeituraConfigLoja::NaoAbriu;
     QFile ficheiro(caminho);
     if (!ficheiro.open(QIODevice::ReadOnly | QIODevice::Text))
         return LeituraConfigLoja::NaoAbriu;
@@ -63,6 +65,8 @@ LeituraConfigLoja db_lerConfigLoja(const QString &caminho, FicheiroConfigLoja *f
     f->modulo = textoMembro(o, QStringLiteral("fiscal_modulo")).trimmed();
     if (f->url.isEmpty() || f->chave.isEmpty() || f->idTexto == QLatin1String("0"))
         return LeituraConfigLoja::Incompleta;
+    if (ProtecaoCredenciais::urlTemSenha(f->url))
+        return LeituraConfigLoja::UrlComSenha;
     return LeituraConfigLoja::Lida;
 }
 
@@ -115,13 +119,15 @@ QVariantMap DatabaseManager::importarConfigJsonQml(const QString &caminhoOuUrl, 
     };
 
     FicheiroConfigLoja f;
-    switch (db_lerConfigLoja(caminhoOuUrl, &f)) {
+    switch (db_lerConfigLoja(caminhoOuUrl, &f, caminhoBd)) {
     case LeituraConfigLoja::NaoAbriu:
         return falhar(I18n::t(QStringLiteral("erro.ficheiro_ler")));
     case LeituraConfigLoja::JsonInvalido:
         return falhar(I18n::t(QStringLiteral("erro.ficheiro_json_invalido")));
     case LeituraConfigLoja::Incompleta:
         return falhar(I18n::t(QStringLiteral("erro.ficheiro_config_incompleto")));
+    case LeituraConfigLoja::UrlComSenha:
+        return falhar(I18n::t(QStringLiteral("erro.servidor_url_com_senha")));
     case LeituraConfigLoja::Lida:
         break;
     }

@@ -4,18 +4,19 @@
 #include "db/db_manutencao.h"
 
 #include "app/databasemanager.h"
+#include "app/ficheirosprivados.h"
 #include "app/i18n.h"
+#include "app/textovalido.h"
 #include "app/trabalhoexclusivo.h"
+#include "app/travaficheiro.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QSet>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 #include <QUuid>
 #include <QVariant>
 
@@ -177,32 +178,75 @@ namespace {
 
 const QString SUFIXO_PARCIAL = QStringLiteral(".parcial");
 
-std::filesystem::path caminhoNativo(const QString &caminho)
+// A copy in the making, as CopiaEmCurso names it: its destination, a dot, twelve
+// lower-case hexadecimal digits, ".parcial"; its lock file adds ".lock". Nothing else in a
+// folder is ever taken for one.
+const QRegularExpression &formaTravaCopia()
 {
-    return std::filesystem::path(caminho.toStdU16String());
+    static const QRegularExpression forma(QStringLiteral("^(.+\\.[0-9a-f]{12}\\.parcial)\\.lock$"));
+    return forma;
+}
+
+// Paths built from a person's or a script's text may hold what the file system library
+// cannot convert (a lone surrogate): such a path fails here with an error, never with an
+// exception out of the program.
+bool caminhoNativo(const QString &caminho, std::filesystem::path *nativo)
+{
+    try {
+        *nativo = std::filesystem::path(textoValido(caminho).toStdU16String());
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// A second name for the file `origem`, only when `destino` is free. *ec as the library
+// reports it; an error of its own when a path cannot be converted.
+void ligarSemSubstituir(const QString &origem, const QString &destino, std::error_code &ec)
+{
+    std::filesystem::path de;
+    std::filesystem::path para;
+    if (!caminhoNativo(origem, &de) || !caminhoNativo(destino, &para)) {
+        ec = std::make_error_code(std::errc::invalid_argument);
+        return;
+    }
+    std::filesystem::create_hard_link(de, para, ec);
+}
+
+// Renames `origem` to `destino`, replacing it when it exists; true when done.
+bool renomearSobre(const QString &origem, const QString &destino)
+{
+    std::filesystem::path de;
+    std::filesystem::path para;
+    if (!caminhoNativo(origem, &de) || !caminhoNativo(destino, &para))
+        return false;
+    std::error_code ec;
+    std::filesystem::rename(de, para, ec);
+    return !ec;
 }
 
 } // namespace
 
-std::unique_ptr<QLockFile> db_tomarTrava(const QString &caminho)
+std::unique_ptr<TravaFicheiro> db_tomarTrava(const QString &caminho)
 {
-    auto trava = std::make_unique<QLockFile>(caminho);
-    // A job or a copy may take longer than any fixed time, so a lock is never taken for
-    // stale by its age: only once its holder has died.
-    trava->setStaleLockTime(0);
-    if (trava->tryLock(0))
-        return trava;
-    // A lock file is written with its holder's name right after it is made; one still empty
-    // a moment later was left by a program that died in between, and Qt would never count
-    // it as free.
-    QFileInfo info(caminho);
-    if (!info.exists() || info.size() > 0)
-        return nullptr;
-    QThread::msleep(100);
-    info.refresh();
-    if (info.exists() && info.size() == 0)
-        QFile::remove(caminho);
-    return trava->tryLock(0) ? std::move(trava) : nullptr;
+    return TravaFicheiro::tomar(caminho);
+}
+
+bool db_ehFicheiroDaBase(const QString &caminhoBd, const QString &caminho)
+{
+    if (caminhoBd.isEmpty() || caminho.isEmpty())
+        return false;
+    const QFileInfo escolhido(caminho);
+    for (const char *fim : {"", "-wal", "-shm", "-journal"}) {
+        const QFileInfo f(caminhoBd + QLatin1String(fim));
+        if (!f.exists())
+            continue;
+        // The same file under another name (a link) counts too.
+        if (escolhido.absoluteFilePath() == f.absoluteFilePath()
+            || (escolhido.exists() && escolhido.canonicalFilePath() == f.canonicalFilePath()))
+            return true;
+    }
+    return false;
 }
 
 CopiaEmCurso::CopiaEmCurso(const QString &destino)
@@ -214,6 +258,8 @@ CopiaEmCurso::CopiaEmCurso(const QString &destino)
 
 CopiaEmCurso::~CopiaEmCurso()
 {
+    // The copy goes first, its lock after (the member outlives this body): a lock file left
+    // alone is harmless, a copy left without its lock would stay for ever.
     db_removerFicheiroBd(temporario);
 }
 
@@ -223,6 +269,29 @@ bool CopiaEmCurso::copiar(const QString &origem)
         return false;
     QFile::setPermissions(temporario,
                           QFile::permissions(temporario) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+bool CopiaEmCurso::copiarDaLigacao(QSqlDatabase &bd, QString *detalhe)
+{
+    if (!trava) {
+        *detalhe = QStringLiteral("sem trava para %1").arg(temporario);
+        return false;
+    }
+    // SQLite writes a consistent copy of what the connection reads (the WAL's commits
+    // included) into a new file, under the connection's own locks, whatever its locking
+    // mode; the live file is never opened by anything else.
+    QSqlQuery q(bd);
+    if (!q.prepare(QStringLiteral("VACUUM INTO ?"))) {
+        *detalhe = db_textoErro(q.lastError().text());
+        return false;
+    }
+    q.addBindValue(temporario);
+    if (!q.exec()) {
+        *detalhe = db_textoErro(q.lastError().text());
+        return false;
+    }
+    restringirAoDono(temporario);
     return true;
 }
 
@@ -282,7 +351,7 @@ bool CopiaEmCurso::colocar(const QString &base, const QString &extensao, QString
         // A second link to the copy is made only when the name is free: the name is taken
         // and the copy is under it in one step, or the next name is tried.
         std::error_code ec;
-        std::filesystem::create_hard_link(caminhoNativo(temporario), caminhoNativo(nome), ec);
+        ligarSemSubstituir(temporario, nome, ec);
         if (!ec) {
             QFile::remove(temporario);
             *caminho = nome;
@@ -299,8 +368,7 @@ bool CopiaEmCurso::colocar(const QString &base, const QString &extensao, QString
             return false;
         }
         reserva.close();
-        std::filesystem::rename(caminhoNativo(temporario), caminhoNativo(nome), ec);
-        if (ec) {
+        if (!renomearSobre(temporario, nome)) {
             QFile::remove(nome);
             return false;
         }
@@ -319,9 +387,7 @@ bool CopiaEmCurso::substituir(DatabaseManager *db, const QString &vivo)
             if (QFile::exists(f) && !QFile::remove(f))
                 return false;
         }
-        std::error_code ec;
-        std::filesystem::rename(caminhoNativo(temporario), caminhoNativo(vivo), ec);
-        return !ec;
+        return renomearSobre(temporario, vivo);
     };
     // Where an open file can be replaced, the connection keeps its lock on the replaced
     // file until the new one is in place; elsewhere (Windows) the file is replaced right
@@ -337,15 +403,19 @@ void db_removerCopiasInterrompidas(const QString &caminhoBd)
         return;
     const QString pastaBd = QFileInfo(caminhoBd).absolutePath();
     for (const QString &pasta : {pastaBd, pastaBd + QStringLiteral("/backups")}) {
-        QSet<QString> copias;
-        const QStringList nomes =
-            QDir(pasta).entryList({QLatin1Char('*') + SUFIXO_PARCIAL + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+        // A copy is known by its lock file alone; a name that only looks like a copy, or a
+        // copy without its lock, is someone else's and stays.
+        const QStringList nomes = QDir(pasta).entryList({QStringLiteral("*.parcial.lock")},
+                                                        QDir::Files | QDir::Hidden | QDir::CaseSensitive);
         for (const QString &nome : nomes) {
-            const int fim = nome.lastIndexOf(SUFIXO_PARCIAL);
-            copias.insert(pasta + QLatin1Char('/') + nome.left(fim + SUFIXO_PARCIAL.size()));
-        }
-        for (const QString &copia : std::as_const(copias)) {
-            // Its maker still runs (another program on the same folder): left alone.
+            const QRegularExpressionMatch m = formaTravaCopia().match(nome);
+            if (!m.hasMatch())
+                continue;
+            const QString copia = pasta + QLatin1Char('/') + m.captured(1);
+            if (db_ehFicheiroDaBase(caminhoBd, copia))
+                continue;
+            // Its maker still runs (another program on the same folder): left alone. The
+            // lock file goes with the lock, once the copy is gone.
             const auto trava = db_tomarTrava(copia + QStringLiteral(".lock"));
             if (!trava)
                 continue;
@@ -362,47 +432,17 @@ bool db_copiaVerificada(DatabaseManager *db, const QString &base, const QString 
     *caminho = base + extensao;
     const QString falha = QStringLiteral("Falha ao copiar %1 para %2").arg(origem, *caminho);
     QSqlDatabase &bd = db->baseDados();
-    // Columns: busy, frames in the WAL, frames moved into the file. Anything short of "not
-    // busy, all moved" (another program reading an older snapshot, say) would leave commits
-    // out of a copy of the main file. Outside the WAL mode both counts are -1. Another
-    // program's checkpoint at the same moment (its own copy) makes it busy for an instant:
-    // it is tried again for a second.
-    for (int tentativa = 1;; ++tentativa) {
+    {
+        // Keeps the WAL short; the copy reads the commits still in it anyway.
         QSqlQuery q(bd);
-        if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(FULL)")) || !q.next()) {
-            *erro = falha + QStringLiteral(": ") + q.lastError().text();
-            return false;
-        }
-        if (q.value(0).toInt() == 0 && q.value(1).toInt() == q.value(2).toInt())
-            break;
-        if (tentativa == 40) {
-            *erro = I18n::t(QStringLiteral("erro.copia_checkpoint_falhou"));
-            return false;
-        }
-        q.finish();
-        QThread::msleep(25);
+        q.exec(QStringLiteral("PRAGMA wal_checkpoint(FULL)"));
     }
     CopiaEmCurso copia(*caminho);
-    // A read transaction begun on a fully checkpointed WAL reads the main file itself, and
-    // while it lasts no other program may checkpoint into that file: the copy sees one
-    // state even if another program writes meanwhile.
-    bool copiado = false;
-    {
-        QSqlQuery leitura(bd);
-        if (!leitura.exec(QStringLiteral("BEGIN"))) {
-            *erro = falha + QStringLiteral(": ") + leitura.lastError().text();
-            return false;
-        }
-        if (leitura.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) && leitura.next())
-            copiado = copia.copiar(origem);
-        leitura.finish();
-        leitura.exec(QStringLiteral("ROLLBACK"));
-    }
-    if (!copiado) {
-        *erro = falha;
+    QString detalhe;
+    if (!copia.copiarDaLigacao(bd, &detalhe)) {
+        *erro = falha + QStringLiteral(": ") + detalhe;
         return false;
     }
-    QString detalhe;
     if (!copia.preparar(false, {}, &detalhe)) {
         *erro = I18n::t(QStringLiteral("erro.copia_invalida"),
                         {{QStringLiteral("caminho"), *caminho}, {QStringLiteral("erro"), detalhe}});

@@ -3,6 +3,8 @@
 // Free helpers of the store data maintenance group (safety copies, wipes, backups and the
 // store import), shared by db_manutencao.cpp, db_backups.cpp and db_importacao.cpp.
 
+#include "app/travaficheiro.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -10,7 +12,6 @@
 #include <memory>
 
 class DatabaseManager;
-class QLockFile;
 class QSqlDatabase;
 
 // Keeps every other program off the open database file while it lives, for a job that
@@ -53,10 +54,11 @@ private:
 };
 
 // A copy of a database file in the making: written under a temporary name beside its
-// destination ("<destination>.<token>.parcial", which no list shows), prepared and
-// checked there, and given its name only then. The temporary file and its companions go
-// with the object, unless it was placed; a lock file beside it (".lock") tells a later
-// start whether its maker still runs (db_removerCopiasInterrompidas).
+// destination ("<destination>.<token>.parcial", the token twelve lower-case hexadecimal
+// digits; no list shows it), prepared and checked there, and given its name only then. The
+// temporary file and its companions go with the object, unless it was placed; its lock
+// file beside it (".lock", held for the object's life) tells a later start whether its
+// maker still runs (db_removerCopiasInterrompidas).
 class CopiaEmCurso
 {
 public:
@@ -67,8 +69,14 @@ public:
 
     QString caminho() const { return temporario; }
     // A plain copy of `origem`, writable by its owner (a backup kept on a write-protected
-    // medium must still give a store that can be written).
+    // medium must still give a store that can be written). Never the open store: see
+    // copiarDaLigacao.
     bool copiar(const QString &origem);
+    // A copy of the database open on `bd`, made by SQLite from that connection: consistent,
+    // and the connection keeps its locks (on Unix, opening and closing the live file by any
+    // other means would drop them, and other programs would then write unseen). False with
+    // the reason in *detalhe.
+    bool copiarDaLigacao(QSqlDatabase &bd, QString *detalhe);
     // On a connection of its own: the copy becomes a rollback-journal database (nothing
     // of it can stay in a "-wal" beside it), `escrever` (may be empty) runs in one
     // transaction, and then "PRAGMA quick_check" must answer "ok", so the bytes checked
@@ -90,24 +98,29 @@ public:
 
 private:
     QString temporario;
-    std::unique_ptr<QLockFile> trava;
+    std::unique_ptr<TravaFicheiro> trava;
 };
 
-// Takes the lock file `caminho` for as long as the returned lock lives, or nothing when a
-// running program holds it. A lock whose holder died is free, also one left empty by a
-// program killed while it was making it.
-std::unique_ptr<QLockFile> db_tomarTrava(const QString &caminho);
+// Takes the lock file `caminho` for as long as the returned lock lives (TravaFicheiro), or
+// nothing when a running program holds it; the system frees it when its holder dies.
+std::unique_ptr<TravaFicheiro> db_tomarTrava(const QString &caminho);
 
-// Removes what copies cut short left in the database's folder and its "backups" folder
-// (a temporary copy with its companions), when the program that made it no longer runs.
+// True when `caminho` names the database file `caminhoBd` or one of its companions
+// ("-wal", "-shm", "-journal"), also through another name of the same file. Nothing may
+// open those but the database's own connection.
+bool db_ehFicheiroDaBase(const QString &caminhoBd, const QString &caminho);
+
+// Removes what copies cut short left in the database's folder and its "backups" folder: a
+// temporary copy of exactly CopiaEmCurso's form with its companions, only beside its lock
+// file and only when no running program holds that lock; never the database itself.
 void db_removerCopiasInterrompidas(const QString &caminhoBd);
 
 // A consistent copy of the open database file named `base` + `extensao` (with a suffix
-// when that name is taken, see CopiaEmCurso::colocar), checked before it counts: a full
-// checkpoint that must complete (so the main file holds every commit), the file copy
-// while a read transaction keeps any other program from checkpointing into the file,
-// then CopiaEmCurso::preparar. *caminho receives the name once composed, and the name
-// given at the end. A copy that fails is removed; no file is ever overwritten.
+// when that name is taken, see CopiaEmCurso::colocar), checked before it counts: made by
+// SQLite from the open connection (CopiaEmCurso::copiarDaLigacao), so the store stays
+// open and locked throughout, then CopiaEmCurso::preparar. *caminho receives the name once
+// composed, and the name given at the end. A copy that fails is removed; no file is ever
+// overwritten.
 bool db_copiaVerificada(DatabaseManager *db, const QString &base, const QString &extensao, QString *caminho,
                         QString *erro);
 
@@ -146,11 +159,13 @@ struct FicheiroConfigLoja {
     QJsonObject membros; // the whole object, for the store-profile members
 };
 
-enum class LeituraConfigLoja { Lida, NaoAbriu, JsonInvalido, Incompleta };
+enum class LeituraConfigLoja { Lida, NaoAbriu, JsonInvalido, Incompleta, UrlComSenha };
 
 // Reads a store-configuration file from a local path (an address is not fetched) and
-// checks the link: server address, key and a store id other than 0.
-LeituraConfigLoja db_lerConfigLoja(const QString &caminho, FicheiroConfigLoja *ficheiro);
+// checks the link: server address, key and a store id other than 0, and an address that
+// carries no password (UrlComSenha). The open database `caminhoBd` and its companions are
+// never read (NaoAbriu): only its connection may open them.
+LeituraConfigLoja db_lerConfigLoja(const QString &caminho, FicheiroConfigLoja *ficheiro, const QString &caminhoBd);
 
 // True when the till is linked to a store (a stored id other than empty or "0") other
 // than `idTexto`; *anterior receives the stored id.

@@ -1,8 +1,8 @@
 #include "app/databasemanager.h"
+#include "app/travaficheiro.h"
 #include "db/instrucaopreparada.h"
 
 #include <QDebug>
-#include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>

@@ -1,6 +1,7 @@
 // Named backups of the database file, their list and their restore.
 #include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "app/textovalido.h"
 #include "support/bdteste.h"
 #include "support/ficheiroteste.h"
 #include "support/manutencaoteste.h"
@@ -13,7 +14,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QThread>
+
+#include <memory>
 
 namespace {
 
@@ -72,16 +76,35 @@ private slots:
     void reposicaoFalhadaDeixaABaseAnterior();
     void reposicaoInterrompidaDepoisDaTrocaFicaBloqueada();
     void programaQueAbreDuranteATrocaFicaComABaseNova();
+    void caminhosDeReposicaoDeFora_data();
+    void caminhosDeReposicaoDeFora();
+    void arranqueSoRemoveCopiasDaSuaForma_data();
+    void arranqueSoRemoveCopiasDaSuaForma();
+    void lojaComNomeDeCopiaNuncaSeApaga_data();
+    void lojaComNomeDeCopiaNuncaSeApaga();
 };
 
 void TstBackups::nomeDoBackup_data()
 {
+    // The file's name as made, or empty when the backup is refused with a message.
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("ficheiro");
     QTest::newRow("barra e espaços") << QStringLiteral("  caixa 1/3 ") << QStringLiteral("caixa_13_20260301_231000.sqlite");
     QTest::newRow("acentos") << QStringLiteral("Fecho de Março") << QStringLiteral("Fecho_de_Maro_20260301_231000.sqlite");
     QTest::newRow("vazio") << QString() << QStringLiteral("backup_20260301_231000.sqlite");
     QTest::newRow("só pontuação") << QStringLiteral("../..") << QStringLiteral("backup_20260301_231000.sqlite");
+    // Names from outside (a script): mended and cleaned, never taking the program down.
+    const QString fim = QStringLiteral("_20260301_231000.sqlite");
+    QTest::newRow("surrogate alto sozinho") << QStringLiteral("fecho") + QChar(0xD800) << QStringLiteral("fecho") + fim;
+    QTest::newRow("surrogate baixo sozinho") << QChar(0xDC00) + QStringLiteral("fecho") << QStringLiteral("fecho") + fim;
+    QTest::newRow("par invertido") << QStringLiteral("a") + QChar(0xDE00) + QChar(0xD83D) + QStringLiteral("b")
+                                   << QStringLiteral("ab") + fim;
+    QTest::newRow("emoji inteiro") << QStringLiteral("fecho 😀") << QStringLiteral("fecho_") + fim;
+    QTest::newRow("só surrogates") << QString(QChar(0xD800)) + QChar(0xD800) << QStringLiteral("backup") + fim;
+    QTest::newRow("nulo e controlo") << QStringLiteral("a") + QChar(0) + QStringLiteral("b\n\t") << QStringLiteral("ab") + fim;
+    QTest::newRow("caminho") << QStringLiteral("../../etc/passwd") << QStringLiteral("etcpasswd") + fim;
+    QTest::newRow("barras do windows") << QStringLiteral("C:\\x\\y") << QStringLiteral("Cxy") + fim;
+    QTest::newRow("longo demais") << QString(400, QLatin1Char('a')) << QString();
 }
 
 void TstBackups::nomeDoBackup()
@@ -92,8 +115,16 @@ void TstBackups::nomeDoBackup()
     QVERIFY(t.ok());
     fixarRelogio(t.db(), MOMENTO);
     const QVariantMap r = t.db()->fazerBackupManualQml(nome);
+    const QString pasta = t.pasta() + QStringLiteral("/backups");
+    if (ficheiro.isEmpty()) {
+        QVERIFY(!r.value(QStringLiteral("ok")).toBool());
+        QVERIFY(!r.value(QStringLiteral("erro")).toString().isEmpty());
+        QCOMPARE(ficheiros(pasta), QStringList());
+        return;
+    }
     QVERIFY2(r.value(QStringLiteral("ok")).toBool(), qPrintable(r.value(QStringLiteral("erro")).toString()));
     QCOMPARE(r.value(QStringLiteral("erro")).toString(), QString());
+    QCOMPARE(ficheiros(pasta), QStringList{ficheiro});
     const QString caminho = r.value(QStringLiteral("caminho")).toString();
     QCOMPARE(caminho, t.pasta() + QStringLiteral("/backups/") + ficheiro);
     QVERIFY(ficheiroTemLinha(caminho, QStringLiteral("SELECT 1 FROM utilizadores WHERE nome = 'Gerente'")));
@@ -432,6 +463,129 @@ void TstBackups::programaQueAbreDuranteATrocaFicaComABaseNova()
         QCOMPARE(leitor.esperarFim(), 0);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("dono"));
+}
+
+void TstBackups::caminhosDeReposicaoDeFora_data()
+{
+    // The path, relative to the data folder unless it begins with "/"; the key of the
+    // message the restore must give.
+    QTest::addColumn<QString>("caminho");
+    QTest::addColumn<QString>("chave");
+    const QString naoEncontrado = QStringLiteral("erro.backup_nao_encontrado");
+    const QString invalido = QStringLiteral("erro.backup_invalido");
+    QTest::newRow("surrogate sozinho") << QStringLiteral("backups/fecho") + QChar(0xD800) + QStringLiteral(".sqlite")
+                                       << naoEncontrado;
+    QTest::newRow("vazio") << QString() << QStringLiteral("erro.backup_nao_encontrado");
+    QTest::newRow("pasta") << QStringLiteral("backups") << naoEncontrado;
+    QTest::newRow("nulo") << QStringLiteral("loja") + QChar(0) + QStringLiteral(".sqlite") << naoEncontrado;
+    QTest::newRow("longo demais") << QString(5000, QLatin1Char('b')) << naoEncontrado;
+    QTest::newRow("a própria loja") << QStringLiteral("loja.sqlite") << invalido;
+    QTest::newRow("a própria loja por outro caminho") << QStringLiteral("backups/../loja.sqlite") << invalido;
+    QTest::newRow("o wal da loja") << QStringLiteral("loja.sqlite-wal") << invalido;
+    QTest::newRow("texto") << QStringLiteral("notas.txt") << invalido;
+}
+
+// A restore path from outside never takes the program down nor touches the live store: the
+// restore refuses with a message, and the store stays as it was, open and writable.
+void TstBackups::caminhosDeReposicaoDeFora()
+{
+    QFETCH(QString, caminho);
+    QFETCH(QString, chave);
+    BdTeste t;
+    QVERIFY(t.ok());
+    fixarRelogio(t.db(), MOMENTO);
+    QVERIFY(QDir(t.pasta()).mkpath(QStringLiteral("backups")));
+    QVERIFY(escreverFicheiro(t.pasta() + QStringLiteral("/notas.txt"), QByteArray("nada").repeated(500)));
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO artigos (designacao) VALUES ('Em uso')")));
+    const QString escolhido = caminho.isEmpty() || caminho.startsWith(QLatin1Char('/')) ? caminho
+                                                                                          : t.pasta() + QLatin1Char('/') + caminho;
+    const QVariantMap r = t.db()->reporBackupQml(escolhido);
+    QVERIFY(!r.value(QStringLiteral("ok")).toBool());
+    const QString erro = r.value(QStringLiteral("erro")).toString();
+    QCOMPARE(erro, I18n::t(chave, {{QStringLiteral("caminho"), textoValido(escolhido)}}));
+    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM artigos WHERE designacao = 'Em uso'")).toInt(), 1);
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO zonas (nome) VALUES ('Depois')")));
+    QVERIFY(!t.db()->configBool(QStringLiteral("sync_bloqueado")));
+}
+
+void TstBackups::arranqueSoRemoveCopiasDaSuaForma_data()
+{
+    // Files made in the data folder before the next start, and those of them that start
+    // must leave; every other one must be gone. "*" marks a lock file held by a running
+    // program.
+    QTest::addColumn<QStringList>("feitos");
+    QTest::addColumn<QStringList>("ficam");
+    const QString copia = QStringLiteral("backups/fecho_20260301_231000.sqlite.0123456789ab.parcial");
+    QTest::newRow("cópia interrompida com companheiros")
+        << QStringList{copia, copia + QStringLiteral("-journal"), copia + QStringLiteral(".lock")} << QStringList{};
+    QTest::newRow("cópia cuja trava está viva")
+        << QStringList{copia, copia + QStringLiteral(".lock*")} << QStringList{copia, copia + QStringLiteral(".lock")};
+    QTest::newRow("cópia sem trava") << QStringList{copia} << QStringList{copia};
+    // Names that only look like a copy, or a lock alone: every file stays.
+    auto ficamTodos = [](const char *linha, const QStringList &feitos) { QTest::newRow(linha) << feitos << feitos; };
+    ficamTodos("maiúsculas", {QStringLiteral("backups/Fecho01.PARCIAL.sqlite"), QStringLiteral("backups/Fecho01")});
+    ficamTodos("relatório", {QStringLiteral("Relatorio.Parcial.pdf"), QStringLiteral("Relator")});
+    ficamTodos("sem marca", {QStringLiteral("caixa.parcial"), QStringLiteral("caixa.parcial.lock")});
+    ficamTodos("marca em maiúsculas", {QStringLiteral("x.0123456789AB.parcial"), QStringLiteral("x.0123456789AB.parcial.lock")});
+    ficamTodos("marca curta", {QStringLiteral("x.0123456789a.parcial"), QStringLiteral("x.0123456789a.parcial.lock")});
+    ficamTodos("sufixo depois",
+               {QStringLiteral("x.0123456789ab.parcial.sqlite"), QStringLiteral("x.0123456789ab.parcial.sqlite.lock")});
+}
+
+// The next start removes what a killed copy left, and nothing that only looks like it.
+void TstBackups::arranqueSoRemoveCopiasDaSuaForma()
+{
+    QFETCH(QStringList, feitos);
+    QFETCH(QStringList, ficam);
+    BdTeste t;
+    QVERIFY(t.ok());
+    QVERIFY(QDir(t.pasta()).mkpath(QStringLiteral("backups")));
+    std::unique_ptr<SegundoPrograma> dono;
+    QStringList todos;
+    for (QString f : feitos) {
+        if (f.endsWith(QLatin1Char('*'))) {
+            f.chop(1);
+            // The maker's lock: the program holds "<its path>.lock".
+            QString feito = t.pasta() + QLatin1Char('/') + f;
+            feito.chop(5);
+            dono = std::make_unique<SegundoPrograma>(QStringLiteral("trava_vazia"), feito);
+            QVERIFY2(dono->iniciar(), qPrintable(dono->erros()));
+        } else {
+            QVERIFY(escreverFicheiro(t.pasta() + QLatin1Char('/') + f, "x"));
+        }
+        todos << f;
+    }
+    DatabaseManager seguinte;
+    QVERIFY(seguinte.ligarSqlite(t.caminho()));
+    for (const QString &f : std::as_const(todos))
+        QVERIFY2(QFile::exists(t.pasta() + QLatin1Char('/') + f) == ficam.contains(f), qPrintable(f));
+    if (dono)
+        QVERIFY(dono->terminar());
+}
+
+void TstBackups::lojaComNomeDeCopiaNuncaSeApaga_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("caixa.parcial") << QStringLiteral("caixa.parcial");
+    QTest::newRow("forma de cópia, trava deixada") << QStringLiteral("caixa.0123456789ab.parcial");
+}
+
+// A store whose file name looks like a copy (even with a lock file beside it) is opened,
+// never removed, at every start.
+void TstBackups::lojaComNomeDeCopiaNuncaSeApaga()
+{
+    QFETCH(QString, nome);
+    QTemporaryDir pasta;
+    QVERIFY(pasta.isValid());
+    const QString caminho = pasta.filePath(nome);
+    QVERIFY(escreverFicheiro(caminho + QStringLiteral(".lock"), QByteArray()));
+    for (int abertura = 0; abertura < 2; ++abertura) {
+        DatabaseManager db;
+        QVERIFY2(db.ligarSqlite(caminho), qPrintable(db.ultimoErro()));
+        QVERIFY(db.configSet(QStringLiteral("marca_%1").arg(abertura), QStringLiteral("1")));
+        QVERIFY(db.configBool(QStringLiteral("marca_0")));
+    }
+    QVERIFY(QFile::exists(caminho));
 }
 
 int main(int argc, char **argv)

@@ -1,6 +1,7 @@
 // Credentials at rest: the protection layer, its secret outside the data folder, the
 // configuration store's credential keys and the sync client reading its key through them.
 #include "app/databasemanager.h"
+#include "app/i18n.h"
 #include "app/protecaocredenciais.h"
 #include "support/bdteste.h"
 #include "support/ficheiroteste.h"
@@ -49,6 +50,8 @@ private slots:
     void chavesDeCredenciais();
     void clienteEnviaAChaveRecuperada_data();
     void clienteEnviaAChaveRecuperada();
+    void urlComSenhaRecusado_data();
+    void urlComSenhaRecusado();
 };
 
 void TstCredenciais::bytesVoltamIguais_data()
@@ -320,6 +323,67 @@ void TstCredenciais::clienteEnviaAChaveRecuperada()
     cliente.httpGet(ServidorSyncFalso::PING, &ok, &erro, 5000);
     QVERIFY2(ok, qPrintable(erro));
     QCOMPARE(servidor.pedidos().at(0).cabecalho("Authorization"), "Bearer " + chave.toUtf8());
+}
+
+void TstCredenciais::urlComSenhaRecusado_data()
+{
+    QTest::addColumn<QString>("caminho");
+    QTest::newRow("configSet") << "configSet";
+    QTest::newRow("configSet invocável") << "configSet invocável";
+    QTest::newRow("configGravarVarios") << "configGravarVarios";
+    QTest::newRow("importação") << "importação";
+    QTest::newRow("importação de outra loja") << "importação de outra loja";
+}
+
+// A server address that carries a password is a credential in clear: whatever path would
+// store it refuses it (the import with its message), nothing is written, and nothing
+// returned carries the password.
+void TstCredenciais::urlComSenhaRecusado()
+{
+    QFETCH(QString, caminho);
+    BdTeste t;
+    DatabaseManager *db = t.db();
+    QVERIFY(db->configSet(QStringLiteral("sync_servidor_url"), QStringLiteral("https://central.exemplo.pt")));
+    QVERIFY(db->configSet(QStringLiteral("sync_loja_id"), QStringLiteral("4")));
+    const QString nomeAntes = db->configStr(QStringLiteral("loja_nome"));
+    const QString senha = QStringLiteral("palavra-secreta-42");
+    const QString url = QStringLiteral("https://gerente:%1@central.exemplo.pt").arg(senha);
+    QVariantMap r;
+    bool ok = true;
+    if (caminho == QLatin1String("configSet")) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("palavra-passe recusado")));
+        ok = db->configSet(QStringLiteral("sync_servidor_url"), url);
+    } else if (caminho == QLatin1String("configSet invocável")) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("palavra-passe recusado")));
+        QVERIFY(QMetaObject::invokeMethod(db, "configSet", Q_RETURN_ARG(bool, ok),
+                                          Q_ARG(QString, QStringLiteral("sync_servidor_url")), Q_ARG(QString, url)));
+    } else if (caminho == QLatin1String("configGravarVarios")) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("palavra-passe recusado")));
+        QString erro;
+        ok = db->configGravarVarios({{QStringLiteral("loja_nome"), QStringLiteral("Loja")},
+                                     {QStringLiteral("sync_servidor_url"), url}},
+                                    &erro);
+        QCOMPARE(erro, I18n::t(QStringLiteral("erro.servidor_url_com_senha")));
+    } else {
+        const int loja = caminho == QLatin1String("importação") ? 4 : 9;
+        const QString ficheiro = t.pasta() + QStringLiteral("/loja.json");
+        QVERIFY(escreverFicheiro(ficheiro, QStringLiteral(R"({"sync_servidor_url": "%1", "sync_api_key": "k", )"
+                                                          R"("sync_loja_id": %2})")
+                                               .arg(url)
+                                               .arg(loja)
+                                               .toUtf8()));
+        r = db->importarConfigJsonQml(ficheiro);
+        ok = r.value(QStringLiteral("ok")).toBool();
+        QCOMPARE(r.value(QStringLiteral("erro")).toString(), I18n::t(QStringLiteral("erro.servidor_url_com_senha")));
+        QVERIFY(!r.value(QStringLiteral("precisaTrocarLoja")).toBool());
+    }
+    QVERIFY(!ok);
+    for (auto it = r.cbegin(); it != r.cend(); ++it)
+        QVERIFY2(!it.value().toString().contains(senha), qPrintable(it.key()));
+    QCOMPARE(db->configStr(QStringLiteral("sync_servidor_url")), QStringLiteral("https://central.exemplo.pt"));
+    QCOMPARE(db->configStr(QStringLiteral("loja_nome")), nomeAntes);
+    for (const QString &f : {t.caminho(), t.caminho() + QStringLiteral("-wal")})
+        QVERIFY2(!lerFicheiro(f).contains(senha.toUtf8()), qPrintable(f));
 }
 
 QTEST_GUILESS_MAIN(TstCredenciais)

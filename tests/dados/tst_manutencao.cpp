@@ -7,6 +7,7 @@
 #include "support/ficheiroteste.h"
 #include "support/manutencaoteste.h"
 #include "support/segundoprograma.h"
+#include "support/vendasteste.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,29 @@ QString tipoDoMotivo(BdTeste &t)
     return t.valor(QStringLiteral("SELECT typeof(valor) FROM config WHERE chave = 'sync_bloqueado_motivo'")).toString();
 }
 
+// A sale of one coffee by this program, as the till records it; its number, or 0 when it
+// was refused (the reason in *erro).
+int venderAqui(BdTeste &t, QString *erro)
+{
+    const DocumentoEmitido v = t.db()->registarVendaReal(
+        0, {linhaTeste(1, QStringLiteral("CAF"), QStringLiteral("Café"), 0.80, 23, 1)}, {parcelaTeste(QStringLiteral("mb"), 0.80)},
+        1, {}, QString(), QString(), QString(), QString(), QString());
+    *erro = v.erro;
+    return v.ok ? v.numero : 0;
+}
+
+// What a store needs to sell after a wipe has emptied it (the pull would bring it back):
+// the article, the users and an open till.
+bool prontaParaVender(BdTeste &t)
+{
+    return t.sql(QStringLiteral("INSERT OR IGNORE INTO familias (id, nome) VALUES (1, 'Bebidas')"))
+           && t.sql(QStringLiteral("INSERT OR IGNORE INTO artigos (id, codigo, designacao, preco1, familia) "
+                                   "VALUES (1, 'CAF', 'Café', 0.80, 1)"))
+           && t.sql(QStringLiteral("INSERT OR IGNORE INTO utilizadores (id, nome, pin_code, ativo) VALUES "
+                                   "(1, 'Gerente', '5907', 1), (2, 'Empregado', '1111', 1)"))
+           && (t.db()->caixaAbertaQml() || abrirCaixaTeste(t));
+}
+
 } // namespace
 
 class TstManutencao : public QObject
@@ -37,7 +61,7 @@ private slots:
     void copiaNomeadaPeloRelogioComSufixoNoMesmoSegundo();
     void copiaSemCaminhoDaBase();
     void copiaLevaOQueAindaEstaNoWal();
-    void copiaRecusadaQuandoOutroLeitorImpedeOCheckpoint();
+    void copiaComOutroLeitorNumaVersaoAntigaLevaTudo();
     void limpezaEsvaziaALojaEGuardaOResto();
     void limpezaQueFalhaNaTerceiraTabelaNaoMudaNada();
     void limpezaMovimentosGuardaCatalogoEStock();
@@ -50,6 +74,8 @@ private slots:
     void outroProgramaComALojaAbertaNadaMuda_data();
     void outroProgramaComALojaAbertaNadaMuda();
     void invocaveisNoLugarDaTabela();
+    void lojaContinuaTravadaDepoisDeCadaOperacao_data();
+    void lojaContinuaTravadaDepoisDeCadaOperacao();
 };
 
 void TstManutencao::copiaNomeadaPeloRelogioComSufixoNoMesmoSegundo()
@@ -104,15 +130,15 @@ void TstManutencao::copiaLevaOQueAindaEstaNoWal()
     QVERIFY(ficheiroTemLinha(caminho, QStringLiteral("SELECT 1 FROM artigos WHERE designacao = 'Só no WAL'")));
 }
 
-void TstManutencao::copiaRecusadaQuandoOutroLeitorImpedeOCheckpoint()
+void TstManutencao::copiaComOutroLeitorNumaVersaoAntigaLevaTudo()
 {
     BdTeste t;
     QVERIFY(t.ok());
     fixarRelogio(t.db(), MOMENTO);
     QVERIFY(t.sql(QStringLiteral("PRAGMA busy_timeout = 0")));
     {
-        // Another program reads an older snapshot, so the checkpoint cannot move the
-        // newer commit into the main file: a copy of that file would miss it.
+        // Another program reads an older snapshot, so the newer commit cannot move from
+        // the WAL into the main file: the copy takes it all the same.
         QSqlDatabase outro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro_programa"));
         outro.setDatabaseName(t.caminho());
         QVERIFY(outro.open());
@@ -123,18 +149,13 @@ void TstManutencao::copiaRecusadaQuandoOutroLeitorImpedeOCheckpoint()
 
         QString caminho;
         QString erro;
-        QVERIFY(!t.db()->copiaSegurancaTrocaLoja(&caminho, &erro));
-        QCOMPARE(erro, I18n::t(QStringLiteral("erro.copia_checkpoint_falhou")));
-        QVERIFY(!QFile::exists(caminho));
+        QVERIFY2(t.db()->copiaSegurancaTrocaLoja(&caminho, &erro), qPrintable(erro));
+        QVERIFY(ficheiroTemLinha(caminho, QStringLiteral("SELECT 1 FROM artigos WHERE designacao = 'Depois da leitura'")));
         leitura.exec(QStringLiteral("ROLLBACK"));
         leitura.finish();
         outro.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("outro_programa"));
-    QString caminho;
-    QString erro;
-    QVERIFY2(t.db()->copiaSegurancaTrocaLoja(&caminho, &erro), qPrintable(erro));
-    QVERIFY(ficheiroTemLinha(caminho, QStringLiteral("SELECT 1 FROM artigos WHERE designacao = 'Depois da leitura'")));
 }
 
 void TstManutencao::limpezaEsvaziaALojaEGuardaOResto()
@@ -409,6 +430,110 @@ void TstManutencao::invocaveisNoLugarDaTabela()
     };
     for (int i = 0; i < esperadas.size(); ++i)
         QCOMPARE(mo->method(inicio + 1 + i).methodSignature(), esperadas.at(i));
+}
+
+void TstManutencao::lojaContinuaTravadaDepoisDeCadaOperacao_data()
+{
+    // "durante": the other program tries while the operation still holds the store, right
+    // after its safety copy and wipe.
+    QTest::addColumn<QString>("operacao");
+    QTest::addColumn<bool>("durante");
+    QTest::newRow("backup") << QStringLiteral("backup") << false;
+    QTest::newRow("cópia de segurança") << QStringLiteral("copia") << false;
+    QTest::newRow("importação") << QStringLiteral("importacao") << false;
+    QTest::newRow("importação do próprio ficheiro da loja") << QStringLiteral("importacao_viva") << false;
+    QTest::newRow("reposição") << QStringLiteral("reposicao") << false;
+    QTest::newRow("reposição do próprio ficheiro da loja") << QStringLiteral("reposicao_viva") << false;
+    QTest::newRow("cópia e limpeza") << QStringLiteral("limpeza") << false;
+    QTest::newRow("cópia e limpeza, durante") << QStringLiteral("limpeza") << true;
+    QTest::newRow("desbloqueio com reset") << QStringLiteral("reset") << false;
+    QTest::newRow("limpeza de movimentos") << QStringLiteral("movimentos") << false;
+    QTest::newRow("troca de loja") << QStringLiteral("troca") << false;
+}
+
+// Whatever this program did to the store (a copy of it above all), it still holds the
+// store's locks while it has it open: another program's attempt to keep everyone else off
+// the store (as its restore or wipe would) is refused, and every sale either program
+// acknowledges afterwards is in the store.
+void TstManutencao::lojaContinuaTravadaDepoisDeCadaOperacao()
+{
+    QFETCH(QString, operacao);
+    QFETCH(bool, durante);
+    BdTeste t;
+    QVERIFY(t.ok());
+    fixarRelogio(t.db(), MOMENTO);
+    TrabalhosDaLoja trabalhos(t);
+    QVERIFY(trabalhos.pronto());
+    const QString configLoja = t.pasta() + QStringLiteral("/mesma_loja.json");
+    QVERIFY(escreverFicheiro(configLoja, R"({"sync_servidor_url": "https://central.exemplo.pt", )"
+                                         R"("sync_api_key": "k", "sync_loja_id": 7})"));
+
+    QString tentativaDurante;
+    if (durante) {
+        connect(t.db(), &DatabaseManager::catalogoAlterado, this, [&] {
+            if (!tentativaDurante.isEmpty())
+                return;
+            SegundoPrograma outro(QStringLiteral("exclusao"), t.caminho());
+            tentativaDurante = outro.iniciar() ? outro.proximaLinha() : QStringLiteral("não arrancou");
+            outro.esperarFim();
+        });
+    }
+
+    fixarRelogio(t.db(), MOMENTO.addSecs(1));
+    QString erro;
+    QString caminho;
+    bool ok = false;
+    if (operacao == QLatin1String("backup"))
+        ok = t.db()->fazerBackupManual(QStringLiteral("fecho"), &caminho, &erro);
+    else if (operacao == QLatin1String("copia"))
+        ok = t.db()->copiaSegurancaTrocaLoja(&caminho, &erro);
+    else if (operacao == QLatin1String("importacao"))
+        ok = t.db()->importarConfigJsonQml(configLoja).value(QStringLiteral("ok")).toBool();
+    else if (operacao == QLatin1String("importacao_viva"))
+        ok = !t.db()->importarConfigJsonQml(t.caminho()).value(QStringLiteral("ok")).toBool();
+    else if (operacao == QLatin1String("reposicao"))
+        ok = trabalhos.executar(TrabalhosDaLoja::Reposicao, &erro);
+    else if (operacao == QLatin1String("reposicao_viva"))
+        ok = !t.db()->reporBackup(t.caminho(), &erro);
+    else if (operacao == QLatin1String("limpeza"))
+        ok = trabalhos.executar(TrabalhosDaLoja::CopiaELimpeza, &erro);
+    else if (operacao == QLatin1String("reset"))
+        ok = trabalhos.executar(TrabalhosDaLoja::DesbloqueioComReset, &erro);
+    else if (operacao == QLatin1String("movimentos"))
+        ok = trabalhos.executar(TrabalhosDaLoja::LimpezaMovimentos, &erro);
+    else
+        ok = trabalhos.executar(TrabalhosDaLoja::TrocaDeLoja, &erro);
+    QVERIFY2(ok, qPrintable(erro));
+    if (durante)
+        QVERIFY2(tentativaDurante.startsWith(QLatin1String("recusada")), qPrintable(tentativaDurante));
+
+    QVERIFY(prontaParaVender(t));
+    const int docsAntes = contar(t, QStringLiteral("docs"));
+    QVERIFY2(venderAqui(t, &erro) > 0, qPrintable(erro));
+
+    SegundoPrograma outro(QStringLiteral("exclusao"), t.caminho());
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+    const QString tentativa = outro.proximaLinha();
+    QVERIFY2(tentativa.startsWith(QLatin1String("recusada")), qPrintable(tentativa));
+    QCOMPARE(outro.esperarFim(), 0);
+
+    SegundoPrograma vendedor(QStringLiteral("aberto"), t.caminho(), {{QStringLiteral("POS_SEGUNDO_ARTIGO"), QStringLiteral("1")}});
+    QVERIFY2(vendedor.iniciar(), qPrintable(vendedor.erros()));
+    const QString vendaDoOutro = vendedor.pedir("vender");
+    QVERIFY2(vendaDoOutro.startsWith(QLatin1String("ok ")), qPrintable(vendaDoOutro));
+    QVERIFY2(venderAqui(t, &erro) > 0, qPrintable(erro));
+    QVERIFY2(vendedor.terminar(), qPrintable(vendedor.erros()));
+
+    // Read from the file by a connection of its own: the three sales are in the store.
+    t.db()->fechar();
+    int docsDepois = -1;
+    QVERIFY(noFicheiro(t.caminho(), [&](QSqlQuery &q) {
+        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM docs")) || !q.next())
+            return false;
+        docsDepois = q.value(0).toInt();
+        return q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() && q.value(0).toString() == QLatin1String("ok");
+    }));
+    QCOMPARE(docsDepois, docsAntes + 3);
 }
 
 int main(int argc, char **argv)

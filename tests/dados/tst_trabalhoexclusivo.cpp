@@ -11,8 +11,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -42,6 +47,9 @@ private slots:
     void outroProgramaComAGuardaRecusaTudo_data();
     void outroProgramaComAGuardaRecusaTudo();
     void guardaDeProgramaMortoFicaLivre();
+    void nuncaDoisDetentores_data();
+    void nuncaDoisDetentores();
+    void detentorParadoAntesDoRotuloGuardaATrava();
     void doisProgramasASincronizarNadaVaiDuasVezes();
 };
 
@@ -189,6 +197,59 @@ void TstTrabalhoExclusivo::guardaDeProgramaMortoFicaLivre()
     vazio.close();
     TrabalhoExclusivo depois(t.db());
     QVERIFY(depois.obtido());
+}
+
+void TstTrabalhoExclusivo::nuncaDoisDetentores_data()
+{
+    QTest::addColumn<bool>("restos");
+    QTest::newRow("sem ficheiro deixado") << false;
+    QTest::newRow("com ficheiros vazios deixados") << true;
+}
+
+// Programs racing for the store's job lock, round after round, with or without the empty
+// lock files a killed program leaves: never two holders at once.
+void TstTrabalhoExclusivo::nuncaDoisDetentores()
+{
+    QFETCH(bool, restos);
+    QTemporaryDir pasta;
+    QVERIFY(pasta.isValid());
+    const QString bd = pasta.filePath(QStringLiteral("loja.sqlite"));
+    const QMap<QString, QString> variaveis{{QStringLiteral("POS_SEGUNDO_N"), QStringLiteral("300")},
+                                           {QStringLiteral("POS_SEGUNDO_RESTOS"), restos ? QStringLiteral("1") : QStringLiteral("0")}};
+    std::vector<std::unique_ptr<SegundoPrograma>> programas;
+    for (int i = 0; i < 4; ++i) {
+        programas.push_back(std::make_unique<SegundoPrograma>(QStringLiteral("corrida"), bd, variaveis));
+        QVERIFY2(programas.back()->iniciar(), qPrintable(programas.back()->erros()));
+    }
+    for (auto &p : programas)
+        p->enviar("vai");
+    int obtidas = 0;
+    for (auto &p : programas) {
+        const QString linha = p->proximaLinha();
+        QVERIFY2(linha.startsWith(QLatin1String("obtidas ")), qPrintable(linha + p->erros()));
+        obtidas += linha.mid(8).toInt();
+        QCOMPARE(p->esperarFim(), 0);
+    }
+    QVERIFY(obtidas > 0);
+}
+
+// A program that has the lock but has not yet written its label into the file (paused
+// between its steps) still holds it, however long the file stays empty.
+void TstTrabalhoExclusivo::detentorParadoAntesDoRotuloGuardaATrava()
+{
+    BdTeste t;
+    QVERIFY(t.ok());
+    SegundoPrograma outro(QStringLiteral("trava_vazia"), t.caminho());
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+    QCOMPARE(QFileInfo(t.caminho() + QStringLiteral(".lock")).size(), 0);
+    QTest::qWait(300);
+    {
+        TrabalhoExclusivo aqui(t.db());
+        QVERIFY(!aqui.obtido());
+    }
+    QVERIFY2(outro.terminar(), qPrintable(outro.erros()));
+    TrabalhoExclusivo aqui(t.db());
+    QVERIFY(aqui.obtido());
 }
 
 // Two programs on the same store start a sync run at the same time (the second while the

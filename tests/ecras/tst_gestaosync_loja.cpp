@@ -107,6 +107,7 @@ private Q_SLOTS:
     void importarCamposDoFicheiro_data();
     void importarCamposDoFicheiro();
     void importarMesmaLojaGravaTudo();
+    void importarUrlComUtilizadorNaoOMostra_data();
     void importarUrlComUtilizadorNaoOMostra();
     void importarModuloFiscal_data();
     void importarModuloFiscal();
@@ -209,20 +210,38 @@ void TstGestaoSyncLoja::importarMesmaLojaGravaTudo()
     QCOMPARE(c.ligado.servidor.contar(ServidorSyncFalso::PERFIL_LOJA), 0);
 }
 
-// A server address with a user and a password works as given, but no message and no
-// label of the console shows its user information.
+void TstGestaoSyncLoja::importarUrlComUtilizadorNaoOMostra_data()
+{
+    QTest::addColumn<QString>("utilizador");
+    QTest::addColumn<bool>("recusado");
+    QTest::newRow("utilizador e palavra-passe") << QStringLiteral("gerente:palavra-secreta") << true;
+    QTest::newRow("só utilizador") << QStringLiteral("gerente") << false;
+}
+
+// A server address with a password is a credential in clear: the import refuses it with a
+// message that does not show it, and writes nothing. One with a user alone works as
+// given, but no message and no label of the console shows its user information.
 void TstGestaoSyncLoja::importarUrlComUtilizadorNaoOMostra()
 {
+    QFETCH(QString, utilizador);
+    QFETCH(bool, recusado);
     Consola c;
     c.ligado.servidor.responder(ServidorSyncFalso::PING, lojaComVendas());
+    const QString urlAntes = c.config("sync_servidor_url");
     QUrl url(c.ligado.servidor.url());
     const QString semUtilizador = url.toString();
-    url.setUserInfo(QStringLiteral("gerente:palavra-secreta"));
+    url.setUserInfo(utilizador);
     const QByteArray json = QStringLiteral(R"({"sync_servidor_url":"%1","sync_api_key":"k","sync_loja_id":3})")
                                 .arg(url.toString())
                                 .toUtf8();
     RoteiroModal roteiro({ RoteiroModal::escolherFicheiro(c.gravarJson(json)), RoteiroModal::ok(), responder(false) });
     c.importar();
+    if (recusado) {
+        QCOMPARE(roteiro.mensagens, QStringList { msg("erro.servidor_url_com_senha") });
+        QCOMPARE(c.config("sync_servidor_url"), urlAntes);
+        QCOMPARE(c.ligado.servidor.pedidos().size(), 0);
+        return;
+    }
     QCOMPARE(roteiro.mensagens.value(0),
         msg("gestao.sync_importar_ok", { { "loja", "" }, { "id", "3" }, { "url", semUtilizador } }));
     QCOMPARE(filho<QLabel>(&c.w, "lojaValorServidor")->text(), semUtilizador);

@@ -2,6 +2,7 @@
 
 #include "app/databasemanager.h"
 #include "app/trabalhoexclusivo.h"
+#include "db/db_manutencao.h"
 #include "support/vendasteste.h"
 #include "sync/websyncclient.h"
 
@@ -9,6 +10,8 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
@@ -154,6 +157,63 @@ int copiar(DatabaseManager &db)
     return falhas;
 }
 
+int tomarExclusao(DatabaseManager &db)
+{
+    ExclusaoOutrosProgramas exclusao(&db);
+    QString erro;
+    dizer(exclusao.obtida(&erro) ? QStringLiteral("obtida") : QStringLiteral("recusada ") + erro);
+    return 0;
+}
+
+// Rounds of the store's job lock against other programs doing the same; a holder marks its
+// turn with a file that only one may create, so a second holder shows.
+int correr(const QString &caminhoBd)
+{
+    const QString trava = caminhoBd + QStringLiteral(".lock");
+    const QString marca = caminhoBd + QStringLiteral(".dentro");
+    const int voltas = qEnvironmentVariableIntValue("POS_SEGUNDO_N");
+    const bool restos = qEnvironmentVariableIntValue("POS_SEGUNDO_RESTOS") == 1;
+    dizer(QStringLiteral("pronto"));
+    lerLinha();
+    int obtidas = 0;
+    int duplas = 0;
+    for (int i = 0; i < voltas; ++i) {
+        if (restos && i % 2 == 0) {
+            // What a program killed before it wrote anything leaves: an empty lock file.
+            QFile resto(trava);
+            if (resto.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                resto.close();
+        }
+        if (auto t = db_tomarTrava(trava)) {
+            ++obtidas;
+            QFile dentro(marca);
+            if (!dentro.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                ++duplas;
+                continue;
+            }
+            QThread::usleep(200 + QRandomGenerator::global()->bounded(300));
+            dentro.close();
+            QFile::remove(marca);
+        }
+        QThread::usleep(QRandomGenerator::global()->bounded(300));
+    }
+    dizer(QStringLiteral("obtidas %1").arg(obtidas));
+    return duplas;
+}
+
+// Holds the store's job lock as a program that has taken it but not yet written its label
+// (paused between its steps): the file is emptied, the lock stays, until "sair".
+int segurarTravaVazia(const QString &caminhoBd)
+{
+    const QString caminho = caminhoBd + QStringLiteral(".lock");
+    auto t = db_tomarTrava(caminho);
+    if (t)
+        QFile::resize(caminho, 0);
+    dizer(t ? QStringLiteral("pronto") : QStringLiteral("recusado"));
+    lerLinha();
+    return 0;
+}
+
 int sincronizar(DatabaseManager &db)
 {
     WebSyncClient cliente(&db);
@@ -178,10 +238,18 @@ int executarSegundoPrograma()
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     const QString papel = qEnvironmentVariable(VARIAVEL_PAPEL);
     const QString caminho = qEnvironmentVariable(VARIAVEL_BD);
+    if (papel == QLatin1String("corrida"))
+        return correr(caminho);
+    if (papel == QLatin1String("trava_vazia"))
+        return segurarTravaVazia(caminho);
     DatabaseManager db;
-    if (papel == QLatin1String("abrir"))
+    if (papel == QLatin1String("abrir") || papel == QLatin1String("exclusao"))
         dizer(QStringLiteral("pronto"));
     if (!db.ligarSqlite(caminho)) {
+        if (papel == QLatin1String("exclusao")) {
+            dizer(QStringLiteral("recusada ") + db.ultimoErro());
+            return 0;
+        }
         erros() << "sem base de dados: " << db.ultimoErro() << Qt::endl;
         return 100;
     }
@@ -203,6 +271,8 @@ int executarSegundoPrograma()
         return copiar(db);
     if (papel == QLatin1String("sincronizar"))
         return sincronizar(db);
+    if (papel == QLatin1String("exclusao"))
+        return tomarExclusao(db);
     erros() << "papel desconhecido: " << papel << Qt::endl;
     return 101;
 }

@@ -41,6 +41,16 @@
 //   "falhou <reason>".
 // - "abrir": says "pronto" before it opens the store, then prints the value of the
 //   configuration key "teste_marca" of the store it opened.
+// - "exclusao": says "pronto" before it opens the store, then tries to keep every other
+//   program off it (as a restore or a wipe does) and prints "obtida", or "recusada
+//   <reason>" when the store does not open or the exclusion is refused.
+// - "corrida": no database; after "pronto" and a line, POS_SEGUNDO_N rounds of taking and
+//   letting go the store's job lock (with POS_SEGUNDO_RESTOS=1, an empty lock file left
+//   behind every other round, as a killed program leaves it); prints "obtidas <n>", and
+//   the exit code counts the rounds in which another holder had the lock at the same time.
+// - "trava_vazia": no database; takes the store's job lock, empties its file (a holder
+//   paused before it wrote its label), says "pronto" ("recusado" when it could not) and
+//   holds it until "sair".
 bool ehSegundoPrograma();
 int executarSegundoPrograma();
 

@@ -102,7 +102,7 @@ void GestaoWidget::onImportarConfig()
     if (caminho.isEmpty())
         return;
     FicheiroConfigLoja f;
-    switch (db_lerConfigLoja(caminho, &f)) {
+    switch (db_lerConfigLoja(caminho, &f, db->caminhoBaseDados())) {
     case LeituraConfigLoja::NaoAbriu:
         avisar(QMessageBox::Warning, t("gestao.sync_importar_erro_ler"), "importarErro");
         return;
@@ -111,6 +111,9 @@ void GestaoWidget::onImportarConfig()
         return;
     case LeituraConfigLoja::Incompleta:
         avisar(QMessageBox::Warning, t("gestao.sync_importar_erro_campos"), "importarErro");
+        return;
+    case LeituraConfigLoja::UrlComSenha:
+        avisar(QMessageBox::Warning, t("erro.servidor_url_com_senha"), "importarErro");
         return;
     case LeituraConfigLoja::Lida:
         break;
