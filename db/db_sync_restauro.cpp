@@ -223,7 +223,8 @@ public:
         Falha,      // the look-up failed (its reason in erro())
     };
 
-    // For a restored row that no uid matched. With MesmaLinha, *idLocal is that row's id.
+    // For a restored row that no uid matched. With MesmaLinha or Colisao, *idLocal is the
+    // id of the row found.
     Resultado procurar(const QJsonObject &linha, const QString &uid, qint64 *idLocal)
     {
         if (!preparada)
@@ -236,12 +237,8 @@ public:
             return Resultado::Falha;
         Resultado r = Resultado::Livre;
         while (r != Resultado::Colisao && q.next()) {
-            if (uid.isEmpty() && q.value(1).toString().isEmpty()) {
-                *idLocal = q.value(0).toLongLong();
-                r = Resultado::MesmaLinha;
-            } else {
-                r = Resultado::Colisao;
-            }
+            *idLocal = q.value(0).toLongLong();
+            r = uid.isEmpty() && q.value(1).toString().isEmpty() ? Resultado::MesmaLinha : Resultado::Colisao;
         }
         q.finish();
         return r;
@@ -381,10 +378,13 @@ public:
         ProcuraNumero mesmoNumero(bd, docs);
         InsercaoJson inserirDoc(bd, docs, colunasDocs(), QString());
         InsercaoJson inserirLinha(bd, QStringLiteral("doc_linhas"), colunasDocLinhas(), QStringLiteral("doc_id"));
+        qint64 idAntes = 0;
+        if (!maiorId(docs, &idAntes))
+            return false;
         return percorrer("docs", [&](const QJsonObject &doc) {
             const qint64 idServidor = db_inteiroJson(doc.value(QStringLiteral("id")));
             qint64 idLocal = -1;
-            if (!procurarNumerada(procura, mesmoNumero, doc, &idLocal))
+            if (!procurarNumerada(procura, mesmoNumero, idAntes, doc, &idLocal))
                 return false;
             if (idLocal < 0 && !inserirComLinhas(inserirDoc, inserirLinha, doc, &idLocal))
                 return false;
@@ -405,9 +405,12 @@ public:
         InsercaoJson inserirLinha(bd, QStringLiteral("consulta_linhas"), colunasConsultaLinhas(),
                                   QStringLiteral("consulta_id"));
         const QString docIdFinal = QStringLiteral("doc_id_final");
+        qint64 idAntes = 0;
+        if (!maiorId(consultas, &idAntes))
+            return false;
         return percorrer("consultas", [&](const QJsonObject &elemento) {
             qint64 idLocal = -1;
-            if (!procurarNumerada(procura, mesmoNumero, elemento, &idLocal))
+            if (!procurarNumerada(procura, mesmoNumero, idAntes, elemento, &idLocal))
                 return false;
             if (idLocal >= 0)
                 return true;
@@ -476,13 +479,25 @@ private:
         return lido;
     }
 
+    // The highest id of `tabela` before this restore wrote to it: the rows above it are the
+    // restore's own.
+    bool maiorId(const QString &tabela, qint64 *id)
+    {
+        QSqlQuery q(bd);
+        if (!q.exec(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM %1").arg(tabela)) || !q.next())
+            return falhar(q.lastError().text());
+        *id = q.value(0).toLongLong();
+        return true;
+    }
+
     // The local id of a restored document or consultation (-1 in *idLocal when the till
     // does not hold it): by uid, else by its fiscal identity (mesmaIdentidade).
-    bool procurarNumerada(ProcuraUid &porUid, ProcuraNumero &porNumero, const QJsonObject &linha, qint64 *idLocal)
+    bool procurarNumerada(ProcuraUid &porUid, ProcuraNumero &porNumero, qint64 idAntes, const QJsonObject &linha,
+                          qint64 *idLocal)
     {
         const QString uidLinha = linha.value(uid).toString();
         *idLocal = porUid.id(uidLinha);
-        return *idLocal >= 0 || mesmaIdentidade(porNumero, linha, uidLinha, idLocal);
+        return *idLocal >= 0 || mesmaIdentidade(porNumero, idAntes, linha, uidLinha, idLocal);
     }
 
     // A new row, then each element of its member "linhas" as one of its lines; the new
@@ -504,21 +519,28 @@ private:
     // A row that no uid matched may go on unless the till holds another row with its type,
     // series and number, which would be a second document with the same fiscal identity:
     // then nothing is restored. True with *idLocal set when it is the row the till holds.
-    bool mesmaIdentidade(ProcuraNumero &procura, const QJsonObject &linha, const QString &uidLinha, qint64 *idLocal)
+    // A row of that identity that this restore wrote (above `idAntes`) means the reply
+    // itself holds the identity twice: refused too, without blaming the till's documents.
+    bool mesmaIdentidade(ProcuraNumero &procura, qint64 idAntes, const QJsonObject &linha, const QString &uidLinha,
+                         qint64 *idLocal)
     {
-        switch (procura.procurar(linha, uidLinha, idLocal)) {
-        case ProcuraNumero::Resultado::Livre:
-        case ProcuraNumero::Resultado::MesmaLinha:
+        qint64 encontrado = -1;
+        const ProcuraNumero::Resultado r = procura.procurar(linha, uidLinha, &encontrado);
+        if (r == ProcuraNumero::Resultado::Livre)
             return true;
-        case ProcuraNumero::Resultado::Falha:
+        if (r == ProcuraNumero::Resultado::Falha)
             return falhar(procura.erro());
-        case ProcuraNumero::Resultado::Colisao:
-            break;
-        }
         const QString documento = QStringLiteral("%1 %2/%3")
                                       .arg(linha.value(QStringLiteral("doc_type")).toString(),
                                            linha.value(QStringLiteral("doc_serie")).toString())
                                       .arg(db_inteiroJson(linha.value(QStringLiteral("numero"))));
+        if (encontrado > idAntes)
+            return falhar(
+                I18n::t(QStringLiteral("sync.erro_restauro_repetido"), {{QStringLiteral("documento"), documento}}));
+        if (r == ProcuraNumero::Resultado::MesmaLinha) {
+            *idLocal = encontrado;
+            return true;
+        }
         if (colisao)
             *colisao = documento;
         return falhar(
@@ -581,11 +603,16 @@ bool DatabaseManager::syncRestaurarHistorico(const QJsonObject &dados, QString *
     QBuffer corpo;
     corpo.setData(QJsonDocument(dados).toJson(QJsonDocument::Compact));
     corpo.open(QIODevice::ReadOnly);
-    return syncRestaurarHistorico(LeitorHistorico(&corpo), erro, colisao);
+    return syncRestaurarHistorico(LeitorHistorico(&corpo, agoraLocal().date()), erro, colisao);
 }
 
 bool DatabaseManager::syncRestaurarHistorico(const LeitorHistorico &leitor, QString *erro, QString *colisao)
 {
+    // An element that failed its check refuses the whole reply before anything is written.
+    if (!leitor.recusa().isEmpty()) {
+        *erro = leitor.recusa();
+        return false;
+    }
     const auto restaurar = [&](QString *e) {
         // A row written at the till and not pushed yet must still go out after the restore:
         // the first such row of each table bounds how far its cursor may rise. Rows restored

@@ -5,6 +5,9 @@
 
 #include "db/leitorhistorico.h"
 
+#include "app/i18n.h"
+#include "db/verificacaohistorico.h"
+
 #include <QIODevice>
 #include <QJsonArray>
 #include <QJsonValue>
@@ -14,6 +17,8 @@
 #include <cstring>
 #include <limits>
 #include <vector>
+
+using namespace VerificacaoHistorico;
 
 namespace {
 
@@ -39,6 +44,9 @@ public:
     }
 
     bool valido = false;
+    // A text value ran past LIMITE_TEXTO_BYTES: the stream ended there, so the reader
+    // never holds more of it.
+    bool excedido = false;
 
     Ch Peek() const { return pos < fim ? bloco[pos] : '\0'; }
     Ch Take()
@@ -52,7 +60,13 @@ public:
                 mendarSurrogate();
         } else if (c == '\\') {
             escapando = true;
+        } else if (c == '"') {
+            dentroTexto = !dentroTexto;
+            noTexto = 0;
+            return c;
         }
+        if (dentroTexto && ++noTexto > LeitorHistorico::LIMITE_TEXTO_BYTES)
+            parar();
         return c;
     }
     size_t Tell() const { return size_t(base + pos); }
@@ -124,8 +138,18 @@ private:
         std::memcpy(bloco + pos, "FFFD", 4);
     }
 
+    // Ends the stream here: the reader then sees a body that breaks off.
+    void parar()
+    {
+        excedido = true;
+        valido = false;
+        fim = pos;
+    }
+
     bool escapando = false;
     bool segundaMetade = false;
+    bool dentroTexto = false;
+    qint64 noTexto = 0;
 
     QIODevice *dispositivo;
     qint64 base;
@@ -139,51 +163,84 @@ QString texto(const char *s, rapidjson::SizeType n)
     return QString::fromUtf8(s, int(n));
 }
 
-// The first reading: the envelope, and where each top-level array begins.
+// The first reading: the envelope, where each top-level array begins, and the check of
+// every element of the four restored arrays (the members it reads collected as they come,
+// the check made at the element's end). Only the first element that fails is told; the
+// reading goes on, so that "ok" and "erro" are known wherever they stand.
 class Envelope : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Envelope>
 {
 public:
-    explicit Envelope(const Fluxo &fluxo)
+    Envelope(const Fluxo &fluxo, const QDate &hoje)
         : fluxo(fluxo)
+        , hoje(hoje)
     {
     }
 
     bool raizObjeto = false;
     bool aceite = false;
     QString erro;
+    QString recusa;
     std::map<QString, qint64> posicoes;
     std::map<QString, int> elementos;
 
-    bool Null() { return valor(Valor::Outro); }
-    bool Bool(bool b) { return valor(b ? Valor::Verdadeiro : Valor::Outro); }
-    bool Int(int) { return valor(Valor::Outro); }
-    bool Uint(unsigned) { return valor(Valor::Outro); }
-    bool Int64(int64_t) { return valor(Valor::Outro); }
-    bool Uint64(uint64_t) { return valor(Valor::Outro); }
-    bool Double(double) { return valor(Valor::Outro); }
+    bool Null() { return membro(Membro::Tipo::Nulo) && valor(Valor::Outro); }
+    bool Bool(bool b) { return membro(Membro::Tipo::Outro) && valor(b ? Valor::Verdadeiro : Valor::Outro); }
+    bool Int(int i) { return membro(Membro::Tipo::Inteiro, i) && valor(Valor::Outro); }
+    bool Uint(unsigned u) { return membro(Membro::Tipo::Inteiro, qint64(u)) && valor(Valor::Outro); }
+    bool Int64(int64_t i) { return membro(Membro::Tipo::Inteiro, i) && valor(Valor::Outro); }
+    bool Uint64(uint64_t u)
+    {
+        const bool cabe = u <= uint64_t(std::numeric_limits<qint64>::max());
+        return membro(Membro::Tipo::Inteiro, cabe ? qint64(u) : 0, !cabe) && valor(Valor::Outro);
+    }
+    bool Double(double) { return membro(Membro::Tipo::Outro) && valor(Valor::Outro); }
     bool String(const char *s, rapidjson::SizeType n, bool)
     {
         if (profundidade == 1 && chave == QLatin1String("erro")) {
             erro = texto(s, n);
             erroLido = true;
         }
+        if (campoAtual != NENHUM && profundidade == 3) {
+            elemento.membros[campoAtual].texto = texto(s, n);
+            membro(Membro::Tipo::Texto);
+        }
         return valor(Valor::Texto);
     }
-    bool StartObject() { return valor(Valor::Objeto) && ++profundidade <= PROFUNDIDADE_MAXIMA; }
+    bool StartObject()
+    {
+        if (profundidade == 2 && lista)
+            elemento.limpar();
+        return membro(Membro::Tipo::Outro) && valor(Valor::Objeto) && ++profundidade <= PROFUNDIDADE_MAXIMA;
+    }
     bool Key(const char *s, rapidjson::SizeType n, bool)
     {
         if (profundidade == 1) {
             chave = texto(s, n);
             posicaoChave = qint64(fluxo.Tell());
+        } else if (profundidade == 3 && lista) {
+            campoAtual = campoDe(s, n);
         }
         return true;
     }
     bool EndObject(rapidjson::SizeType)
     {
         --profundidade;
+        if (profundidade == 2 && lista)
+            verificarElemento();
         return true;
     }
-    bool StartArray() { return valor(Valor::Array) && ++profundidade <= PROFUNDIDADE_MAXIMA; }
+    bool StartArray()
+    {
+        const bool elementoArray = profundidade == 2 && lista;
+        if (!membro(Membro::Tipo::Outro) || !valor(Valor::Array) || ++profundidade > PROFUNDIDADE_MAXIMA)
+            return false;
+        // An element that is no object counts as an empty one.
+        if (elementoArray) {
+            elemento.limpar();
+            verificarElemento();
+        }
+        return true;
+    }
     bool EndArray(rapidjson::SizeType)
     {
         --profundidade;
@@ -207,21 +264,68 @@ private:
                 erro = QString();
             erroLido = false;
             arrayAtual = nullptr;
+            lista = nullptr;
             if (v == Valor::Array) {
                 posicoes[chave] = posicaoChave;
                 elementos[chave] = 0;
                 arrayAtual = &elementos[chave];
+                for (const Lista &l : LISTAS) {
+                    if (chave == QLatin1String(nomeDe(l)))
+                        lista = &l;
+                }
             } else {
                 posicoes.erase(chave);
                 elementos.erase(chave);
             }
         } else if (profundidade == 2 && arrayAtual) {
             ++*arrayAtual;
+            // A scalar element counts as an empty object.
+            if (lista && v != Valor::Objeto && v != Valor::Array) {
+                elemento.limpar();
+                verificarElemento();
+            }
         }
         return true;
     }
 
+    // A member of an element of a checked array: its value as met, when a check reads it.
+    // A value that is an object or an array counts as "other".
+    bool membro(Membro::Tipo tipo, qint64 inteiro = 0, bool foraDeAlcance = false)
+    {
+        if (profundidade == 3 && campoAtual != NENHUM) {
+            Membro &m = elemento.membros[campoAtual];
+            m.tipo = tipo;
+            m.inteiro = inteiro;
+            m.foraDeAlcance = foraDeAlcance;
+            campoAtual = NENHUM;
+        }
+        return true;
+    }
+
+    // The end of an element of a checked array: the first that fails is told.
+    void verificarElemento()
+    {
+        campoAtual = NENHUM;
+        if (!recusa.isEmpty())
+            return;
+        const Campo falha = verificar(*lista, elemento, hoje);
+        if (falha == NENHUM)
+            return;
+        QString nome = QStringLiteral("%1[%2]").arg(QLatin1String(nomeDe(*lista))).arg(*arrayAtual);
+        const Membro &uid = elemento.membros[Uid];
+        if (uid.tipo == Membro::Tipo::Texto && !uid.texto.isEmpty())
+            nome += QStringLiteral(" (uid %1)").arg(uid.texto.left(64));
+        recusa = I18n::t(QStringLiteral("sync.erro_restauro_campo"),
+                         {{QStringLiteral("elemento"), nome}, {QStringLiteral("campo"), QLatin1String(nomeDe(falha))}});
+    }
+
+    static constexpr Lista LISTAS[] = {Lista::Documentos, Lista::Consultas, Lista::Sessoes, Lista::Movimentos};
+
     const Fluxo &fluxo;
+    const QDate hoje;
+    const Lista *lista = nullptr;
+    Campo campoAtual = NENHUM;
+    Elemento elemento;
     int profundidade = 0;
     QString chave;
     qint64 posicaoChave = -1;
@@ -312,16 +416,24 @@ private:
 
 } // namespace
 
-LeitorHistorico::LeitorHistorico(QIODevice *fonte)
+LeitorHistorico::LeitorHistorico(QIODevice *fonte, const QDate &hoje)
     : fonte(fonte)
 {
     Fluxo fluxo(fonte, 0);
-    Envelope envelope(fluxo);
+    Envelope envelope(fluxo, hoje);
     rapidjson::Reader leitor;
-    if (!fluxo.valido || !leitor.Parse<LEITURA>(fluxo, envelope) || !envelope.raizObjeto)
+    const bool lido = fluxo.valido && leitor.Parse<LEITURA>(fluxo, envelope);
+    if (fluxo.excedido) {
+        excessivo = true;
+        textoRecusa = I18n::t(QStringLiteral("sync.erro_restauro_texto_longo"),
+                              {{QStringLiteral("limite"), QStringLiteral("%1 MB").arg(LIMITE_TEXTO_BYTES >> 20)}});
+        return;
+    }
+    if (!lido || !envelope.raizObjeto)
         return;
     aceite = envelope.aceite;
     textoErro = envelope.erro;
+    textoRecusa = envelope.recusa;
     for (const auto &p : envelope.posicoes)
         arrays[p.first] = Membro{p.second, envelope.elementos[p.first]};
 }

@@ -4,7 +4,12 @@
 // the memory, so it is never parsed into one document. The reply (a JSON object) is read
 // once whole to check it and take its envelope ("ok", "erro") and where each of its arrays
 // begins; then each array is read again element by element, one element held at a time.
+//
+// The first reading also checks every document, consultation, cash session and cash
+// movement before anything is written (verificacaohistorico.h), and refuses a reply with a
+// text value longer than LIMITE_TEXTO_BYTES without ever holding it.
 
+#include <QDate>
 #include <QJsonObject>
 #include <QString>
 
@@ -16,14 +21,24 @@ class QIODevice;
 class LeitorHistorico
 {
 public:
+    // A text value (or member name) of the reply longer than this, in bytes as sent,
+    // refuses the whole reply.
+    static constexpr qint64 LIMITE_TEXTO_BYTES = 1 << 20;
+
     // Reads the whole of `fonte` (a seekable device, left open) once. A body that is not
     // one JSON object (empty, broken, an array, nested too deep) reads as an empty object.
-    explicit LeitorHistorico(QIODevice *fonte);
+    // Dates of the history may not be later than the day after `hoje` (the till's day).
+    LeitorHistorico(QIODevice *fonte, const QDate &hoje);
 
     // Whether the member "ok" is the JSON true.
     bool ok() const { return aceite; }
     // The member "erro" when it is a string; a null string otherwise.
     QString erro() const { return textoErro; }
+    // Why the reply cannot be restored although it may read as JSON: a text value over the
+    // limit, or the first element whose member fails its check (translated); empty when
+    // neither. A text over the limit stops the reading, so ok() may then be false too.
+    QString recusa() const { return textoRecusa; }
+    bool textoExcessivo() const { return excessivo; }
     // The number of elements of the array member `membro`; 0 when it is missing or no
     // array.
     int contar(const QString &membro) const;
@@ -42,6 +57,8 @@ private:
 
     QIODevice *fonte = nullptr;
     bool aceite = false;
+    bool excessivo = false;
     QString textoErro;
+    QString textoRecusa;
     std::map<QString, Membro> arrays;
 };
