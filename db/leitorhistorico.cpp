@@ -9,8 +9,6 @@
 #include "db/verificacaohistorico.h"
 
 #include <QIODevice>
-#include <QJsonArray>
-#include <QJsonValue>
 
 #include <rapidjson/reader.h>
 
@@ -333,88 +331,181 @@ private:
     int *arrayAtual = nullptr;
 };
 
-// The second reading of one array: each element built as a JSON value and handed over.
-class Elementos : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Elementos>
+// The members of one level (an element, or one of its lines) in slot order. Servers
+// send every element's members in the same order, so the slot after the last one found is
+// tried first; any other order still finds them, member by member.
+class Membros
 {
 public:
-    explicit Elementos(const std::function<bool(const QJsonObject &)> &porElemento)
-        : porElemento(porElemento)
+    explicit Membros(const QByteArrayList &nomes)
+        : nomes(nomes)
     {
     }
+    int tamanho() const { return int(nomes.size()); }
+    // The slot of the member named by the n bytes at s, or -1.
+    int slot(const char *s, rapidjson::SizeType n)
+    {
+        const int total = int(nomes.size());
+        for (int k = 0; k < total; ++k) {
+            const int i = (proximo + k) % total;
+            const QByteArray &nome = nomes.at(i);
+            if (nome.size() == qsizetype(n) && std::memcmp(nome.constData(), s, n) == 0) {
+                proximo = i + 1 == total ? 0 : i + 1;
+                return i;
+            }
+        }
+        return -1;
+    }
 
-    bool Null() { return valor(QJsonValue(QJsonValue::Null)); }
-    bool Bool(bool b) { return valor(b); }
-    bool Int(int i) { return valor(qint64(i)); }
-    bool Uint(unsigned u) { return valor(qint64(u)); }
-    bool Int64(int64_t i) { return valor(qint64(i)); }
+private:
+    const QByteArrayList &nomes;
+    int proximo = 0;
+};
+
+} // namespace
+
+// The second reading of one array: each element read into its slots and handed over.
+// Depth counts from the array: 1 inside it, 2 inside an element, 3 inside its "linhas",
+// 4 inside a line; any other object or array is a value that reads as null.
+class LeitorElementos : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, LeitorElementos>
+{
+public:
+    LeitorElementos(const FormatoElemento &formato, const std::function<bool(ElementoHistorico &)> &porElemento)
+        : doElemento(formato.membros)
+        , daLinha(formato.membrosLinha)
+        , porElemento(porElemento)
+    {
+        elemento.valores.resize(std::size_t(doElemento.tamanho()));
+    }
+
+    bool Null() { return valor(QVariant()); }
+    bool Bool(bool b) { return valor(int(b)); }
+    bool Int(int i) { return valor(qlonglong(i)); }
+    bool Uint(unsigned u) { return valor(qlonglong(u)); }
+    bool Int64(int64_t i) { return valor(qlonglong(i)); }
     bool Uint64(uint64_t u)
     {
         // Beyond a 64-bit integer a number is a double, as the program's JSON reader has it.
         if (u <= uint64_t(std::numeric_limits<qint64>::max()))
-            return valor(qint64(u));
+            return valor(qlonglong(u));
         return valor(double(u));
     }
     bool Double(double d) { return valor(d); }
-    bool String(const char *s, rapidjson::SizeType n, bool) { return valor(texto(s, n)); }
-    bool StartObject()
+    bool String(const char *s, rapidjson::SizeType n, bool)
     {
-        if (pilha.empty())
-            return false; // the member is an array
-        pilha.push_back(Nivel{true, {}, {}, {}});
-        return true;
+        // Only a text that goes into a slot is made.
+        if (slot >= 0 && alvo())
+            return valor(texto(s, n));
+        return valor(QVariant());
     }
     bool Key(const char *s, rapidjson::SizeType n, bool)
     {
-        pilha.back().chave = texto(s, n);
+        if (profundidade == 2) {
+            slot = doElemento.slot(s, n);
+            chaveLinhas = daLinha.tamanho() > 0 && n == 6 && std::memcmp(s, "linhas", 6) == 0;
+        } else if (profundidade == 4 && emLinhas) {
+            slot = daLinha.slot(s, n);
+        }
+        return true;
+    }
+    bool StartObject()
+    {
+        if (profundidade == 0)
+            return false; // the member is no array
+        if (profundidade == 1)
+            comecarElemento();
+        else if (profundidade == 3 && emLinhas)
+            comecarLinha();
+        else
+            valor(QVariant());
+        ++profundidade;
         return true;
     }
     bool EndObject(rapidjson::SizeType)
     {
-        const QJsonObject o = std::move(pilha.back().objeto);
-        pilha.pop_back();
-        return valor(o);
+        --profundidade;
+        return profundidade != 1 || entregar();
     }
     bool StartArray()
     {
-        pilha.push_back(Nivel{false, {}, {}, {}});
+        if (profundidade == 1)
+            comecarElemento(); // an element that is no object: one without members
+        else if (profundidade == 2 && chaveLinhas)
+            emLinhas = true;
+        else if (profundidade == 3 && emLinhas)
+            comecarLinha(); // a line that is no object: one without members
+        else if (profundidade > 0)
+            valor(QVariant());
+        ++profundidade;
         return true;
     }
     bool EndArray(rapidjson::SizeType)
     {
-        const QJsonArray a = std::move(pilha.back().array);
-        pilha.pop_back();
-        return pilha.empty() || valor(a);
+        --profundidade;
+        if (profundidade == 2)
+            emLinhas = false;
+        return profundidade != 1 || entregar();
     }
 
-    bool parado = false;
-
 private:
-    struct Nivel {
-        bool ehObjeto;
-        QJsonObject objeto;
-        QJsonArray array;
-        QString chave;
-    };
+    // Whether a value at this depth belongs in a slot: a member of the element, or of one
+    // of its lines.
+    bool alvo() const { return profundidade == 2 || (profundidade == 4 && emLinhas); }
 
-    bool valor(const QJsonValue &v)
+    bool valor(const QVariant &v)
     {
-        if (pilha.size() == 1) {
-            parado = !porElemento(v.toObject());
-            return !parado;
+        if (profundidade == 1) {
+            comecarElemento(); // a scalar element: one without members
+            return entregar();
         }
-        Nivel &n = pilha.back();
-        if (n.ehObjeto)
-            n.objeto.insert(n.chave, v);
-        else
-            n.array.append(v);
+        if (profundidade == 3 && emLinhas) {
+            comecarLinha();
+            return true;
+        }
+        if (slot >= 0 && alvo()) {
+            if (profundidade == 2)
+                elemento.valores[std::size_t(slot)] = v;
+            else
+                elemento.valoresLinhas[std::size_t(elemento.nLinhas - 1)][std::size_t(slot)] = v;
+        }
+        slot = -1;
         return true;
     }
 
-    const std::function<bool(const QJsonObject &)> &porElemento;
-    std::vector<Nivel> pilha;
+    void comecarElemento()
+    {
+        for (QVariant &v : elemento.valores)
+            v = QVariant();
+        elemento.nLinhas = 0;
+        slot = -1;
+        chaveLinhas = false;
+        emLinhas = false;
+    }
+
+    void comecarLinha()
+    {
+        const std::size_t l = std::size_t(elemento.nLinhas++);
+        if (elemento.valoresLinhas.size() <= l) {
+            elemento.valoresLinhas.emplace_back(std::size_t(daLinha.tamanho()));
+        } else {
+            for (QVariant &v : elemento.valoresLinhas[l])
+                v = QVariant();
+        }
+        slot = -1;
+    }
+
+    bool entregar() { return porElemento(elemento); }
+
+    Membros doElemento;
+    Membros daLinha;
+    const std::function<bool(ElementoHistorico &)> &porElemento;
+    ElementoHistorico elemento;
+    int profundidade = 0;
+    int slot = -1;
+    bool chaveLinhas = false;
+    bool emLinhas = false;
 };
 
-} // namespace
 
 LeitorHistorico::LeitorHistorico(QIODevice *fonte, const QDate &hoje)
     : fonte(fonte)
@@ -444,8 +535,8 @@ int LeitorHistorico::contar(const QString &membro) const
     return it == arrays.end() ? 0 : it->second.elementos;
 }
 
-bool LeitorHistorico::percorrer(const QString &membro,
-                                const std::function<bool(const QJsonObject &)> &porElemento) const
+bool LeitorHistorico::percorrer(const QString &membro, const FormatoElemento &formato,
+                                const std::function<bool(ElementoHistorico &)> &porElemento) const
 {
     const auto it = arrays.find(membro);
     if (it == arrays.end())
@@ -454,7 +545,7 @@ bool LeitorHistorico::percorrer(const QString &membro,
     if (!fluxo.valido)
         return false;
     fluxo.saltarDoisPontos();
-    Elementos elementos(porElemento);
+    LeitorElementos elementos(formato, porElemento);
     rapidjson::Reader leitor;
     return bool(leitor.Parse<LEITURA | rapidjson::kParseStopWhenDoneFlag>(fluxo, elementos));
 }
