@@ -23,18 +23,23 @@ namespace {
 // How deep a reply may nest, as the JSON reader of the rest of the program allows.
 const int PROFUNDIDADE_MAXIMA = 1024;
 
-// The flags of both readings: constant stack, UTF-8 checked, numbers read exactly.
-constexpr unsigned LEITURA =
-    rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
+// The flags of the readings: a constant stack for both. The first checks the UTF-8 of the
+// whole body, so the second need not; the second reads the numbers that it stores
+// exactly, while the first only tells whole numbers from the rest.
+constexpr unsigned LEITURA_VERIFICACAO = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
+constexpr unsigned LEITURA_ELEMENTOS =
+    rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag | rapidjson::kParseStopWhenDoneFlag;
 
-// A read-only stream over a device, from a given position, in blocks.
+// A read-only stream over a device, from a given position, in blocks. With
+// `limitarTexto`, a text value longer than LIMITE_TEXTO_BYTES ends it.
 class Fluxo
 {
 public:
     typedef char Ch;
 
-    Fluxo(QIODevice *dispositivo, qint64 inicio)
-        : dispositivo(dispositivo)
+    Fluxo(QIODevice *dispositivo, qint64 inicio, bool limitarTexto)
+        : limitarTexto(limitarTexto)
+        , dispositivo(dispositivo)
         , base(inicio)
     {
         valido = dispositivo->seek(inicio);
@@ -58,7 +63,7 @@ public:
                 mendarSurrogate();
         } else if (c == '\\') {
             escapando = true;
-        } else if (c == '"') {
+        } else if (c == '"' && limitarTexto) {
             dentroTexto = !dentroTexto;
             noTexto = 0;
             return c;
@@ -144,6 +149,7 @@ private:
         fim = pos;
     }
 
+    const bool limitarTexto;
     bool escapando = false;
     bool segundaMetade = false;
     bool dentroTexto = false;
@@ -510,10 +516,10 @@ private:
 LeitorHistorico::LeitorHistorico(QIODevice *fonte, const QDate &hoje)
     : fonte(fonte)
 {
-    Fluxo fluxo(fonte, 0);
+    Fluxo fluxo(fonte, 0, true);
     Envelope envelope(fluxo, hoje);
     rapidjson::Reader leitor;
-    const bool lido = fluxo.valido && leitor.Parse<LEITURA>(fluxo, envelope);
+    const bool lido = fluxo.valido && leitor.Parse<LEITURA_VERIFICACAO>(fluxo, envelope);
     if (fluxo.excedido) {
         excessivo = true;
         textoRecusa = I18n::t(QStringLiteral("sync.erro_restauro_texto_longo"),
@@ -541,11 +547,11 @@ bool LeitorHistorico::percorrer(const QString &membro, const FormatoElemento &fo
     const auto it = arrays.find(membro);
     if (it == arrays.end())
         return true;
-    Fluxo fluxo(fonte, it->second.posicao);
+    Fluxo fluxo(fonte, it->second.posicao, false);
     if (!fluxo.valido)
         return false;
     fluxo.saltarDoisPontos();
     LeitorElementos elementos(formato, porElemento);
     rapidjson::Reader leitor;
-    return bool(leitor.Parse<LEITURA | rapidjson::kParseStopWhenDoneFlag>(fluxo, elementos));
+    return bool(leitor.Parse<LEITURA_ELEMENTOS>(fluxo, elementos));
 }

@@ -7,8 +7,12 @@ namespace VerificacaoHistorico {
 
 namespace {
 
-const char *const NOMES[NENHUM] = {"numero", "tipo_doc", "doc_type", "d_doc", "h_doc",
-                                   "data_abertura", "data_fecho", "d", "h", "uid"};
+struct Nome {
+    const char *texto;
+    std::size_t tamanho;
+};
+constexpr Nome NOMES[NENHUM] = {{"numero", 6}, {"tipo_doc", 8},       {"doc_type", 8},    {"d_doc", 5}, {"h_doc", 5},
+                                {"data_abertura", 13}, {"data_fecho", 10}, {"d", 1}, {"h", 1}, {"uid", 3}};
 
 // The document types that each numbered table holds: type number and code.
 struct TipoDocumento {
@@ -92,7 +96,7 @@ Campo verificarNumerado(const Elemento &e, const TipoDocumento *tipos, std::size
 Campo campoDe(const char *nome, std::size_t n)
 {
     for (int c = 0; c < NENHUM; ++c) {
-        if (std::strlen(NOMES[c]) == n && std::memcmp(NOMES[c], nome, n) == 0)
+        if (NOMES[c].tamanho == n && std::memcmp(NOMES[c].texto, nome, n) == 0)
             return Campo(c);
     }
     return NENHUM;
@@ -100,7 +104,7 @@ Campo campoDe(const char *nome, std::size_t n)
 
 const char *nomeDe(Campo campo)
 {
-    return campo < NENHUM ? NOMES[campo] : "";
+    return campo < NENHUM ? NOMES[campo].texto : "";
 }
 
 const char *nomeDe(Lista lista)
