@@ -18,6 +18,17 @@
 // program that answers the same "--restaurar <url> <folder>" (an older version of the
 // restore, say), that program restores the same reply too, right after this one's, and
 // the ratio of the two times is printed.
+//
+// History restore, measured side by side on the same reply on a shared 8-core machine
+// under load, against the in-memory restore that came before the streamed one (built from
+// its commit as a child program that answers "--restaurar"):
+//   10,000 documents: 2.3-2.7 s against 2.3-4.7 s (×0.5-1.15), peak 32-34 MB against 180 MB;
+//   100,000 documents: 22.2-26.1 s against 26.5-26.9 s (×0.84-1.07 over three runs, 24.2 s
+//   against 22.7 s in the last), peak 61-62 MB against 1,586 MB.
+// The streamed restore before it read the elements into JSON objects and kept an 8 MB
+// page cache: 4.98 s against 2.41 s at 10,000 (×2.07) and 51.6 s against 30.6 s at 100,000
+// (×1.68), peak 32-36 MB. The peak is now bounded by the restore's 32 MB page cache, so
+// it no longer grows once a history fills that cache.
 
 #include "app/databasemanager.h"
 #include "bench/lojagrande.h"
