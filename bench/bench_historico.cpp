@@ -23,8 +23,8 @@
 // under load, against the in-memory restore that came before the streamed one (built from
 // its commit as a child program that answers "--restaurar"):
 //   10,000 documents: 2.3-2.7 s against 2.3-4.7 s (×0.5-1.15), peak 32-34 MB against 180 MB;
-//   100,000 documents: 22.2-26.1 s against 26.5-26.9 s (×0.84-1.07 over three runs, 24.2 s
-//   against 22.7 s in the last), peak 61-62 MB against 1,586 MB.
+//   100,000 documents: 26.1 s against 26.7 s (×0.98) and 24.2 s against 22.7 s (×1.07),
+//   peak 61-62 MB against 1,586 MB.
 // The streamed restore before it read the elements into JSON objects and kept an 8 MB
 // page cache: 4.98 s against 2.41 s at 10,000 (×2.07) and 51.6 s against 30.6 s at 100,000
 // (×1.68), peak 32-36 MB. The peak is now bounded by the restore's 32 MB page cache, so
