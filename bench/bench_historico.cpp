@@ -14,7 +14,21 @@
 //
 // The history restore runs in a child process of this program (so its peak memory is its
 // own) against a small HTTP server here that streams the reply from a file, as the
-// central server would send it.
+// central server would send it. With POS_BENCH_RESTAURO_REFERENCIA naming another build's
+// program that answers the same "--restaurar <url> <folder>" (an older version of the
+// restore, say), that program restores the same reply too, right after this one's, and
+// the ratio of the two times is printed.
+//
+// History restore, measured side by side on the same reply on a shared 8-core machine
+// under load, against the in-memory restore that came before the streamed one (built from
+// its commit as a child program that answers "--restaurar"):
+//   10,000 documents: 2.3-2.7 s against 2.3-4.7 s (×0.5-1.15), peak 32-34 MB against 180 MB;
+//   100,000 documents: 26.1 s against 26.7 s (×0.98) and 24.2 s against 22.7 s (×1.07),
+//   peak 61-62 MB against 1,586 MB.
+// The streamed restore before it read the elements into JSON objects and kept an 8 MB
+// page cache: 4.98 s against 2.41 s at 10,000 (×2.07) and 51.6 s against 30.6 s at 100,000
+// (×1.68), peak 32-36 MB. The peak is now bounded by the restore's 32 MB page cache, so
+// it no longer grows once a history fills that cache.
 
 #include "app/databasemanager.h"
 #include "bench/lojagrande.h"
@@ -62,6 +76,8 @@ struct Figuras {
     double respostaMb = 0;
     double restauroMs = 0;
     double restauroPicoMb = 0;
+    double referenciaMs = 0;
+    double referenciaPicoMb = 0;
 };
 
 // The peak resident memory of this process, in MB (Linux); -1 elsewhere.
@@ -215,8 +231,9 @@ int restaurarComoFilho(const QString &url, const QString &pasta)
     return 0;
 }
 
-// The history restore of the reply in `resposta`, run by a child process.
-bool medirRestauro(const QString &resposta, Figuras *fig)
+// The history restore of the reply in `resposta`, run by `programa` in a child process:
+// its time in ms and its peak memory in MB.
+bool medirRestauro(const QString &resposta, const QString &programa, int documentos, double *ms, double *picoMb)
 {
     ServidorFicheiro servidor(resposta);
     if (!servidor.listen(QHostAddress::LocalHost, 0))
@@ -226,15 +243,14 @@ bool medirRestauro(const QString &resposta, Figuras *fig)
     filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QEventLoop ciclo;
     QObject::connect(&filho, &QProcess::finished, &ciclo, &QEventLoop::quit);
-    filho.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--restaurar"), QStringLiteral("http://127.0.0.1:%1").arg(servidor.serverPort()),
-                 pasta.path()});
+    filho.start(programa, {QStringLiteral("--restaurar"), QStringLiteral("http://127.0.0.1:%1").arg(servidor.serverPort()),
+                           pasta.path()});
     ciclo.exec();
     const QList<QByteArray> campos = filho.readAllStandardOutput().trimmed().split(' ');
-    if (filho.exitCode() != 0 || campos.size() != 3 || campos.at(2).toInt() != fig->documentos)
+    if (filho.exitCode() != 0 || campos.size() != 3 || campos.at(2).toInt() != documentos)
         return false;
-    fig->restauroMs = campos.at(0).toDouble();
-    fig->restauroPicoMb = campos.at(1).toDouble();
+    *ms = campos.at(0).toDouble();
+    *picoMb = campos.at(1).toDouble();
     return true;
 }
 
@@ -356,11 +372,21 @@ bool medirTamanho(int documentos, Parte parte, Figuras *fig, QTextStream &out)
     out << "  resposta do restauro: " << fig->respostaMb << " MB escrita em " << t.elapsed() / 1000.0 << " s\n";
     out.flush();
     db.fechar();
-    if (!medirRestauro(resposta, fig))
+    if (!medirRestauro(resposta, QCoreApplication::applicationFilePath(), documentos, &fig->restauroMs,
+                       &fig->restauroPicoMb))
         return false;
     out << "  restauro do histórico: " << fig->restauroMs / 1000 << " s, pico de memória " << fig->restauroPicoMb
         << " MB\n";
     out.flush();
+    const QString referencia = qEnvironmentVariable("POS_BENCH_RESTAURO_REFERENCIA");
+    if (!referencia.isEmpty()) {
+        if (!medirRestauro(resposta, referencia, documentos, &fig->referenciaMs, &fig->referenciaPicoMb))
+            return false;
+        out << "  restauro da referência (" << QFileInfo(referencia).fileName() << "): " << fig->referenciaMs / 1000
+            << " s, pico de memória " << fig->referenciaPicoMb << " MB; este/referência ×"
+            << fig->restauroMs / fig->referenciaMs << " (objetivo ≤ 1.2)\n";
+        out.flush();
+    }
     return true;
 }
 

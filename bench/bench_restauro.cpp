@@ -85,7 +85,7 @@ QJsonObject historico(double fracao)
                                       {"unidade", "un"}, {"quantidade", 1}, {"preco_unit", 1.8},
                                       {"iva", 23}, {"valor", 1.8}});
         consultas.append(QJsonObject{{"uid", QStringLiteral("cm-%1").arg(i)},
-                                     {"tipo_doc", 9},
+                                     {"tipo_doc", 10},
                                      {"doc_type", "CM"},
                                      {"doc_serie", "240101A"},
                                      {"numero", i},

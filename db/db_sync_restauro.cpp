@@ -8,7 +8,6 @@
 #include "db/leitorhistorico.h"
 
 #include <QBuffer>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -19,6 +18,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -118,15 +118,19 @@ const TabelaRestaurada TABELAS_RESTAURADAS[] = {
 
 const QString SEPARADOR_TABELA = QStringLiteral(" — tabela: ");
 
-// A member's value as it is stored (db_valorJsonParaSql). The signature arrives as Base64
-// and is stored as its bytes; without one it is an empty byte string, never NULL.
-QVariant valorColuna(const QString &coluna, const QJsonValue &v)
+// The signature as it is stored: it arrives as Base64 text and is stored as its bytes;
+// without one (or not as text) it is an empty byte string, never NULL.
+QVariant assinaturaDe(const QVariant &v)
 {
-    if (coluna == QLatin1String("key_bin")) {
-        const QByteArray bytes = QByteArray::fromBase64(v.toString().toLatin1());
-        return bytes.isEmpty() ? QByteArray("", 0) : bytes;
-    }
-    return db_valorJsonParaSql(v);
+    const QByteArray bytes =
+        v.typeId() == QMetaType::QString ? QByteArray::fromBase64(v.toString().toLatin1()) : QByteArray();
+    return bytes.isEmpty() ? QByteArray("", 0) : bytes;
+}
+
+// A member read as text: a string's text, anything else the empty text.
+QString textoDe(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QString ? v.toString() : QString();
 }
 
 // One INSERT of a restored table, prepared once and run for every row. Its values are
@@ -139,6 +143,7 @@ public:
         : q(db)
         , tabela(tabela)
         , colunas(colunas)
+        , assinatura(int(colunas.indexOf(QStringLiteral("key_bin"))))
     {
         QStringList todas = colunas;
         if (!colunaPai.isEmpty())
@@ -149,15 +154,16 @@ public:
                                   .arg(tabela, todas.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))));
     }
 
-    // The new row's id, or -1 with the reason in *erro.
-    qint64 inserir(const QJsonObject &linha, qint64 idPai, QString *erro)
+    // The new row's id, or -1 with the reason in *erro. `valores` holds a value per
+    // column, in the columns' order, as the reply's member gave it (ElementoHistorico).
+    qint64 inserir(const QVariant *valores, qint64 idPai, QString *erro)
     {
         if (!preparada) {
             *erro = q.lastError().text();
             return -1;
         }
         for (int i = 0; i < colunas.size(); ++i)
-            q.bindValue(marcas.at(i), valorColuna(colunas.at(i), linha.value(colunas.at(i))));
+            q.bindValue(marcas.at(i), i == assinatura ? assinaturaDe(valores[i]) : valores[i]);
         if (marcas.size() > colunas.size())
             q.bindValue(marcas.last(), idPai);
         if (!q.exec()) {
@@ -167,11 +173,22 @@ public:
         return q.lastInsertId().toLongLong();
     }
 
+    // The same for a row given as a JSON object (db_valorJsonParaSql).
+    qint64 inserir(const QJsonObject &linha, qint64 idPai, QString *erro)
+    {
+        std::vector<QVariant> valores;
+        valores.reserve(std::size_t(colunas.size()));
+        for (const QString &c : colunas)
+            valores.push_back(db_valorJsonParaSql(linha.value(c)));
+        return inserir(valores.data(), idPai, erro);
+    }
+
 private:
     QSqlQuery q;
     QString tabela;
     QStringList colunas;
     QStringList marcas;
+    int assinatura;
     bool preparada = false;
 };
 
@@ -223,25 +240,23 @@ public:
         Falha,      // the look-up failed (its reason in erro())
     };
 
-    // For a restored row that no uid matched. With MesmaLinha, *idLocal is that row's id.
-    Resultado procurar(const QJsonObject &linha, const QString &uid, qint64 *idLocal)
+    // For a restored row that no uid matched, given its type code, series, type number and
+    // number. With MesmaLinha or Colisao, *idLocal is the id of the row found.
+    Resultado procurar(const QVariant &docType, const QVariant &serie, const QVariant &tipoDoc, const QVariant &numero,
+                       const QString &uid, qint64 *idLocal)
     {
         if (!preparada)
             return Resultado::Falha;
-        q.bindValue(QStringLiteral(":t"), db_valorJsonParaSql(linha.value(QStringLiteral("doc_type"))));
-        q.bindValue(QStringLiteral(":s"), db_valorJsonParaSql(linha.value(QStringLiteral("doc_serie"))));
-        q.bindValue(QStringLiteral(":n"), db_valorJsonParaSql(linha.value(QStringLiteral("tipo_doc"))));
-        q.bindValue(QStringLiteral(":num"), db_valorJsonParaSql(linha.value(QStringLiteral("numero"))));
+        q.bindValue(QStringLiteral(":t"), docType);
+        q.bindValue(QStringLiteral(":s"), serie);
+        q.bindValue(QStringLiteral(":n"), tipoDoc);
+        q.bindValue(QStringLiteral(":num"), numero);
         if (!q.exec())
             return Resultado::Falha;
         Resultado r = Resultado::Livre;
         while (r != Resultado::Colisao && q.next()) {
-            if (uid.isEmpty() && q.value(1).toString().isEmpty()) {
-                *idLocal = q.value(0).toLongLong();
-                r = Resultado::MesmaLinha;
-            } else {
-                r = Resultado::Colisao;
-            }
+            *idLocal = q.value(0).toLongLong();
+            r = uid.isEmpty() && q.value(1).toString().isEmpty() ? Resultado::MesmaLinha : Resultado::Colisao;
         }
         q.finish();
         return r;
@@ -321,10 +336,12 @@ private:
     QString textoErro;
 };
 
-// Settings of the connection for the length of a restore, put back afterwards: it writes
-// every page of a history once, so a cache the size of the reports' would only make the
-// memory grow with the history without saving reads, and the temporary database (the id
-// maps) goes to a file.
+// Settings of the connection for the length of a restore, put back afterwards. The inserts
+// land all over the indexes (the uids are random), so the cache must hold their working
+// part or every insert reads and writes pages again: 32 MB keeps a restore as fast as one
+// with the reports' cache, with the memory bounded whatever the history's length (8 MB
+// made it half as slow again at 100,000 documents). The temporary database (the id maps)
+// goes to a file, so it does not grow in memory with the history.
 class PragmasRestauro
 {
 public:
@@ -352,8 +369,57 @@ private:
         QVariant anterior;
     };
     QSqlQuery q;
-    // 8 MB of cache; the temporary database in a file.
-    Pragma pragmas[2] = {{"cache_size", "-8192", {}}, {"temp_store", "1", {}}};
+    // 32 MB of cache; the temporary database in a file.
+    Pragma pragmas[2] = {{"cache_size", "-32768", {}}, {"temp_store", "1", {}}};
+};
+
+// What the restore reads of each array: the columns of its table, then the members that
+// only link (the server's ids); the lines with the columns of theirs.
+QByteArrayList membrosDe(const QStringList &colunas, const char *ligacao = nullptr)
+{
+    QByteArrayList m;
+    for (const QString &c : colunas)
+        m.append(c.toLatin1());
+    if (ligacao)
+        m.append(QByteArray(ligacao));
+    return m;
+}
+
+const FormatoElemento &formatoDocs()
+{
+    static const FormatoElemento f{membrosDe(colunasDocs(), "id"), membrosDe(colunasDocLinhas())};
+    return f;
+}
+
+const FormatoElemento &formatoConsultas()
+{
+    static const FormatoElemento f{membrosDe(colunasConsultas()), membrosDe(colunasConsultaLinhas())};
+    return f;
+}
+
+const FormatoElemento &formatoSessoes()
+{
+    static const FormatoElemento f{membrosDe(colunasCaixaSessao(), "sessao_local_id"), {}};
+    return f;
+}
+
+const FormatoElemento &formatoMovimentos()
+{
+    static const FormatoElemento f{membrosDe(colunasCaixa(), "sessao_id"), {}};
+    return f;
+}
+
+// Where a numbered element's identity sits among its members.
+struct Identidade {
+    explicit Identidade(const QStringList &colunas)
+        : docType(int(colunas.indexOf(QStringLiteral("doc_type"))))
+        , serie(int(colunas.indexOf(QStringLiteral("doc_serie"))))
+        , tipoDoc(int(colunas.indexOf(QStringLiteral("tipo_doc"))))
+        , numero(int(colunas.indexOf(QStringLiteral("numero"))))
+        , uid(int(colunas.indexOf(QStringLiteral("uid"))))
+    {
+    }
+    int docType, serie, tipoDoc, numero, uid;
 };
 
 // One restore of a store's history, a step per array of the reply, inside the transaction
@@ -381,10 +447,15 @@ public:
         ProcuraNumero mesmoNumero(bd, docs);
         InsercaoJson inserirDoc(bd, docs, colunasDocs(), QString());
         InsercaoJson inserirLinha(bd, QStringLiteral("doc_linhas"), colunasDocLinhas(), QStringLiteral("doc_id"));
-        return percorrer("docs", [&](const QJsonObject &doc) {
-            const qint64 idServidor = db_inteiroJson(doc.value(QStringLiteral("id")));
+        const Identidade ident(colunasDocs());
+        const int id = int(colunasDocs().size());
+        qint64 idAntes = 0;
+        if (!maiorId(docs, &idAntes))
+            return false;
+        return percorrer("docs", formatoDocs(), [&](ElementoHistorico &doc) {
+            const qint64 idServidor = doc.valor(id).toLongLong();
             qint64 idLocal = -1;
-            if (!procurarNumerada(procura, mesmoNumero, doc, &idLocal))
+            if (!procurarNumerada(procura, mesmoNumero, ident, idAntes, doc, &idLocal))
                 return false;
             if (idLocal < 0 && !inserirComLinhas(inserirDoc, inserirLinha, doc, &idLocal))
                 return false;
@@ -404,19 +475,19 @@ public:
         InsercaoJson inserirConsulta(bd, consultas, colunasConsultas(), QString());
         InsercaoJson inserirLinha(bd, QStringLiteral("consulta_linhas"), colunasConsultaLinhas(),
                                   QStringLiteral("consulta_id"));
-        const QString docIdFinal = QStringLiteral("doc_id_final");
-        return percorrer("consultas", [&](const QJsonObject &elemento) {
+        const Identidade ident(colunasConsultas());
+        const int docIdFinal = int(colunasConsultas().indexOf(QStringLiteral("doc_id_final")));
+        qint64 idAntes = 0;
+        if (!maiorId(consultas, &idAntes))
+            return false;
+        return percorrer("consultas", formatoConsultas(), [&](ElementoHistorico &consulta) {
             qint64 idLocal = -1;
-            if (!procurarNumerada(procura, mesmoNumero, elemento, &idLocal))
+            if (!procurarNumerada(procura, mesmoNumero, ident, idAntes, consulta, &idLocal))
                 return false;
             if (idLocal >= 0)
                 return true;
-            QJsonObject consulta = elemento;
-            const qint64 final = mapaDocs.valor(db_inteiroJson(consulta.value(docIdFinal)), -1);
-            if (final > 0)
-                consulta.insert(docIdFinal, final);
-            else
-                consulta.insert(docIdFinal, QJsonValue(QJsonValue::Null));
+            const qint64 final = mapaDocs.valor(consulta.valor(docIdFinal).toLongLong(), -1);
+            consulta.definir(docIdFinal, final > 0 ? QVariant(final) : QVariant());
             return inserirComLinhas(inserirConsulta, inserirLinha, consulta, &idLocal);
         });
     }
@@ -427,11 +498,13 @@ public:
         const QString sessoes = QStringLiteral("caixa_sessao");
         ProcuraUid procura(bd, sessoes);
         InsercaoJson inserirSessao(bd, sessoes, colunasCaixaSessao(), QString());
-        return percorrer("caixa_sessoes", [&](const QJsonObject &sessao) {
-            const qint64 idServidor = db_inteiroJson(sessao.value(QStringLiteral("sessao_local_id")));
-            qint64 idLocal = procura.id(sessao.value(uid).toString());
+        const int uidSessao = int(colunasCaixaSessao().indexOf(uid));
+        const int sessaoLocalId = int(colunasCaixaSessao().size());
+        return percorrer("caixa_sessoes", formatoSessoes(), [&](ElementoHistorico &sessao) {
+            const qint64 idServidor = sessao.valor(sessaoLocalId).toLongLong();
+            qint64 idLocal = procura.id(textoDe(sessao.valor(uidSessao)));
             if (idLocal < 0) {
-                idLocal = inserirSessao.inserir(sessao, 0, e);
+                idLocal = inserirSessao.inserir(&sessao.valor(0), 0, e);
                 if (idLocal < 0)
                     return false;
             }
@@ -447,11 +520,13 @@ public:
         const QString movimentos = QStringLiteral("caixa");
         ProcuraUid procura(bd, movimentos);
         InsercaoJson inserirMovimento(bd, movimentos, colunasCaixa(), QStringLiteral("sessao_id"));
-        return percorrer("caixa_movimentos", [&](const QJsonObject &movimento) {
-            if (procura.id(movimento.value(uid).toString()) >= 0)
+        const int uidMovimento = int(colunasCaixa().indexOf(uid));
+        const int sessaoId = int(colunasCaixa().size());
+        return percorrer("caixa_movimentos", formatoMovimentos(), [&](ElementoHistorico &movimento) {
+            if (procura.id(textoDe(movimento.valor(uidMovimento))) >= 0)
                 return true;
-            const qint64 sessao = mapaSessoes.valor(db_inteiroJson(movimento.value(QStringLiteral("sessao_id"))), 0);
-            return inserirMovimento.inserir(movimento, sessao, e) >= 0;
+            const qint64 sessao = mapaSessoes.valor(movimento.valor(sessaoId).toLongLong(), 0);
+            return inserirMovimento.inserir(&movimento.valor(0), sessao, e) >= 0;
         });
     }
 
@@ -464,10 +539,11 @@ private:
 
     // Hands each element of an array to `porElemento`, which says why when it stops the
     // reading; a reply that no longer reads as it did when it was checked stops it too.
-    bool percorrer(const char *membro, const std::function<bool(const QJsonObject &)> &porElemento)
+    bool percorrer(const char *membro, const FormatoElemento &formato,
+                   const std::function<bool(ElementoHistorico &)> &porElemento)
     {
         bool falhou = false;
-        const bool lido = leitor.percorrer(QLatin1String(membro), [&](const QJsonObject &o) {
+        const bool lido = leitor.percorrer(QLatin1String(membro), formato, [&](ElementoHistorico &o) {
             falhou = !porElemento(o);
             return !falhou;
         });
@@ -476,26 +552,36 @@ private:
         return lido;
     }
 
-    // The local id of a restored document or consultation (-1 in *idLocal when the till
-    // does not hold it): by uid, else by its fiscal identity (mesmaIdentidade).
-    bool procurarNumerada(ProcuraUid &porUid, ProcuraNumero &porNumero, const QJsonObject &linha, qint64 *idLocal)
+    // The highest id of `tabela` before this restore wrote to it: the rows above it are the
+    // restore's own.
+    bool maiorId(const QString &tabela, qint64 *id)
     {
-        const QString uidLinha = linha.value(uid).toString();
-        *idLocal = porUid.id(uidLinha);
-        return *idLocal >= 0 || mesmaIdentidade(porNumero, linha, uidLinha, idLocal);
+        QSqlQuery q(bd);
+        if (!q.exec(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM %1").arg(tabela)) || !q.next())
+            return falhar(q.lastError().text());
+        *id = q.value(0).toLongLong();
+        return true;
     }
 
-    // A new row, then each element of its member "linhas" as one of its lines; the new
-    // row's id in *idLocal.
-    bool inserirComLinhas(InsercaoJson &inserirRegisto, InsercaoJson &inserirLinha, const QJsonObject &registo,
+    // The local id of a restored document or consultation (-1 in *idLocal when the till
+    // does not hold it): by uid, else by its fiscal identity (mesmaIdentidade).
+    bool procurarNumerada(ProcuraUid &porUid, ProcuraNumero &porNumero, const Identidade &ident, qint64 idAntes,
+                          const ElementoHistorico &linha, qint64 *idLocal)
+    {
+        const QString uidLinha = textoDe(linha.valor(ident.uid));
+        *idLocal = porUid.id(uidLinha);
+        return *idLocal >= 0 || mesmaIdentidade(porNumero, ident, idAntes, linha, uidLinha, idLocal);
+    }
+
+    // A new row, then each of its lines; the new row's id in *idLocal.
+    bool inserirComLinhas(InsercaoJson &inserirRegisto, InsercaoJson &inserirLinha, const ElementoHistorico &registo,
                           qint64 *idLocal)
     {
-        *idLocal = inserirRegisto.inserir(registo, 0, e);
+        *idLocal = inserirRegisto.inserir(&registo.valor(0), 0, e);
         if (*idLocal < 0)
             return false;
-        const QJsonArray linhasRegisto = registo.value(linhas).toArray();
-        for (const QJsonValue &l : linhasRegisto) {
-            if (inserirLinha.inserir(l.toObject(), *idLocal, e) < 0)
+        for (int l = 0; l < registo.linhas(); ++l) {
+            if (inserirLinha.inserir(registo.linha(l), *idLocal, e) < 0)
                 return false;
         }
         return true;
@@ -504,21 +590,29 @@ private:
     // A row that no uid matched may go on unless the till holds another row with its type,
     // series and number, which would be a second document with the same fiscal identity:
     // then nothing is restored. True with *idLocal set when it is the row the till holds.
-    bool mesmaIdentidade(ProcuraNumero &procura, const QJsonObject &linha, const QString &uidLinha, qint64 *idLocal)
+    // A row of that identity that this restore wrote (above `idAntes`) means the reply
+    // itself holds the identity twice: refused too, without blaming the till's documents.
+    bool mesmaIdentidade(ProcuraNumero &procura, const Identidade &ident, qint64 idAntes,
+                         const ElementoHistorico &linha, const QString &uidLinha, qint64 *idLocal)
     {
-        switch (procura.procurar(linha, uidLinha, idLocal)) {
-        case ProcuraNumero::Resultado::Livre:
-        case ProcuraNumero::Resultado::MesmaLinha:
+        qint64 encontrado = -1;
+        const ProcuraNumero::Resultado r =
+            procura.procurar(linha.valor(ident.docType), linha.valor(ident.serie), linha.valor(ident.tipoDoc),
+                             linha.valor(ident.numero), uidLinha, &encontrado);
+        if (r == ProcuraNumero::Resultado::Livre)
             return true;
-        case ProcuraNumero::Resultado::Falha:
+        if (r == ProcuraNumero::Resultado::Falha)
             return falhar(procura.erro());
-        case ProcuraNumero::Resultado::Colisao:
-            break;
-        }
         const QString documento = QStringLiteral("%1 %2/%3")
-                                      .arg(linha.value(QStringLiteral("doc_type")).toString(),
-                                           linha.value(QStringLiteral("doc_serie")).toString())
-                                      .arg(db_inteiroJson(linha.value(QStringLiteral("numero"))));
+                                      .arg(textoDe(linha.valor(ident.docType)), textoDe(linha.valor(ident.serie)))
+                                      .arg(linha.valor(ident.numero).toLongLong());
+        if (encontrado > idAntes)
+            return falhar(
+                I18n::t(QStringLiteral("sync.erro_restauro_repetido"), {{QStringLiteral("documento"), documento}}));
+        if (r == ProcuraNumero::Resultado::MesmaLinha) {
+            *idLocal = encontrado;
+            return true;
+        }
         if (colisao)
             *colisao = documento;
         return falhar(
@@ -526,7 +620,6 @@ private:
     }
 
     const QString uid = QStringLiteral("uid");
-    const QString linhas = QStringLiteral("linhas");
     QSqlDatabase bd;
     const LeitorHistorico &leitor;
     QString *e;
@@ -581,11 +674,16 @@ bool DatabaseManager::syncRestaurarHistorico(const QJsonObject &dados, QString *
     QBuffer corpo;
     corpo.setData(QJsonDocument(dados).toJson(QJsonDocument::Compact));
     corpo.open(QIODevice::ReadOnly);
-    return syncRestaurarHistorico(LeitorHistorico(&corpo), erro, colisao);
+    return syncRestaurarHistorico(LeitorHistorico(&corpo, agoraLocal().date()), erro, colisao);
 }
 
 bool DatabaseManager::syncRestaurarHistorico(const LeitorHistorico &leitor, QString *erro, QString *colisao)
 {
+    // An element that failed its check refuses the whole reply before anything is written.
+    if (!leitor.recusa().isEmpty()) {
+        *erro = leitor.recusa();
+        return false;
+    }
     const auto restaurar = [&](QString *e) {
         // A row written at the till and not pushed yet must still go out after the restore:
         // the first such row of each table bounds how far its cursor may rise. Rows restored

@@ -5,9 +5,10 @@
 
 #include "db/leitorhistorico.h"
 
+#include "app/i18n.h"
+#include "db/verificacaohistorico.h"
+
 #include <QIODevice>
-#include <QJsonArray>
-#include <QJsonValue>
 
 #include <rapidjson/reader.h>
 
@@ -15,23 +16,30 @@
 #include <limits>
 #include <vector>
 
+using namespace VerificacaoHistorico;
+
 namespace {
 
 // How deep a reply may nest, as the JSON reader of the rest of the program allows.
 const int PROFUNDIDADE_MAXIMA = 1024;
 
-// The flags of both readings: constant stack, UTF-8 checked, numbers read exactly.
-constexpr unsigned LEITURA =
-    rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
+// The flags of the readings: a constant stack for both. The first checks the UTF-8 of the
+// whole body, so the second need not; the second reads the numbers that it stores
+// exactly, while the first only tells whole numbers from the rest.
+constexpr unsigned LEITURA_VERIFICACAO = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
+constexpr unsigned LEITURA_ELEMENTOS =
+    rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag | rapidjson::kParseStopWhenDoneFlag;
 
-// A read-only stream over a device, from a given position, in blocks.
+// A read-only stream over a device, from a given position, in blocks. With
+// `limitarTexto`, a text value longer than LIMITE_TEXTO_BYTES ends it.
 class Fluxo
 {
 public:
     typedef char Ch;
 
-    Fluxo(QIODevice *dispositivo, qint64 inicio)
-        : dispositivo(dispositivo)
+    Fluxo(QIODevice *dispositivo, qint64 inicio, bool limitarTexto)
+        : limitarTexto(limitarTexto)
+        , dispositivo(dispositivo)
         , base(inicio)
     {
         valido = dispositivo->seek(inicio);
@@ -39,6 +47,9 @@ public:
     }
 
     bool valido = false;
+    // A text value ran past LIMITE_TEXTO_BYTES: the stream ended there, so the reader
+    // never holds more of it.
+    bool excedido = false;
 
     Ch Peek() const { return pos < fim ? bloco[pos] : '\0'; }
     Ch Take()
@@ -52,7 +63,13 @@ public:
                 mendarSurrogate();
         } else if (c == '\\') {
             escapando = true;
+        } else if (c == '"' && limitarTexto) {
+            dentroTexto = !dentroTexto;
+            noTexto = 0;
+            return c;
         }
+        if (dentroTexto && ++noTexto > LeitorHistorico::LIMITE_TEXTO_BYTES)
+            parar();
         return c;
     }
     size_t Tell() const { return size_t(base + pos); }
@@ -124,8 +141,19 @@ private:
         std::memcpy(bloco + pos, "FFFD", 4);
     }
 
+    // Ends the stream here: the reader then sees a body that breaks off.
+    void parar()
+    {
+        excedido = true;
+        valido = false;
+        fim = pos;
+    }
+
+    const bool limitarTexto;
     bool escapando = false;
     bool segundaMetade = false;
+    bool dentroTexto = false;
+    qint64 noTexto = 0;
 
     QIODevice *dispositivo;
     qint64 base;
@@ -139,51 +167,84 @@ QString texto(const char *s, rapidjson::SizeType n)
     return QString::fromUtf8(s, int(n));
 }
 
-// The first reading: the envelope, and where each top-level array begins.
+// The first reading: the envelope, where each top-level array begins, and the check of
+// every element of the four restored arrays (the members it reads collected as they come,
+// the check made at the element's end). Only the first element that fails is told; the
+// reading goes on, so that "ok" and "erro" are known wherever they stand.
 class Envelope : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Envelope>
 {
 public:
-    explicit Envelope(const Fluxo &fluxo)
+    Envelope(const Fluxo &fluxo, const QDate &hoje)
         : fluxo(fluxo)
+        , hoje(hoje)
     {
     }
 
     bool raizObjeto = false;
     bool aceite = false;
     QString erro;
+    QString recusa;
     std::map<QString, qint64> posicoes;
     std::map<QString, int> elementos;
 
-    bool Null() { return valor(Valor::Outro); }
-    bool Bool(bool b) { return valor(b ? Valor::Verdadeiro : Valor::Outro); }
-    bool Int(int) { return valor(Valor::Outro); }
-    bool Uint(unsigned) { return valor(Valor::Outro); }
-    bool Int64(int64_t) { return valor(Valor::Outro); }
-    bool Uint64(uint64_t) { return valor(Valor::Outro); }
-    bool Double(double) { return valor(Valor::Outro); }
+    bool Null() { return membro(Membro::Tipo::Nulo) && valor(Valor::Outro); }
+    bool Bool(bool b) { return membro(Membro::Tipo::Outro) && valor(b ? Valor::Verdadeiro : Valor::Outro); }
+    bool Int(int i) { return membro(Membro::Tipo::Inteiro, i) && valor(Valor::Outro); }
+    bool Uint(unsigned u) { return membro(Membro::Tipo::Inteiro, qint64(u)) && valor(Valor::Outro); }
+    bool Int64(int64_t i) { return membro(Membro::Tipo::Inteiro, i) && valor(Valor::Outro); }
+    bool Uint64(uint64_t u)
+    {
+        const bool cabe = u <= uint64_t(std::numeric_limits<qint64>::max());
+        return membro(Membro::Tipo::Inteiro, cabe ? qint64(u) : 0, !cabe) && valor(Valor::Outro);
+    }
+    bool Double(double) { return membro(Membro::Tipo::Outro) && valor(Valor::Outro); }
     bool String(const char *s, rapidjson::SizeType n, bool)
     {
         if (profundidade == 1 && chave == QLatin1String("erro")) {
             erro = texto(s, n);
             erroLido = true;
         }
+        if (campoAtual != NENHUM && profundidade == 3) {
+            elemento.membros[campoAtual].texto = texto(s, n);
+            membro(Membro::Tipo::Texto);
+        }
         return valor(Valor::Texto);
     }
-    bool StartObject() { return valor(Valor::Objeto) && ++profundidade <= PROFUNDIDADE_MAXIMA; }
+    bool StartObject()
+    {
+        if (profundidade == 2 && lista)
+            elemento.limpar();
+        return membro(Membro::Tipo::Outro) && valor(Valor::Objeto) && ++profundidade <= PROFUNDIDADE_MAXIMA;
+    }
     bool Key(const char *s, rapidjson::SizeType n, bool)
     {
         if (profundidade == 1) {
             chave = texto(s, n);
             posicaoChave = qint64(fluxo.Tell());
+        } else if (profundidade == 3 && lista) {
+            campoAtual = campoDe(s, n);
         }
         return true;
     }
     bool EndObject(rapidjson::SizeType)
     {
         --profundidade;
+        if (profundidade == 2 && lista)
+            verificarElemento();
         return true;
     }
-    bool StartArray() { return valor(Valor::Array) && ++profundidade <= PROFUNDIDADE_MAXIMA; }
+    bool StartArray()
+    {
+        const bool elementoArray = profundidade == 2 && lista;
+        if (!membro(Membro::Tipo::Outro) || !valor(Valor::Array) || ++profundidade > PROFUNDIDADE_MAXIMA)
+            return false;
+        // An element that is no object counts as an empty one.
+        if (elementoArray) {
+            elemento.limpar();
+            verificarElemento();
+        }
+        return true;
+    }
     bool EndArray(rapidjson::SizeType)
     {
         --profundidade;
@@ -207,21 +268,68 @@ private:
                 erro = QString();
             erroLido = false;
             arrayAtual = nullptr;
+            lista = nullptr;
             if (v == Valor::Array) {
                 posicoes[chave] = posicaoChave;
                 elementos[chave] = 0;
                 arrayAtual = &elementos[chave];
+                for (const Lista &l : LISTAS) {
+                    if (chave == QLatin1String(nomeDe(l)))
+                        lista = &l;
+                }
             } else {
                 posicoes.erase(chave);
                 elementos.erase(chave);
             }
         } else if (profundidade == 2 && arrayAtual) {
             ++*arrayAtual;
+            // A scalar element counts as an empty object.
+            if (lista && v != Valor::Objeto && v != Valor::Array) {
+                elemento.limpar();
+                verificarElemento();
+            }
         }
         return true;
     }
 
+    // A member of an element of a checked array: its value as met, when a check reads it.
+    // A value that is an object or an array counts as "other".
+    bool membro(Membro::Tipo tipo, qint64 inteiro = 0, bool foraDeAlcance = false)
+    {
+        if (profundidade == 3 && campoAtual != NENHUM) {
+            Membro &m = elemento.membros[campoAtual];
+            m.tipo = tipo;
+            m.inteiro = inteiro;
+            m.foraDeAlcance = foraDeAlcance;
+            campoAtual = NENHUM;
+        }
+        return true;
+    }
+
+    // The end of an element of a checked array: the first that fails is told.
+    void verificarElemento()
+    {
+        campoAtual = NENHUM;
+        if (!recusa.isEmpty())
+            return;
+        const Campo falha = verificar(*lista, elemento, hoje);
+        if (falha == NENHUM)
+            return;
+        QString nome = QStringLiteral("%1[%2]").arg(QLatin1String(nomeDe(*lista))).arg(*arrayAtual);
+        const Membro &uid = elemento.membros[Uid];
+        if (uid.tipo == Membro::Tipo::Texto && !uid.texto.isEmpty())
+            nome += QStringLiteral(" (uid %1)").arg(uid.texto.left(64));
+        recusa = I18n::t(QStringLiteral("sync.erro_restauro_campo"),
+                         {{QStringLiteral("elemento"), nome}, {QStringLiteral("campo"), QLatin1String(nomeDe(falha))}});
+    }
+
+    static constexpr Lista LISTAS[] = {Lista::Documentos, Lista::Consultas, Lista::Sessoes, Lista::Movimentos};
+
     const Fluxo &fluxo;
+    const QDate hoje;
+    const Lista *lista = nullptr;
+    Campo campoAtual = NENHUM;
+    Elemento elemento;
     int profundidade = 0;
     QString chave;
     qint64 posicaoChave = -1;
@@ -229,99 +337,200 @@ private:
     int *arrayAtual = nullptr;
 };
 
-// The second reading of one array: each element built as a JSON value and handed over.
-class Elementos : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Elementos>
+// The members of one level (an element, or one of its lines) in slot order. Servers
+// send every element's members in the same order, so the slot after the last one found is
+// tried first; any other order still finds them, member by member.
+class Membros
 {
 public:
-    explicit Elementos(const std::function<bool(const QJsonObject &)> &porElemento)
-        : porElemento(porElemento)
+    explicit Membros(const QByteArrayList &nomes)
+        : nomes(nomes)
     {
     }
-
-    bool Null() { return valor(QJsonValue(QJsonValue::Null)); }
-    bool Bool(bool b) { return valor(b); }
-    bool Int(int i) { return valor(qint64(i)); }
-    bool Uint(unsigned u) { return valor(qint64(u)); }
-    bool Int64(int64_t i) { return valor(qint64(i)); }
-    bool Uint64(uint64_t u)
+    int tamanho() const { return int(nomes.size()); }
+    // The slot of the member named by the n bytes at s, or -1.
+    int slot(const char *s, rapidjson::SizeType n)
     {
-        // Beyond a 64-bit integer a number is a double, as the program's JSON reader has it.
-        if (u <= uint64_t(std::numeric_limits<qint64>::max()))
-            return valor(qint64(u));
-        return valor(double(u));
+        const int total = int(nomes.size());
+        for (int k = 0; k < total; ++k) {
+            const int i = (proximo + k) % total;
+            const QByteArray &nome = nomes.at(i);
+            if (nome.size() == qsizetype(n) && std::memcmp(nome.constData(), s, n) == 0) {
+                proximo = i + 1 == total ? 0 : i + 1;
+                return i;
+            }
+        }
+        return -1;
     }
-    bool Double(double d) { return valor(d); }
-    bool String(const char *s, rapidjson::SizeType n, bool) { return valor(texto(s, n)); }
-    bool StartObject()
-    {
-        if (pilha.empty())
-            return false; // the member is an array
-        pilha.push_back(Nivel{true, {}, {}, {}});
-        return true;
-    }
-    bool Key(const char *s, rapidjson::SizeType n, bool)
-    {
-        pilha.back().chave = texto(s, n);
-        return true;
-    }
-    bool EndObject(rapidjson::SizeType)
-    {
-        const QJsonObject o = std::move(pilha.back().objeto);
-        pilha.pop_back();
-        return valor(o);
-    }
-    bool StartArray()
-    {
-        pilha.push_back(Nivel{false, {}, {}, {}});
-        return true;
-    }
-    bool EndArray(rapidjson::SizeType)
-    {
-        const QJsonArray a = std::move(pilha.back().array);
-        pilha.pop_back();
-        return pilha.empty() || valor(a);
-    }
-
-    bool parado = false;
 
 private:
-    struct Nivel {
-        bool ehObjeto;
-        QJsonObject objeto;
-        QJsonArray array;
-        QString chave;
-    };
-
-    bool valor(const QJsonValue &v)
-    {
-        if (pilha.size() == 1) {
-            parado = !porElemento(v.toObject());
-            return !parado;
-        }
-        Nivel &n = pilha.back();
-        if (n.ehObjeto)
-            n.objeto.insert(n.chave, v);
-        else
-            n.array.append(v);
-        return true;
-    }
-
-    const std::function<bool(const QJsonObject &)> &porElemento;
-    std::vector<Nivel> pilha;
+    const QByteArrayList &nomes;
+    int proximo = 0;
 };
 
 } // namespace
 
-LeitorHistorico::LeitorHistorico(QIODevice *fonte)
+// The second reading of one array: each element read into its slots and handed over.
+// Depth counts from the array: 1 inside it, 2 inside an element, 3 inside its "linhas",
+// 4 inside a line; any other object or array is a value that reads as null.
+class LeitorElementos : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, LeitorElementos>
+{
+public:
+    LeitorElementos(const FormatoElemento &formato, const std::function<bool(ElementoHistorico &)> &porElemento)
+        : doElemento(formato.membros)
+        , daLinha(formato.membrosLinha)
+        , porElemento(porElemento)
+    {
+        elemento.valores.resize(std::size_t(doElemento.tamanho()));
+    }
+
+    bool Null() { return valor(QVariant()); }
+    bool Bool(bool b) { return valor(int(b)); }
+    bool Int(int i) { return valor(qlonglong(i)); }
+    bool Uint(unsigned u) { return valor(qlonglong(u)); }
+    bool Int64(int64_t i) { return valor(qlonglong(i)); }
+    bool Uint64(uint64_t u)
+    {
+        // Beyond a 64-bit integer a number is a double, as the program's JSON reader has it.
+        if (u <= uint64_t(std::numeric_limits<qint64>::max()))
+            return valor(qlonglong(u));
+        return valor(double(u));
+    }
+    bool Double(double d) { return valor(d); }
+    bool String(const char *s, rapidjson::SizeType n, bool)
+    {
+        // Only a text that goes into a slot is made.
+        if (slot >= 0 && alvo())
+            return valor(texto(s, n));
+        return valor(QVariant());
+    }
+    bool Key(const char *s, rapidjson::SizeType n, bool)
+    {
+        if (profundidade == 2) {
+            slot = doElemento.slot(s, n);
+            chaveLinhas = daLinha.tamanho() > 0 && n == 6 && std::memcmp(s, "linhas", 6) == 0;
+        } else if (profundidade == 4 && emLinhas) {
+            slot = daLinha.slot(s, n);
+        }
+        return true;
+    }
+    bool StartObject()
+    {
+        if (profundidade == 0)
+            return false; // the member is no array
+        if (profundidade == 1)
+            comecarElemento();
+        else if (profundidade == 3 && emLinhas)
+            comecarLinha();
+        else
+            valor(QVariant());
+        ++profundidade;
+        return true;
+    }
+    bool EndObject(rapidjson::SizeType)
+    {
+        --profundidade;
+        return profundidade != 1 || entregar();
+    }
+    bool StartArray()
+    {
+        if (profundidade == 1)
+            comecarElemento(); // an element that is no object: one without members
+        else if (profundidade == 2 && chaveLinhas)
+            emLinhas = true;
+        else if (profundidade == 3 && emLinhas)
+            comecarLinha(); // a line that is no object: one without members
+        else if (profundidade > 0)
+            valor(QVariant());
+        ++profundidade;
+        return true;
+    }
+    bool EndArray(rapidjson::SizeType)
+    {
+        --profundidade;
+        if (profundidade == 2)
+            emLinhas = false;
+        return profundidade != 1 || entregar();
+    }
+
+private:
+    // Whether a value at this depth belongs in a slot: a member of the element, or of one
+    // of its lines.
+    bool alvo() const { return profundidade == 2 || (profundidade == 4 && emLinhas); }
+
+    bool valor(const QVariant &v)
+    {
+        if (profundidade == 1) {
+            comecarElemento(); // a scalar element: one without members
+            return entregar();
+        }
+        if (profundidade == 3 && emLinhas) {
+            comecarLinha();
+            return true;
+        }
+        if (slot >= 0 && alvo()) {
+            if (profundidade == 2)
+                elemento.valores[std::size_t(slot)] = v;
+            else
+                elemento.valoresLinhas[std::size_t(elemento.nLinhas - 1)][std::size_t(slot)] = v;
+        }
+        slot = -1;
+        return true;
+    }
+
+    void comecarElemento()
+    {
+        for (QVariant &v : elemento.valores)
+            v = QVariant();
+        elemento.nLinhas = 0;
+        slot = -1;
+        chaveLinhas = false;
+        emLinhas = false;
+    }
+
+    void comecarLinha()
+    {
+        const std::size_t l = std::size_t(elemento.nLinhas++);
+        if (elemento.valoresLinhas.size() <= l) {
+            elemento.valoresLinhas.emplace_back(std::size_t(daLinha.tamanho()));
+        } else {
+            for (QVariant &v : elemento.valoresLinhas[l])
+                v = QVariant();
+        }
+        slot = -1;
+    }
+
+    bool entregar() { return porElemento(elemento); }
+
+    Membros doElemento;
+    Membros daLinha;
+    const std::function<bool(ElementoHistorico &)> &porElemento;
+    ElementoHistorico elemento;
+    int profundidade = 0;
+    int slot = -1;
+    bool chaveLinhas = false;
+    bool emLinhas = false;
+};
+
+
+LeitorHistorico::LeitorHistorico(QIODevice *fonte, const QDate &hoje)
     : fonte(fonte)
 {
-    Fluxo fluxo(fonte, 0);
-    Envelope envelope(fluxo);
+    Fluxo fluxo(fonte, 0, true);
+    Envelope envelope(fluxo, hoje);
     rapidjson::Reader leitor;
-    if (!fluxo.valido || !leitor.Parse<LEITURA>(fluxo, envelope) || !envelope.raizObjeto)
+    const bool lido = fluxo.valido && leitor.Parse<LEITURA_VERIFICACAO>(fluxo, envelope);
+    if (fluxo.excedido) {
+        excessivo = true;
+        textoRecusa = I18n::t(QStringLiteral("sync.erro_restauro_texto_longo"),
+                              {{QStringLiteral("limite"), QStringLiteral("%1 MB").arg(LIMITE_TEXTO_BYTES >> 20)}});
+        return;
+    }
+    if (!lido || !envelope.raizObjeto)
         return;
     aceite = envelope.aceite;
     textoErro = envelope.erro;
+    textoRecusa = envelope.recusa;
     for (const auto &p : envelope.posicoes)
         arrays[p.first] = Membro{p.second, envelope.elementos[p.first]};
 }
@@ -332,17 +541,17 @@ int LeitorHistorico::contar(const QString &membro) const
     return it == arrays.end() ? 0 : it->second.elementos;
 }
 
-bool LeitorHistorico::percorrer(const QString &membro,
-                                const std::function<bool(const QJsonObject &)> &porElemento) const
+bool LeitorHistorico::percorrer(const QString &membro, const FormatoElemento &formato,
+                                const std::function<bool(ElementoHistorico &)> &porElemento) const
 {
     const auto it = arrays.find(membro);
     if (it == arrays.end())
         return true;
-    Fluxo fluxo(fonte, it->second.posicao);
+    Fluxo fluxo(fonte, it->second.posicao, false);
     if (!fluxo.valido)
         return false;
     fluxo.saltarDoisPontos();
-    Elementos elementos(porElemento);
+    LeitorElementos elementos(formato, porElemento);
     rapidjson::Reader leitor;
-    return bool(leitor.Parse<LEITURA | rapidjson::kParseStopWhenDoneFlag>(fluxo, elementos));
+    return bool(leitor.Parse<LEITURA_ELEMENTOS>(fluxo, elementos));
 }

@@ -229,7 +229,7 @@ void WebSyncClient::identificarPedido(QNetworkRequest &pedido, const QString &ap
         pedido.setRawHeader(QByteArrayLiteral("X-Device-Mac"), macs.toUtf8());
 }
 
-bool WebSyncClient::esperarResposta(QNetworkReply *resposta, int timeoutMs, const std::function<bool()> &aoChegar)
+WebSyncClient::FimEspera WebSyncClient::esperarResposta(QNetworkReply *resposta, int timeoutMs)
 {
     QEventLoop ciclo;
     QTimer relogio;
@@ -238,16 +238,6 @@ bool WebSyncClient::esperarResposta(QNetworkReply *resposta, int timeoutMs, cons
     relogio.setTimerType(Qt::PreciseTimer);
     QObject::connect(&relogio, &QTimer::timeout, &ciclo, &QEventLoop::quit);
     QObject::connect(resposta, &QNetworkReply::finished, &ciclo, &QEventLoop::quit);
-    if (aoChegar) {
-        QObject::connect(resposta, &QNetworkReply::readyRead, &ciclo, [&] {
-            if (!relogio.isActive())
-                return; // the time ran out while an inner wait ran
-            if (aoChegar())
-                relogio.start(timeoutMs);
-            else
-                resposta->abort();
-        });
-    }
     relogio.start(timeoutMs);
     // The application keeps processing events here; a request started meanwhile runs
     // in a loop nested inside this one and returns before this one resumes.
@@ -257,14 +247,72 @@ bool WebSyncClient::esperarResposta(QNetworkReply *resposta, int timeoutMs, cons
         // The time ran out first, even when the reply arrived while an inner wait ran.
         QObject::disconnect(resposta, nullptr, &ciclo, nullptr);
         resposta->abort();
-        return false;
+        return FimEspera::ForaDePrazo;
     }
     relogio.stop();
     // The loop also ends when the application quits; an unfinished reply is then a
     // failure, never an empty success.
     if (!resposta->isFinished())
         resposta->abort();
-    return true;
+    return FimEspera::Chegou;
+}
+
+WebSyncClient::FimEspera WebSyncClient::esperarComRitmo(QNetworkReply *resposta, const RitmoTransferencia &ritmo,
+                                                        const std::function<qint64()> &aoChegar)
+{
+    QEventLoop ciclo;
+    QTimer janela;
+    janela.setTimerType(Qt::PreciseTimer);
+    QElapsedTimer decorrido;
+    decorrido.start();
+    qint64 naJanela = 0;
+    qint64 recebidos = 0;
+    FimEspera fim = FimEspera::Chegou;
+    // The deadline grows with the size: the announced one, or what has arrived when a
+    // server announces less than it sends (or nothing).
+    const auto foraDePrazo = [&] {
+        const qint64 anunciado = resposta->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        const qint64 prazo = ritmo.prazoBaseMs + qMax(anunciado, recebidos) * 1000 / qMax<qint64>(1, ritmo.bytesPorSegundo);
+        return decorrido.elapsed() > prazo;
+    };
+    const auto desistir = [&](FimEspera porque) {
+        if (fim == FimEspera::Chegou)
+            fim = porque;
+        ciclo.quit();
+    };
+    QObject::connect(resposta, &QNetworkReply::finished, &ciclo, &QEventLoop::quit);
+    QObject::connect(resposta, &QNetworkReply::readyRead, &ciclo, [&] {
+        if (fim != FimEspera::Chegou)
+            return; // given up while an inner wait ran
+        const qint64 n = aoChegar();
+        if (n < 0) {
+            resposta->abort();
+            return;
+        }
+        naJanela += n;
+        recebidos += n;
+        if (foraDePrazo())
+            desistir(FimEspera::ForaDePrazo);
+    });
+    QObject::connect(&janela, &QTimer::timeout, &ciclo, [&] {
+        if (naJanela < ritmo.minimoBytes)
+            desistir(FimEspera::Lenta);
+        else if (foraDePrazo())
+            desistir(FimEspera::ForaDePrazo);
+        naJanela = 0;
+    });
+    janela.start(ritmo.janelaMs);
+    ciclo.exec();
+    janela.stop();
+
+    if (fim != FimEspera::Chegou) {
+        QObject::disconnect(resposta, nullptr, &ciclo, nullptr);
+        resposta->abort();
+        return fim;
+    }
+    if (!resposta->isFinished())
+        resposta->abort();
+    return FimEspera::Chegou;
 }
 
 bool WebSyncClient::lerEnvelope(const QByteArray &corpo, const QString &chaveErroPadrao, QJsonObject *objeto,
@@ -274,12 +322,14 @@ bool WebSyncClient::lerEnvelope(const QByteArray &corpo, const QString &chaveErr
     if (objeto->value(QStringLiteral("ok")).toBool(false))
         return true;
     const QJsonValue texto = objeto->value(QStringLiteral("erro"));
-    *erro = texto.isString() ? texto.toString() : I18n::t(chaveErroPadrao);
+    *erro = texto.isString() ? textoDoServidor(texto.toString()) : I18n::t(chaveErroPadrao);
     return false;
 }
 
-bool WebSyncClient::trocarPedido(QNetworkRequest pedido, const QString &apiKey, const EnvioPedido &enviar,
-                                 int timeoutMs, QByteArray *corpo, bool *ok, QString *erro, QIODevice *destino)
+WebSyncClient::FimEspera WebSyncClient::trocarPedido(QNetworkRequest pedido, const QString &apiKey,
+                                                     const EnvioPedido &enviar, int timeoutMs, QByteArray *corpo,
+                                                     bool *ok, QString *erro, QIODevice *destino,
+                                                     const RitmoTransferencia *ritmo)
 {
     QNetworkAccessManager gestor;
     identificarPedido(pedido, apiKey);
@@ -289,17 +339,20 @@ bool WebSyncClient::trocarPedido(QNetworkRequest pedido, const QString &apiKey, 
     if (destino)
         resposta->setReadBufferSize(LEITURA_ADIANTADA_BYTES);
     QString erroEscrita;
-    const auto guardar = [&] {
+    const auto guardar = [&]() -> qint64 {
         const QByteArray bytes = resposta->readAll();
         if (destino->write(bytes) == bytes.size())
-            return true;
+            return bytes.size();
         erroEscrita = destino->errorString();
-        return false;
+        return -1;
     };
-    if (!esperarResposta(resposta, timeoutMs, destino ? std::function<bool()>(guardar) : std::function<bool()>())) {
+    const RitmoTransferencia ritmoPadrao;
+    const FimEspera fim = destino ? esperarComRitmo(resposta, ritmo ? *ritmo : ritmoPadrao, guardar)
+                                  : esperarResposta(resposta, timeoutMs);
+    if (fim != FimEspera::Chegou) {
         *ok = false;
         delete resposta;
-        return false;
+        return fim;
     }
     if (!destino)
         *corpo = resposta->readAll();
@@ -311,7 +364,7 @@ bool WebSyncClient::trocarPedido(QNetworkRequest pedido, const QString &apiKey, 
     else if (!*ok)
         *erro = semUtilizadorDoUrl(resposta->errorString(), pedido.url());
     delete resposta;
-    return true;
+    return fim;
 }
 
 // The time-out message names the server without the user information its address may carry.
@@ -336,18 +389,43 @@ QByteArray WebSyncClient::pedidoHttp(const QString &metodo, const QUrl &url, con
     const auto enviar = [&](QNetworkAccessManager &gestor, const QNetworkRequest &p) {
         return post ? gestor.post(p, corpo) : gestor.get(p);
     };
-    if (!trocarPedido(pedidoJsonPara(url), apiKey, enviar, timeoutMs, &corpoResposta, ok, erro))
+    if (trocarPedido(pedidoJsonPara(url), apiKey, enviar, timeoutMs, &corpoResposta, ok, erro) != FimEspera::Chegou)
         *erro = mensagemSemResposta(url);
     return corpoResposta;
 }
 
 void WebSyncClient::pedidoParaFicheiro(const QUrl &url, const QString &apiKey, QIODevice *destino, bool *ok,
-                                       QString *erro, int silencioMs)
+                                       QString *erro, const RitmoTransferencia &ritmo)
 {
     QByteArray nada;
     const auto enviar = [](QNetworkAccessManager &gestor, const QNetworkRequest &p) { return gestor.get(p); };
-    if (!trocarPedido(pedidoJsonPara(url), apiKey, enviar, silencioMs, &nada, ok, erro, destino))
-        *erro = mensagemSemResposta(url);
+    const QString endereco = url.toString(QUrl::RemoveUserInfo);
+    switch (trocarPedido(pedidoJsonPara(url), apiKey, enviar, 0, &nada, ok, erro, destino, &ritmo)) {
+    case FimEspera::Chegou:
+        break;
+    case FimEspera::Lenta:
+        *erro = I18n::t(QStringLiteral("sync.erro_transferencia_lenta"),
+                        {{QStringLiteral("minimo"), ritmo.minimoBytes >= 1024
+                                                        ? QStringLiteral("%1 KB").arg(ritmo.minimoBytes / 1024)
+                                                        : QStringLiteral("%1 B").arg(ritmo.minimoBytes)},
+                         {QStringLiteral("segundos"), QString::number(ritmo.janelaMs / 1000.0)},
+                         {QStringLiteral("url"), endereco}});
+        break;
+    case FimEspera::ForaDePrazo:
+        *erro = I18n::t(QStringLiteral("sync.erro_transferencia_prazo"), {{QStringLiteral("url"), endereco}});
+        break;
+    }
+}
+
+QString WebSyncClient::textoDoServidor(const QString &texto)
+{
+    if (texto.size() <= LIMITE_TEXTO_SERVIDOR)
+        return texto;
+    QString cortado = texto.left(LIMITE_TEXTO_SERVIDOR - 1);
+    // Never half of a surrogate pair.
+    if (cortado.back().isHighSurrogate())
+        cortado.chop(1);
+    return cortado + QChar(0x2026);
 }
 
 QString WebSyncClient::urlParaMostrar(const QString &url)

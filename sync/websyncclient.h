@@ -78,12 +78,28 @@ public:
     // layer's text; no answer within `timeoutMs` is a failure naming the URL.
     static QByteArray pedidoHttp(const QString &metodo, const QUrl &url, const QString &apiKey,
                                  const QByteArray &corpo, bool *ok, QString *erro, int timeoutMs);
+    // The pace that a long transfer must keep: at least `minimoBytes` in every window of
+    // `janelaMs`, and the whole of it within `prazoBaseMs` plus the time its size (as
+    // announced, or as much as has arrived when that is more) takes at `bytesPorSegundo`.
+    struct RitmoTransferencia {
+        qint64 minimoBytes = 64 * 1024;
+        int janelaMs = 60000;
+        qint64 prazoBaseMs = 120000;
+        qint64 bytesPorSegundo = 256 * 1024;
+    };
     // One blocking GET, as pedidoHttp, whose reply body is written into `destino` as it
-    // arrives, so that no reply, however large, is held in memory. Its time-out counts
-    // silence: it fails after `silencioMs` without a byte, however long the whole transfer
-    // takes. A write that fails (a full disk) is a failure with the device's reason.
+    // arrives, so that no reply, however large, is held in memory. It fails when the
+    // transfer falls below the pace of `ritmo` or runs past its deadline, and when a
+    // write fails (a full disk), with the device's reason.
     static void pedidoParaFicheiro(const QUrl &url, const QString &apiKey, QIODevice *destino, bool *ok,
-                                   QString *erro, int silencioMs);
+                                   QString *erro, const RitmoTransferencia &ritmo);
+    // The pace of the history restore's transfer (tests shorten it).
+    void definirRitmoRestauro(const RitmoTransferencia &ritmo) { ritmoRestauro = ritmo; }
+
+    // A server's error text as a person is shown it: at most LIMITE_TEXTO_SERVIDOR
+    // characters, cut with "…".
+    static constexpr int LIMITE_TEXTO_SERVIDOR = 300;
+    static QString textoDoServidor(const QString &texto);
 
     // A server address as messages, log lines and screens show it: without its user
     // information (a user and password given in the address); any other text unchanged.
@@ -221,22 +237,27 @@ private:
     // The headers that identify the till: the bearer key (when there is one) and the
     // device header (when the machine has an address).
     static void identificarPedido(QNetworkRequest &pedido, const QString &apiKey);
-    // Waits in a nested event loop for the reply or for `timeoutMs`. False when the time
-    // ran out first (the reply is then aborted); the caller still owns the reply. With
-    // `aoChegar`, the time counts silence instead: it starts again whenever bytes arrive,
-    // once `aoChegar` has taken them; `aoChegar` returning false aborts the reply.
-    static bool esperarResposta(QNetworkReply *resposta, int timeoutMs,
-                                const std::function<bool()> &aoChegar = std::function<bool()>());
+    // How a wait for a reply ended: the reply came (with or without an error), or the
+    // time ran out (ForaDePrazo), or a transfer kept to a pace fell below it (Lenta).
+    enum class FimEspera { Chegou, Lenta, ForaDePrazo };
+    // Waits in a nested event loop for the reply or for `timeoutMs`; the caller still owns
+    // the reply, which is aborted when the time ran out first.
+    static FimEspera esperarResposta(QNetworkReply *resposta, int timeoutMs);
+    // The wait of a transfer kept to the pace of `ritmo`: `aoChegar` takes the bytes that
+    // arrived and returns how many, or -1 to abort the reply.
+    static FimEspera esperarComRitmo(QNetworkReply *resposta, const RitmoTransferencia &ritmo,
+                                     const std::function<qint64()> &aoChegar);
     // One request with the headers that identify the till added to `pedido`: `enviar`
     // sends it through the manager, then the reply is awaited for up to `timeoutMs` and
-    // deleted. False when the time ran out first (*ok then false). Otherwise *corpo is
-    // the reply's body and *ok whether it came without an error status; *erro is the
-    // network layer's text when not. With `destino`, the body goes there as it arrives
-    // (*corpo stays empty), the time-out counts silence, and a failed write is a failure
-    // with the device's reason.
+    // deleted. Anything but Chegou when the time ran out first (*ok then false).
+    // Otherwise *corpo is the reply's body and *ok whether it came without an error status;
+    // *erro is the network layer's text when not. With `destino`, the body goes there as it
+    // arrives (*corpo stays empty), the wait keeps to the pace of *ritmo instead of
+    // `timeoutMs`, and a failed write is a failure with the device's reason.
     using EnvioPedido = std::function<QNetworkReply *(QNetworkAccessManager &, const QNetworkRequest &)>;
-    static bool trocarPedido(QNetworkRequest pedido, const QString &apiKey, const EnvioPedido &enviar, int timeoutMs,
-                             QByteArray *corpo, bool *ok, QString *erro, QIODevice *destino = nullptr);
+    static FimEspera trocarPedido(QNetworkRequest pedido, const QString &apiKey, const EnvioPedido &enviar,
+                                  int timeoutMs, QByteArray *corpo, bool *ok, QString *erro,
+                                  QIODevice *destino = nullptr, const RitmoTransferencia *ritmo = nullptr);
     // A request for `url` that announces a JSON body.
     static QNetworkRequest pedidoJsonPara(const QUrl &url);
     // The reply envelope: *objeto is the body's JSON object (empty for anything else);
@@ -270,4 +291,5 @@ private:
     QString apiKey;
     int lojaId = 0;
     QString resumoFalhas;
+    RitmoTransferencia ritmoRestauro;
 };

@@ -83,8 +83,9 @@ bool WebSyncClient::enviarImagem(const QString &caminhoLocal, QString *nomeServi
     QByteArray corpoResposta;
     bool semErroRede = false;
     QString erroRede;
-    if (!trocarPedido(QNetworkRequest(urlServidor(QStringLiteral("/api/sync/upload_imagem.php"))), apiKey, enviar,
-                      TEMPO_ENVIO_IMAGEM_MS, &corpoResposta, &semErroRede, &erroRede)) {
+    if (trocarPedido(QNetworkRequest(urlServidor(QStringLiteral("/api/sync/upload_imagem.php"))), apiKey, enviar,
+                     TEMPO_ENVIO_IMAGEM_MS, &corpoResposta, &semErroRede, &erroRede)
+        != FimEspera::Chegou) {
         *erro = I18n::t(QStringLiteral("sync.erro_timeout_imagem"));
         return false;
     }

@@ -13,14 +13,6 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-namespace {
-
-// The whole history comes in one reply, which may take long: the request fails only after
-// this long without a byte.
-const int SILENCIO_RESTAURO_MS = 120000;
-
-} // namespace
-
 bool WebSyncClient::restaurarHistorico(QString *erro, int *totalDocs, int *totalConsultas)
 {
     if (totalDocs)
@@ -48,14 +40,25 @@ bool WebSyncClient::restaurarHistorico(QString *erro, int *totalDocs, int *total
         return false;
     }
     bool ok = false;
+    // The whole history comes in one reply, which may take long, but it must keep coming.
     pedidoParaFicheiro(urlServidor(QStringLiteral("/api/sync/restaurar.php?loja_id=%1").arg(lojaId)), apiKey,
-                       &ficheiro, &ok, erro, SILENCIO_RESTAURO_MS);
+                       &ficheiro, &ok, erro, ritmoRestauro);
     if (!ok)
         return false;
 
-    const LeitorHistorico leitor(&ficheiro);
+    const LeitorHistorico leitor(&ficheiro, db->agoraLocal().date());
+    if (leitor.textoExcessivo()) {
+        *erro = leitor.recusa();
+        return false;
+    }
     if (!leitor.ok()) {
-        *erro = leitor.erro().isNull() ? I18n::t(QStringLiteral("sync.erro_resposta_inesperada")) : leitor.erro();
+        *erro = leitor.erro().isNull() ? I18n::t(QStringLiteral("sync.erro_resposta_inesperada"))
+                                       : textoDoServidor(leitor.erro());
+        return false;
+    }
+    // An element that fails its check refuses the reply before anything is written.
+    if (!leitor.recusa().isEmpty()) {
+        *erro = leitor.recusa();
         return false;
     }
     // Every received element counts, also those already known at the till.

@@ -757,4 +757,9 @@ const ChaveEsperada chavesAcrescentadas[] = {
     {"sync.erro_dados_servidor_recusados", "tabela,erro"},
     {"sync.erro_guardar_resposta", "erro"},
     {"sync.erro_restauro_colisao", "documento"},
+    {"sync.erro_restauro_campo", "elemento,campo"},
+    {"sync.erro_restauro_repetido", "documento"},
+    {"sync.erro_restauro_texto_longo", "limite"},
+    {"sync.erro_transferencia_lenta", "minimo,segundos,url"},
+    {"sync.erro_transferencia_prazo", "url"},
 };

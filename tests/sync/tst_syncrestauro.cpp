@@ -1,16 +1,19 @@
 // The history restore against a real HTTP peer: what is inserted and what is skipped by
 // uid, the links to local documents and sessions, all-or-nothing failures, rows that were
 // waiting to be sent when it ran, local documents whose numbers clash with the history,
-// and a reply that goes to a file as it arrives, with a time-out that counts silence.
+// elements of the reply that fail their checks, and a reply that goes to a file as it
+// arrives, kept to a minimum pace and a deadline.
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "app/trabalhoexclusivo.h"
+#include "db/leitorhistorico.h"
 #include "support/bdteste.h"
 #include "support/servidorsyncfalso.h"
 #include "support/vendasteste.h"
 #include "sync/websyncclient.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -61,11 +64,13 @@ QJsonObject linhaDocumento(const QString &codigo)
 QJsonObject consulta(const QString &uid, const QJsonObject &extra = {})
 {
     return comExtra({{"uid", uid},
-                     {"tipo_doc", 9},
+                     {"tipo_doc", 10},
                      {"doc_type", "CM"},
                      {"doc_serie", "250301A"},
                      {"numero", 1},
                      {"posto", 1},
+                     {"d_doc", "2025-03-01"},
+                     {"h_doc", "11:00:00"},
                      {"anulado", false},
                      {"consolidada", true}},
                     extra);
@@ -97,7 +102,7 @@ bool historicoLocal(BdTeste &t)
                                 "VALUES (1, 1, 1, '2025-01-01', '10:00:00', 'S', 'FS', 'doc-a')"))
            && t.sql(QStringLiteral("INSERT INTO doc_linhas (doc_id, codigo) VALUES (1, 'LOCAL')"))
            && t.sql(QStringLiteral("INSERT INTO consultas (id, tipo_doc, doc_type, doc_serie, numero, uid) "
-                                   "VALUES (1, 9, 'CM', 'S', 1, 'cm-local')"))
+                                   "VALUES (1, 10, 'CM', 'S', 1, 'cm-local')"))
            && t.sql(QStringLiteral("INSERT INTO caixa_sessao (id, estado, uid) VALUES (1, 'fechada', 's-local')"))
            && t.sql(QStringLiteral("INSERT INTO caixa (id, lid, d, sessao_id, uid) VALUES (1, 1, '2025-01-01', 1, "
                                    "'m-local')"))
@@ -127,6 +132,51 @@ QJsonObject respostaCompleta()
          QJsonArray{movimento("m1", 7), movimento("m2", 8), movimento("m3", 99), movimento("m4", QJsonValue()),
                     movimento("m-local", 7)}},
     };
+}
+
+// The day of the till's clock in the checks' tests.
+const QDate HOJE(2026, 3, 1);
+
+// Documents 1 to n of `serie`, each signed over its predecessor as the till signs (the
+// hash text written out by hand).
+QJsonArray documentosAssinados(const QString &serie, int n)
+{
+    QJsonArray docs;
+    QByteArray anterior;
+    for (int i = 1; i <= n; ++i) {
+        const QString dia = HOJE.toString(Qt::ISODate);
+        const QString hora = QStringLiteral("10:0%1:00").arg(i);
+        const QByteArray chave = QCryptographicHash::hash(
+            textoHashTeste(dia, hora, QStringLiteral("FS"), serie, i, 12.3, anterior), QCryptographicHash::Sha1);
+        docs.append(documento(300 + i, QStringLiteral("ok-%1").arg(i),
+                              {{"doc_serie", serie},
+                               {"numero", i},
+                               {"d_doc", dia},
+                               {"d_sys", dia},
+                               {"h_doc", hora},
+                               {"key_bin", QString::fromLatin1(chave.toBase64())}}));
+        anterior = chave;
+    }
+    return docs;
+}
+
+// Every FS document of `serie` signed over its predecessor, checked against the hash
+// text written out by hand.
+bool cadeiaVerifica(BdTeste &t, const QString &serie)
+{
+    QByteArray anterior;
+    for (const QVariantList &r : t.linhas(QStringLiteral("SELECT d_doc, h_doc, numero, tot_valor, key_bin FROM docs "
+                                                         "WHERE doc_type = 'FS' AND doc_serie = '%1' ORDER BY numero")
+                                              .arg(serie))) {
+        const QByteArray chave = QCryptographicHash::hash(textoHashTeste(r.at(0).toString(), r.at(1).toString(),
+                                                                         QStringLiteral("FS"), serie, r.at(2).toInt(),
+                                                                         r.at(3).toDouble(), anterior),
+                                                          QCryptographicHash::Sha1);
+        if (chave != r.at(4).toByteArray())
+            return false;
+        anterior = chave;
+    }
+    return !anterior.isEmpty();
 }
 
 qint64 id(BdTeste &t, const QString &tabela, const QString &uid)
@@ -164,8 +214,13 @@ private slots:
     void colisaoDeNumeracao_data();
     void colisaoDeNumeracao();
     void respostaVaiParaFicheiro();
-    void tempoContaSilencio_data();
-    void tempoContaSilencio();
+    void elementoInvalidoRecusaTudo_data();
+    void elementoInvalidoRecusaTudo();
+    void ritmoDaTransferencia_data();
+    void ritmoDaTransferencia();
+    void restauroLentoLibertaTudo();
+    void textosDoServidorLimitados_data();
+    void textosDoServidorLimitados();
     void surrogatesSemParSubstituidos();
 };
 
@@ -299,11 +354,11 @@ void TstSyncRestauro::falhaDesfazTudo_data()
     QJsonObject dois = bom;
     dois.insert("caixa_movimentos", QJsonArray{movimento("", 7), movimento("m9", 7), movimento("", 8)});
     QTest::newRow("dois uid vazios") << dois << QStringLiteral(" — tabela: caixa");
-    QJsonObject semTipo = bom;
+    QJsonObject semSerie = bom;
     QJsonObject doc = documento(104, "doc-d");
-    doc.remove("tipo_doc");
-    semTipo.insert("docs", QJsonArray{documento(105, "doc-e"), doc});
-    QTest::newRow("documento sem tipo") << semTipo << QStringLiteral(" — tabela: docs");
+    doc.remove("doc_serie");
+    semSerie.insert("docs", QJsonArray{documento(105, "doc-e"), doc});
+    QTest::newRow("documento sem série") << semSerie << QStringLiteral(" — tabela: docs");
     QJsonObject linhaMa = bom;
     QJsonObject linha = linhaDocumento("X");
     linha.insert("valor", QJsonValue::Null);
@@ -465,11 +520,14 @@ void TstSyncRestauro::ocupadoRecusa()
 
 // A restored document or consultation whose type, series and number the till already holds
 // is that row only under the same uid, or when neither has one; anything else is a clash,
-// and then nothing is restored and the sync is blocked. Never two rows of one identity.
+// and then nothing is restored and the sync is blocked. Two documents of one identity
+// inside the reply are the server's fault: refused too, saying so, and the sync goes on.
+// Never two rows of one identity.
 void TstSyncRestauro::colisaoDeNumeracao_data()
 {
     QTest::addColumn<QJsonObject>("dados");
     QTest::addColumn<QString>("colisao"); // the first clashing document; empty: no clash
+    QTest::addColumn<bool>("naResposta"); // the clash is inside the reply
 
     // The till holds FS S/1 "doc-a" and CM S/1 "cm-local" (historicoLocal), and FS S/2 without
     // a uid. Server documents 201 and 202 stand for FS S/1 and FS S/2.
@@ -485,25 +543,28 @@ void TstSyncRestauro::colisaoDeNumeracao_data()
         return QJsonObject{{"ok", true}, {"docs", docs}, {"consultas", consultas}};
     };
     const QJsonValue semUid(QJsonValue::Undefined);
-    QTest::newRow("mesmo uid") << resposta({fs(201, 1, "doc-a")}) << QString();
+    QTest::newRow("mesmo uid") << resposta({fs(201, 1, "doc-a")}) << QString() << false;
     QTest::newRow("nenhum tem uid: a mesma linha, e a consulta liga-se a ela")
         << resposta({fs(202, 2, semUid)}, {consulta("cm-9", {{"doc_serie", "S"}, {"numero", 9}, {"doc_id_final", 202}})})
-        << QString();
+        << QString() << false;
     QTest::newRow("uid vazio ou nulo conta como nenhum") << resposta({fs(202, 2, ""), fs(202, 2, QJsonValue())})
-                                                        << QString();
-    QTest::newRow("outro uid") << resposta({documento(105, "doc-e"), fs(201, 1, "doc-x")}) << QStringLiteral("FS S/1");
-    QTest::newRow("só o local tem uid") << resposta({fs(201, 1, semUid)}) << QStringLiteral("FS S/1");
-    QTest::newRow("só o restaurado tem uid") << resposta({fs(202, 2, "doc-y")}) << QStringLiteral("FS S/2");
+                                                        << QString() << false;
+    QTest::newRow("outro uid") << resposta({documento(105, "doc-e"), fs(201, 1, "doc-x")}) << QStringLiteral("FS S/1") << false;
+    QTest::newRow("só o local tem uid") << resposta({fs(201, 1, semUid)}) << QStringLiteral("FS S/1") << false;
+    QTest::newRow("só o restaurado tem uid") << resposta({fs(202, 2, "doc-y")}) << QStringLiteral("FS S/2") << false;
     QTest::newRow("dois do servidor com o mesmo número") << resposta({fs(203, 3, "doc-p"), fs(204, 3, "doc-q")})
-                                                         << QStringLiteral("FS S/3");
+                                                         << QStringLiteral("FS S/3") << true;
+    QTest::newRow("dois do servidor sem uid com o mesmo número")
+        << resposta({fs(203, 3, semUid), fs(204, 3, semUid)}) << QStringLiteral("FS S/3") << true;
     QTest::newRow("consulta com outro uid") << resposta({fs(203, 3, "doc-p")}, {consulta("cm-x", {{"doc_serie", "S"}})})
-                                            << QStringLiteral("CM S/1");
+                                            << QStringLiteral("CM S/1") << false;
 }
 
 void TstSyncRestauro::colisaoDeNumeracao()
 {
     QFETCH(QJsonObject, dados);
     QFETCH(QString, colisao);
+    QFETCH(bool, naResposta);
     BdTeste t;
     QVERIFY(historicoLocal(t));
     QVERIFY(t.sql(QStringLiteral("INSERT INTO docs (id, tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type) "
@@ -529,13 +590,17 @@ void TstSyncRestauro::colisaoDeNumeracao()
         return;
     }
     QVERIFY(!ok);
-    QCOMPARE(erro, I18n::t(QStringLiteral("sync.erro_restauro_colisao"), {{QStringLiteral("documento"), colisao}}));
-    // Nothing restored, the local documents kept, and the sync blocked for the numbering.
+    QCOMPARE(erro, I18n::t(naResposta ? QStringLiteral("sync.erro_restauro_repetido")
+                                      : QStringLiteral("sync.erro_restauro_colisao"),
+                           {{QStringLiteral("documento"), colisao}}));
+    // Nothing restored and the local documents kept; only the till's own clash blocks the
+    // sync for the numbering.
     QCOMPARE(contar(t, "docs"), 2);
     QCOMPARE(contar(t, "consultas"), 1);
     QCOMPARE(cursor(t, "sync_cursor_docs"), QStringLiteral("2"));
-    QVERIFY(t.db()->configBool(QStringLiteral("sync_bloqueado")));
-    QCOMPARE(t.db()->configStr(QStringLiteral("sync_bloqueado_motivo")), QStringLiteral("numeracao"));
+    QCOMPARE(t.db()->configBool(QStringLiteral("sync_bloqueado")), !naResposta);
+    if (!naResposta)
+        QCOMPARE(t.db()->configStr(QStringLiteral("sync_bloqueado_motivo")), QStringLiteral("numeracao"));
     QVERIFY(!t.db()->trabalhoExclusivoEmCurso());
 }
 
@@ -579,28 +644,147 @@ void TstSyncRestauro::respostaVaiParaFicheiro()
     QCOMPARE(coluna(t, "caixa", "sessao_id", "m1").toLongLong(), id(t, "caixa_sessao", "s-nova"));
 }
 
-// The reply's time-out counts silence, not the whole transfer: a slow reply that never
-// stops for long arrives whole; a pause longer than the time-out fails it.
-void TstSyncRestauro::tempoContaSilencio_data()
+// Every document, consultation, session and movement is checked before anything is
+// written: one that fails refuses the whole reply, naming it and its member, and nothing
+// changes. Once the server sends the history without it, the next sale follows the
+// highest valid number, at the clock's time, on an unbroken chain.
+void TstSyncRestauro::elementoInvalidoRecusaTudo_data()
 {
+    QTest::addColumn<QString>("membro");   // the array that receives the bad element
+    QTest::addColumn<QJsonValue>("mau");   // the bad element
+    QTest::addColumn<QString>("elemento"); // how the message names it
+    QTest::addColumn<QString>("campo");
+
+    // The fourth document of the till's series, good but for what each row changes.
+    const auto doc = [](const QJsonObject &mudar, const QStringList &tirar = {}) {
+        QJsonObject d = documento(304, QStringLiteral("mau"), {{"numero", 4}, {"d_doc", "2026-03-01"}, {"h_doc", "10:05:00"}});
+        for (const QString &m : tirar)
+            d.remove(m);
+        return QJsonValue(comExtra(d, mudar));
+    };
+    const QString docs = QStringLiteral("docs");
+    const QString mau = QStringLiteral("docs[4] (uid mau)");
+    QTest::newRow("número em texto") << docs << doc({{"numero", "abc"}}) << mau << "numero";
+    QTest::newRow("número 2^40") << docs << doc({{"numero", qint64(1) << 40}}) << mau << "numero";
+    QTest::newRow("número 2^31-1, sem seguinte") << docs << doc({{"numero", 2147483647}}) << mau << "numero";
+    QTest::newRow("número 3.5") << docs << doc({{"numero", 3.5}}) << mau << "numero";
+    QTest::newRow("número 0") << docs << doc({{"numero", 0}}) << mau << "numero";
+    QTest::newRow("sem número") << docs << doc({}, {"numero"}) << mau << "numero";
+    QTest::newRow("data de 2099") << docs << doc({{"d_doc", "2099-12-31"}}) << mau << "d_doc";
+    QTest::newRow("data depois de amanhã") << docs << doc({{"d_doc", "2026-03-03"}}) << mau << "d_doc";
+    QTest::newRow("30 de fevereiro") << docs << doc({{"d_doc", "2026-02-30"}}) << mau << "d_doc";
+    QTest::newRow("data noutro formato") << docs << doc({{"d_doc", "01/03/2026"}}) << mau << "d_doc";
+    QTest::newRow("hora zz:zz") << docs << doc({{"h_doc", "zz:zz"}}) << mau << "h_doc";
+    QTest::newRow("hora 24:00:00") << docs << doc({{"h_doc", "24:00:00"}}) << mau << "h_doc";
+    QTest::newRow("FR com o tipo 1") << docs << doc({{"doc_type", "FR"}}) << mau << "doc_type";
+    QTest::newRow("tipo de consulta num documento") << docs << doc({{"tipo_doc", 10}}) << mau << "tipo_doc";
+    QTest::newRow("tipo em texto") << docs << doc({{"tipo_doc", "1"}}) << mau << "tipo_doc";
+    QTest::newRow("elemento que não é objeto") << docs << QJsonValue(42) << "docs[4]" << "numero";
+    QTest::newRow("consulta CM com o tipo 1")
+        << "consultas" << QJsonValue(consulta("cm-mau", {{"tipo_doc", 1}, {"d_doc", "2026-03-01"}}))
+        << "consultas[1] (uid cm-mau)" << "tipo_doc";
+    QTest::newRow("consulta sem hora") << "consultas"
+                                       << QJsonValue(comExtra(consulta("cm-mau", {{"h_doc", QJsonValue()}}), {}))
+                                       << "consultas[1] (uid cm-mau)" << "h_doc";
+    QJsonObject sessaoMa = sessao("s-mau", 1);
+    sessaoMa.insert("data_abertura", "2026-13-01 09:00:00");
+    QTest::newRow("sessão aberta num mês 13") << "caixa_sessoes" << QJsonValue(sessaoMa) << "caixa_sessoes[1] (uid s-mau)"
+                                              << "data_abertura";
+    QJsonObject movimentoSemDia = movimento("m-mau", 1);
+    movimentoSemDia.remove("d");
+    QTest::newRow("movimento sem dia") << "caixa_movimentos" << QJsonValue(movimentoSemDia)
+                                       << "caixa_movimentos[1] (uid m-mau)" << "d";
+    QJsonObject movimentoHora = movimento("m-mau", 1);
+    movimentoHora.insert("h", "12:60:00");
+    QTest::newRow("movimento às 12:60") << "caixa_movimentos" << QJsonValue(movimentoHora)
+                                        << "caixa_movimentos[1] (uid m-mau)" << "h";
+}
+
+void TstSyncRestauro::elementoInvalidoRecusaTudo()
+{
+    QFETCH(QString, membro);
+    QFETCH(QJsonValue, mau);
+    QFETCH(QString, elemento);
+    QFETCH(QString, campo);
+    BdTeste t;
+    t.db()->definirRelogio([] { return QDateTime(HOJE, QTime(12, 0, 0)); });
+    QVERIFY(abrirCaixaTeste(t));
+    const QString serie = t.db()->serieAtual(1);
+    const QJsonObject bom{{"ok", true}, {"docs", documentosAssinados(serie, 3)}};
+    QJsonObject dados = bom;
+    QJsonArray lista = dados.value(membro).toArray();
+    lista.append(mau);
+    dados.insert(membro, lista);
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::json(dados));
+    const QList<QVariantList> antes = t.linhas(QStringLiteral("SELECT chave, valor FROM config ORDER BY chave"));
+
+    QString erro;
+    int totalDocs = -1;
+    QVERIFY(!ligado.cliente.restaurarHistorico(&erro, &totalDocs, nullptr));
+    QCOMPARE(erro, I18n::t(QStringLiteral("sync.erro_restauro_campo"),
+                           {{QStringLiteral("elemento"), elemento}, {QStringLiteral("campo"), campo}}));
+    QCOMPARE(totalDocs, 0);
+    for (const char *tabela : {"docs", "doc_linhas", "consultas", "caixa"})
+        QCOMPARE(contar(t, tabela), 0);
+    QCOMPARE(contar(t, "caixa_sessao"), 1); // the till's own, open
+    QCOMPARE(t.linhas(QStringLiteral("SELECT chave, valor FROM config ORDER BY chave")), antes);
+    QVERIFY(!t.db()->trabalhoExclusivoEmCurso());
+
+    // The server sends the history without it.
+    ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::json(bom));
+    QVERIFY2(ligado.cliente.restaurarHistorico(&erro, &totalDocs, nullptr), qPrintable(erro));
+    const DocumentoEmitido venda =
+        t.db()->registarVendaReal(0, {linhaTeste(0, "X", "Menu", 12.30, 23, 1)}, {parcelaTeste("cash", 12.30, 20)}, 1,
+                                  {}, QString(), QString(), QString(), QString(), QString());
+    QVERIFY2(venda.ok, qPrintable(venda.erro));
+    QCOMPARE(venda.doc_serie, serie);
+    QCOMPARE(venda.numero, 4);
+    QCOMPARE(t.linhas(QStringLiteral("SELECT d_doc, h_doc FROM docs WHERE id = %1").arg(venda.doc_id)),
+             (QList<QVariantList>{{QStringLiteral("2026-03-01"), QStringLiteral("12:00:00")}}));
+    QVERIFY(cadeiaVerifica(t, serie));
+}
+
+// The transfer must keep a pace and end within a deadline that grows with its size: a
+// slow reply that keeps the pace arrives whole; a window without enough bytes fails it
+// (a server trickling a byte now and then), and so does a reply that keeps the pace but
+// drags past its deadline.
+void TstSyncRestauro::ritmoDaTransferencia_data()
+{
+    QTest::addColumn<int>("pedacoBytes");
     QTest::addColumn<int>("intervaloMs");
     QTest::addColumn<bool>("soLeitura");
     QTest::addColumn<QString>("erroEsperado"); // empty: success
-    QTest::newRow("lenta, sem pausas longas") << 60 << false << QString();
-    QTest::newRow("uma pausa maior que o tempo") << 700 << false << QStringLiteral("timeout");
-    QTest::newRow("o ficheiro não aceita escrita") << 60 << true << QStringLiteral("escrita");
+    QTest::newRow("lenta, sem pausas longas") << 0 << 60 << false << QString();
+    QTest::newRow("uma pausa maior que a janela") << 0 << 700 << false << QStringLiteral("lenta");
+    QTest::newRow("a pingar poucos bytes") << 8 << 40 << false << QStringLiteral("lenta");
+    QTest::newRow("no ritmo, mas para lá do prazo") << 1000 << 30 << false << QStringLiteral("prazo");
+    QTest::newRow("o ficheiro não aceita escrita") << 0 << 60 << true << QStringLiteral("escrita");
 }
 
-void TstSyncRestauro::tempoContaSilencio()
+void TstSyncRestauro::ritmoDaTransferencia()
 {
+    QFETCH(int, pedacoBytes);
     QFETCH(int, intervaloMs);
     QFETCH(bool, soLeitura);
     QFETCH(QString, erroEsperado);
     ServidorSyncFalso servidor;
     QVERIFY(servidor.iniciar());
-    const QByteArray corpo = QJsonDocument(respostaCompleta()).toJson(QJsonDocument::Compact);
-    // Twelve pieces at 60 ms take longer than the 400 ms of silence allowed.
-    servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::aosPoucos(corpo, corpo.size() / 12 + 1, intervaloMs));
+    QJsonObject dados = respostaCompleta();
+    dados.insert("docs", QJsonArray{documento(104, "doc-d", {{"obs", QString(200000, QLatin1Char('x'))}})});
+    const QByteArray corpo = QJsonDocument(dados).toJson(QJsonDocument::Compact);
+    // Twelve pieces by default: at 60 ms they take longer than one window.
+    if (pedacoBytes == 0)
+        pedacoBytes = corpo.size() / 12 + 1;
+    servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::aosPoucos(corpo, pedacoBytes, intervaloMs));
+    // At least 100 bytes in every 400 ms; the whole within 2 s plus 1 s per MB (about 2.2 s
+    // for this reply), which a thousand bytes every 30 ms take over 6 s to fill.
+    WebSyncClient::RitmoTransferencia ritmo;
+    ritmo.minimoBytes = 100;
+    ritmo.janelaMs = 400;
+    ritmo.prazoBaseMs = 2000;
+    ritmo.bytesPorSegundo = 1 << 20;
     QBuffer destino;
     destino.open(soLeitura ? QIODevice::ReadOnly : QIODevice::WriteOnly);
     if (soLeitura)
@@ -610,19 +794,110 @@ void TstSyncRestauro::tempoContaSilencio()
     QString erro;
     QElapsedTimer relogio;
     relogio.start();
-    WebSyncClient::pedidoParaFicheiro(url, QStringLiteral("k"), &destino, &ok, &erro, 400);
+    WebSyncClient::pedidoParaFicheiro(url, QStringLiteral("k"), &destino, &ok, &erro, ritmo);
     if (erroEsperado.isEmpty()) {
         QVERIFY2(ok, qPrintable(erro));
         QVERIFY(relogio.elapsed() > 400);
         QCOMPARE(destino.data(), corpo);
         QCOMPARE(servidor.pedidos().at(0).cabecalho("Authorization"), QByteArray("Bearer k"));
-    } else if (erroEsperado == QLatin1String("timeout")) {
-        QVERIFY(!ok);
-        QCOMPARE(erro, I18n::t(QStringLiteral("sync.erro_timeout_servidor"), {{QStringLiteral("url"), url.toString()}}));
+        return;
+    }
+    QVERIFY(!ok);
+    if (erroEsperado == QLatin1String("lenta")) {
+        QCOMPARE(erro, I18n::t(QStringLiteral("sync.erro_transferencia_lenta"),
+                               {{QStringLiteral("minimo"), QStringLiteral("100 B")},
+                                {QStringLiteral("segundos"), QStringLiteral("0.4")},
+                                {QStringLiteral("url"), url.toString()}}));
+        // Given up long before the trickle would have ended.
+        QVERIFY(destino.data().size() < corpo.size());
+    } else if (erroEsperado == QLatin1String("prazo")) {
+        QCOMPARE(erro, I18n::t(QStringLiteral("sync.erro_transferencia_prazo"), {{QStringLiteral("url"), url.toString()}}));
+        QVERIFY(destino.data().size() < corpo.size());
     } else {
-        QVERIFY(!ok);
         QVERIFY2(erro.startsWith(I18n::t(QStringLiteral("sync.erro_guardar_resposta"), {{QStringLiteral("erro"), QString()}})),
                  qPrintable(erro));
+    }
+}
+
+// A restore whose server trickles its reply: given up at the pace's first window, with
+// nothing written, the job lock free and the reply's file gone.
+void TstSyncRestauro::restauroLentoLibertaTudo()
+{
+    BdTeste t;
+    QVERIFY(historicoLocal(t));
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    const QByteArray corpo = QJsonDocument(respostaCompleta()).toJson(QJsonDocument::Compact);
+    // A byte every 50 ms would take over a minute.
+    ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::aosPoucos(corpo, 1, 50));
+    WebSyncClient::RitmoTransferencia ritmo;
+    ritmo.minimoBytes = 1024;
+    ritmo.janelaMs = 300;
+    ligado.cliente.definirRitmoRestauro(ritmo);
+    QString erro;
+    int totalDocs = -1;
+    QElapsedTimer relogio;
+    relogio.start();
+    QVERIFY(!ligado.cliente.restaurarHistorico(&erro, &totalDocs, nullptr));
+    QVERIFY2(relogio.elapsed() < 20000, qPrintable(QString::number(relogio.elapsed())));
+    const QString url = ligado.servidor.url() + ServidorSyncFalso::RESTAURAR + QStringLiteral("?loja_id=3");
+    QCOMPARE(erro, I18n::t(QStringLiteral("sync.erro_transferencia_lenta"),
+                           {{QStringLiteral("minimo"), QStringLiteral("1 KB")},
+                            {QStringLiteral("segundos"), QStringLiteral("0.3")},
+                            {QStringLiteral("url"), url}}));
+    QCOMPARE(totalDocs, 0);
+    QCOMPARE(contar(t, "docs"), 1);
+    QVERIFY(!t.db()->trabalhoExclusivoEmCurso());
+    QVERIFY(QDir(t.pasta()).entryList({QStringLiteral("restauro_*")}, QDir::Files).isEmpty());
+}
+
+// A text value over the limit refuses the reply without being held (the reading stops
+// there); one just within it is restored. The server's own error text reaches a person
+// cut short, from the restore and from every other request.
+void TstSyncRestauro::textosDoServidorLimitados_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::newRow("texto no limite") << "no limite";
+    QTest::newRow("texto acima do limite") << "acima";
+    QTest::newRow("nome de membro acima do limite") << "nome acima";
+    QTest::newRow("erro enorme no restauro") << "erro restauro";
+    QTest::newRow("erro enorme no ping") << "erro ping";
+}
+
+void TstSyncRestauro::textosDoServidorLimitados()
+{
+    QFETCH(QString, caso);
+    BdTeste t;
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    const int limite = int(LeitorHistorico::LIMITE_TEXTO_BYTES);
+    QJsonObject dados = respostaCompleta();
+    const QString erroServidor = QStringLiteral("falhou ") + QString(500000, QLatin1Char('e'));
+    if (caso == QLatin1String("no limite") || caso == QLatin1String("acima"))
+        dados.insert("docs", QJsonArray{documento(104, "doc-d", {{"obs", QString(limite + (caso == QLatin1String("acima")), QLatin1Char('x'))}})});
+    else if (caso == QLatin1String("nome acima"))
+        dados.insert(QString(limite + 1, QLatin1Char('k')), 1);
+    else
+        dados = {{"ok", false}, {"erro", erroServidor}};
+    ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::json(dados));
+    ligado.servidor.responder(ServidorSyncFalso::PING, RespostaSync::falha(erroServidor));
+
+    QString erro;
+    const bool ok = caso == QLatin1String("erro ping") ? ligado.cliente.ping(&erro)
+                                                       : ligado.cliente.restaurarHistorico(&erro, nullptr, nullptr);
+    if (caso == QLatin1String("no limite")) {
+        QVERIFY2(ok, qPrintable(erro));
+        QCOMPARE(coluna(t, "docs", "length(obs)", "doc-d").toInt(), limite);
+        return;
+    }
+    QVERIFY(!ok);
+    QCOMPARE(contar(t, "docs"), 0);
+    if (caso.startsWith(QLatin1String("erro"))) {
+        QCOMPARE(erro.size(), WebSyncClient::LIMITE_TEXTO_SERVIDOR);
+        QVERIFY(erroServidor.startsWith(erro.chopped(1)));
+        QCOMPARE(erro.back(), QChar(0x2026));
+    } else {
+        QCOMPARE(erro, I18n::t(QStringLiteral("sync.erro_restauro_texto_longo"), {{QStringLiteral("limite"), QStringLiteral("1 MB")}}));
     }
 }
 
