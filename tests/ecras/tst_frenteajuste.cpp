@@ -21,6 +21,7 @@
 #include "support/bdteste.h"
 #include "support/cores.h"
 #include "support/ecrasteste.h"
+#include "support/fixturemantida.h"
 #include "support/paineis.h"
 #include "support/textoscortados.h"
 #include "support/vendasteste.h"
@@ -104,6 +105,8 @@ const ModeloBd &modeloFrente()
 struct Frente {
     BdTeste t{modeloFrente()};
     std::unique_ptr<MainWindow> janela;
+    // The index in estados() of the state the window was taken to.
+    int passo = 0;
 
     explicit Frente(const QString &lingua, bool caixaAberta = true, const QSize &ecra = QSize(1366, 768))
     {
@@ -270,11 +273,8 @@ private:
     // earlier state.
     Frente &frenteEm(const QString &lingua, bool caixaAberta, const QSize &ecra, const QString &estado);
 
-    // The window of the rows before, kept for the next rows: its test, language and till,
-    // and the index of its state in Frente::estados.
-    std::unique_ptr<Frente> frenteAberta;
-    QString chaveFrente;
-    int passoFrente = 0;
+    // The window of the rows before, kept for the next rows of its language and till.
+    FixtureMantida<Frente> frente;
 };
 
 void TstFrenteAjuste::initTestCase()
@@ -286,18 +286,15 @@ void TstFrenteAjuste::initTestCase()
 
 void TstFrenteAjuste::init()
 {
-    if (frenteAberta && !chaveFrente.startsWith(QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('/')))
-        frenteAberta.reset();
+    frente.largarDeOutroTeste();
     I18n::definirIdiomaGlobal(nullptr, QStringLiteral("pt"));
 }
 
 void TstFrenteAjuste::cleanup()
 {
     definirRespostaModal({});
-    // A window that failed a row is not trusted with the next one.
-    if (QTest::currentTestFailed())
-        frenteAberta.reset();
-    QWidget *mantida = frenteAberta ? frenteAberta->janela.get() : nullptr;
+    frente.largarSeFalhou();
+    QWidget *mantida = frente.atual() ? frente.atual()->janela.get() : nullptr;
     const auto janelas = QApplication::topLevelWidgets();
     for (QWidget *w : janelas) {
         if (w != mantida)
@@ -307,7 +304,7 @@ void TstFrenteAjuste::cleanup()
 
 void TstFrenteAjuste::cleanupTestCase()
 {
-    frenteAberta.reset();
+    frente.largar();
 }
 
 void TstFrenteAjuste::janelaCobreOEcra()
@@ -414,27 +411,21 @@ void TstFrenteAjuste::textoInteiroEmCadaLingua_data()
 
 Frente &TstFrenteAjuste::frenteEm(const QString &lingua, bool caixaAberta, const QSize &ecra, const QString &estado)
 {
-    // The window of the rows before serves while it is of this test, language and till
-    // and has not gone past this state; it is taken forward step by step.
-    const QString chave = QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('/') + lingua
-                          + (caixaAberta ? QStringLiteral("/aberta") : QStringLiteral("/fechada"));
     const int passo = Frente::estados().indexOf(estado);
     if (passo < 0)
         qFatal("unknown window state %s", qPrintable(estado));
-    if (!frenteAberta || chaveFrente != chave || passoFrente > passo) {
-        // One store and one connection at a time: the window before goes first.
-        frenteAberta.reset();
-        frenteAberta = std::make_unique<Frente>(lingua, caixaAberta, ecra);
-        chaveFrente = chave;
-        passoFrente = 0;
+    const QString chave = lingua + (caixaAberta ? QStringLiteral("/aberta") : QStringLiteral("/fechada"));
+    Frente *f = frente.com(chave);
+    if (!f || f->passo > passo) {
+        f = &frente.nova(chave, [&] { return std::make_unique<Frente>(lingua, caixaAberta, ecra); });
     } else {
-        I18n::definirIdiomaGlobal(frenteAberta->t.db(), lingua);
-        if (frenteAberta->janela->geometry().size() != ecra || !frenteAberta->janela->isVisible())
-            frenteAberta->mostrar(ecra);
+        I18n::definirIdiomaGlobal(f->t.db(), lingua);
+        if (f->janela->geometry().size() != ecra || !f->janela->isVisible())
+            f->mostrar(ecra);
     }
-    while (passoFrente < passo && !QTest::currentTestFailed())
-        frenteAberta->avancarPara(Frente::estados().at(++passoFrente));
-    return *frenteAberta;
+    while (f->passo < passo && !QTest::currentTestFailed())
+        f->avancarPara(Frente::estados().at(++f->passo));
+    return *f;
 }
 
 void TstFrenteAjuste::textoInteiroEmCadaLingua()
