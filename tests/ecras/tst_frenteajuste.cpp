@@ -305,6 +305,7 @@ void TstFrenteAjuste::cleanup()
 void TstFrenteAjuste::cleanupTestCase()
 {
     frente.largar();
+    QVERIFY(esperarAjustes());
 }
 
 void TstFrenteAjuste::janelaCobreOEcra()

@@ -206,6 +206,7 @@ void TstGestaoAjuste::cleanup()
 void TstGestaoAjuste::cleanupTestCase()
 {
     consola.largar();
+    QVERIFY(esperarAjustes());
 }
 
 Consola &TstGestaoAjuste::consolaEm(const QString &lingua, const QSize &ecra)
