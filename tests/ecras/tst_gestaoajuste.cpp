@@ -95,13 +95,6 @@ const ModeloBd &modeloConsola()
     return modelo;
 }
 
-// A new store, provisioned once, for the first-run wizard.
-const ModeloBd &modeloNovo()
-{
-    static const ModeloBd modelo;
-    return modelo;
-}
-
 // A store in one language with a catalogue, a section, a printer, a sale of the day, the
 // console linked to a central-server double (the zones and tables editors need one), and
 // the main window full screen on a screen of the given size, logged in as the manager.
@@ -177,7 +170,7 @@ void TstGestaoAjuste::initTestCase()
 {
     aplicarLetraEcra();
     QVERIFY(modeloConsola().ok());
-    QVERIFY(modeloNovo().ok());
+    QVERIFY(lojaNova().ok());
 }
 
 void TstGestaoAjuste::init()
@@ -379,7 +372,7 @@ void TstGestaoAjuste::assistenteInteiro()
     // The wizard as start-up shows it, before any window, on each of its three pages.
     QFETCH(QString, lingua);
     QFETCH(QSize, ecra);
-    BdTeste t(modeloNovo());
+    BdTeste t(lojaNova());
     QVERIFY(t.ok());
     SetupWizardDialog assistente(t.db());
     QScreen *s = ecraDeTamanho(ecra);
@@ -419,7 +412,7 @@ void TstGestaoAjuste::setasVisiveis()
                 maior = qMax(maior, contraste(imagem.pixelColor(x, y), botao));
         return maior;
     };
-    BdTeste t(modeloNovo());
+    BdTeste t(lojaNova());
     QVERIFY(t.ok());
     SetupWizardDialog assistente(t.db());
     assistente.show();

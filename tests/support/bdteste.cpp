@@ -65,6 +65,12 @@ ModeloBd::ModeloBd(const std::function<bool(BdTeste &)> &preparar)
         qWarning("a base de dados modelo não ficou pronta");
 }
 
+const ModeloBd &lojaNova()
+{
+    static const ModeloBd modelo;
+    return modelo;
+}
+
 BdTeste::~BdTeste()
 {
     gestor.fechar();

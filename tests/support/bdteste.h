@@ -76,6 +76,12 @@ private:
     bool pronto = false;
 };
 
+// A new store (the schema and the first-run data only), provisioned the first time it is
+// asked for: `BdTeste t(lojaNova());` starts a case as `BdTeste t;` does, without
+// provisioning again. Ask for it first while no store is open: provisioning opens and
+// closes a store of its own.
+const ModeloBd &lojaNova();
+
 // The number of rows of `tabela`.
 int contar(BdTeste &t, const QString &tabela);
 
