@@ -61,7 +61,9 @@ private:
 //
 // The template holds rows only: what a case sets in the process (the language, the fiscal
 // context, a window) it sets on its copy. The template's file is closed once provisioned,
-// so copying it is copying a file, not a live store.
+// so copying it is copying a file, not a live store. Provisioning opens and closes a store
+// on the one connection the store manager has, so a template is made while no other store
+// is open: in initTestCase, or at the start of a case before its own store.
 class ModeloBd
 {
 public:
@@ -78,8 +80,7 @@ private:
 
 // A new store (the schema and the first-run data only), provisioned the first time it is
 // asked for: `BdTeste t(lojaNova());` starts a case as `BdTeste t;` does, without
-// provisioning again. Ask for it first while no store is open: provisioning opens and
-// closes a store of its own.
+// provisioning again. Ask for it first while no store is open (see ModeloBd).
 const ModeloBd &lojaNova();
 
 // The number of rows of `tabela`.
