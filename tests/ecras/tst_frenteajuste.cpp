@@ -294,12 +294,7 @@ void TstFrenteAjuste::cleanup()
 {
     definirRespostaModal({});
     frente.largarSeFalhou();
-    QWidget *mantida = frente.atual() ? frente.atual()->janela.get() : nullptr;
-    const auto janelas = QApplication::topLevelWidgets();
-    for (QWidget *w : janelas) {
-        if (w != mantida)
-            w->hide();
-    }
+    esconderJanelas(frente.atual() ? frente.atual()->janela.get() : nullptr);
 }
 
 void TstFrenteAjuste::cleanupTestCase()

@@ -188,12 +188,7 @@ void TstGestaoAjuste::cleanup()
     definirRespostaModal({});
     I18n::definirIdiomaGlobal(nullptr, QStringLiteral("pt"));
     consola.largarSeFalhou();
-    QWidget *mantida = consola.atual() ? consola.atual()->janela.get() : nullptr;
-    const auto janelas = QApplication::topLevelWidgets();
-    for (QWidget *w : janelas) {
-        if (w != mantida)
-            w->hide();
-    }
+    esconderJanelas(consola.atual() ? consola.atual()->janela.get() : nullptr);
 }
 
 void TstGestaoAjuste::cleanupTestCase()

@@ -3,6 +3,7 @@
 #include "app/arranque.h"
 #include "support/bdteste.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -88,6 +89,15 @@ const QStringList &linguasEcra()
 {
     static const QStringList linguas = {QStringLiteral("pt"), QStringLiteral("en"), QStringLiteral("nl")};
     return linguas;
+}
+
+void esconderJanelas(QWidget *mantida)
+{
+    const auto janelas = QApplication::topLevelWidgets();
+    for (QWidget *w : janelas) {
+        if (w != mantida)
+            w->hide();
+    }
 }
 
 namespace {

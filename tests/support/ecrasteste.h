@@ -33,6 +33,10 @@ bool mostrarNoEcra(QWidget *janela, const QSize &tamanho);
 // The three languages of the screens, "pt", "en" and "nl".
 const QStringList &linguasEcra();
 
+// Hides every top-level window but `mantida` (a window kept for the next case, or none),
+// as a screen test's cleanup does.
+void esconderJanelas(QWidget *mantida = nullptr);
+
 // Saves a screenshot of `w` as "ajuste_<nome>.png" in the artefacts folder. The file is
 // written in the background: esperarAjustes waits for every one.
 void guardarAjuste(QWidget *w, const QString &nome);
