@@ -22,7 +22,7 @@ inline QString msg(const char *chave, const QVariantMap &vars = {})
 // A database with the seeded super user 1 and the ordinary user 2, a console on it and the
 // shared client against the double (store 3), the link stored as the import leaves it.
 struct Consola {
-    BdTeste t;
+    BdTeste t{lojaNova()};
     LigacaoSyncTeste ligado { t.db() };
     GestaoWidget w { t.db() };
 

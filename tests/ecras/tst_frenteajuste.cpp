@@ -21,6 +21,7 @@
 #include "support/bdteste.h"
 #include "support/cores.h"
 #include "support/ecrasteste.h"
+#include "support/fixturemantida.h"
 #include "support/paineis.h"
 #include "support/textoscortados.h"
 #include "support/vendasteste.h"
@@ -86,11 +87,26 @@ bool desenhaACores(const QFont &letra, const QString &texto)
 
 // ---- The program as a waiter finds it -----------------------------------------------
 
+// The store every case starts from, provisioned once: a family of two articles and two
+// comments.
+const ModeloBd &modeloFrente()
+{
+    static const ModeloBd modelo([](BdTeste &t) {
+        return t.sql(QStringLiteral("INSERT INTO familias (id, nome) VALUES (1, 'Bebidas')"))
+            && t.sql(QStringLiteral("INSERT INTO artigos (id, codigo, designacao, preco1, iva, familia, unidades) VALUES"
+                                    " (1, 'CAF', 'Café', 0.8, 23, 1, 'un'), (2, 'QJO', 'Queijo da Serra', 10, 23, 1, 'kg')"))
+            && t.sql(QStringLiteral("INSERT INTO comentarios (descricao) VALUES ('Sem sal'), ('Bem passado')"));
+    });
+    return modelo;
+}
+
 // A store in one language with a family of two articles, a comment, the till open (when
 // asked) and the main window full screen on a screen of the given size, shown and active.
 struct Frente {
-    BdTeste t;
+    BdTeste t{modeloFrente()};
     std::unique_ptr<MainWindow> janela;
+    // The index in estados() of the state the window was taken to.
+    int passo = 0;
 
     explicit Frente(const QString &lingua, bool caixaAberta = true, const QSize &ecra = QSize(1366, 768))
     {
@@ -99,12 +115,13 @@ struct Frente {
         AppFiscal::carregar(t.db());
         if (caixaAberta)
             QVERIFY(abrirCaixaTeste(t));
-        QVERIFY(t.sql(QStringLiteral("INSERT INTO familias (id, nome) VALUES (1, 'Bebidas')")));
-        QVERIFY(t.sql(QStringLiteral(
-            "INSERT INTO artigos (id, codigo, designacao, preco1, iva, familia, unidades) VALUES"
-            " (1, 'CAF', 'Café', 0.8, 23, 1, 'un'), (2, 'QJO', 'Queijo da Serra', 10, 23, 1, 'kg')")));
-        QVERIFY(t.sql(QStringLiteral("INSERT INTO comentarios (descricao) VALUES ('Sem sal'), ('Bem passado')")));
         janela = std::make_unique<MainWindow>(t.db());
+        mostrar(ecra);
+    }
+
+    // Full screen on the screen of that size, shown and active.
+    void mostrar(const QSize &ecra)
+    {
         QVERIFY(mostrarNoEcra(janela.get(), ecra));
         QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
         ativar();
@@ -135,21 +152,24 @@ struct Frente {
         QCOMPARE(paginas()->currentIndex(), int(MainWindow::PaginaMesas));
     }
 
-    // Logged in, table "Salão 1" open on the family's articles, with both articles on the
-    // bill and a comment on the last line.
-    void abrirMesaComLinhas()
+    // From the tables page: table "Salão 1" open, on its bill.
+    void abrirMesa()
     {
-        entrar();
         auto *mesa = janela->findChild<QAbstractButton *>(QStringLiteral("botaoMesa"));
         QVERIFY(mesa);
         mesa->click();
         QCOMPARE(paginas()->currentIndex(), int(MainWindow::PaginaComanda));
+    }
+
+    // From the open table: the family's articles shown, both on the bill, and a kitchen
+    // comment on the last line, ticked in the comments dialog.
+    void porLinhas()
+    {
         clicar(QStringLiteral("tileFamilia"));
         const auto tiles = janela->findChildren<QAbstractButton *>(QStringLiteral("tileArtigo"));
         QCOMPARE(tiles.size(), 2);
         for (QAbstractButton *a : tiles)
             a->click();
-        // A kitchen comment on the last line, ticked in the comments dialog.
         definirRespostaModal([](QDialog *d) {
             const auto caixas = d->findChildren<QCheckBox *>();
             for (QCheckBox *c : caixas)
@@ -162,11 +182,59 @@ struct Frente {
         QVERIFY(procurar<QLabel *>(QStringLiteral("comentariosLinha")));
     }
 
+    // From the bill with lines: the payment page.
+    void pagar()
+    {
+        clicar(QStringLiteral("botaoPagar"));
+        QCOMPARE(paginas()->currentIndex(), int(MainWindow::PaginaPagamento));
+    }
+
+    // From the payment page: 5,00 of the bill paid in cash as a first part.
+    void pagarParcela()
+    {
+        auto *campo = procurar<QLineEdit *>(QStringLiteral("campoRecebido"));
+        QVERIFY(campo);
+        campo->setText(QStringLiteral("5,00"));
+        clicar(QStringLiteral("btnConfirmar"));
+    }
+
+    // Logged in, table "Salão 1" open on the family's articles, with both articles on the
+    // bill and a comment on the last line.
+    void abrirMesaComLinhas()
+    {
+        entrar();
+        abrirMesa();
+        porLinhas();
+    }
+
     void irPagar()
     {
         abrirMesaComLinhas();
-        clicar(QStringLiteral("botaoPagar"));
-        QCOMPARE(paginas()->currentIndex(), int(MainWindow::PaginaPagamento));
+        pagar();
+    }
+
+    // The states of the window in the order a waiter goes through them, each one step
+    // from the one before: the login page, the tables, the table's empty bill, the bill
+    // with lines, the payment page and a first part paid.
+    static const QStringList &estados()
+    {
+        static const QStringList lista = {QStringLiteral("login"),           QStringLiteral("mesas"),
+                                          QStringLiteral("comanda"),         QStringLiteral("comanda_artigos"),
+                                          QStringLiteral("pagamento"),       QStringLiteral("pagamento_parcelas")};
+        return lista;
+    }
+
+    // One step from the state before `estado` to `estado`.
+    void avancarPara(const QString &estado)
+    {
+        switch (estados().indexOf(estado)) {
+        case 1: entrar(); break;
+        case 2: abrirMesa(); break;
+        case 3: porLinhas(); break;
+        case 4: pagar(); break;
+        case 5: pagarParcela(); break;
+        default: QFAIL(qPrintable(QStringLiteral("no step to ") + estado));
+        }
     }
 };
 
@@ -196,30 +264,48 @@ private Q_SLOTS:
     void tabelasDoReciboOcupamAPagina();
     void loginNumaSoLinguaDepoisDeSair_data();
     void loginNumaSoLinguaDepoisDeSair();
+    void cleanupTestCase();
+
+private:
+    // The main window of a store in `lingua`, full screen on the screen of size `ecra`, in
+    // `estado` (one of Frente::estados). Rows that follow one another in one test share one
+    // window: a new one is built only for another language or till, or to go back to an
+    // earlier state.
+    Frente &frenteEm(const QString &lingua, bool caixaAberta, const QSize &ecra, const QString &estado);
+
+    // The window of the rows before, kept for the next rows of its language and till.
+    FixtureMantida<Frente> frente;
 };
 
 void TstFrenteAjuste::initTestCase()
 {
     // What start-up does before the first window: the screens' font families.
     aplicarLetraEcra();
+    QVERIFY(modeloFrente().ok());
 }
 
 void TstFrenteAjuste::init()
 {
+    frente.largarDeOutroTeste();
     I18n::definirIdiomaGlobal(nullptr, QStringLiteral("pt"));
 }
 
 void TstFrenteAjuste::cleanup()
 {
     definirRespostaModal({});
-    const auto janelas = QApplication::topLevelWidgets();
-    for (QWidget *w : janelas)
-        w->hide();
+    frente.largarSeFalhou();
+    esconderJanelas(frente.atual() ? frente.atual()->janela.get() : nullptr);
+}
+
+void TstFrenteAjuste::cleanupTestCase()
+{
+    frente.largar();
+    QVERIFY(esperarAjustes());
 }
 
 void TstFrenteAjuste::janelaCobreOEcra()
 {
-    BdTeste t;
+    BdTeste t(modeloFrente());
     QVERIFY(t.ok());
     AppFiscal::carregar(t.db());
     MainWindow janela(t.db());
@@ -277,19 +363,65 @@ void TstFrenteAjuste::textoInteiroEmCadaLingua_data()
     QTest::addColumn<QString>("superficie");
     QTest::addColumn<QString>("lingua");
     QTest::addColumn<QSize>("ecra");
-    const QStringList superficies = {
-        QStringLiteral("login"),          QStringLiteral("pergunta_sair"),  QStringLiteral("mesas"),
-        QStringLiteral("comanda"),        QStringLiteral("comanda_artigos"), QStringLiteral("comentarios"),
-        QStringLiteral("pagamento"),      QStringLiteral("pagamento_parcelas"), QStringLiteral("dados_cliente"),
-        QStringLiteral("caixa_fechada"),  QStringLiteral("caixa_aberta"),   QStringLiteral("teclado_quantidade"),
-        QStringLiteral("teclado_valor"),  QStringLiteral("teclado_digitos"), QStringLiteral("teclado_alfa"),
-        QStringLiteral("recibo"),         QStringLiteral("recibo_abertura"), QStringLiteral("recibo_saida"),
-        QStringLiteral("recibo_fecho"),   QStringLiteral("producao"),
+    QTest::addColumn<bool>("caixaAberta");
+    QTest::addColumn<QString>("estado");
+    // Each surface with the state of the main window it is looked at in (Frente::estados);
+    // the dialogs are looked at over the login page, as a new window shows it. The rows of
+    // one language follow the states in order and, in each state, the screen sizes: they
+    // are looked at on one window, built once, taken from state to state and moved from
+    // screen to screen. Only the closed till's dialog needs a store of its own.
+    const QList<QPair<QString, QString>> superficies = {
+        {QStringLiteral("login"), QStringLiteral("login")},
+        {QStringLiteral("pergunta_sair"), QStringLiteral("login")},
+        {QStringLiteral("dados_cliente"), QStringLiteral("login")},
+        {QStringLiteral("caixa_aberta"), QStringLiteral("login")},
+        {QStringLiteral("teclado_quantidade"), QStringLiteral("login")},
+        {QStringLiteral("teclado_valor"), QStringLiteral("login")},
+        {QStringLiteral("teclado_digitos"), QStringLiteral("login")},
+        {QStringLiteral("teclado_alfa"), QStringLiteral("login")},
+        {QStringLiteral("recibo"), QStringLiteral("login")},
+        {QStringLiteral("recibo_abertura"), QStringLiteral("login")},
+        {QStringLiteral("recibo_saida"), QStringLiteral("login")},
+        {QStringLiteral("recibo_fecho"), QStringLiteral("login")},
+        {QStringLiteral("producao"), QStringLiteral("login")},
+        {QStringLiteral("mesas"), QStringLiteral("mesas")},
+        {QStringLiteral("comanda"), QStringLiteral("comanda")},
+        {QStringLiteral("comanda_artigos"), QStringLiteral("comanda_artigos")},
+        {QStringLiteral("comentarios"), QStringLiteral("comanda_artigos")},
+        {QStringLiteral("pagamento"), QStringLiteral("pagamento")},
+        {QStringLiteral("pagamento_parcelas"), QStringLiteral("pagamento_parcelas")},
     };
-    for (const QSize &e : tamanhosEcra())
-        for (const QString &s : superficies)
-            for (const QString &l : linguasEcra())
-                QTest::newRow(qPrintable(s + QLatin1Char('/') + l + QLatin1Char('/') + nomeTamanho(e))) << s << l << e;
+    for (const QString &l : linguasEcra()) {
+        for (const QSize &e : tamanhosEcra())
+            QTest::newRow(qPrintable(QStringLiteral("caixa_fechada/") + l + QLatin1Char('/') + nomeTamanho(e)))
+                << QStringLiteral("caixa_fechada") << l << e << false << QStringLiteral("login");
+        for (const QString &estado : Frente::estados())
+            for (const QSize &e : tamanhosEcra())
+                for (const auto &s : superficies) {
+                    if (s.second == estado)
+                        QTest::newRow(qPrintable(s.first + QLatin1Char('/') + l + QLatin1Char('/') + nomeTamanho(e)))
+                            << s.first << l << e << true << estado;
+                }
+    }
+}
+
+Frente &TstFrenteAjuste::frenteEm(const QString &lingua, bool caixaAberta, const QSize &ecra, const QString &estado)
+{
+    const int passo = Frente::estados().indexOf(estado);
+    if (passo < 0)
+        qFatal("unknown window state %s", qPrintable(estado));
+    const QString chave = lingua + (caixaAberta ? QStringLiteral("/aberta") : QStringLiteral("/fechada"));
+    Frente *f = frente.com(chave);
+    if (!f || f->passo > passo) {
+        f = &frente.nova(chave, [&] { return std::make_unique<Frente>(lingua, caixaAberta, ecra); });
+    } else {
+        I18n::definirIdiomaGlobal(f->t.db(), lingua);
+        if (f->janela->geometry().size() != ecra || !f->janela->isVisible())
+            f->mostrar(ecra);
+    }
+    while (f->passo < passo && !QTest::currentTestFailed())
+        f->avancarPara(Frente::estados().at(++f->passo));
+    return *f;
 }
 
 void TstFrenteAjuste::textoInteiroEmCadaLingua()
@@ -297,8 +429,13 @@ void TstFrenteAjuste::textoInteiroEmCadaLingua()
     QFETCH(QString, superficie);
     QFETCH(QString, lingua);
     QFETCH(QSize, ecra);
-    Frente f(lingua, superficie != QLatin1String("caixa_fechada"), ecra);
+    QFETCH(bool, caixaAberta);
+    QFETCH(QString, estado);
+    Frente &f = frenteEm(lingua, caixaAberta, ecra, estado);
+    if (QTest::currentTestFailed())
+        return;
     MainWindow *janela = f.janela.get();
+    QCOMPARE(janela->geometry().size(), ecra);
     const QString nome = superficie + QLatin1Char('_') + lingua + QLatin1Char('_') + nomeTamanho(ecra);
 
     QStringList cortados;
@@ -322,38 +459,17 @@ void TstFrenteAjuste::textoInteiroEmCadaLingua()
         examinar(d);
     };
 
-    if (superficie == QLatin1String("login")) {
-        examinar(janela);
-    } else if (superficie == QLatin1String("pergunta_sair")) {
+    if (superficie == QLatin1String("pergunta_sair")) {
         definirRespostaModal(examinarModal);
         f.clicar(QStringLiteral("botaoSair"));
-    } else if (superficie == QLatin1String("mesas")) {
-        f.entrar();
-        examinar(janela);
-    } else if (superficie == QLatin1String("comanda")) {
-        f.entrar();
-        janela->findChild<QAbstractButton *>(QStringLiteral("botaoMesa"))->click();
-        examinar(janela);
     } else if (superficie == QLatin1String("comanda_artigos")) {
-        f.abrirMesaComLinhas();
         examinar(janela);
         // The bill's buttons keep their touch height.
         for (const char *nome : {"botaoImprimirConta", "botaoLimpar", "botaoPagar"})
             QCOMPARE(f.procurar<QWidget *>(QString::fromLatin1(nome))->height(), 44);
     } else if (superficie == QLatin1String("comentarios")) {
-        f.abrirMesaComLinhas();
         definirRespostaModal(examinarModal);
         f.clicar(QStringLiteral("botaoComentario"));
-    } else if (superficie == QLatin1String("pagamento")) {
-        f.irPagar();
-        examinar(janela);
-    } else if (superficie == QLatin1String("pagamento_parcelas")) {
-        f.irPagar();
-        auto *campo = f.procurar<QLineEdit *>(QStringLiteral("campoRecebido"));
-        QVERIFY(campo);
-        campo->setText(QStringLiteral("5,00"));
-        f.clicar(QStringLiteral("btnConfirmar"));
-        examinar(janela);
     } else if (superficie == QLatin1String("dados_cliente")) {
         auto *d = new DadosClienteDialog(janela);
         d->show();
@@ -399,6 +515,9 @@ void TstFrenteAjuste::textoInteiroEmCadaLingua()
         c.chave = QStringLiteral("Cozinha");
         c.linhas << LinhaProducao{QStringLiteral("Bife"), 2, QStringLiteral("Bem passado")};
         examinarDialogo(new ComandaProducaoDialog({c}, {}, QStringLiteral("Salão 1"), QStringLiteral("Gerente"), janela));
+    } else {
+        // The login, tables, bill and payment pages: the window as its state left it.
+        examinar(janela);
     }
 
     QVERIFY2(visto, qPrintable(superficie + QStringLiteral(" was never shown")));
@@ -422,8 +541,9 @@ void TstFrenteAjuste::emojiDaLetraACores()
 {
     QFETCH(QString, nome);
     QFETCH(QString, emoji);
-    Frente f(QStringLiteral("pt"));
-    f.irPagar();
+    Frente &f = frenteEm(QStringLiteral("pt"), true, QSize(1366, 768), QStringLiteral("pagamento"));
+    if (QTest::currentTestFailed())
+        return;
     QWidget *w = f.procurar<QWidget *>(nome);
     std::unique_ptr<CaixaDialog> caixa;
     if (!w) {
@@ -533,7 +653,7 @@ void TstFrenteAjuste::textosDoQtSeguemALingua()
 {
     QFETCH(QStringList, sequencia);
     QFETCH(QStringList, cancelar);
-    BdTeste t;
+    BdTeste t(modeloFrente());
     QVERIFY(t.ok());
     QDialogButtonBox botoes(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     for (int i = 0; i < sequencia.size(); ++i) {
@@ -581,7 +701,7 @@ void TstFrenteAjuste::recebidoAceitaOTeclado()
 
 void TstFrenteAjuste::tabelasDoReciboOcupamAPagina()
 {
-    BdTeste t;
+    BdTeste t(modeloFrente());
     QVERIFY(t.ok());
     AppFiscal::carregar(t.db());
     DadosRecibo dados;

@@ -157,7 +157,7 @@ void TstGestao::botoesPorPapel()
     QFETCH(int, operador);
     QFETCH(bool, tabelas);
     QFETCH(bool, configuracoes);
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(criarUtilizadores(t));
     GestaoWidget w(t.db());
     w.definirOperador(operador);
@@ -170,7 +170,7 @@ void TstGestao::botoesPorPapel()
 
 void TstGestao::dashboardRecusadoAbreDocumentos()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(criarUtilizadores(t));
     GestaoWidget w(t.db());
     auto *dashboard = filho<QTabWidget>(&w, "abasDashboard");
@@ -205,7 +205,7 @@ void TstGestao::dashboardRecusadoAbreDocumentos()
 
 void TstGestao::portaoRecusadoMostraCaixa()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(criarUtilizadores(t));
     GestaoWidget w(t.db());
     w.definirOperador(3);
@@ -237,7 +237,7 @@ void TstGestao::portaoRecusadoMostraCaixa()
 
 void TstGestao::configuracaoDaLugarAosDocumentos()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(criarUtilizadores(t));
     GestaoWidget w(t.db());
     auto *paginas = filho<QStackedWidget>(&w, "paginasGestao");
@@ -288,7 +288,7 @@ void TstGestao::avisoBloqueado()
     QFETCH(QVariant, motivo);
     QFETCH(bool, visivel);
     QFETCH(QString, aviso);
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(criarUtilizadores(t));
     QVERIFY(t.sql(QStringLiteral("DELETE FROM config WHERE chave IN ('sync_bloqueado', 'sync_bloqueado_motivo')")));
     if (!bloqueado.isNull())
@@ -330,7 +330,7 @@ void TstGestao::marcarBotaoNav()
 {
     QFETCH(int, indice);
     QFETCH(QString, marcado);
-    BdTeste t;
+    BdTeste t(lojaNova());
     GestaoWidget w(t.db());
     w.marcarBotaoNav(3);
     w.marcarBotaoNav(indice);
@@ -341,7 +341,7 @@ void TstGestao::marcarBotaoNav()
 
 void TstGestao::paginasNaoSeAtualizamAoAbrir()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     GestaoWidget w(t.db());
     w.definirOperador(1);
     w.show();
@@ -390,7 +390,7 @@ void TstGestao::dashboardComparacao()
     QFETCH(QString, seta);
     QFETCH(int, pct);
     QFETCH(QString, cor);
-    BdTeste t;
+    BdTeste t(lojaNova());
     if (ontem > 0) {
         DocTeste d;
         d.data = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
@@ -416,7 +416,7 @@ void TstGestao::dashboardComparacao()
 
 void TstGestao::dashboardNumerosERecebimentos()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(diaDeVendasTeste(t));
     GestaoWidget w(t.db());
     w.definirOperador(1);
@@ -462,7 +462,7 @@ void TstGestao::dashboardNumerosERecebimentos()
 
 void TstGestao::dashboardSemVendas()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     GestaoWidget w(t.db());
     w.atualizarTudo();
     auto *painel = filho<QWidget>(&w, "painelRecebimentos");
@@ -485,7 +485,7 @@ void TstGestao::dashboardSemVendas()
 
 void TstGestao::documentosDoDia()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     DocTeste normal;
     normal.data = QStringLiteral("2025-05-10");
     normal.total = 12345.5;
@@ -520,7 +520,7 @@ void TstGestao::documentosDoDia()
 
 void TstGestao::detalheDoDocumento()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     const int id = inserirDocTeste(t, DocTeste());
     QVERIFY(linhaDocTeste(t, id, 1, QStringLiteral("Bica"), 1.5, 0.8));
     QVERIFY(linhaDocTeste(t, id, 2, QStringLiteral("Anulada"), 1, 2, 0));
@@ -552,7 +552,7 @@ void TstGestao::detalheDoDocumento()
 
 void TstGestao::segundaViaPelaPagina()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     DocTeste d;
     d.nomeCf = QString();
     const int id = inserirDocTeste(t, d);
@@ -582,7 +582,7 @@ void TstGestao::segundaViaPelaPagina()
 
 void TstGestao::segundaViaRecusada()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     const int id = inserirDocTeste(t, DocTeste());
     QVERIFY(t.sql(QStringLiteral("CREATE TRIGGER sem_reimpressao BEFORE UPDATE OF n_reimp ON docs "
                                  "BEGIN SELECT RAISE(ABORT, 'contador bloqueado'); END")));
@@ -598,7 +598,7 @@ void TstGestao::segundaViaRecusada()
 
 void TstGestao::semDocumentoSelecionado()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     GestaoWidget w(t.db());
     w.atualizarTudo();
     RoteiroModal roteiro({ RoteiroModal::ok(), RoteiroModal::ok() });
@@ -611,7 +611,7 @@ void TstGestao::semDocumentoSelecionado()
 
 void TstGestao::relatorioCelulas()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     DocTeste d;
     d.data = QStringLiteral("2024-03-02");
     d.total = 12.3;
@@ -646,7 +646,7 @@ void TstGestao::relatorioCelulas()
 
 void TstGestao::trocaDeTipoSemConsulta()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(vendasDeMarco(t));
     GestaoWidget w(t.db());
     filho<QPushButton>(&w, "relBotaoPagamento")->click();
@@ -664,7 +664,7 @@ void TstGestao::trocaDeTipoSemConsulta()
 
 void TstGestao::htmlResumido()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(vendasDeMarco(t));
     GestaoWidget w(t.db());
     filho<QPushButton>(&w, "relBotaoPagamento")->click();
@@ -679,7 +679,7 @@ void TstGestao::htmlResumido()
 
 void TstGestao::htmlPorDia()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(vendasDeMarco(t));
     GestaoWidget w(t.db());
     filho<QPushButton>(&w, "relBotaoPagamento")->click();
@@ -699,7 +699,7 @@ void TstGestao::htmlPorDia()
 
 void TstGestao::htmlEscapaTextos()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(vendasDeMarco(t, QStringLiteral("<b>x</b>")));
     GestaoWidget w(t.db());
     filho<QPushButton>(&w, "relBotaoPagamento")->click();
@@ -717,7 +717,7 @@ void TstGestao::htmlEscapaTextos()
 
 void TstGestao::periodoInvertido()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(vendasDeMarco(t));
     GestaoWidget w(t.db());
     definirPeriodo(w, QDate(2024, 3, 5), QDate(2024, 3, 1));
@@ -732,7 +732,7 @@ void TstGestao::periodoInvertido()
 
 void TstGestao::impressao()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(vendasDeMarco(t));
     GestaoWidget w(t.db());
     definirPeriodo(w, QDate(2024, 3, 1), QDate(2024, 3, 5));
@@ -761,7 +761,7 @@ void TstGestao::impressao()
 
 void TstGestao::outraLingua()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(vendasDeMarco(t));
     GestaoWidget w(t.db());
     w.definirOperador(1);

@@ -12,6 +12,7 @@
 #include "support/bdteste.h"
 #include "support/cores.h"
 #include "support/ecrasteste.h"
+#include "support/fixturemantida.h"
 #include "support/paineis.h"
 #include "support/servidorsyncfalso.h"
 #include "support/textoscortados.h"
@@ -66,11 +67,39 @@ void percorrerAbas(QWidget *raiz, const QString &nome, const std::function<void(
     }
 }
 
+// The store every console starts from, provisioned once: a catalogue, a comment, a
+// section, a printer, the till open and a sale of the day.
+const ModeloBd &modeloConsola()
+{
+    static const ModeloBd modelo([](BdTeste &t) {
+        // The sale is signed in the store's fiscal context.
+        AppFiscal::carregar(t.db());
+        if (!abrirCaixaTeste(t)
+            || !t.sql(QStringLiteral("INSERT INTO familias (id, nome) VALUES (1, 'Bebidas')"))
+            || !t.sql(QStringLiteral(
+                "INSERT INTO artigos (id, codigo, designacao, preco1, iva, familia, unidades) VALUES"
+                " (1, 'CAF', 'Café', 0.8, 23, 1, 'un'), (2, 'QJO', 'Queijo da Serra', 10, 23, 1, 'kg')"))
+            || !t.sql(QStringLiteral("INSERT INTO comentarios (descricao) VALUES ('Sem sal')"))
+            || !t.sql(QStringLiteral("INSERT INTO seccoes (nome, ativo) VALUES ('Cozinha', 1)"))
+            || !t.sql(QStringLiteral("INSERT INTO impressoras (nome, tipo, destino, ativo) VALUES"
+                                     " ('Cozinha', 'fisica', '192.168.1.50:9100', 1)")))
+            return false;
+        const DocumentoEmitido venda = t.db()->registarVendaReal(
+            0, {linhaTeste(1, QStringLiteral("CAF"), QStringLiteral("Café"), 0.8, 23, 2)},
+            {parcelaTeste(QStringLiteral("cash"), 1.6, 2)}, 1, {}, QString(), QString(), QString(), QString(),
+            QString());
+        if (!venda.ok)
+            qWarning().noquote() << "sale of the template store:" << venda.erro;
+        return venda.ok;
+    });
+    return modelo;
+}
+
 // A store in one language with a catalogue, a section, a printer, a sale of the day, the
 // console linked to a central-server double (the zones and tables editors need one), and
 // the main window full screen on a screen of the given size, logged in as the manager.
 struct Consola {
-    BdTeste t;
+    BdTeste t{modeloConsola()};
     std::unique_ptr<LigacaoSyncTeste> ligacao;
     std::unique_ptr<MainWindow> janela;
 
@@ -79,31 +108,23 @@ struct Consola {
         QVERIFY(t.ok());
         QVERIFY(I18n::definirIdiomaGlobal(t.db(), lingua));
         AppFiscal::carregar(t.db());
-        QVERIFY(abrirCaixaTeste(t));
-        QVERIFY(t.sql(QStringLiteral("INSERT INTO familias (id, nome) VALUES (1, 'Bebidas')")));
-        QVERIFY(t.sql(QStringLiteral(
-            "INSERT INTO artigos (id, codigo, designacao, preco1, iva, familia, unidades) VALUES"
-            " (1, 'CAF', 'Café', 0.8, 23, 1, 'un'), (2, 'QJO', 'Queijo da Serra', 10, 23, 1, 'kg')")));
-        QVERIFY(t.sql(QStringLiteral("INSERT INTO comentarios (descricao) VALUES ('Sem sal')")));
-        QVERIFY(t.sql(QStringLiteral("INSERT INTO seccoes (nome, ativo) VALUES ('Cozinha', 1)")));
-        QVERIFY(t.sql(QStringLiteral("INSERT INTO impressoras (nome, tipo, destino, ativo) VALUES"
-                                     " ('Cozinha', 'fisica', '192.168.1.50:9100', 1)")));
-        const DocumentoEmitido venda = t.db()->registarVendaReal(
-            0, {linhaTeste(1, QStringLiteral("CAF"), QStringLiteral("Café"), 0.8, 23, 2)},
-            {parcelaTeste(QStringLiteral("cash"), 1.6, 2)}, 1, {}, QString(), QString(), QString(), QString(),
-            QString());
-        QVERIFY2(venda.ok, qPrintable(venda.erro));
         ligacao = std::make_unique<LigacaoSyncTeste>(t.db());
         QVERIFY(ligacao->ok());
         janela = std::make_unique<MainWindow>(t.db());
-        QVERIFY(mostrarNoEcra(janela.get(), ecra));
-        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        mostrar(ecra);
         gestao()->definirWebSync(&ligacao->cliente);
         const QString pin = QStringLiteral(POS_PIN_GERENTE_INICIAL);
         for (const QChar c : pin)
             clicar(QStringLiteral("teclaPin%1").arg(c));
         clicar(QStringLiteral("botaoEntrar"));
         QCOMPARE(paginas()->currentIndex(), int(MainWindow::PaginaMesas));
+    }
+
+    // Full screen on the screen of that size.
+    void mostrar(const QSize &ecra)
+    {
+        QVERIFY(mostrarNoEcra(janela.get(), ecra));
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
     }
 
     QStackedWidget *paginas() { return janela->findChild<QStackedWidget *>(QStringLiteral("paginas")); }
@@ -134,15 +155,27 @@ private Q_SLOTS:
     void assistenteInteiro_data();
     void assistenteInteiro();
     void setasVisiveis();
+    void cleanupTestCase();
+
+private:
+    // The console of a store in `lingua`, full screen on the screen of size `ecra`. The
+    // rows of one language follow one another and share one console, moved from screen to
+    // screen.
+    Consola &consolaEm(const QString &lingua, const QSize &ecra);
+
+    FixtureMantida<Consola> consola;
 };
 
 void TstGestaoAjuste::initTestCase()
 {
     aplicarLetraEcra();
+    QVERIFY(modeloConsola().ok());
+    QVERIFY(lojaNova().ok());
 }
 
 void TstGestaoAjuste::init()
 {
+    consola.largarDeOutroTeste();
     // A box nobody expects is answered at once rather than waiting for a click.
     definirRespostaModal([](QDialog *d) {
         qWarning().noquote() << "unexpected dialog" << d->objectName() << d->windowTitle();
@@ -154,9 +187,25 @@ void TstGestaoAjuste::cleanup()
 {
     definirRespostaModal({});
     I18n::definirIdiomaGlobal(nullptr, QStringLiteral("pt"));
-    const auto janelas = QApplication::topLevelWidgets();
-    for (QWidget *w : janelas)
-        w->hide();
+    consola.largarSeFalhou();
+    esconderJanelas(consola.atual() ? consola.atual()->janela.get() : nullptr);
+}
+
+void TstGestaoAjuste::cleanupTestCase()
+{
+    consola.largar();
+    QVERIFY(esperarAjustes());
+}
+
+Consola &TstGestaoAjuste::consolaEm(const QString &lingua, const QSize &ecra)
+{
+    Consola *c = consola.com(lingua);
+    if (!c)
+        return consola.nova(lingua, [&] { return std::make_unique<Consola>(lingua, ecra); });
+    I18n::definirIdiomaGlobal(c->t.db(), lingua);
+    if (c->janela->geometry().size() != ecra || !c->janela->isVisible())
+        c->mostrar(ecra);
+    return *c;
 }
 
 void TstGestaoAjuste::paginasInteiras_data()
@@ -164,9 +213,10 @@ void TstGestaoAjuste::paginasInteiras_data()
     QTest::addColumn<QString>("ecraGestao");
     QTest::addColumn<QString>("lingua");
     QTest::addColumn<QSize>("ecra");
-    for (const QSize &e : tamanhosEcra())
-        for (const char *s : {"gestao", "tabelas"})
-            for (const QString &l : linguasEcra())
+    // One console per language, moved through the screen sizes (see consolaEm).
+    for (const QString &l : linguasEcra())
+        for (const QSize &e : tamanhosEcra())
+            for (const char *s : {"gestao", "tabelas"})
                 QTest::newRow(qPrintable(QString::fromLatin1(s) + QLatin1Char('/') + l + QLatin1Char('/')
                                          + nomeTamanho(e)))
                     << QString::fromLatin1(s) << l << e;
@@ -177,7 +227,9 @@ void TstGestaoAjuste::paginasInteiras()
     QFETCH(QString, ecraGestao);
     QFETCH(QString, lingua);
     QFETCH(QSize, ecra);
-    Consola c(lingua, ecra);
+    Consola &c = consolaEm(lingua, ecra);
+    if (QTest::currentTestFailed())
+        return;
     QStringList problemas;
     int vistas = 0;
     auto examinar = [&](const QString &lugar) {
@@ -225,9 +277,10 @@ void TstGestaoAjuste::editoresInteiros_data()
         QStringLiteral("btnNovoUtilizador"), QStringLiteral("botaoNovaSeccao"), QStringLiteral("botaoNovaImpressora"),
         QStringLiteral("botaoNovaZona"),   QStringLiteral("botaoNovaMesa"),   QStringLiteral("botaoSeriesAt"),
     };
-    for (const QSize &e : tamanhosEcra())
-        for (const QString &b : botoes)
-            for (const QString &l : linguasEcra())
+    // One console per language, moved through the screen sizes (see consolaEm).
+    for (const QString &l : linguasEcra())
+        for (const QSize &e : tamanhosEcra())
+            for (const QString &b : botoes)
                 QTest::newRow(qPrintable(b + QLatin1Char('/') + l + QLatin1Char('/') + nomeTamanho(e))) << b << l << e;
 }
 
@@ -236,7 +289,9 @@ void TstGestaoAjuste::editoresInteiros()
     QFETCH(QString, botao);
     QFETCH(QString, lingua);
     QFETCH(QSize, ecra);
-    Consola c(lingua, ecra);
+    Consola &c = consolaEm(lingua, ecra);
+    if (QTest::currentTestFailed())
+        return;
     c.clicar(QStringLiteral("botaoGestao"));
     if (botao.startsWith(QLatin1String("btn")))
         c.clicar(QStringLiteral("navTabelas"));
@@ -312,7 +367,7 @@ void TstGestaoAjuste::assistenteInteiro()
     // The wizard as start-up shows it, before any window, on each of its three pages.
     QFETCH(QString, lingua);
     QFETCH(QSize, ecra);
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(t.ok());
     SetupWizardDialog assistente(t.db());
     QScreen *s = ecraDeTamanho(ecra);
@@ -352,7 +407,7 @@ void TstGestaoAjuste::setasVisiveis()
                 maior = qMax(maior, contraste(imagem.pixelColor(x, y), botao));
         return maior;
     };
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(t.ok());
     SetupWizardDialog assistente(t.db());
     assistente.show();

@@ -132,7 +132,7 @@ void TstGestaoConfig::cleanup()
 
 void TstGestaoConfig::abasDaPagina()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     GestaoWidget w(t.db());
     auto *paginas = filho<QStackedWidget>(&w, "paginasGestao");
     QCOMPARE(paginas->widget(2)->objectName(), QStringLiteral("paginaConfiguracoes"));
@@ -192,7 +192,7 @@ void TstGestaoConfig::abasDaPagina()
 
 void TstGestaoConfig::refrescoMostraOGuardado()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(t.sql(QStringLiteral("INSERT OR REPLACE INTO config (chave, valor) VALUES "
                                  "('loja_nome', ' Café Sol '), ('loja_cp', '1000-001'), "
                                  "('idioma', 'nl'), ('fiscal_modulo', 'IE')")));
@@ -238,7 +238,7 @@ void TstGestaoConfig::guardarLinhasAparadas()
 {
     QFETCH(QString, nome);
     QFETCH(QString, nomeEmitido);
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(t.sql(QStringLiteral("INSERT OR REPLACE INTO config (chave, valor) VALUES ('loja_site', 'antigo.pt')")));
     GestaoWidget w(t.db());
     w.atualizarTudo();
@@ -315,7 +315,7 @@ void TstGestaoConfig::moduloFiscal()
     QFETCH(QString, moduloFinal);
     QFETCH(bool, aviso);
 
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(t.sql(
         QStringLiteral("INSERT OR REPLACE INTO config (chave, valor) VALUES ('fiscal_modulo', '%1')").arg(guardado)));
     if (comDocumentos)
@@ -381,7 +381,7 @@ void TstGestaoConfig::idiomaGuardado()
     QFETCH(QString, mostrado);
     QFETCH(QString, escolha);
     QFETCH(QString, final);
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(
         t.sql(QStringLiteral("INSERT OR REPLACE INTO config (chave, valor) VALUES ('idioma', '%1')").arg(guardado)));
     GestaoWidget w(t.db());
@@ -404,7 +404,7 @@ void TstGestaoConfig::idiomaGuardado()
 
 void TstGestaoConfig::escritaFalhada()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(t.sql(QStringLiteral("INSERT OR REPLACE INTO config (chave, valor) VALUES ('loja_nome', 'Antiga'), "
                                  "('loja_cp', '1000')")));
     QVERIFY(t.sql(QStringLiteral("CREATE TRIGGER recusar_cp BEFORE UPDATE ON config WHEN NEW.chave = 'loja_cp' "
@@ -450,7 +450,7 @@ void TstGestaoConfig::tecladoNosCampos()
 {
     QFETCH(QString, chave);
     QFETCH(QString, rotulo);
-    BdTeste t;
+    BdTeste t(lojaNova());
     GestaoWidget w(t.db());
     QLineEdit *campo = campoLoja(&w, chave);
     // The field itself takes any length typed on a real keyboard.
@@ -472,7 +472,7 @@ void TstGestaoConfig::tecladoNosCampos()
 
 void TstGestaoConfig::separadorGeralNasTresLinguas()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(t.sql(QStringLiteral("INSERT OR REPLACE INTO config (chave, valor) VALUES "
                                  "('loja_nome', 'Restaurante O Cantinho do Avillez'), "
                                  "('loja_morada', 'Rua Duques de Bragança, 7'), ('loja_email', 'geral@cantinho.pt')")));
@@ -546,7 +546,7 @@ void TstGestaoConfig::listasDeDispositivos()
     portasTeste
         = { { QStringLiteral("com3"), QStringLiteral("USB-Serial") }, { QStringLiteral("ttyUSB0"), QString() } };
     QSettings().setValue(QStringLiteral("portas_com/COM3"), QStringLiteral("19200:E:1"));
-    BdTeste t;
+    BdTeste t(lojaNova());
     GestaoWidget w(t.db());
 
     auto *lista = filho<QListWidget>(&w, "listaImpressorasWindows");
@@ -594,7 +594,7 @@ void TstGestaoConfig::listasDeDispositivos()
 void TstGestaoConfig::semDispositivos()
 {
     QSettings().setValue(QStringLiteral("portas_com/COM9"), QStringLiteral("4800:O:2"));
-    BdTeste t;
+    BdTeste t(lojaNova());
     GestaoWidget w(t.db());
     QCOMPARE(textosLista(filho<QListWidget>(&w, "listaImpressorasWindows")),
         QStringList { tx("gestao.config_sem_impressoras_windows") });
@@ -659,7 +659,7 @@ void TstGestaoConfig::dialogoDaPorta()
     portasTeste = { { QStringLiteral("com3"), QString() } };
     if (!guardado.isEmpty())
         QSettings().setValue(QStringLiteral("portas_com/COM3"), guardado);
-    BdTeste t;
+    BdTeste t(lojaNova());
     GestaoWidget w(t.db());
     auto *campo = filho<QLineEdit>(&w, "campoTesteDestino");
     campo->setText(QStringLiteral("antes"));
@@ -702,7 +702,7 @@ void TstGestaoConfig::paginaDeTeste()
 {
     ImpressoraFalsa impressora;
     QVERIFY(impressora.iniciar());
-    BdTeste t;
+    BdTeste t(lojaNova());
     GestaoWidget w(t.db());
     auto *campo = filho<QLineEdit>(&w, "campoTesteDestino");
     campo->setText(QStringLiteral("  ") + impressora.destino() + QStringLiteral(" "));
@@ -719,7 +719,7 @@ void TstGestaoConfig::paginaDeTesteFalhada()
 {
     ImpressoraFalsa impressora;
     QVERIFY(impressora.iniciar(ImpressoraFalsa::Modo::Recusar));
-    BdTeste t;
+    BdTeste t(lojaNova());
     GestaoWidget w(t.db());
     auto *campo = filho<QLineEdit>(&w, "campoTesteDestino");
     campo->setText(impressora.destino());
@@ -736,7 +736,7 @@ void TstGestaoConfig::destinoEmBrancoNaoEnvia()
 {
     ImpressoraFalsa impressora;
     QVERIFY(impressora.iniciar());
-    BdTeste t;
+    BdTeste t(lojaNova());
     GestaoWidget w(t.db());
     auto *resultado = filho<QLabel>(&w, "rotuloResultadoTeste");
     resultado->setText(QStringLiteral("anterior"));

@@ -92,7 +92,7 @@ void TstGestaoSync::estadoDaPagina()
     QFETCH(bool, imagens);
     QFETCH(bool, ultimaMuda);
 
-    BdTeste t;
+    BdTeste t(lojaNova());
     LigacaoSyncTeste ligado(t.db());
     if (!configurado)
         ligado.cliente.configurar(QString(), QString(), 0);

@@ -141,7 +141,7 @@ public:
     }
     int pulls() const { return ligacao.servidor.contar(ServidorSyncFalso::PULL); }
 
-    BdTeste bd;
+    BdTeste bd{lojaNova()};
     Central central;
     LigacaoSyncTeste ligacao;
     GestaoWidget consola;

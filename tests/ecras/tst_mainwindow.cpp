@@ -122,7 +122,7 @@ void TstMainWindow::init()
 
 void TstMainWindow::arrancaNoLoginSemOperador()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(t.ok());
     AppFiscal::carregar(t.db());
     MainWindow janela(t.db());
@@ -134,7 +134,7 @@ void TstMainWindow::arrancaNoLoginSemOperador()
 
 void TstMainWindow::loginMostraMesasESairVoltaAoLogin()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     MainWindow janela(t.db());
     janela.show();
     Modais modais;
@@ -163,7 +163,7 @@ void TstMainWindow::loginMostraMesasESairVoltaAoLogin()
 
 void TstMainWindow::perguntaAoSairNoLogin()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     MainWindow janela(t.db());
     janela.show();
     Modais modais;
@@ -180,7 +180,7 @@ void TstMainWindow::perguntaAoSairNoLogin()
 
 void TstMainWindow::caixaDeOutroDiaAvisaEAbreCaixa()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     const QDate ontem = QDate::currentDate().addDays(-1);
     QVERIFY(t.sql(QStringLiteral("INSERT INTO caixa_sessao (posto, estado, data_abertura, operador_abertura, saldo_inicial) "
                                  "VALUES (1, 'aberta', '%1 08:00:00', 1, 50)")
@@ -199,7 +199,7 @@ void TstMainWindow::caixaDeOutroDiaAvisaEAbreCaixa()
 
 void TstMainWindow::caixaDeHojeNaoAvisa()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(t.sql(QStringLiteral("INSERT INTO caixa_sessao (posto, estado, data_abertura, operador_abertura, saldo_inicial) "
                                  "VALUES (1, 'aberta', '%1 08:00:00', 1, 50)")
                       .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))));
@@ -233,7 +233,7 @@ void TstMainWindow::intervaloDaSincronizacao()
 
 void TstMainWindow::syncNaoConfiguradoSemTimers()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     MainWindow janela(t.db());
     QVERIFY(!janela.findChild<QTimer *>(QStringLiteral("timerSync")));
     auto *botao = janela.findChild<QPushButton *>(QStringLiteral("botaoSync"));
@@ -243,7 +243,7 @@ void TstMainWindow::syncNaoConfiguradoSemTimers()
 
 void TstMainWindow::primeiraLigacaoInvocavelIniciaTimers()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     ServidorSyncFalso servidor;
     QVERIFY(servidor.iniciar());
     MainWindow janela(t.db());
@@ -261,7 +261,7 @@ void TstMainWindow::primeiraLigacaoInvocavelIniciaTimers()
 
 void TstMainWindow::primeiraLigacaoNaConsolaEsperaPelaSuaExecucao()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     ServidorSyncFalso servidor;
     QVERIFY(servidor.iniciar());
     // The store has sales: the import's history check asks whether to restore them.
@@ -294,7 +294,7 @@ void TstMainWindow::primeiraLigacaoNaConsolaEsperaPelaSuaExecucao()
 
 void TstMainWindow::relogioTemFormato24Horas()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     MainWindow janela(t.db());
     auto *relogio = janela.findChild<QLabel *>(QStringLiteral("labelRelogio"));
     QVERIFY(relogio);
@@ -307,7 +307,7 @@ void TstMainWindow::relogioTemFormato24Horas()
 
 void TstMainWindow::syncNaoCorreDuranteOutroTrabalho()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     ServidorSyncFalso servidor;
     QVERIFY(servidor.iniciar());
     QVERIFY(t.db()->configSet(QStringLiteral("sync_servidor_url"), servidor.url()));
@@ -332,7 +332,7 @@ void TstMainWindow::syncNaoCorreDuranteOutroTrabalho()
 
 void TstMainWindow::fimDaSincronizacaoNoCabecalho()
 {
-    BdTeste t;
+    BdTeste t(lojaNova());
     MainWindow janela(t.db());
     auto *cliente = janela.findChild<WebSyncClient *>();
     auto *estado = janela.findChild<QLabel *>(QStringLiteral("labelSyncEstado"));
@@ -375,7 +375,7 @@ void TstMainWindow::arranqueSoMostraAssistenteSemSetupConcluido()
     QFETCH(QString, valor);
     QFETCH(bool, existe);
     QFETCH(bool, assistente);
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(t.sql(QStringLiteral("DELETE FROM config WHERE chave = 'setup_concluido'")));
     if (existe)
         QVERIFY(t.db()->configSet(QStringLiteral("setup_concluido"), valor));
@@ -398,7 +398,7 @@ void TstMainWindow::arranqueRecarregaSoComAssistenteAceite()
     QFETCH(int, resultado);
     QFETCH(QString, moeda);
     QFETCH(QString, lingua);
-    BdTeste t;
+    BdTeste t(lojaNova());
     QVERIFY(t.sql(QStringLiteral("DELETE FROM config WHERE chave = 'setup_concluido'")));
     // The wizard stands in by writing the module and language it would have chosen.
     definirRespostaModal([&t, resultado](QDialog *d) {

@@ -3,6 +3,7 @@
 #include "app/protecaocredenciais.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTest>
@@ -12,6 +13,62 @@ BdTeste::BdTeste()
     pastaSegredoAnterior = ProtecaoCredenciais::pastaSegredo();
     ProtecaoCredenciais::definirPastaSegredo(pastaSegredo());
     aberta = dir.isValid() && gestor.ligarSqlite(caminho());
+}
+
+namespace {
+
+// The store's file, the journal a close may leave beside it, and the secret's folder: the
+// files a copy of the store needs. Names inside the folders are BdTeste's own.
+bool copiarLoja(const QString &origem, const QString &destino)
+{
+    for (const QString &nome : {QStringLiteral("loja.sqlite"), QStringLiteral("loja.sqlite-wal")}) {
+        const QString de = origem + QLatin1Char('/') + nome;
+        if (QFile::exists(de) && !QFile::copy(de, destino + QLatin1Char('/') + nome)) {
+            qWarning().noquote() << "cópia da base de dados modelo falhou:" << de;
+            return false;
+        }
+    }
+    const QDir segredo(origem + QStringLiteral("/segredo"));
+    if (!segredo.exists())
+        return true;
+    if (!QDir().mkpath(destino + QStringLiteral("/segredo")))
+        return false;
+    const QStringList ficheiros = segredo.entryList(QDir::Files | QDir::Hidden);
+    for (const QString &nome : ficheiros) {
+        if (!QFile::copy(segredo.filePath(nome), destino + QStringLiteral("/segredo/") + nome))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+BdTeste::BdTeste(const ModeloBd &modelo)
+{
+    pastaSegredoAnterior = ProtecaoCredenciais::pastaSegredo();
+    ProtecaoCredenciais::definirPastaSegredo(pastaSegredo());
+    aberta = modelo.ok() && dir.isValid() && copiarLoja(modelo.pasta(), dir.path()) && gestor.ligarSqlite(caminho());
+}
+
+bool BdTeste::copiarFechadaPara(const QString &destino)
+{
+    gestor.fechar();
+    aberta = false;
+    return copiarLoja(dir.path(), destino);
+}
+
+ModeloBd::ModeloBd(const std::function<bool(BdTeste &)> &preparar)
+{
+    BdTeste t;
+    pronto = t.ok() && dir.isValid() && (!preparar || preparar(t)) && t.copiarFechadaPara(dir.path());
+    if (!pronto)
+        qWarning("a base de dados modelo não ficou pronta");
+}
+
+const ModeloBd &lojaNova()
+{
+    static const ModeloBd modelo;
+    return modelo;
 }
 
 BdTeste::~BdTeste()

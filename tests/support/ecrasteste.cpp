@@ -3,13 +3,17 @@
 #include "app/arranque.h"
 #include "support/bdteste.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScreen>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QWidget>
 #include <QWindow>
 
@@ -87,7 +91,57 @@ const QStringList &linguasEcra()
     return linguas;
 }
 
+void esconderJanelas(QWidget *mantida)
+{
+    const auto janelas = QApplication::topLevelWidgets();
+    for (QWidget *w : janelas) {
+        if (w != mantida)
+            w->hide();
+    }
+}
+
+namespace {
+
+// Screenshots are written on threads of their own: encoding a PNG of a whole screen costs
+// more than looking at it, and the test goes on meanwhile. At most a few images wait at
+// once, so a test that takes many does not pile full-screen images up in memory.
+struct Capturas {
+    QThreadPool fila;
+    QSemaphore lugares{8};
+    QAtomicInt falhadas;
+};
+
+Capturas &capturas()
+{
+    static Capturas c;
+    return c;
+}
+
+} // namespace
+
 void guardarAjuste(QWidget *w, const QString &nome)
 {
-    QVERIFY(w->grab().save(pastaArtefactos() + QStringLiteral("/ajuste_") + nome + QStringLiteral(".png")));
+    const QImage imagem = w->grab().toImage();
+    QVERIFY(!imagem.isNull());
+    const QString caminho = pastaArtefactos() + QStringLiteral("/ajuste_") + nome + QStringLiteral(".png");
+    Capturas &c = capturas();
+    c.lugares.acquire();
+    c.fila.start([imagem, caminho, &c] {
+        if (!imagem.save(caminho)) {
+            qWarning().noquote() << "screenshot not written:" << caminho;
+            c.falhadas.ref();
+        }
+        c.lugares.release();
+    });
+}
+
+bool esperarAjustes()
+{
+    capturas().fila.waitForDone();
+    return capturas().falhadas.loadRelaxed() == 0;
+}
+
+EsperaAjustes::~EsperaAjustes()
+{
+    esperarAjustes();
 }

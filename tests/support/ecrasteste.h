@@ -33,8 +33,23 @@ bool mostrarNoEcra(QWidget *janela, const QSize &tamanho);
 // The three languages of the screens, "pt", "en" and "nl".
 const QStringList &linguasEcra();
 
-// Saves a screenshot of `w` as "ajuste_<nome>.png" in the artefacts folder.
+// Hides every top-level window but `mantida` (a window kept for the next case, or none),
+// as a screen test's cleanup does.
+void esconderJanelas(QWidget *mantida = nullptr);
+
+// Saves a screenshot of `w` as "ajuste_<nome>.png" in the artefacts folder. The file is
+// written in the background: esperarAjustes waits for every one.
 void guardarAjuste(QWidget *w, const QString &nome);
 
+// Waits until every screenshot of guardarAjuste is written; false when one could not be
+// (its path was warned about). A test program calls it in cleanupTestCase.
+bool esperarAjustes();
+
+// Waits for the screenshots when it goes, before the application object does.
+struct EsperaAjustes {
+    ~EsperaAjustes();
+};
+
 // A test program whose screens are those of prepararEcrasTeste.
-#define POS_TEST_MAIN_ECRAS(TestObject) QTEST_MAIN_WRAPPER(TestObject, prepararEcrasTeste(); QTEST_MAIN_SETUP())
+#define POS_TEST_MAIN_ECRAS(TestObject)                                                                               \
+    QTEST_MAIN_WRAPPER(TestObject, prepararEcrasTeste(); QTEST_MAIN_SETUP() EsperaAjustes esperaAjustes;)
