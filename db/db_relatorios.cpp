@@ -81,202 +81,138 @@ struct Relatorio {
     QList<VendaOperador> vendasOperador;
 };
 
-// A report reads its period as one, or split into days.
-enum class Divisao { Periodo, Dias };
-
-// The document's date-time as the period's bounds compare it.
-QString dataHoraDocumento()
-{
-    return DatabaseManager::sqlDataHoraDoc(QStringLiteral("d.d_doc"), QStringLiteral("d.h_doc"));
-}
-
-// Split into days, every statement starts with the day of the row ("yyyy-MM-dd", the first
-// ten characters of its date-time) and keeps only the rows that the report of that day
-// alone would take: a date-time between the day's " 00:00:00" and " 23:59:59". So one pass
-// over the range's documents gives each day's report exactly as if it were asked alone.
-QString colunaDia(Divisao divisao)
-{
-    return divisao == Divisao::Dias ? QStringLiteral("substr(%1, 1, 10), ").arg(dataHoraDocumento()) : QString();
-}
-
-QString condicaoDia(Divisao divisao)
-{
-    if (divisao == Divisao::Periodo)
-        return QString();
-    const QString dh = dataHoraDocumento();
-    return QStringLiteral(" AND %1 >= substr(%1, 1, 10) || ' 00:00:00' AND %1 <= substr(%1, 1, 10) || ' 23:59:59'")
-        .arg(dh);
-}
-
-// Groups and orders by the day first when split.
-QString antesPorDia(Divisao divisao, const QString &resto)
-{
-    return divisao == Divisao::Dias ? QStringLiteral("1, ") + resto : resto;
-}
-
 // The rows of `tabela` ("name alias") of the period's documents, grouped by `grupo`:
 // `colunas`, then the sum of their "valor"; the largest sum first.
-QString sqlPorDocumento(Divisao divisao, const QString &colunas, const QString &tabela, const QString &grupo)
+QString sqlPorDocumento(const QString &colunas, const QString &tabela, const QString &grupo)
 {
     const QString alias = tabela.section(QLatin1Char(' '), 1);
-    return QStringLiteral("SELECT %6%1, COALESCE(SUM(%2.valor), 0) FROM %3 JOIN docs d ON d.id = %2.doc_id "
-                          "WHERE %4%7 GROUP BY %5 ORDER BY %8")
-        .arg(colunas, alias, tabela, condicaoVendas(), antesPorDia(divisao, grupo), colunaDia(divisao),
-             condicaoDia(divisao), antesPorDia(divisao, QStringLiteral("SUM(%1.valor) DESC").arg(alias)));
+    return QStringLiteral("SELECT %1, COALESCE(SUM(%2.valor), 0) FROM %3 JOIN docs d ON d.id = %2.doc_id "
+                          "WHERE %4 GROUP BY %5 ORDER BY SUM(%2.valor) DESC")
+        .arg(colunas, alias, tabela, condicaoVendas(), grupo);
 }
 
 // One row per operator and combination of the four slots' rates (a handful of groups):
 // the sums of the totals and of each slot's base and VAT.
-QString sqlDocumentos(Divisao divisao)
+const QString &sqlDocumentos()
 {
-    QStringList colunas;
-    for (const char *c : {"tot_liquido", "tot_iva", "tot_valor", "suj_valor1", "suj_iva1", "suj_valor2", "suj_iva2",
-                          "suj_valor3", "suj_iva3", "suj_valor4", "suj_iva4"})
-        colunas << QStringLiteral("SUM(d.%1)").arg(QLatin1String(c));
-    const QString taxas = QStringLiteral("d.suj_taxa1, d.suj_taxa2, d.suj_taxa3, d.suj_taxa4");
-    // Split into days, the operators of each day come in the order of their ids, as the
-    // grouping gives them in one period.
-    const QString ordem = divisao == Divisao::Dias ? QStringLiteral(" ORDER BY 1, d.num_operador") : QString();
-    return QStringLiteral("SELECT %5d.num_operador, MAX(u.nome), %1, COUNT(*), %2 FROM docs d "
-                          "LEFT JOIN utilizadores u ON u.id = d.num_operador WHERE %3%6 "
-                          "GROUP BY %4%7")
-        .arg(taxas, colunas.join(QStringLiteral(", ")), condicaoVendas(),
-             antesPorDia(divisao, QStringLiteral("d.num_operador, ") + taxas), colunaDia(divisao),
-             condicaoDia(divisao), ordem);
+    static const QString sql = [] {
+        QStringList colunas;
+        for (const char *c : {"tot_liquido", "tot_iva", "tot_valor", "suj_valor1", "suj_iva1", "suj_valor2",
+                              "suj_iva2", "suj_valor3", "suj_iva3", "suj_valor4", "suj_iva4"})
+            colunas << QStringLiteral("SUM(d.%1)").arg(QLatin1String(c));
+        const QString taxas = QStringLiteral("d.suj_taxa1, d.suj_taxa2, d.suj_taxa3, d.suj_taxa4");
+        return QStringLiteral("SELECT d.num_operador, MAX(u.nome), %1, COUNT(*), %2 FROM docs d "
+                              "LEFT JOIN utilizadores u ON u.id = d.num_operador WHERE %3 "
+                              "GROUP BY d.num_operador, %1")
+            .arg(taxas, colunas.join(QStringLiteral(", ")), condicaoVendas());
+    }();
+    return sql;
 }
 
-QString sqlPagamentos(Divisao divisao)
+const QString &sqlPagamentos()
 {
-    return sqlPorDocumento(divisao, QStringLiteral("p.metodo_label, COUNT(*)"), QStringLiteral("doc_pagamentos p"),
-                           QStringLiteral("p.metodo_label"));
+    static const QString sql = sqlPorDocumento(QStringLiteral("p.metodo_label, COUNT(*)"),
+                                               QStringLiteral("doc_pagamentos p"), QStringLiteral("p.metodo_label"));
+    return sql;
 }
 
-QString sqlLinhas(Divisao divisao)
+const QString &sqlLinhas()
 {
-    return sqlPorDocumento(divisao, QStringLiteral("l.codigo, MAX(l.designacao), COALESCE(SUM(l.quantidade), 0)"),
-                           QStringLiteral("doc_linhas l"), QStringLiteral("l.codigo"));
+    static const QString sql =
+        sqlPorDocumento(QStringLiteral("l.codigo, MAX(l.designacao), COALESCE(SUM(l.quantidade), 0)"),
+                        QStringLiteral("doc_linhas l"), QStringLiteral("l.codigo"));
+    return sql;
 }
 
-// The day of a row of a split statement, or the one key of a period read as one.
-QString chaveDaLinha(InstrucaoPreparada &q, Divisao divisao)
+// Each row is one group of (operator, the four slots' rates). The totals and the
+// operators add every row; each slot with a rate adds its base and VAT to that rate's
+// bucket (rates equal as doubles, lowest first).
+void lerDocumentos(DatabaseManager *db, const Periodo &p, Relatorio *r)
 {
-    return divisao == Divisao::Dias ? q.value(0).toString() : QString();
-}
-
-// What the documents' statement adds up for one report before it is rounded.
-struct SomasDocumentos {
-    Totais totais;
+    InstrucaoPreparada documentos(db, sqlDocumentos());
+    if (!consultarPeriodo(documentos, p, QStringLiteral("totais, IVA e operadores das vendas")))
+        return;
+    enum { Operador, Nome, Taxa1, Contagem = Taxa1 + 4, Liquido, Iva, Valor, Slot1 };
+    Totais t;
     QMap<double, ResumoTaxaIva> porTaxa;
     QList<VendaOperador> operadores;
     QHash<QString, int> indiceOperador;
-};
-
-// Each row is one group of (operator, the four slots' rates), of one day when split. The
-// totals and the operators add every row; each slot with a rate adds its base and VAT to
-// that rate's bucket (rates equal as doubles, lowest first). Every report that has a row
-// gets its totals; read as one period, the period's report gets them even without rows.
-void lerDocumentos(DatabaseManager *db, const Periodo &p, Divisao divisao, QMap<QString, Relatorio> *relatorios)
-{
-    InstrucaoPreparada documentos(db, sqlDocumentos(divisao));
-    if (!consultarPeriodo(documentos, p, QStringLiteral("totais, IVA e operadores das vendas")))
-        return;
-    const int c = divisao == Divisao::Dias ? 1 : 0;
-    const int operador = c, nome = c + 1, taxa1 = c + 2, contagem = taxa1 + 4, liquido = contagem + 1,
-              iva = liquido + 1, valor = iva + 1, slot1 = valor + 1;
-    QMap<QString, SomasDocumentos> somas;
-    if (divisao == Divisao::Periodo)
-        somas.insert(QString(), SomasDocumentos());
     while (documentos.next()) {
-        SomasDocumentos &s = somas[chaveDaLinha(documentos, divisao)];
-        Totais &t = s.totais;
-        t.nDocs += documentos.value(contagem).toInt();
-        t.liquido += documentos.value(liquido).toDouble();
-        t.iva += documentos.value(iva).toDouble();
-        t.valor += documentos.value(valor).toDouble();
-        const QVariant idOperador = documentos.value(operador);
-        const QString chave = idOperador.isNull() ? QString() : QStringLiteral("#") + idOperador.toString();
-        auto it = s.indiceOperador.find(chave);
-        if (it == s.indiceOperador.end()) {
-            it = s.indiceOperador.insert(chave, int(s.operadores.size()));
-            s.operadores.append(VendaOperador{documentos.value(nome).toString(), 0, 0});
+        t.nDocs += documentos.value(Contagem).toInt();
+        t.liquido += documentos.value(Liquido).toDouble();
+        t.iva += documentos.value(Iva).toDouble();
+        t.valor += documentos.value(Valor).toDouble();
+        const QVariant operador = documentos.value(Operador);
+        const QString chave = operador.isNull() ? QString() : QStringLiteral("#") + operador.toString();
+        auto it = indiceOperador.find(chave);
+        if (it == indiceOperador.end()) {
+            it = indiceOperador.insert(chave, int(operadores.size()));
+            operadores.append(VendaOperador{documentos.value(Nome).toString(), 0, 0});
         }
-        VendaOperador &o = s.operadores[*it];
-        o.n += documentos.value(contagem).toInt();
-        o.total += documentos.value(valor).toDouble();
+        VendaOperador &o = operadores[*it];
+        o.n += documentos.value(Contagem).toInt();
+        o.total += documentos.value(Valor).toDouble();
         for (int slot = 0; slot < 4; ++slot) {
-            const QVariant taxa = documentos.value(taxa1 + slot);
+            const QVariant taxa = documentos.value(Taxa1 + slot);
             if (taxa.isNull())
                 continue;
-            ResumoTaxaIva &b = s.porTaxa[taxa.toDouble()];
+            ResumoTaxaIva &b = porTaxa[taxa.toDouble()];
             b.taxa = taxa.toDouble();
-            b.base += documentos.value(slot1 + 2 * slot).toDouble();
-            b.valor += documentos.value(slot1 + 2 * slot + 1).toDouble();
+            b.base += documentos.value(Slot1 + 2 * slot).toDouble();
+            b.valor += documentos.value(Slot1 + 2 * slot + 1).toDouble();
         }
     }
-    for (auto it = somas.begin(); it != somas.end(); ++it) {
-        Relatorio &r = (*relatorios)[it.key()];
-        SomasDocumentos &s = it.value();
-        r.comTotais = true;
-        r.totais.nDocs = s.totais.nDocs;
-        r.totais.liquido = arredondarCentimos(s.totais.liquido);
-        r.totais.iva = arredondarCentimos(s.totais.iva);
-        r.totais.valor = arredondarCentimos(s.totais.valor);
-        for (ResumoTaxaIva b : std::as_const(s.porTaxa)) {
-            b.base = arredondarCentimos(b.base);
-            b.valor = arredondarCentimos(b.valor);
-            r.resumoIva << b;
-        }
-        // Largest total first; operators of equal totals in the order of their ids.
-        std::stable_sort(s.operadores.begin(), s.operadores.end(),
-                         [](const VendaOperador &a, const VendaOperador &b) { return a.total > b.total; });
-        for (VendaOperador &o : s.operadores) {
-            o.total = arredondarCentimos(o.total);
-            r.vendasOperador << o;
-        }
+    r->comTotais = true;
+    r->totais.nDocs = t.nDocs;
+    r->totais.liquido = arredondarCentimos(t.liquido);
+    r->totais.iva = arredondarCentimos(t.iva);
+    r->totais.valor = arredondarCentimos(t.valor);
+    for (ResumoTaxaIva b : std::as_const(porTaxa)) {
+        b.base = arredondarCentimos(b.base);
+        b.valor = arredondarCentimos(b.valor);
+        r->resumoIva << b;
+    }
+    // Largest total first; operators of equal totals in the order of their ids.
+    std::stable_sort(operadores.begin(), operadores.end(),
+                     [](const VendaOperador &a, const VendaOperador &b) { return a.total > b.total; });
+    for (VendaOperador &o : operadores) {
+        o.total = arredondarCentimos(o.total);
+        r->vendasOperador << o;
     }
 }
 
-// The sales summaries of the period, as one report (under the empty key) or one per day
-// that has documents (under the day): three passes over the period's documents, one over
+// A sales summary of the period: three passes over the period's documents, one over
 // the documents themselves (totals, the four VAT slots and the operators), one over their
 // payments and one over their lines. They are kept prepared on the connection
-// (InstrucaoPreparada).
-QMap<QString, Relatorio> lerRelatorios(DatabaseManager *db, const Periodo &p, Divisao divisao)
+// (InstrucaoPreparada), so the day-by-day report prepares them once for its whole range.
+Relatorio lerRelatorio(DatabaseManager *db, const Periodo &p)
 {
-    QMap<QString, Relatorio> relatorios;
-    if (divisao == Divisao::Periodo)
-        relatorios.insert(QString(), Relatorio());
-    lerDocumentos(db, p, divisao, &relatorios);
-    const int c = divisao == Divisao::Dias ? 1 : 0;
+    Relatorio r;
+    lerDocumentos(db, p, &r);
     {
-        InstrucaoPreparada pagamentos(db, sqlPagamentos(divisao));
+        InstrucaoPreparada pagamentos(db, sqlPagamentos());
         if (consultarPeriodo(pagamentos, p, QStringLiteral("vendas por método de pagamento"))) {
             while (pagamentos.next()) {
                 VendaPorMetodo v;
-                v.metodo = pagamentos.value(c).toString();
-                v.n = pagamentos.value(c + 1).toInt();
-                v.total = arredondarCentimos(pagamentos.value(c + 2).toDouble());
-                relatorios[chaveDaLinha(pagamentos, divisao)].porMetodo << v;
+                v.metodo = pagamentos.value(0).toString();
+                v.n = pagamentos.value(1).toInt();
+                v.total = arredondarCentimos(pagamentos.value(2).toDouble());
+                r.porMetodo << v;
             }
         }
     }
-    InstrucaoPreparada linhas(db, sqlLinhas(divisao));
+    InstrucaoPreparada linhas(db, sqlLinhas());
     if (consultarPeriodo(linhas, p, QStringLiteral("vendas por artigo"))) {
         while (linhas.next()) {
             VendaArtigo v;
-            v.codigo = linhas.value(c).toString();
-            v.designacao = linhas.value(c + 1).toString();
-            v.qtd = linhas.value(c + 2).toDouble();
-            v.total = arredondarCentimos(linhas.value(c + 3).toDouble());
-            relatorios[chaveDaLinha(linhas, divisao)].vendasArtigos << v;
+            v.codigo = linhas.value(0).toString();
+            v.designacao = linhas.value(1).toString();
+            v.qtd = linhas.value(2).toDouble();
+            v.total = arredondarCentimos(linhas.value(3).toDouble());
+            r.vendasArtigos << v;
         }
     }
-    return relatorios;
-}
-
-Relatorio lerRelatorio(DatabaseManager *db, const Periodo &p)
-{
-    return lerRelatorios(db, p, Divisao::Periodo).value(QString());
+    return r;
 }
 
 QList<DocumentoAnulado> lerAnulacoes(DatabaseManager *db, const Periodo &p)
@@ -443,17 +379,11 @@ QVariantList DatabaseManager::relatorioVendasDiarioQml(const QString &de, const 
     const QDate fim = QDate::fromString(ate, formato);
     if (!inicio.isValid() || !fim.isValid() || fim < inicio)
         return dias;
-    // One pass over the range, split into days; only the calendar days of the range
-    // count (a date-time whose first ten characters are no such day has no day's report).
-    const QMap<QString, Relatorio> porDia
-        = lerRelatorios(this, periodoDosDias(inicio.toString(formato), fim.toString(formato), posto), Divisao::Dias);
-    for (auto it = porDia.cbegin(); it != porDia.cend(); ++it) {
-        const QDate dia = QDate::fromString(it.key(), formato);
-        if (!dia.isValid() || dia < inicio || dia > fim || dia.toString(formato) != it.key())
-            continue;
-        QVariantMap mapa = mapaRelatorio(it.value());
+    for (QDate dia = inicio; dia <= fim; dia = dia.addDays(1)) {
+        const QString texto = dia.toString(formato);
+        QVariantMap mapa = mapaRelatorio(lerRelatorio(this, periodoDosDias(texto, texto, posto)));
         if (mapa.value(QStringLiteral("nDocs"), 0).toInt() > 0) {
-            mapa.insert(QStringLiteral("data"), it.key());
+            mapa.insert(QStringLiteral("data"), texto);
             dias << mapa;
         }
     }
