@@ -91,29 +91,32 @@ QString gravarConfigLoja(BdTeste &t, const QString &url)
     return caminho;
 }
 
-// A long history in few columns: `n` documents, none pushed (every cursor at 0), and a
-// till linked to the server at `url`, so the header asks about them every second.
-bool historicoPorEnviar(BdTeste &t, int n, const QString &url)
-{
-    return t.sql(QStringLiteral("WITH RECURSIVE i(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM i WHERE n < %1) "
-                                "INSERT INTO docs (tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type, uid) "
-                                "SELECT 1, n, '2025-11-02', '12:00:00', '250101A', 'FS', 'doc-' || n FROM i")
-                     .arg(n))
-        && t.db()->configSet(QStringLiteral("sync_servidor_url"), url)
-        && t.db()->configDefinirCredencial(QStringLiteral("sync_api_key"), QStringLiteral("chave"))
-        && t.db()->configSet(QStringLiteral("sync_loja_id"), QStringLiteral("3"));
-}
+// A long history in few columns: 60,000 documents, none pushed (every cursor at 0), on a
+// till linked to the server double, so the header asks about them every second; with the
+// pages that counting them reads, what a start-up or a tick that counts them costs at least.
+struct HistoricoPorEnviar {
+    BdTeste t;
+    ServidorSyncFalso servidor;
+    qint64 paginasDeContar = -1;
 
-// The pages that counting every document reads: what a start-up or a tick that counts
-// them would cost at least.
-qint64 paginasDeContarDocumentos(BdTeste &t)
-{
-    PaginasLidas paginas(t.db()->baseDados());
-    QSqlQuery q(t.db()->baseDados());
-    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM docs WHERE id > 0")) || !q.next())
-        return -1;
-    return paginas.lidas();
-}
+    bool preparar()
+    {
+        if (!servidor.iniciar()
+            || !t.sql(QStringLiteral("WITH RECURSIVE i(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM i WHERE n < 60000) "
+                                     "INSERT INTO docs (tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type, uid) "
+                                     "SELECT 1, n, '2025-11-02', '12:00:00', '250101A', 'FS', 'doc-' || n FROM i"))
+            || !t.db()->configSet(QStringLiteral("sync_servidor_url"), servidor.url())
+            || !t.db()->configDefinirCredencial(QStringLiteral("sync_api_key"), QStringLiteral("chave"))
+            || !t.db()->configSet(QStringLiteral("sync_loja_id"), QStringLiteral("3")))
+            return false;
+        PaginasLidas paginas(t.db()->baseDados());
+        QSqlQuery q(t.db()->baseDados());
+        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM docs WHERE id > 0")) || !q.next())
+            return false;
+        paginasDeContar = paginas.lidas();
+        return true;
+    }
+};
 } // namespace
 
 class TstMainWindow : public QObject
@@ -391,11 +394,10 @@ void TstMainWindow::fimDaSincronizacaoNoCabecalho()
 // that page is opened.
 void TstMainWindow::arranqueNaoLeTabelasInteiras()
 {
-    BdTeste t;
-    ServidorSyncFalso servidor;
-    QVERIFY(servidor.iniciar());
-    QVERIFY(historicoPorEnviar(t, 60000, servidor.url()));
-    const qint64 contar = paginasDeContarDocumentos(t);
+    HistoricoPorEnviar h;
+    QVERIFY(h.preparar());
+    BdTeste &t = h.t;
+    const qint64 contar = h.paginasDeContar;
     PaginasLidas lidas(t.db()->baseDados());
     if (!lidas.disponivel())
         QSKIP("the SQLite driver does not share its library");
@@ -411,11 +413,10 @@ void TstMainWindow::arranqueNaoLeTabelasInteiras()
 // and each tick finds that out with a look-up per table, not by counting the backlog.
 void TstMainWindow::botaoSyncSegueOsPendentesSemOsContar()
 {
-    BdTeste t;
-    ServidorSyncFalso servidor;
-    QVERIFY(servidor.iniciar());
-    QVERIFY(historicoPorEnviar(t, 60000, servidor.url()));
-    const qint64 contar = paginasDeContarDocumentos(t);
+    HistoricoPorEnviar h;
+    QVERIFY(h.preparar());
+    BdTeste &t = h.t;
+    const qint64 contar = h.paginasDeContar;
     MainWindow janela(t.db());
     auto *botao = janela.findChild<QPushButton *>(QStringLiteral("botaoSync"));
     QVERIFY(botao);
