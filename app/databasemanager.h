@@ -540,6 +540,9 @@ public:
     // is above its table's cursor key, a catalogue row while its sync_pendente is 1.
     ContagemPendentes syncContarPendentes();
     int syncContarPorCursor(const QString &tabela, const QString &chaveCursor, const QString &filtroExtra);
+    // Whether any of the twelve counts above is not 0: one look-up by key per table, so it
+    // costs the same however many rows wait (the header asks it every second).
+    bool syncHaPendentes();
     // The newest `limite` documents, newest first, each with whether it was pushed.
     QList<DocumentoSincronismo> ultimosDocumentos(int limite);
     // Row counts of the fourteen tables shown on the sync page, under translated labels.

@@ -2,12 +2,16 @@
 // it: the manual backup and the backup restore against a plain copy of the same file, the
 // history restore of the whole store at a new till (its time and the peak memory of the
 // process that runs it), the month's sales report and the day-by-day report per document
-// of the month, and the summary of a cash session. Prints each size's figures and then the
-// ratios between sizes.
+// of the month, and the summary of a cash session; the start-up up to the login page with
+// the file out of the system's cache and in it (against an empty store), the header's
+// question whether rows wait with every row waiting (against counting them), and what the
+// sync page reads when it is shown. Prints each size's figures and then the ratios between
+// sizes.
 //
 //   bench_historico [documents ...]     sizes to build (default 10000 100000 1000000)
 //   bench_historico --relatorios [...]   the reports and the cash summary only
 //   bench_historico --restauro [...]     the history restore only
+//   bench_historico --arranque [...]     the start-up, the header and the sync page only
 //
 // With POS_BENCH_PASTA set, each size's store and reply are kept in that folder
 // ("<folder>/<documents>/") and used again by the next run instead of being built anew.
@@ -30,11 +34,15 @@
 // (×1.68), peak 32-36 MB. The peak is now bounded by the restore's 32 MB page cache, so
 // it no longer grows once a history fills that cache.
 
+#include "app/appfiscal.h"
 #include "app/databasemanager.h"
+#include "app/i18n.h"
 #include "bench/lojagrande.h"
 #include "bench/medicao.h"
 #include "sync/websyncclient.h"
+#include "ui/front/mainwindow.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -53,6 +61,11 @@
 #include <QTextStream>
 
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 using namespace medicao;
 
@@ -78,6 +91,12 @@ struct Figuras {
     double restauroPicoMb = 0;
     double referenciaMs = 0;
     double referenciaPicoMb = 0;
+    double arranqueFrioMs = 0;
+    double arranqueQuenteMs = 0;
+    double leituraAntigaFrioMs = 0;
+    double contarPendentesMs = 0;
+    double haPendentesMs = 0;
+    double paginaSyncMs = 0;
 };
 
 // The peak resident memory of this process, in MB (Linux); -1 elsewhere.
@@ -254,6 +273,119 @@ bool medirRestauro(const QString &resposta, const QString &programa, int documen
     return true;
 }
 
+// Drops the database file and its companions from the system's page cache (Linux; no
+// root needed), so the next start reads them from the disk as after a reboot.
+void tirarDaCache(const QString &caminho)
+{
+#ifdef Q_OS_UNIX
+    for (const QString &f : {caminho, caminho + QStringLiteral("-wal"), caminho + QStringLiteral("-shm")}) {
+        const int fd = ::open(QFile::encodeName(f).constData(), O_RDONLY);
+        if (fd < 0)
+            continue;
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(caminho);
+#endif
+}
+
+// The child's part of the start-up: the program's steps after its application object
+// (open the store, load the fiscal context and language, build and show the main window
+// on its login page), then what the start-up used to read on top of that (the sync
+// page's table summary and pending counts). Prints both times in ms.
+int arrancarComoFilho(int argc, char **argv, const QString &pasta)
+{
+    QElapsedTimer t;
+    t.start();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    DatabaseManager db;
+    if (!db.ligarSqlite(pasta + QStringLiteral("/loja.sqlite")))
+        return 1;
+    AppFiscal::carregar(&db);
+    I18n::carregarIdiomaGlobal(&db);
+    {
+        MainWindow janela(&db);
+        janela.show();
+        QCoreApplication::processEvents();
+        const double janelaMs = t.nsecsElapsed() / 1e6;
+        QElapsedTimer antes;
+        antes.start();
+        db.syncResumoTabelas();
+        db.syncContarPendentes();
+        QTextStream(stdout) << janelaMs << ' ' << antes.nsecsElapsed() / 1e6 << '\n';
+    }
+    db.fechar();
+    return 0;
+}
+
+// One start-up of the store in `pasta` in a child process, cold (the file out of the
+// system's cache) or warm. *janelaMs: up to the login page; *antigaMs: the reads it used
+// to add.
+bool medirArranque(const QString &pasta, bool frio, double *janelaMs, double *antigaMs)
+{
+    if (frio)
+        tirarDaCache(pasta + QStringLiteral("/loja.sqlite"));
+    QProcess filho;
+    filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--arrancar"), pasta});
+    if (!filho.waitForFinished(600000) || filho.exitCode() != 0)
+        return false;
+    const QList<QByteArray> campos = filho.readAllStandardOutput().trimmed().split(' ');
+    if (campos.size() != 2)
+        return false;
+    *janelaMs = campos.at(0).toDouble();
+    *antigaMs = campos.at(1).toDouble();
+    return true;
+}
+
+// The start-up of an empty store (provisioned, then opened once more as the till
+// opens it), cold and warm, in ms.
+bool arranqueVazio(double *frioMs, double *quenteMs)
+{
+    QTemporaryDir pasta;
+    {
+        DatabaseManager db;
+        if (!db.ligarSqlite(pasta.path() + QStringLiteral("/loja.sqlite")))
+            return false;
+        db.fechar();
+        if (!db.ligarSqlite(pasta.path() + QStringLiteral("/loja.sqlite")))
+            return false;
+        QSqlQuery(db.baseDados()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        db.fechar();
+    }
+    double antiga = 0;
+    return medirArranque(pasta.path(), true, frioMs, &antiga) && medirArranque(pasta.path(), false, quenteMs, &antiga);
+}
+
+// The header's question every second with every row of the store waiting (all cursors at
+// 0), against the twelve counts it used to add up, and what the sync page reads when it
+// is shown with everything sent. The cursors are put back as they were.
+void medirCabecalhoEPagina(DatabaseManager &db, Figuras *fig)
+{
+    const QStringList chaves = {QStringLiteral("sync_cursor_docs"), QStringLiteral("sync_cursor_consultas"),
+                                QStringLiteral("sync_cursor_stockmov"), QStringLiteral("sync_cursor_caixa"),
+                                QStringLiteral("sync_cursor_caixasessao"), QStringLiteral("sync_cursor_anulacoes")};
+    QStringList valores;
+    for (const QString &c : chaves) {
+        valores << db.configStr(c, QStringLiteral("0"));
+        db.configSet(c, QStringLiteral("0"));
+    }
+    fig->contarPendentesMs = mediana([&] { db.syncContarPendentes(); }, 5, 2000, 3);
+    fig->haPendentesMs = mediana([&] { db.syncHaPendentes(); }, 31);
+    for (int i = 0; i < chaves.size(); ++i)
+        db.configSet(chaves.at(i), valores.at(i));
+    fig->paginaSyncMs = mediana(
+        [&] {
+            db.syncContarPendentes();
+            db.syncResumoTabelas();
+            db.ultimosDocumentos(50);
+        },
+        7, 5000);
+}
+
 // Where a size's store lives: a temporary folder, or the kept one.
 class PastaLoja
 {
@@ -276,7 +408,7 @@ private:
     QString caminho;
 };
 
-enum class Parte { Tudo, Relatorios, Restauro };
+enum class Parte { Tudo, Relatorios, Restauro, Arranque };
 
 bool medirTamanho(int documentos, Parte parte, Figuras *fig, QTextStream &out)
 {
@@ -297,17 +429,39 @@ bool medirTamanho(int documentos, Parte parte, Figuras *fig, QTextStream &out)
         << " s\n";
     out.flush();
 
-    t.restart();
-    qint64 verificados = 0;
-    if (!lojagrande::verificarCadeia(db, &verificados))
-        return false;
-    fig->cadeiaMs = t.elapsed();
-    out << "  cadeia verificada: " << verificados << " documentos e consultas em " << fig->cadeiaMs / 1000 << " s\n";
+    if (parte != Parte::Arranque) {
+        t.restart();
+        qint64 verificados = 0;
+        if (!lojagrande::verificarCadeia(db, &verificados))
+            return false;
+        fig->cadeiaMs = t.elapsed();
+        out << "  cadeia verificada: " << verificados << " documentos e consultas em " << fig->cadeiaMs / 1000
+            << " s\n";
+    }
 
     // Reports and the cash session, on a store opened as the till opens it.
     db.fechar();
     if (!db.ligarSqlite(pasta.path() + QStringLiteral("/loja.sqlite")))
         return false;
+    if (parte == Parte::Tudo || parte == Parte::Arranque) {
+        medirCabecalhoEPagina(db, fig);
+        out << "  cabeçalho com tudo por enviar: há pendentes? " << fig->haPendentesMs << " ms (contar os 12: "
+            << fig->contarPendentesMs << " ms); página de sincronismo ao mostrar " << fig->paginaSyncMs << " ms\n";
+        QSqlQuery(db.baseDados()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        db.fechar();
+        double antiga = 0;
+        if (!medirArranque(pasta.path(), true, &fig->arranqueFrioMs, &fig->leituraAntigaFrioMs)
+            || !medirArranque(pasta.path(), false, &fig->arranqueQuenteMs, &antiga))
+            return false;
+        out << "  arranque até ao login: " << fig->arranqueFrioMs << " ms a frio, " << fig->arranqueQuenteMs
+            << " ms a quente; o resumo e as contagens que o arranque lia somavam " << fig->leituraAntigaFrioMs
+            << " ms a frio\n";
+        out.flush();
+        if (parte == Parte::Arranque)
+            return true;
+        if (!db.ligarSqlite(pasta.path() + QStringLiteral("/loja.sqlite")))
+            return false;
+    }
     if (parte != Parte::Restauro) {
     fig->docsMes = db.relatorioVendasQml(MES_DE, MES_ATE).value(QStringLiteral("nDocs")).toInt();
     fig->mesMs = mediana([&] { db.relatorioVendasQml(MES_DE, MES_ATE); }, 7, 5000);
@@ -394,6 +548,8 @@ bool medirTamanho(int documentos, Parte parte, Figuras *fig, QTextStream &out)
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && QByteArray(argv[1]) == "--arrancar")
+        return arrancarComoFilho(argc, argv, QString::fromLocal8Bit(argv[2]));
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 4 && args.at(1) == QLatin1String("--restaurar"))
@@ -402,6 +558,7 @@ int main(int argc, char **argv)
     QList<int> tamanhos;
     const Parte parte = args.contains(QStringLiteral("--relatorios")) ? Parte::Relatorios
                         : args.contains(QStringLiteral("--restauro")) ? Parte::Restauro
+                        : args.contains(QStringLiteral("--arranque")) ? Parte::Arranque
                                                                       : Parte::Tudo;
     for (int i = 1; i < args.size(); ++i) {
         if (args.at(i).toInt() > 0)
@@ -411,6 +568,16 @@ int main(int argc, char **argv)
         tamanhos = {10000, 100000, 1000000};
 
     QTextStream out(stdout);
+    double vazioFrioMs = 0, vazioQuenteMs = 0;
+    if (parte == Parte::Tudo || parte == Parte::Arranque) {
+        if (!arranqueVazio(&vazioFrioMs, &vazioQuenteMs)) {
+            QTextStream(stderr) << "falhou o arranque da loja vazia\n";
+            return 1;
+        }
+        out << "loja vazia: arranque até ao login " << vazioFrioMs << " ms a frio, " << vazioQuenteMs
+            << " ms a quente\n";
+        out.flush();
+    }
     QList<Figuras> todas;
     for (int n : tamanhos) {
         Figuras f;
@@ -429,6 +596,13 @@ int main(int argc, char **argv)
                 << "×, diário "
                 << (todas.at(i).diarioMs / todas.at(i).docsMes) / (todas.at(i - 1).diarioMs / todas.at(i - 1).docsMes)
                 << "×\n";
+        return 0;
+    }
+    if (parte == Parte::Arranque) {
+        for (const Figuras &f : todas)
+            out << QString::asprintf("  %8d docs: arranque a frio %.2f× o da loja vazia (≤ 1.5×); cabeçalho %.2f ms "
+                                     "(≤ 16 ms); página de sincronismo %.1f ms (< 50 ms)\n",
+                                     f.documentos, f.arranqueFrioMs / vazioFrioMs, f.haPendentesMs, f.paginaSyncMs);
         return 0;
     }
     if (parte == Parte::Restauro) {

@@ -14,15 +14,41 @@ namespace {
 struct ContagemPorCursor {
     const char *tabela;
     const char *filtro;
+    const char *chaveCursor;
 };
 const ContagemPorCursor CONTAGENS_POR_CURSOR[] = {
-    {"docs", ""},
-    {"consultas", ""},
-    {"stock_movimentos", ""},
-    {"caixa", ""},
-    {"caixa_sessao", "AND estado = 'fechada'"},
-    {"pedido_anulacoes", ""},
+    {"docs", "", "sync_cursor_docs"},
+    {"consultas", "", "sync_cursor_consultas"},
+    {"stock_movimentos", "", "sync_cursor_stockmov"},
+    {"caixa", "", "sync_cursor_caixa"},
+    {"caixa_sessao", "AND estado = 'fechada'", "sync_cursor_caixasessao"},
+    {"pedido_anulacoes", "", "sync_cursor_anulacoes"},
 };
+
+// The catalogue tables, whose rows wait while their sync_pendente is 1.
+const char *const TABELAS_CATALOGO[] = {"artigos", "seccoes", "impressoras", "familias", "utilizadores", "comentarios"};
+
+// The rows of a movement table above a cursor (bound as the one value): how many there
+// are, or only whether there is one, which the primary key answers at once.
+QString sqlPorCursor(const ContagemPorCursor &c, bool soSeExiste)
+{
+    const QString linhas
+        = QStringLiteral("FROM %1 WHERE id > ? %2").arg(QLatin1String(c.tabela), QLatin1String(c.filtro));
+    return soSeExiste ? QStringLiteral("SELECT EXISTS (SELECT 1 %1)").arg(linhas)
+                      : QStringLiteral("SELECT COUNT(*) %1").arg(linhas);
+}
+
+// The first column of the statement's first row, with the cursor bound; 0 when it fails.
+int lerPorCursor(QSqlDatabase &bd, const QString &sql, qint64 cursor)
+{
+    QSqlQuery q(bd);
+    if (!q.prepare(sql))
+        return 0;
+    q.addBindValue(cursor);
+    if (!q.exec() || !q.next())
+        return 0;
+    return q.value(0).toInt();
+}
 
 const ContagemPorCursor *contagemConhecida(const QString &tabela, const QString &filtro)
 {
@@ -81,15 +107,22 @@ int DatabaseManager::syncContarPorCursor(const QString &tabela, const QString &c
     const ContagemPorCursor *contagem = contagemConhecida(tabela, filtroExtra);
     if (!contagem)
         return 0;
-    const qint64 cursor = db_lerCursorSync(this, chaveCursor);
-    QSqlQuery q(bd);
-    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id > ? %2")
-                       .arg(QLatin1String(contagem->tabela), QLatin1String(contagem->filtro))))
-        return 0;
-    q.addBindValue(cursor);
-    if (!q.exec() || !q.next())
-        return 0;
-    return q.value(0).toInt();
+    return lerPorCursor(bd, sqlPorCursor(*contagem, false), db_lerCursorSync(this, chaveCursor));
+}
+
+bool DatabaseManager::syncHaPendentes()
+{
+    for (const ContagemPorCursor &c : CONTAGENS_POR_CURSOR) {
+        if (lerPorCursor(bd, sqlPorCursor(c, true), db_lerCursorSync(this, QLatin1String(c.chaveCursor))) > 0)
+            return true;
+    }
+    for (const char *tabela : TABELAS_CATALOGO) {
+        if (contar(bd, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE sync_pendente = 1)")
+                           .arg(QLatin1String(tabela)))
+            > 0)
+            return true;
+    }
+    return false;
 }
 
 ContagemPendentes DatabaseManager::syncContarPendentes()

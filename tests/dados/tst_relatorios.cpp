@@ -173,6 +173,7 @@ private Q_SLOTS:
     void relatorioDoPeriodoSeparaOperadoresSemUtilizador();
     void relatorioDiario_data();
     void relatorioDiario();
+    void diarioIgualAoRelatorioDeCadaDia();
     void consultaQueFalhaDeixaParteDeFora();
     void ligacaoGuardaUmMesEmMemoria();
 
@@ -383,6 +384,43 @@ void TstRelatorios::relatorioDiario()
     QCOMPARE(n, nDocs);
     if (!l.isEmpty() && dias.first() == QLatin1String("2024-03-04"))
         QCOMPARE(texto(l.first().toMap()), texto(t->db()->relatorioVendasQml(dias.first(), dias.first())));
+}
+
+// The day-by-day form reads the range in one pass, split into days; each day's map is the
+// report of that day asked alone, also for date-times stored out of shape: an empty time
+// is before a day's first second (in a range of days, not in that day's report), and a
+// date that carries its own time ("2024-03-06 21:15") counts on its day.
+void TstRelatorios::diarioIgualAoRelatorioDeCadaDia()
+{
+    QSqlDatabase &bd = t->db()->baseDados();
+    QVERIFY(inserirDoc(bd, {20, 1, "FS", 20, "2024-03-05", "", 502, 2, 8.13, 1.87, 10.00, false, {{23, 8.13, 1.87}}}));
+    QVERIFY(inserirDoc(bd, {21, 1, "FS", 21, "2024-03-06 21:15", "x", 502, 2, 1.63, 0.37, 2.00, false,
+                            {{23, 1.63, 0.37}}}));
+    QVERIFY(t->sql("INSERT INTO doc_linhas (doc_id, linha_f, codigo, designacao, quantidade, valor) VALUES "
+                   "(20, 1, 'BIT', 'Bitoque', 1, 10.00), (21, 1, 'CAF', 'Café', 1, 2.00)"));
+    QVERIFY(t->sql("INSERT INTO doc_pagamentos (doc_id, metodo_cod, metodo_label, valor) VALUES "
+                   "(20, 1, 'MB', 10.00), (21, 2, 'CASH', 2.00)"));
+
+    // Hand-worked: Tuesday's document is in the range but in no day; the 21:15 one is
+    // Wednesday's third.
+    QCOMPARE(t->db()->relatorioVendasQml(QStringLiteral("2024-03-04"), QStringLiteral("2024-03-06"))
+                 .value(QStringLiteral("nDocs")).toInt(), 10);
+    QCOMPARE(texto(t->db()->relatorioVendasQml(QStringLiteral("2024-03-05"), QStringLiteral("2024-03-05"))),
+             QStringLiteral("0 docs 0.00/0.00/0.00 |  |  |  | "));
+    QCOMPARE(texto(t->db()->relatorioVendasQml(QStringLiteral("2024-03-06"), QStringLiteral("2024-03-06"))),
+             QStringLiteral("3 docs 23.26/5.34/28.60 | CASH 2 26.60 | 23: 23.26/5.34 | "
+                            "BIT Bitoque 2 24.60; CAF Café 2 4.00 | Ana 1 24.60; Rui 1 2.00; — 1 2.00"));
+
+    const QVariantList diario = t->db()->relatorioVendasDiarioQml(QStringLiteral("2024-03-01"),
+                                                                  QStringLiteral("2024-03-31"));
+    QStringList dias;
+    for (const QVariant &v : diario) {
+        const QString dia = v.toMap().value(QStringLiteral("data")).toString();
+        dias << dia;
+        QCOMPARE(texto(v.toMap()), texto(t->db()->relatorioVendasQml(dia, dia)));
+    }
+    QCOMPARE(dias, (QStringList{QStringLiteral("2024-03-04"), QStringLiteral("2024-03-06"),
+                                QStringLiteral("2024-03-07")}));
 }
 
 // A failing query leaves its part out (no totals keys), the other parts still come.

@@ -151,6 +151,26 @@ void TstGestaoSync::pendentesTabelasEDocumentos()
     Consola c;
     auto *porEnviar = filho<QLabel>(&c.w, "syncPorEnviar");
     auto *detalhe = filho<QLabel>(&c.w, "syncDetalhe");
+    auto *tabelas = filho<QTableWidget>(&c.w, "syncTabelaTabelas");
+    auto *docs = filho<QTableWidget>(&c.w, "syncTabelaDocs");
+    QVERIFY(c.t.sql(QStringLiteral("INSERT INTO familias (nome, sync_pendente) VALUES ('Bebidas', 1)")));
+
+    // Off screen (as the main window builds it, and refreshes it at each login and after
+    // each timer run) a refresh counts no table: a long history would hold up the till.
+    c.w.atualizarTudo();
+    QCOMPARE(porEnviar->text(), QStringLiteral("—"));
+    QCOMPARE(tabelas->rowCount(), 0);
+    QCOMPARE(docs->rowCount(), 0);
+    // On screen, on another page: still nothing. Opening the sync page reads them.
+    c.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c.w));
+    c.w.atualizarTudo();
+    QCOMPARE(tabelas->rowCount(), 0);
+    filho<QPushButton>(&c.w, "navSincronismo")->click();
+    QCOMPARE(porEnviar->text(), tx("gestao.sync_registos_n", { { "n", 1 } }));
+    QCOMPARE(tabelas->rowCount(), 14);
+    QVERIFY(c.t.sql(QStringLiteral("UPDATE familias SET sync_pendente = 0")));
+
     c.w.atualizarTudo();
     QCOMPARE(porEnviar->text(), tx("gestao.sync_registos_n", { { "n", 0 } }));
     QCOMPARE(detalhe->text(), QString());
@@ -170,7 +190,6 @@ void TstGestaoSync::pendentesTabelasEDocumentos()
     QVERIFY(c.t.db()->configSet(QStringLiteral("sync_cursor_docs"), QStringLiteral("1")));
     c.w.atualizarTudo();
     QCOMPARE(porEnviar->text(), tx("gestao.sync_registos_n", { { "n", 2 } }));
-    auto *docs = filho<QTableWidget>(&c.w, "syncTabelaDocs");
     QCOMPARE(docs->rowCount(), 2);
     QCOMPARE(docs->item(0, 0)->text(), QStringLiteral("FS 260101A/2"));
     QCOMPARE(docs->item(0, 1)->text(), QStringLiteral("2026-02-27"));
@@ -181,7 +200,6 @@ void TstGestaoSync::pendentesTabelasEDocumentos()
     QCOMPARE(docs->item(1, 4)->text(), tx("gestao.sync_sincronizado"));
     QCOMPARE(docs->item(1, 4)->foreground().color(), QColor(QStringLiteral("#27ae60")));
 
-    auto *tabelas = filho<QTableWidget>(&c.w, "syncTabelaTabelas");
     const QList<ContagemTabela> esperadas = c.t.db()->syncResumoTabelas();
     QCOMPARE(tabelas->rowCount(), int(esperadas.size()));
     for (int i = 0; i < esperadas.size(); ++i) {

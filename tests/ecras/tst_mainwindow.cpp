@@ -8,6 +8,7 @@
 #include "cash/caixadialog.h"
 #include "support/bdteste.h"
 #include "support/consolateste.h"
+#include "support/paginaslidas.h"
 #include "support/paineis.h"
 #include "support/registolog.h"
 #include "support/servidorsyncfalso.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -88,6 +90,33 @@ QString gravarConfigLoja(BdTeste &t, const QString &url)
     f.write(QStringLiteral(R"({"sync_servidor_url":"%1","sync_api_key":"chave-3","sync_loja_id":3})").arg(url).toUtf8());
     return caminho;
 }
+
+// A long history in few columns: 60,000 documents, none pushed (every cursor at 0), on a
+// till linked to the server double, so the header asks about them every second; with the
+// pages that counting them reads, what a start-up or a tick that counts them costs at least.
+struct HistoricoPorEnviar {
+    BdTeste t;
+    ServidorSyncFalso servidor;
+    qint64 paginasDeContar = -1;
+
+    bool preparar()
+    {
+        if (!servidor.iniciar()
+            || !t.sql(QStringLiteral("WITH RECURSIVE i(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM i WHERE n < 60000) "
+                                     "INSERT INTO docs (tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type, uid) "
+                                     "SELECT 1, n, '2025-11-02', '12:00:00', '250101A', 'FS', 'doc-' || n FROM i"))
+            || !t.db()->configSet(QStringLiteral("sync_servidor_url"), servidor.url())
+            || !t.db()->configDefinirCredencial(QStringLiteral("sync_api_key"), QStringLiteral("chave"))
+            || !t.db()->configSet(QStringLiteral("sync_loja_id"), QStringLiteral("3")))
+            return false;
+        PaginasLidas paginas(t.db()->baseDados());
+        QSqlQuery q(t.db()->baseDados());
+        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM docs WHERE id > 0")) || !q.next())
+            return false;
+        paginasDeContar = paginas.lidas();
+        return true;
+    }
+};
 } // namespace
 
 class TstMainWindow : public QObject
@@ -109,6 +138,8 @@ private Q_SLOTS:
     void syncNaoCorreDuranteOutroTrabalho();
     void relogioTemFormato24Horas();
     void fimDaSincronizacaoNoCabecalho();
+    void arranqueNaoLeTabelasInteiras();
+    void botaoSyncSegueOsPendentesSemOsContar();
     void arranqueSoMostraAssistenteSemSetupConcluido_data();
     void arranqueSoMostraAssistenteSemSetupConcluido();
     void arranqueRecarregaSoComAssistenteAceite_data();
@@ -357,6 +388,64 @@ void TstMainWindow::fimDaSincronizacaoNoCabecalho()
     QVERIFY(estado->styleSheet().contains(QStringLiteral("color: #d1d5db;")));
     QVERIFY(linhas.contains(QStringLiteral("Sync: FALHOU - Servidor inacessível")));
     QVERIFY(linhas.contains(QStringLiteral("Sync: OK - 3 documentos enviados")));
+}
+
+// Up to the login page nothing walks a whole table: the sync page's counts wait until
+// that page is opened.
+void TstMainWindow::arranqueNaoLeTabelasInteiras()
+{
+    HistoricoPorEnviar h;
+    QVERIFY(h.preparar());
+    BdTeste &t = h.t;
+    const qint64 contar = h.paginasDeContar;
+    PaginasLidas lidas(t.db()->baseDados());
+    if (!lidas.disponivel())
+        QSKIP("the SQLite driver does not share its library");
+    QVERIFY2(contar > 400, qPrintable(QString::number(contar)));
+
+    MainWindow janela(t.db());
+    QCOMPARE(paginas(janela)->currentIndex(), int(MainWindow::PaginaLogin));
+    QVERIFY2(lidas.lidas() < contar / 2, qPrintable(QStringLiteral("%1 páginas lidas; contar os documentos lê %2")
+                                                     .arg(lidas.lidas()).arg(contar)));
+}
+
+// The cloud button turns green once nothing waits and neutral again with one row waiting,
+// and each tick finds that out with a look-up per table, not by counting the backlog.
+void TstMainWindow::botaoSyncSegueOsPendentesSemOsContar()
+{
+    HistoricoPorEnviar h;
+    QVERIFY(h.preparar());
+    BdTeste &t = h.t;
+    const qint64 contar = h.paginasDeContar;
+    MainWindow janela(t.db());
+    auto *botao = janela.findChild<QPushButton *>(QStringLiteral("botaoSync"));
+    QVERIFY(botao);
+    const auto verde = [botao] { return botao->styleSheet().contains(QStringLiteral("background: #15803d")); };
+    const auto tique = [&janela] { QVERIFY(QMetaObject::invokeMethod(&janela, "atualizarRelogio")); };
+
+    PaginasLidas lidas(t.db()->baseDados());
+    tique();
+    QVERIFY(!verde());
+    if (lidas.disponivel())
+        QVERIFY2(lidas.lidas() < contar / 10, qPrintable(QStringLiteral("%1 páginas lidas; contar lê %2")
+                                                          .arg(lidas.lidas()).arg(contar)));
+
+    // Everything pushed: green at the next tick.
+    QVERIFY(t.db()->configSet(QStringLiteral("sync_cursor_docs"), QStringLiteral("60000")));
+    tique();
+    QVERIFY(verde());
+    // One catalogue row waiting, then a closed cash session above its cursor.
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO familias (nome, sync_pendente) VALUES ('Bebidas', 1)")));
+    tique();
+    QVERIFY(!verde());
+    QVERIFY(t.sql(QStringLiteral("UPDATE familias SET sync_pendente = 0")));
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO caixa_sessao (posto, estado, data_abertura, saldo_inicial) "
+                                 "VALUES (1, 'aberta', '2025-11-02 09:00:00', 0)")));
+    tique();
+    QVERIFY(verde());
+    QVERIFY(t.sql(QStringLiteral("UPDATE caixa_sessao SET estado = 'fechada'")));
+    tique();
+    QVERIFY(!verde());
 }
 
 void TstMainWindow::arranqueSoMostraAssistenteSemSetupConcluido_data()

@@ -1,5 +1,6 @@
 // What waits to be sent to the central server: the counts by cursor, which only ever
-// read the movement tables of their own fixed list.
+// read the movement tables of their own fixed list, and the header's question whether
+// anything waits, which must agree with the twelve counts.
 #include "app/databasemanager.h"
 #include "support/bdteste.h"
 
@@ -12,6 +13,8 @@ class TstPendentes : public QObject
 private Q_SLOTS:
     void contagemPorCursor_data();
     void contagemPorCursor();
+    void haPendentesConcordaComAsContagens_data();
+    void haPendentesConcordaComAsContagens();
 };
 
 void TstPendentes::contagemPorCursor_data()
@@ -46,6 +49,60 @@ void TstPendentes::contagemPorCursor()
     const QString chave = tabela.startsWith(QLatin1String("caixa_sessao")) ? QStringLiteral("sync_cursor_caixasessao")
                                                                             : QStringLiteral("sync_cursor_anulacoes");
     QCOMPARE(t.db()->syncContarPorCursor(tabela, chave, filtro), contagem);
+}
+
+void TstPendentes::haPendentesConcordaComAsContagens_data()
+{
+    QTest::addColumn<QString>("linha"); // the statement that makes one row wait, empty for none
+    QTest::addColumn<bool>("espera");
+
+    QTest::newRow("nada") << QString() << false;
+    QTest::newRow("documento") << "INSERT INTO docs (id, tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type) "
+                                  "VALUES (900, 1, 1, '2025-01-01', '12:00:00', '250101A', 'FS')"
+                               << true;
+    QTest::newRow("consulta") << "INSERT INTO consultas (id, tipo_doc, doc_type, doc_serie, numero, d_doc, h_doc) "
+                                 "VALUES (900, 10, 'CM', '250101A', 1, '2025-01-01', '12:00:00')"
+                              << true;
+    QTest::newRow("movimento de stock") << "INSERT INTO stock_movimentos (id, artigo_id, tipo, qtd) "
+                                           "VALUES (900, 1, 'venda', -1)"
+                                        << true;
+    QTest::newRow("movimento de caixa") << "INSERT INTO caixa (id, lid, posto, d, h, tipo, valor) "
+                                           "VALUES (900, 1, 1, '2025-01-01', '12:00:00', 'S', 1)"
+                                        << true;
+    QTest::newRow("sessao fechada") << "INSERT INTO caixa_sessao (id, posto, estado, saldo_inicial) "
+                                       "VALUES (900, 1, 'fechada', 0)"
+                                    << true;
+    QTest::newRow("sessao aberta nao espera") << "INSERT INTO caixa_sessao (id, posto, estado, saldo_inicial) "
+                                                 "VALUES (900, 1, 'aberta', 0)"
+                                              << false;
+    QTest::newRow("anulacao") << "INSERT INTO pedido_anulacoes (id, mesa_id, qtd) VALUES (900, 1, 1)" << true;
+    QTest::newRow("artigo") << "INSERT INTO artigos (codigo, designacao, sync_pendente) VALUES ('Z', 'Z', 1)" << true;
+    QTest::newRow("seccao") << "INSERT INTO seccoes (nome, sync_pendente) VALUES ('Bar', 1)" << true;
+    QTest::newRow("impressora") << "INSERT INTO impressoras (nome, sync_pendente) VALUES ('P', 1)" << true;
+    QTest::newRow("familia") << "INSERT INTO familias (nome, sync_pendente) VALUES ('F', 1)" << true;
+    QTest::newRow("utilizador") << "INSERT INTO utilizadores (nome, pin_code, sync_pendente) VALUES ('U', '4321', 1)"
+                                << true;
+    QTest::newRow("comentario") << "INSERT INTO comentarios (descricao, sync_pendente) VALUES ('C', 1)" << true;
+}
+
+void TstPendentes::haPendentesConcordaComAsContagens()
+{
+    QFETCH(QString, linha);
+    QFETCH(bool, espera);
+
+    BdTeste t;
+    QVERIFY(t.ok());
+    // Everything sent: every cursor past the rows to come, no catalogue row marked.
+    for (const char *chave : {"sync_cursor_docs", "sync_cursor_consultas", "sync_cursor_stockmov", "sync_cursor_caixa",
+                              "sync_cursor_caixasessao", "sync_cursor_anulacoes"})
+        QVERIFY(t.db()->configSet(QLatin1String(chave), QStringLiteral("899")));
+    for (const char *tabela : {"artigos", "seccoes", "impressoras", "familias", "utilizadores", "comentarios"})
+        QVERIFY(t.sql(QStringLiteral("UPDATE %1 SET sync_pendente = 0").arg(QLatin1String(tabela))));
+    if (!linha.isEmpty())
+        QVERIFY(t.sql(linha));
+
+    QCOMPARE(t.db()->syncContarPendentes().total(), espera ? 1 : 0);
+    QCOMPARE(t.db()->syncHaPendentes(), espera);
 }
 
 QTEST_GUILESS_MAIN(TstPendentes)

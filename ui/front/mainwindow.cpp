@@ -373,7 +373,9 @@ void MainWindow::atualizarBotaoSync()
 {
     if (!botaoSync)
         return;
-    const bool verde = webSync && webSync->configurado() && db && db->syncContarPendentes().total() == 0;
+    // Asked every second: only whether anything waits, which costs the same with a backlog
+    // of millions of rows as with none.
+    const bool verde = webSync && webSync->configurado() && db && !db->syncHaPendentes();
     const QString estilo = verde ? ESTILO_SYNC_VERDE : ESTILO_SYNC_NEUTRO;
     if (botaoSync->styleSheet() != estilo)
         botaoSync->setStyleSheet(estilo);

@@ -188,6 +188,8 @@ void GestaoWidget::mostrarPagina(int indice)
     paginas->setCurrentIndex(indice);
     paginas->show();
     marcarBotaoNav(indice + 1);
+    if (indice == PaginaSincronismo && syncDadosPorLer)
+        lerDadosSincronismo();
 }
 
 void GestaoWidget::mostrarDashboard()

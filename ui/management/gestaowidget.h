@@ -162,6 +162,9 @@ private:
     QWidget *criarPaginaSincronismo();
     void criarLinhaInfo(QVBoxLayout *destino, const QString &rotulo, QLabel **valor, QLabel **chave = nullptr);
     void atualizarSincronismo();
+    // The rows waiting, the row counts of the tables and the last documents: read only
+    // while the page is on screen, as they walk whole tables of a long history.
+    void lerDadosSincronismo();
     void onSincronizarAgora();
     void onDescarregarImagens();
     void onDesbloquearSincronismo();
@@ -382,6 +385,8 @@ private:
     QLabel *syncAvisoBloqueado = nullptr;
     QPushButton *syncBotaoDesbloquear = nullptr;
     QLabel *syncSerie = nullptr;
+    // A refresh while the page was off screen left its counts to be read when it shows.
+    bool syncDadosPorLer = true;
     // Utilities tab: super-user actions enabled by definirOperador, which keeps the
     // new-series button disabled while its request waits for the server.
     QPushButton *botaoNovaSerie = nullptr;

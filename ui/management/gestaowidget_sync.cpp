@@ -276,6 +276,26 @@ void GestaoWidget::atualizarSincronismo()
     syncBotaoAgora->setEnabled(!bloqueado && configurado);
     syncBotaoImagens->setEnabled(!bloqueado);
 
+    syncSerie->setText(db ? db->serieLetraAtual() : QStringLiteral("—"));
+
+    // Once a run has stamped the last sync, the stamp stays until the next run ends.
+    if (configurado && syncUltima->text() == QStringLiteral("—"))
+        syncUltima->setText(t("gestao.sync_nenhuma_sessao", { { QStringLiteral("min"), intervaloMinutos(db) } }));
+    syncTabelasUltima->setText(t("gestao.sync_ultima_prefixo", { { QStringLiteral("valor"), syncUltima->text() } }));
+
+    // The main window builds the console, and refreshes it at every login and after every
+    // timer run, while the console is off screen: counting a long history's tables then
+    // would hold up the start-up and the till for nothing.
+    syncDadosPorLer = true;
+    if (syncEstado->isVisible())
+        lerDadosSincronismo();
+}
+
+void GestaoWidget::lerDadosSincronismo()
+{
+    if (!syncEstado)
+        return;
+    syncDadosPorLer = false;
     const ContagemPendentes p = db ? db->syncContarPendentes() : ContagemPendentes();
     const int total = p.total();
     syncPorEnviar->setText(t("gestao.sync_registos_n", { { QStringLiteral("n"), total } }));
@@ -289,12 +309,6 @@ void GestaoWidget::atualizarSincronismo()
                     { QStringLiteral("artigos"), p.artigos }, { QStringLiteral("seccoes"), p.seccoes },
                     { QStringLiteral("impressoras"), p.impressoras }, { QStringLiteral("familias"), p.familias },
                     { QStringLiteral("utilizadores"), p.utilizadores } }));
-    syncSerie->setText(db ? db->serieLetraAtual() : QStringLiteral("—"));
-
-    // Once a run has stamped the last sync, the stamp stays until the next run ends.
-    if (configurado && syncUltima->text() == QStringLiteral("—"))
-        syncUltima->setText(t("gestao.sync_nenhuma_sessao", { { QStringLiteral("min"), intervaloMinutos(db) } }));
-    syncTabelasUltima->setText(t("gestao.sync_ultima_prefixo", { { QStringLiteral("valor"), syncUltima->text() } }));
 
     const QList<ContagemTabela> contagens = db ? db->syncResumoTabelas() : QList<ContagemTabela>();
     syncTabelaTabelas->setRowCount(int(contagens.size()));
