@@ -466,9 +466,10 @@ const ChaveEsperada chavesEsperadas[] = {
     {"caixa.valor_msg", ""},
     {"caixa.valor_titulo", ""},
 
-    // comanda. (41)
+    // comanda. (42)
     {"comanda.anular_linha_confirmar_msg", "artigo"},
     {"comanda.balcao_bloqueado_msg", ""},
+    {"comanda.balcao_por_pagar_msg", "total"},
     {"comanda.balcao_titulo", ""},
     {"comanda.btn_comentario", ""},
     {"comanda.comentario_sel_msg", ""},
@@ -678,13 +679,14 @@ const ChaveEsperada chavesEsperadas[] = {
     {"login.pin_vazio", ""},
     {"login.subtitulo", ""},
 
-    // app. (9)
+    // app. (10)
     {"app.cancelar", ""},
     {"app.em_breve_msg", ""},
     {"app.em_breve_titulo", ""},
     {"app.fechar", ""},
     {"app.nao", ""},
     {"app.ok", ""},
+    {"app.relogio_atrasado", "momento"},
     {"app.sair_pergunta", ""},
     {"app.sair_titulo", ""},
     {"app.sim", ""},
