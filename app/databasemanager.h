@@ -300,7 +300,7 @@ public:
     QDateTime momentoNuncaAtras(int posto = 1, bool depoisDoUltimo = false);
     // When the clock is more than five minutes behind the last stamped moment, the
     // screens' warning naming that moment (t("app.relogio_atrasado")); else empty. The log
-    // says so once each time the clock falls behind.
+    // says so once each time the clock falls that far behind (here or on a new stamp).
     QString avisoRelogioAtrasado(int posto = 1);
     // CAIXA-FIM
 
@@ -756,6 +756,9 @@ public:
 
 private:
     void removerLigacao();
+    // Whether the wall clock `agora` is more than five minutes behind the last stamp
+    // `registado`; logs it once until the clock has caught up with the stamps again.
+    bool notarRelogio(const QDateTime &agora, const QDateTime &registado);
     void largarInstrucoesPreparadas();
 
     QSqlDatabase bd;

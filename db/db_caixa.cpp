@@ -111,10 +111,27 @@ QString DatabaseManager::ultimoMomentoRegistado(int posto)
     return q.next() ? q.value(0).toString() : QString();
 }
 
+bool DatabaseManager::notarRelogio(const QDateTime &agora, const QDateTime &registado)
+{
+    if (!registado.isValid() || agora >= registado) {
+        relogioAtrasadoRegistado = false;
+        return false;
+    }
+    const bool atrasado = agora.secsTo(registado) > ATRASO_TOLERADO_S;
+    if (atrasado && !relogioAtrasadoRegistado) {
+        qWarning().noquote() << QStringLiteral("DB: o relógio (%1) está atrás do último registo da loja (%2); "
+                                               "os registos novos ficam com esse momento até o relógio o passar.")
+                                    .arg(agora.toString(FORMATO_MOMENTO), registado.toString(FORMATO_MOMENTO));
+        relogioAtrasadoRegistado = true;
+    }
+    return atrasado;
+}
+
 QDateTime DatabaseManager::momentoNuncaAtras(int posto, bool depoisDoUltimo)
 {
     const QDateTime agora = relogioDeParede(agoraLocal());
     QDateTime minimo = momentoDeTexto(ultimoMomentoRegistado(posto));
+    notarRelogio(agora, minimo);
     if (!minimo.isValid())
         return agora;
     if (depoisDoUltimo)
@@ -124,16 +141,8 @@ QDateTime DatabaseManager::momentoNuncaAtras(int posto, bool depoisDoUltimo)
 
 QString DatabaseManager::avisoRelogioAtrasado(int posto)
 {
-    const QString texto = ultimoMomentoRegistado(posto);
-    const QDateTime registado = momentoDeTexto(texto);
-    const QDateTime agora = relogioDeParede(agoraLocal());
-    const bool atrasado = registado.isValid() && agora.secsTo(registado) > ATRASO_TOLERADO_S;
-    if (atrasado && !relogioAtrasadoRegistado)
-        qWarning().noquote() << QStringLiteral("DB: o relógio (%1) está atrás do último registo da loja (%2); "
-                                               "os registos novos ficam com esse momento até o relógio o passar.")
-                                    .arg(agora.toString(FORMATO_MOMENTO), texto);
-    relogioAtrasadoRegistado = atrasado;
-    if (!atrasado)
+    const QDateTime registado = momentoDeTexto(ultimoMomentoRegistado(posto));
+    if (!notarRelogio(relogioDeParede(agoraLocal()), registado))
         return QString();
     return I18n::t(QStringLiteral("app.relogio_atrasado"),
                    {{QStringLiteral("momento"), registado.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))}});

@@ -466,10 +466,9 @@ const ChaveEsperada chavesEsperadas[] = {
     {"caixa.valor_msg", ""},
     {"caixa.valor_titulo", ""},
 
-    // comanda. (42)
+    // comanda. (41)
     {"comanda.anular_linha_confirmar_msg", "artigo"},
     {"comanda.balcao_bloqueado_msg", ""},
-    {"comanda.balcao_por_pagar_msg", "total"},
     {"comanda.balcao_titulo", ""},
     {"comanda.btn_comentario", ""},
     {"comanda.comentario_sel_msg", ""},
@@ -679,14 +678,13 @@ const ChaveEsperada chavesEsperadas[] = {
     {"login.pin_vazio", ""},
     {"login.subtitulo", ""},
 
-    // app. (10)
+    // app. (9)
     {"app.cancelar", ""},
     {"app.em_breve_msg", ""},
     {"app.em_breve_titulo", ""},
     {"app.fechar", ""},
     {"app.nao", ""},
     {"app.ok", ""},
-    {"app.relogio_atrasado", "momento"},
     {"app.sair_pergunta", ""},
     {"app.sair_titulo", ""},
     {"app.sim", ""},
@@ -741,9 +739,12 @@ const ChaveEsperada chavesEsperadas[] = {
 };
 
 // Keys the program adds to that list for the messages of its own safety checks
-// (a failure that must be shown rather than passed over).
+// (a failure that must be shown rather than passed over, a clock behind the store, a
+// counter sale about to be lost).
 const ChaveEsperada chavesAcrescentadas[] = {
+    {"app.relogio_atrasado", "momento"},
     {"comanda.anulacao_registo_falhou", ""},
+    {"comanda.balcao_por_pagar_msg", "total"},
     {"comanda.producao_estado_erro", "erro"},
     {"erro.backup_invalido", "caminho"},
     {"erro.base_aberta_noutro_programa", ""},

@@ -488,6 +488,7 @@ void TstCaixa::relogioAtrasadoNaoContaDuasVezes()
     const QDateTime certo(QDate(2026, 3, 10), QTime(12, 0, 0));
     QDateTime relogio = certo.addSecs(adiantadoS);
     db()->definirRelogio([&relogio] { return relogio; });
+    RegistoLog log;
     QString erro;
     const auto vender = [this](double valor) {
         const DocumentoEmitido d =
@@ -540,10 +541,10 @@ void TstCaixa::relogioAtrasadoNaoContaDuasVezes()
     QCOMPARE(db()->resumoFechoCaixa(s3, 1).nDocs, 0);
     QCOMPARE(emCentimos(db()->caixaEstado(1).saldo), 0);
 
-    // The screens' warning names the last stamped moment; the log says it once.
+    // The screens' warning names the last stamped moment; the log said once, when the
+    // clock was set back, that it is behind.
     const QString ultimo = db()->ultimoMomentoRegistado(1);
     QCOMPARE(ultimo, periodo(s3).at(0));
-    RegistoLog log;
     const QString aviso = db()->avisoRelogioAtrasado(1);
     QVERIFY2(aviso.contains(QDateTime::fromString(ultimo, FORMATO).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))),
              qPrintable(aviso));
