@@ -74,6 +74,17 @@ class TstUmaConta : public TesteComanda
 {
     Q_OBJECT
 
+    // The order page hands its bill to the payment page as the main window does.
+    void ligarAoPagamento(PagamentoWidget &pagamento, int mesa)
+    {
+        connect(w.get(), &ComandaWidget::irPagar, &pagamento,
+                [&pagamento, mesa](int contaId, const QList<ItemComanda> &itens, double valor,
+                                   const QList<int> &consultas) {
+                    pagamento.carregarVenda(contaId, itens, valor, QStringLiteral("Mesa"), QStringLiteral("Gerente"),
+                                            GERENTE, consultas, mesa);
+                });
+    }
+
 private Q_SLOTS:
     void initTestCase() { registarTiposMeta(); }
     void init() { abrirPagina(); }
@@ -133,13 +144,8 @@ void TstUmaConta::contaPagaComoMostrada()
     const QString json = jsonDaConta(conta, bd->db()->artigos(true));
     QVERIFY(bd->sql(QStringLiteral("INSERT INTO contas_abertas (mesa_id, itens, total) VALUES (1, ?, 0)"), {json}));
 
-    // The order page and the payment page, joined as the main window joins them.
     PagamentoWidget pagamento(bd->db());
-    connect(w.get(), &ComandaWidget::irPagar, &pagamento,
-            [&pagamento](int contaId, const QList<ItemComanda> &itens, double valor, const QList<int> &consultas) {
-                pagamento.carregarVenda(contaId, itens, valor, QStringLiteral("Salão 1"), QStringLiteral("Gerente"),
-                                        GERENTE, consultas, MESA);
-            });
+    ligarAoPagamento(pagamento, MESA);
     QSignalSpy pagar(w.get(), &ComandaWidget::irPagar);
     w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
     QCOMPARE(textoLabel("labelTotal"), QStringLiteral("€") + total);
@@ -222,11 +228,7 @@ void TstUmaConta::quantidadeComFracao()
     QCOMPARE(labelDaRow(0, "quantidadeLinha")->text(), naComanda);
 
     PagamentoWidget pagamento(bd->db());
-    connect(w.get(), &ComandaWidget::irPagar, &pagamento,
-            [&pagamento](int contaId, const QList<ItemComanda> &itens, double valor, const QList<int> &consultas) {
-                pagamento.carregarVenda(contaId, itens, valor, QStringLiteral("Balcão"), QStringLiteral("Gerente"),
-                                        GERENTE, consultas, 0);
-            });
+    ligarAoPagamento(pagamento, 0);
     botao("botaoPagar")->click();
     const QString resumo = procurarWidget<QLabel *>(&pagamento, QStringLiteral("lblResumo"))->text();
     QVERIFY2(resumo.contains(QStringLiteral(">") + noResumo + QStringLiteral("&times;")), qPrintable(resumo));
