@@ -285,7 +285,7 @@ void TstMainWindow::relogioAtrasadoAvisaNoLoginENaComanda()
 
     // How both pages look with the warning, in each language and at both sizes.
     for (const char *lingua : {"pt", "en", "nl"}) {
-        I18n::definirIdiomaGlobal(nullptr, QString::fromLatin1(lingua));
+        I18n::definirIdiomaGlobal(t.db(), QString::fromLatin1(lingua));
         janela.aplicarIdioma();
         comanda->carregarMesa(1, QStringLiteral("Mesa 1"), 1, QStringLiteral("Gerente"));
         for (const QSize tamanho : {QSize(1024, 768), QSize(1366, 768)}) {

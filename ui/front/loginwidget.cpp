@@ -168,7 +168,7 @@ QWidget *LoginWidget::construirPainelBio()
     avisoRelogio->setObjectName(QStringLiteral("avisoRelogio"));
     avisoRelogio->setAlignment(Qt::AlignCenter);
     avisoRelogio->setWordWrap(true);
-    avisoRelogio->setMaximumWidth(420);
+    avisoRelogio->setFixedWidth(400);
     avisoRelogio->setStyleSheet(
         QStringLiteral("color: %1; font-size: 13px; font-weight: bold; background: transparent;").arg(cor::aviso));
     avisoRelogio->hide();
