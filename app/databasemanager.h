@@ -289,6 +289,19 @@ public:
     static QString sqlDataHoraDoc(const QString &colData, const QString &colHora);
     // What till `posto` sold between the opening and the closing (or now) of a session.
     ResumoVendasPeriodo resumoFechoCaixa(int sessaoId, int posto = 1);
+    // The till's stamps never go backwards (db/db_caixa.cpp). The last moment stamped on
+    // till `posto` (its documents, cash sessions opened or closed, cash movements) as
+    // "yyyy-MM-dd HH:mm:ss"; empty when nothing is stamped or it cannot be read.
+    QString ultimoMomentoRegistado(int posto = 1);
+    // The moment a new stamp of the till takes: the clock (agoraLocal), but never before
+    // the last stamped moment, and with `depoisDoUltimo` at least one second after it (a
+    // session's opening, so nothing stamped before belongs to it). Its date and time are
+    // the local wall-clock ones; the time spec is UTC so that no hour change moves them.
+    QDateTime momentoNuncaAtras(int posto = 1, bool depoisDoUltimo = false);
+    // When the clock is more than five minutes behind the last stamped moment, the
+    // screens' warning naming that moment (t("app.relogio_atrasado")); else empty. The log
+    // says so once each time the clock falls that far behind (here or on a new stamp).
+    QString avisoRelogioAtrasado(int posto = 1);
     // CAIXA-FIM
 
     // ---- Sales, consultations, series, stock ----------------------------------------
@@ -317,8 +330,8 @@ public:
                                        int numero, QByteArray *keyBin, QString *erro);
     // The ATCUD printed on a document: validation code, "-", number.
     static QString textoAtcud(const QString &codValidacao, int numero);
-    // Inside the issuing transaction, once it holds the write lock: the one clock reading
-    // of a new document, the series code of till 1 on its day, and whether that series is
+    // Inside the issuing transaction, once it holds the write lock: the one moment
+    // (momentoNuncaAtras) of a new document, the series code of till 1 on its day, and whether that series is
     // active for the type. False with t("fis.serie_at_desativada_erro") in *erro.
     bool momentoESerie(int tipoDoc, const QString &docType, QDateTime *momento, QString *serie, QString *erro);
     // Inside the issuing transaction: the next number of the series in "docs" or
@@ -751,6 +764,9 @@ public:
 
 private:
     void removerLigacao();
+    // Whether the wall clock `agora` is more than five minutes behind the last stamp
+    // `registado`; logs it once until the clock has caught up with the stamps again.
+    bool notarRelogio(const QDateTime &agora, const QDateTime &registado);
     void largarInstrucoesPreparadas();
 
     QSqlDatabase bd;
@@ -759,5 +775,6 @@ private:
     bool trabalhoExclusivo = false;
     std::unique_ptr<TravaFicheiro> travaTrabalho; // the other programs' side of the guard
     std::function<QDateTime()> relogio; // empty: the system clock
+    bool relogioAtrasadoRegistado = false; // the log has said the clock is behind
     QHash<QString, std::shared_ptr<QSqlQuery>> preparadas;
 };

@@ -1,5 +1,7 @@
 #include "app/dinheiro.h"
 
+#include <QString>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -52,4 +54,16 @@ double arredondarCentimos(double valor)
 bool valorAceitavel(double valor)
 {
     return std::isfinite(valor) && std::fabs(valor) < 1e12;
+}
+
+QString textoQuantidadeEcra(double quantidade)
+{
+    QString texto = QString::number(quantidade, 'f', 3);
+    while (texto.endsWith(QLatin1Char('0')))
+        texto.chop(1);
+    if (texto.endsWith(QLatin1Char('.')))
+        texto.chop(1);
+    if (texto == QLatin1String("-0"))
+        texto = QStringLiteral("0");
+    return texto.replace(QLatin1Char('.'), QLatin1Char(','));
 }

@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+class QString;
+
 // Cents of an amount, rounded as a decimal amount with halves away from zero:
 // 1.005 gives 101 and 2.675 gives 268, although neither is exact in binary. Not a number
 // gives 0; beyond the 64-bit range the count saturates at its largest magnitude.
@@ -22,3 +24,7 @@ inline bool mesmoValor(double a, double b) { return emCentimos(a) == emCentimos(
 // A price, quantity, rate or amount the till can work with: a finite number below 1e12
 // either way, far from where a double stops counting cents exactly.
 bool valorAceitavel(double valor);
+
+// A quantity as the screens show it: a whole one without decimals, any other with its
+// fraction (up to three decimals, trailing zeros left out) after ",": 2, 1,5, 0,375.
+QString textoQuantidadeEcra(double quantidade);

@@ -9,8 +9,10 @@
 #include "db/db_caixa.h"
 #include "db/instrucaopreparada.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QDebug>
+#include <QTime>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -38,6 +40,43 @@ bool correr(QSqlQuery &q, const QString &sql, const QVariantList &valores)
     return q.exec();
 }
 
+const QString FORMATO_MOMENTO = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// The last moment stamped on a till: its documents, its sessions' openings and closings
+// and its cash movements. The documents' expression is the one their index holds.
+const QString &sqlUltimoMomento()
+{
+    static const QString sql =
+        QStringLiteral("SELECT MAX(m) FROM ("
+                       "SELECT MAX(%1) AS m FROM docs WHERE posto = ? "
+                       "UNION ALL SELECT MAX(data_abertura) FROM caixa_sessao WHERE posto = ? "
+                       "UNION ALL SELECT MAX(data_fecho) FROM caixa_sessao WHERE posto = ? "
+                       "UNION ALL SELECT MAX(d || ' ' || h) FROM caixa WHERE posto = ?)")
+            .arg(DatabaseManager::sqlDataHoraDoc(QStringLiteral("d_doc"), QStringLiteral("h_doc")));
+    return sql;
+}
+
+// A stamp's wall-clock date and time, held in UTC so that arithmetic on it is plain
+// seconds (an hour change of the local zone would otherwise move or refuse it). Invalid
+// for a text that is not "yyyy-MM-dd HH:mm:ss".
+QDateTime momentoDeTexto(const QString &texto)
+{
+    const QDate data = QDate::fromString(texto.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime hora = QTime::fromString(texto.mid(11), QStringLiteral("HH:mm:ss"));
+    if (texto.size() != 19 || !data.isValid() || !hora.isValid())
+        return QDateTime();
+    return QDateTime(data, hora, Qt::UTC);
+}
+
+QDateTime relogioDeParede(const QDateTime &agora)
+{
+    return QDateTime(agora.date(), QTime(agora.time().hour(), agora.time().minute(), agora.time().second()), Qt::UTC);
+}
+
+// How far behind the last stamp the clock may run before the screens warn: a few
+// minutes are a clock drifting, not one set back.
+const qint64 ATRASO_TOLERADO_S = 5 * 60;
+
 // Null for the database when the close did not count the drawer.
 QVariant valorOuNulo(bool presente, double valor)
 {
@@ -59,6 +98,54 @@ QString dataHoraTexto(const QVariant &valor)
 QString DatabaseManager::sqlDataHoraDoc(const QString &colData, const QString &colHora)
 {
     return QStringLiteral("(%1 || ' ' || %2)").arg(colData, colHora);
+}
+
+QString DatabaseManager::ultimoMomentoRegistado(int posto)
+{
+    // Kept prepared: every sale and every cash operation asks it.
+    InstrucaoPreparada q(this, sqlUltimoMomento());
+    if (!q.correr({posto, posto, posto, posto})) {
+        qWarning().noquote() << "DB: último momento registado falhou —" << q.erro();
+        return QString();
+    }
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+bool DatabaseManager::notarRelogio(const QDateTime &agora, const QDateTime &registado)
+{
+    if (!registado.isValid() || agora >= registado) {
+        relogioAtrasadoRegistado = false;
+        return false;
+    }
+    const bool atrasado = agora.secsTo(registado) > ATRASO_TOLERADO_S;
+    if (atrasado && !relogioAtrasadoRegistado) {
+        qWarning().noquote() << QStringLiteral("DB: o relógio (%1) está atrás do último registo da loja (%2); "
+                                               "os registos novos ficam com esse momento até o relógio o passar.")
+                                    .arg(agora.toString(FORMATO_MOMENTO), registado.toString(FORMATO_MOMENTO));
+        relogioAtrasadoRegistado = true;
+    }
+    return atrasado;
+}
+
+QDateTime DatabaseManager::momentoNuncaAtras(int posto, bool depoisDoUltimo)
+{
+    const QDateTime agora = relogioDeParede(agoraLocal());
+    QDateTime minimo = momentoDeTexto(ultimoMomentoRegistado(posto));
+    notarRelogio(agora, minimo);
+    if (!minimo.isValid())
+        return agora;
+    if (depoisDoUltimo)
+        minimo = minimo.addSecs(1);
+    return agora < minimo ? minimo : agora;
+}
+
+QString DatabaseManager::avisoRelogioAtrasado(int posto)
+{
+    const QDateTime registado = momentoDeTexto(ultimoMomentoRegistado(posto));
+    if (!notarRelogio(relogioDeParede(agoraLocal()), registado))
+        return QString();
+    return I18n::t(QStringLiteral("app.relogio_atrasado"),
+                   {{QStringLiteral("momento"), registado.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))}});
 }
 
 int DatabaseManager::sessaoCaixaAberta(int posto)
@@ -160,14 +247,18 @@ bool DatabaseManager::caixaAbrir(int operador_id, double fundo, QString *erro, i
     }
 
     const double saldoInicial = fundo < 0 ? 0.0 : arredondarCentimos(fundo);
+    // After everything already stamped: a document or a closing of the same second (or
+    // later, with the clock set back) stays with the session before.
+    const QString abertura = momentoNuncaAtras(posto, true).toString(FORMATO_MOMENTO);
     QSqlQuery q(bd);
     // The condition repeats the look-up inside the insert, so no second open session can
     // slip in between the two.
     q.prepare(QStringLiteral(
         "INSERT INTO caixa_sessao (posto, estado, data_abertura, operador_abertura, saldo_inicial, uid) "
-        "SELECT ?, 'aberta', datetime('now','localtime'), ?, ?, ? "
+        "SELECT ?, 'aberta', ?, ?, ?, ? "
         "WHERE NOT EXISTS (SELECT 1 FROM caixa_sessao WHERE posto = ? AND estado = 'aberta')"));
     q.addBindValue(posto);
+    q.addBindValue(abertura);
     q.addBindValue(operador_id);
     q.addBindValue(saldoInicial);
     q.addBindValue(db_novoUid());
@@ -202,11 +293,14 @@ bool DatabaseManager::caixaFechar(int operador_id, double saldoContado, bool com
     const double contado = comContagem ? arredondarCentimos(saldoContado) : 0.0;
     const double dif = comContagem ? arredondarCentimos(contado - saldoEsperado) : 0.0;
 
+    // Never before the session's last document, so its summary holds every one of them.
+    const QString fecho = momentoNuncaAtras(posto).toString(FORMATO_MOMENTO);
     QSqlQuery q(bd);
     q.prepare(QStringLiteral(
-        "UPDATE caixa_sessao SET estado = 'fechada', data_fecho = datetime('now','localtime'), "
+        "UPDATE caixa_sessao SET estado = 'fechada', data_fecho = ?, "
         "operador_fecho = ?, saldo_esperado = ?, saldo_contado = ?, diferenca = ? "
         "WHERE id = ? AND estado = 'aberta'"));
+    q.addBindValue(fecho);
     q.addBindValue(operador_id);
     q.addBindValue(saldoEsperado);
     q.addBindValue(valorOuNulo(comContagem, contado));
@@ -260,17 +354,22 @@ bool DatabaseManager::caixaMovimento(int operador_id, const QString &tipo, doubl
 
     // The line numbers are read inside the insert: a failed look-up fails the insert, and
     // the day of `cont` is the day stamped on the row.
+    const QDateTime momento = momentoNuncaAtras(posto);
+    const QString dia = momento.toString(QStringLiteral("yyyy-MM-dd"));
     QSqlQuery q(bd);
     q.prepare(QStringLiteral(
         "INSERT INTO caixa (xid, lid, posto, d, cont, mp, h, tm, tipo, doc_mov, tipo_doc, numero, "
         "operador, sessao_id, descricao, valor, des_info, uid) "
-        "SELECT ?, (SELECT COALESCE(MAX(lid), 0) + 1 FROM caixa), ?, date('now','localtime'), "
-        "(SELECT COALESCE(MAX(cont), 0) + 1 FROM caixa WHERE posto = ? AND d = date('now','localtime')), "
-        "1, time('now','localtime'), 'S', ?, 'M', 0, 0, ?, ?, ?, ?, '', ? "
+        "SELECT ?, (SELECT COALESCE(MAX(lid), 0) + 1 FROM caixa), ?, ?, "
+        "(SELECT COALESCE(MAX(cont), 0) + 1 FROM caixa WHERE posto = ? AND d = ?), "
+        "1, ?, 'S', ?, 'M', 0, 0, ?, ?, ?, ?, '', ? "
         "WHERE EXISTS (SELECT 1 FROM caixa_sessao WHERE id = ? AND estado = 'aberta')"));
     q.addBindValue(estado.sessao_id);
     q.addBindValue(posto);
+    q.addBindValue(dia);
     q.addBindValue(posto);
+    q.addBindValue(dia);
+    q.addBindValue(momento.toString(QStringLiteral("HH:mm:ss")));
     q.addBindValue(tipo);
     q.addBindValue(operador_id);
     q.addBindValue(estado.sessao_id);

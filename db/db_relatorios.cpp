@@ -350,8 +350,9 @@ ResumoVendasPeriodo DatabaseManager::resumoFechoCaixa(int sessaoId, int posto)
     p.posto = posto;
     if (!periodoSessaoCaixa(sessaoId, &p.de, &p.ate))
         return r;
+    // An open session runs up to the till's moment, which no document of it is after.
     if (p.ate.isEmpty())
-        p.ate = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        p.ate = momentoNuncaAtras(posto).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 
     const Relatorio vendas = lerRelatorio(this, p);
     r.nDocs = vendas.totais.nDocs;

@@ -208,8 +208,10 @@ bool DatabaseManager::momentoESerie(int tipoDoc, const QString &docType, QDateTi
                                     QString *erro)
 {
     // Read once the write lock is held: a document another program committed while this
-    // one waited for the lock has an earlier number, so it must not get a later time.
-    *momento = agoraLocal();
+    // one waited for the lock has an earlier number, so it must not get a later time. It
+    // is the till's never-backwards moment, so a clock set back never stamps a document
+    // before the opening of the cash session it is sold in.
+    *momento = momentoNuncaAtras(1);
     *serie = serieNoDia(momento->date(), 1);
     garantirTabelaSeriesAt();
     if (serieAtAtiva(tipoDoc, *serie, 1))

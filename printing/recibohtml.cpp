@@ -240,18 +240,21 @@ QList<ArtigoRecibo> agruparArtigosRecibo(const QList<ItemComanda> &itens)
     QList<ArtigoRecibo> artigos;
     QHash<int, int> posicaoDoArtigo;
     for (const ItemComanda &item : itens) {
-        const double valor = item.preco_unit * item.quantidade;
+        // Each line as the document stores it, so the rows add up to the TOTAL.
+        const double valor = FiscalManager::valorLinha(item);
+        const double bruto = item.preco_unit * item.quantidade;
         if (item.artigo_id > 0) {
             const auto it = posicaoDoArtigo.constFind(item.artigo_id);
             if (it != posicaoDoArtigo.constEnd()) {
                 ArtigoRecibo &a = artigos[it.value()];
                 a.quantidade += item.quantidade;
-                a.total += valor;
+                a.total = arredondarCentimos(a.total + valor);
+                a.bruto += bruto;
                 continue;
             }
             posicaoDoArtigo.insert(item.artigo_id, artigos.size());
         }
-        artigos.append({item.designacao, item.iva, item.quantidade, valor});
+        artigos.append({item.designacao, item.iva, item.quantidade, valor, bruto});
     }
     return artigos;
 }

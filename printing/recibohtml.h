@@ -30,10 +30,12 @@ struct ArtigoRecibo {
     QString designacao;
     double iva = 0;
     double quantidade = 0;
-    double total = 0; // sum of unit price x quantity, not rounded
+    double total = 0; // sum of the lines' values as the document stores them (each rounded to cents)
+    double bruto = 0; // sum of unit price x quantity, not rounded
 
-    // The mean unit price of the merged lines; 0 when the quantity is not positive.
-    double precoUnit() const { return quantidade > 0 ? total / quantidade : 0.0; }
+    // The mean unit price of the merged lines; 0 when the quantity is not positive. Taken
+    // from the unrounded values, so half a portion at 7.25 prints 7.25, not 7.26.
+    double precoUnit() const { return quantidade > 0 ? bruto / quantidade : 0.0; }
 };
 
 // The lines merged per article, in order of the article's first line, with that line's

@@ -8,6 +8,7 @@
 #include "printing/producao.h"
 #include "printing/receiptdialog.h"
 #include "sales/dadosclientedialog.h"
+#include "sales/fiscalmanager.h"
 #include "ui/front/numerickeypaddialog.h"
 #include "ui/front/painelescalavelview.h"
 #include "ui/tema.h"
@@ -426,8 +427,11 @@ void PagamentoWidget::carregarVenda(int conta_id, const QList<ItemComanda> &iten
     operadorId = operador_id;
     this->itens = itens;
     consultaIds = consulta_ids;
-    // Rounded once here; every later step works in whole cents of this amount.
-    this->total = arredondarCentimos(total);
+    // The amount due is what the document will carry for these lines (each line rounded
+    // to cents, then added up), so paying exactly what the page shows is always accepted.
+    // The order page hands over the same figure; the lines decide should they differ.
+    Q_UNUSED(total)
+    this->total = FiscalManager::totalDocumento(itens);
     metodo = metodoCash;
     mesaNome = mesa_nome;
     operadorNome = operador_nome;
@@ -459,16 +463,15 @@ void PagamentoWidget::mostrarResumo()
     QString html = QStringLiteral("<table style='width:100%; border-collapse:collapse; font-size:17px;'>");
     qlonglong artigos = 0;
     for (const ItemComanda &item : itens) {
-        // Whole units only: the fraction is dropped, towards zero.
+        // The count takes whole units only; the line shows its quantity with any fraction.
         const double q = std::isfinite(item.quantidade) ? std::trunc(item.quantidade) : 0.0;
-        const qlonglong inteira = static_cast<qlonglong>(q);
-        artigos += inteira;
+        artigos += static_cast<qlonglong>(q);
         html += QStringLiteral(
                     "<tr><td style='color:%5; padding:7px 4px; border-bottom:1px solid %6;'>"
                     "%1&times;&nbsp; %2</td><td style='color:%7; text-align:right; padding:7px 4px; "
                     "border-bottom:1px solid %6; white-space:nowrap;'>%3%4</td></tr>")
-                    .arg(QString::number(inteira), item.designacao.toHtmlEscaped(), moeda,
-                         numeroFormatado(item.preco_unit * item.quantidade), cor::texto, cor::borda, cor::destaque);
+                    .arg(textoQuantidadeEcra(item.quantidade), item.designacao.toHtmlEscaped(), moeda,
+                         numeroFormatado(FiscalManager::valorLinha(item)), cor::texto, cor::borda, cor::destaque);
     }
     html += QStringLiteral(
                 "<tr><td colspan='2' style='padding-top:10px;'></td></tr><tr><td style='color:%5; "

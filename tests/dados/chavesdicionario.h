@@ -739,9 +739,12 @@ const ChaveEsperada chavesEsperadas[] = {
 };
 
 // Keys the program adds to that list for the messages of its own safety checks
-// (a failure that must be shown rather than passed over).
+// (a failure that must be shown rather than passed over, a clock behind the store, a
+// counter sale about to be lost).
 const ChaveEsperada chavesAcrescentadas[] = {
+    {"app.relogio_atrasado", "momento"},
     {"comanda.anulacao_registo_falhou", ""},
+    {"comanda.balcao_por_pagar_msg", "total"},
     {"comanda.producao_estado_erro", "erro"},
     {"erro.backup_invalido", "caminho"},
     {"erro.base_aberta_noutro_programa", ""},

@@ -7,7 +7,9 @@
 #include "app/i18n.h"
 #include "db/db_caixa.h"
 #include "support/bdteste.h"
+#include "support/registolog.h"
 #include "support/textoteste.h"
+#include "support/vendasteste.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -76,6 +78,8 @@ private Q_SLOTS:
     void invocaveisPorNome();
     void valoresForaDoAlcanceRecusados_data();
     void valoresForaDoAlcanceRecusados();
+    void relogioAtrasadoNaoContaDuasVezes_data();
+    void relogioAtrasadoNaoContaDuasVezes();
 };
 
 void TstCaixa::init()
@@ -466,6 +470,89 @@ void TstCaixa::valoresForaDoAlcanceRecusados()
     QCOMPARE(r.value("erro").toString(), I18n::t(QStringLiteral("caixa.valor_msg")));
     QCOMPARE(t->linhas("SELECT * FROM caixa_sessao"), sessoesAntes);
     QCOMPARE(t->valor("SELECT COUNT(*) FROM caixa").toInt(), 0);
+}
+
+// A clock that ran ahead (by an hour, by a day) and was set back between a session's close
+// and the next opening: every stamp of the till takes the moment after the last one, so
+// each session's summary holds exactly its own sale and no amount counts in two sessions.
+void TstCaixa::relogioAtrasadoNaoContaDuasVezes_data()
+{
+    QTest::addColumn<int>("adiantadoS");
+    QTest::newRow("uma hora") << 3600;
+    QTest::newRow("um dia") << 86400;
+}
+
+void TstCaixa::relogioAtrasadoNaoContaDuasVezes()
+{
+    QFETCH(int, adiantadoS);
+    const QDateTime certo(QDate(2026, 3, 10), QTime(12, 0, 0));
+    QDateTime relogio = certo.addSecs(adiantadoS);
+    db()->definirRelogio([&relogio] { return relogio; });
+    RegistoLog log;
+    QString erro;
+    const auto vender = [this](double valor) {
+        const DocumentoEmitido d =
+            db()->registarVendaReal(0, {linhaTeste(0, QStringLiteral("X"), QStringLiteral("Prato"), valor, 23, 1)},
+                                    {parcelaTeste(QStringLiteral("cash"), valor)}, 501, {}, QString(), QString(),
+                                    QString(), QString(), QString());
+        if (!d.ok)
+            qWarning() << "venda recusada:" << d.erro;
+        return d.ok;
+    };
+    const auto momentoDoc = [this](int id) {
+        return t->valor(QStringLiteral("SELECT d_doc || ' ' || h_doc FROM docs WHERE id = %1").arg(id)).toString();
+    };
+    const auto periodo = [this](int sessao) {
+        QString de, ate;
+        db()->periodoSessaoCaixa(sessao, &de, &ate);
+        return QStringList{de, ate};
+    };
+
+    // Session 1 on the clock that runs ahead.
+    QVERIFY(db()->caixaAbrir(501, 0, &erro, 1));
+    const int s1 = db()->sessaoCaixaAberta(1);
+    QVERIFY(vender(10));
+    QVERIFY(db()->caixaFechar(501, 0, false, nullptr, nullptr, &erro, 1));
+
+    // The clock is set right: it is now behind everything stamped so far.
+    relogio = certo.addSecs(60);
+    QVERIFY(db()->caixaAbrir(501, 0, &erro, 1));
+    const int s2 = db()->sessaoCaixaAberta(1);
+    QVERIFY(periodo(s2).at(0) > periodo(s1).at(1));
+    QVERIFY(vender(10));
+    QVERIFY(db()->caixaMovimento(501, QStringLiteral("Sangria"), 4, QString(), &erro, 1));
+    double esperado = 0;
+    QVERIFY(db()->caixaFechar(501, 0, false, &esperado, nullptr, &erro, 1));
+    QCOMPARE(emCentimos(esperado), 600);
+
+    // Each stamp of session 2 lies within it, and the next opening after it.
+    const QString movimento = t->valor(QStringLiteral("SELECT d || ' ' || h FROM caixa")).toString();
+    QVERIFY(momentoDoc(2) >= periodo(s2).at(0) && momentoDoc(2) <= periodo(s2).at(1));
+    QVERIFY(movimento >= periodo(s2).at(0) && movimento <= periodo(s2).at(1));
+    QVERIFY(db()->caixaAbrir(501, 0, &erro, 1));
+    const int s3 = db()->sessaoCaixaAberta(1);
+    QVERIFY(periodo(s3).at(0) > periodo(s2).at(1));
+
+    for (int sessao : {s1, s2}) {
+        const ResumoVendasPeriodo r = db()->resumoFechoCaixa(sessao, 1);
+        QCOMPARE(r.nDocs, 1);
+        QCOMPARE(emCentimos(r.totValor), 1000);
+    }
+    QCOMPARE(db()->resumoFechoCaixa(s3, 1).nDocs, 0);
+    QCOMPARE(emCentimos(db()->caixaEstado(1).saldo), 0);
+
+    // The screens' warning names the last stamped moment; the log said once, when the
+    // clock was set back, that it is behind.
+    const QString ultimo = db()->ultimoMomentoRegistado(1);
+    QCOMPARE(ultimo, periodo(s3).at(0));
+    const QString aviso = db()->avisoRelogioAtrasado(1);
+    QVERIFY2(aviso.contains(QDateTime::fromString(ultimo, FORMATO).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))),
+             qPrintable(aviso));
+    QCOMPARE(db()->avisoRelogioAtrasado(1), aviso);
+    QCOMPARE(log.contar(QStringLiteral("atrás do último registo da loja")), 1);
+    // Within five minutes of it the clock is only drifting.
+    relogio = QDateTime::fromString(ultimo, FORMATO).addSecs(-299);
+    QCOMPARE(db()->avisoRelogioAtrasado(1), QString());
 }
 
 QTEST_GUILESS_MAIN(TstCaixa)

@@ -292,7 +292,9 @@ void TstRelatorios::resumoDeSessaoAbertaVaiAteAgora()
     const QString abertura = agora.addSecs(-3600).toString(fmt);
     QVERIFY(t->sql(QStringLiteral("INSERT INTO caixa_sessao (id, posto, estado, data_abertura, uid) "
                                   "VALUES (3, 1, 'aberta', '%1', 'u3')").arg(abertura)));
-    // At the opening second, a second before it, a minute ago, and a minute ahead.
+    // At the opening second, a second before it, a minute ago, and a minute ahead (stamped
+    // while the clock ran ahead: the till's moment is now that one, and the session holds
+    // it, as its closing will).
     const QList<QDateTime> stamps = {agora.addSecs(-3600), agora.addSecs(-3601), agora.addSecs(-60), agora.addSecs(60)};
     int id = 100;
     for (const QDateTime &s : stamps) {
@@ -303,8 +305,8 @@ void TstRelatorios::resumoDeSessaoAbertaVaiAteAgora()
         ++id;
     }
     const ResumoVendasPeriodo r = t->db()->resumoFechoCaixa(3, 1);
-    QCOMPARE(r.nDocs, 2);
-    QVERIFY(mesmoValor(r.totValor, 2.00));
+    QCOMPARE(r.nDocs, 3);
+    QVERIFY(mesmoValor(r.totValor, 3.00));
 }
 
 void TstRelatorios::resumoSemPagamentosTemTotais()

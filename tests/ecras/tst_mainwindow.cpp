@@ -14,6 +14,8 @@
 #include "support/servidorsyncfalso.h"
 #include "app/trabalhoexclusivo.h"
 #include "sync/websyncclient.h"
+#include "ui/front/comandawidget.h"
+#include "ui/front/loginwidget.h"
 #include "ui/front/mainwindow.h"
 #include "ui/management/gestaowidget.h"
 #include "ui/management/setupwizarddialog.h"
@@ -128,6 +130,8 @@ private Q_SLOTS:
     void arrancaNoLoginSemOperador();
     void loginMostraMesasESairVoltaAoLogin();
     void perguntaAoSairNoLogin();
+    void vendaBalcaoNuncaPerdida();
+    void relogioAtrasadoAvisaNoLoginENaComanda();
     void caixaDeOutroDiaAvisaEAbreCaixa();
     void caixaDeHojeNaoAvisa();
     void intervaloDaSincronizacao_data();
@@ -207,6 +211,135 @@ void TstMainWindow::perguntaAoSairNoLogin()
     QVERIFY(!janela.close() || !janela.isVisible());
     QCOMPARE(modais.textos.size(), 2);
     QVERIFY(!janela.isVisible());
+}
+
+// The counter sale's lines live only on the order page: none of the three ways out drops
+// them without the operator's say.
+void TstMainWindow::vendaBalcaoNuncaPerdida()
+{
+    BdTeste t;
+    AppFiscal::carregar(t.db());
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO caixa_sessao (posto, estado, data_abertura, operador_abertura, saldo_inicial) "
+                                 "VALUES (1, 'aberta', datetime('now','localtime'), 1, 50)")));
+    MainWindow janela(t.db());
+    janela.show();
+    Modais modais;
+    auto *comanda = janela.findChild<ComandaWidget *>();
+    const auto balcaoComBife = [&] {
+        entrarComPin(janela, QStringLiteral(POS_PIN_GERENTE_INICIAL));
+        janela.findChild<QPushButton *>(QStringLiteral("botaoBalcao"))->click();
+        Artigo bife;
+        bife.id = 1;
+        bife.codigo = QStringLiteral("BIF");
+        bife.designacao = QStringLiteral("Bife");
+        bife.preco = 12.5;
+        comanda->adicionarArtigo(bife);
+        QCOMPARE(comanda->linhasComanda().size(), 1);
+    };
+    const QString pergunta =
+        I18n::t(QStringLiteral("comanda.balcao_por_pagar_msg"), {{QStringLiteral("total"), QStringLiteral("€12,50")}});
+    auto *sair = janela.findChild<QPushButton *>(QStringLiteral("botaoSair"));
+    balcaoComBife();
+
+    // Pay, then cancel on the payment page: back to the counter with its line.
+    janela.findChild<QPushButton *>(QStringLiteral("botaoPagar"))->click();
+    QCOMPARE(paginas(janela)->currentIndex(), int(MainWindow::PaginaPagamento));
+    procurarWidget<QPushButton *>(&janela, QStringLiteral("btnCancelar"))->click();
+    QCOMPARE(paginas(janela)->currentIndex(), int(MainWindow::PaginaComanda));
+    QCOMPARE(comanda->linhasComanda().size(), 1);
+
+    // Logging out asks, from the order page and from the payment page; "No" stays.
+    modais.respostaPergunta = QMessageBox::No;
+    sair->click();
+    QCOMPARE(modais.textos, QStringList{pergunta});
+    QCOMPARE(paginas(janela)->currentIndex(), int(MainWindow::PaginaComanda));
+    QCOMPARE(janela.operador(), 1);
+    janela.findChild<QPushButton *>(QStringLiteral("botaoPagar"))->click();
+    sair->click();
+    QCOMPARE(modais.textos.size(), 2);
+    QCOMPARE(paginas(janela)->currentIndex(), int(MainWindow::PaginaPagamento));
+    QCOMPARE(comanda->linhasComanda().size(), 1);
+    // "Yes" discards the sale and logs out.
+    modais.respostaPergunta = QMessageBox::Yes;
+    sair->click();
+    QCOMPARE(paginas(janela)->currentIndex(), int(MainWindow::PaginaLogin));
+    QCOMPARE(janela.operador(), 0);
+    QVERIFY(comanda->linhasComanda().isEmpty());
+
+    // Closing the program asks the same question in place of the exit question.
+    modais.textos.clear();
+    balcaoComBife();
+    modais.respostaPergunta = QMessageBox::No;
+    QVERIFY(!janela.close());
+    QVERIFY(janela.isVisible());
+    QCOMPARE(modais.textos, QStringList{pergunta});
+    QCOMPARE(comanda->linhasComanda().size(), 1);
+    modais.respostaPergunta = QMessageBox::Yes;
+    QVERIFY(janela.close());
+    QCOMPARE(modais.textos, (QStringList{pergunta, pergunta}));
+}
+
+// A clock behind the store's last stamp is named on the login page and on the order page,
+// and said once in the log.
+void TstMainWindow::relogioAtrasadoAvisaNoLoginENaComanda()
+{
+    BdTeste t;
+    AppFiscal::carregar(t.db());
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO caixa_sessao (posto, estado, data_abertura, data_fecho, operador_abertura, "
+                                 "saldo_inicial) VALUES (1, 'fechada', '2026-03-11 09:00:00', '2026-03-11 12:00:00', 1, 0)")));
+    QDateTime relogio(QDate(2026, 3, 10), QTime(12, 0, 0));
+    t.db()->definirRelogio([&relogio] { return relogio; });
+    RegistoLog log;
+    MainWindow janela(t.db());
+    janela.resize(1024, 768);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    Modais modais;
+    auto *avisoLogin = janela.findChild<LoginWidget *>()->findChild<QLabel *>(QStringLiteral("avisoRelogio"));
+    auto *comanda = janela.findChild<ComandaWidget *>();
+    auto *avisoComanda = comanda->findChild<QLabel *>(QStringLiteral("avisoRelogio"));
+    QVERIFY(avisoLogin && avisoComanda);
+    QVERIFY(avisoLogin->isVisible());
+    QVERIFY2(avisoLogin->text().contains(QStringLiteral("11/03/2026 12:00:00")), qPrintable(avisoLogin->text()));
+
+    entrarComPin(janela, QStringLiteral(POS_PIN_GERENTE_INICIAL));
+    QPushButton *mesa = nullptr;
+    for (QPushButton *b : janela.findChildren<QPushButton *>(QStringLiteral("botaoMesa")))
+        if (b->property("mesa_id").toInt() == 1)
+            mesa = b;
+    QVERIFY(mesa);
+    mesa->click();
+    QCOMPARE(paginas(janela)->currentIndex(), int(MainWindow::PaginaComanda));
+    QVERIFY(avisoComanda->isVisible());
+    QCOMPARE(avisoComanda->text(), avisoLogin->text());
+    QCOMPARE(log.contar(QStringLiteral("atrás do último registo da loja")), 1);
+
+    // How both pages look with the warning, in each language and at both sizes.
+    for (const char *lingua : {"pt", "en", "nl"}) {
+        I18n::definirIdiomaGlobal(t.db(), QString::fromLatin1(lingua));
+        janela.aplicarIdioma();
+        comanda->carregarMesa(1, QStringLiteral("Mesa 1"), 1, QStringLiteral("Gerente"));
+        for (const QSize tamanho : {QSize(1024, 768), QSize(1366, 768)}) {
+            janela.resize(tamanho);
+            for (const auto pagina : {MainWindow::PaginaLogin, MainWindow::PaginaComanda}) {
+                paginas(janela)->setCurrentIndex(pagina);
+                QCoreApplication::processEvents();
+                const QString nome = QStringLiteral("/relogio_atrasado_%1_%2_%3x%4.png")
+                                         .arg(pagina == MainWindow::PaginaLogin ? QStringLiteral("login")
+                                                                                : QStringLiteral("comanda"),
+                                              QString::fromLatin1(lingua))
+                                         .arg(tamanho.width())
+                                         .arg(tamanho.height());
+                QVERIFY(janela.grab().save(pastaArtefactos() + nome));
+            }
+        }
+    }
+
+    // A clock set right again (or only drifting) shows nothing.
+    relogio = QDateTime(QDate(2026, 3, 11), QTime(11, 56, 0));
+    paginas(janela)->setCurrentIndex(MainWindow::PaginaMesas);
+    paginas(janela)->setCurrentIndex(MainWindow::PaginaLogin);
+    QVERIFY(!avisoLogin->isVisible());
 }
 
 void TstMainWindow::caixaDeOutroDiaAvisaEAbreCaixa()

@@ -384,12 +384,13 @@ void TstPagamento::resumoDoPedido()
     BdTeste t;
     preparar(t);
     novaPagina(t);
-    // The total handed in is taken to the cent.
+    // The amount due is the lines' document total (15.00 + 3.00), whatever was handed in.
     pagina->carregarVenda(0, {item(1, "Bife <grande> & batata", 10.00, 1.5), item(2, "Cerveja", 1.50, 2)}, 17.999,
                           QStringLiteral("Balcão"), QStringLiteral("Ana"), 1, {}, 0);
     const QString html = w<QLabel *>(QStringLiteral("lblResumo"))->text();
     QVERIFY(html.startsWith(QStringLiteral("<table style='width:100%; border-collapse:collapse; font-size:17px;'>")));
-    QVERIFY2(html.contains(QStringLiteral("1&times;&nbsp; Bife &lt;grande&gt; &amp; batata</td>")), qPrintable(html));
+    // A quantity shows its fraction; the count takes whole units.
+    QVERIFY2(html.contains(QStringLiteral("1,5&times;&nbsp; Bife &lt;grande&gt; &amp; batata</td>")), qPrintable(html));
     QVERIFY(html.contains(QStringLiteral(">€15,00</td>")));
     QVERIFY(html.contains(QStringLiteral("2&times;&nbsp; Cerveja</td>")));
     QVERIFY(html.contains(QStringLiteral(">3 artigo(s)</td>")));

@@ -354,7 +354,8 @@ void TstConsultas::daComandaAoDocumento()
     QCOMPARE(args.at(0).toInt(), contaId);
     const QList<ItemComanda> itens = args.at(1).value<QList<ItemComanda>>();
     QCOMPARE(itens.size(), 2);
-    QCOMPARE(args.at(2).toDouble(), 1.2345 * 1.5 + 0.333 * 3);
+    // Each line to the cent as the document stores it: 1.85175 -> 1.85 and 0.999 -> 1.00.
+    QCOMPARE(emCentimos(args.at(2).toDouble()), 285);
     const QList<int> consultas = args.at(3).value<QList<int>>();
     QCOMPARE(consultas, pagina.consultasImpressas());
 

@@ -202,6 +202,8 @@ void TstVendasFalhas::relogioAtrasadoNaoRecuaNaSerie()
     };
     const QStringList esperados{QStringLiteral("2026-10-25 01:59:30"), QStringLiteral("2026-10-25 01:59:30"),
                                 QStringLiteral("2026-10-25 01:59:30"), QStringLiteral("2026-10-25 02:10:00")};
+    // The till was opened before all of it (a document is never stamped before its session).
+    QVERIFY(t->sql(QStringLiteral("UPDATE caixa_sessao SET data_abertura = '2026-10-24 22:00:00'")));
     RegistoLog log;
     for (int i = 0; i < relogio.size(); ++i) {
         fixarRelogio(db(), relogio.at(i));
@@ -213,7 +215,9 @@ void TstVendasFalhas::relogioAtrasadoNaoRecuaNaSerie()
         QCOMPARE(d.numero, i + 1);
         QCOMPARE(d.d_doc + QLatin1Char(' ') + d.h_doc, esperados.at(i));
     }
-    QCOMPARE(log.contar(QStringLiteral("DB: o relógio")), 2);
+    // A sale takes the till's moment, which says once that the clock fell behind the last
+    // stamp; a consultation's own series says each step back.
+    QCOMPARE(log.contar(QStringLiteral("DB: o relógio")), consulta ? 2 : 1);
 
     const QString serie = serieEsperada(3).replace(0, 2, QStringLiteral("26"));
     const QList<QVariantList> docs = t->linhas(

@@ -5,10 +5,12 @@
 
 #include "app/appfiscal.h"
 #include "app/databasemanager.h"
+#include "app/dinheiro.h"
 #include "app/i18n.h"
 #include "app/modal.h"
 #include "printing/producao.h"
 #include "printing/receiptdialog.h"
+#include "sales/fiscalmanager.h"
 #include "ui/front/numerickeypaddialog.h"
 #include "ui/front/textoporchave.h"
 #include "ui/tema.h"
@@ -202,6 +204,10 @@ void ComandaWidget::carregarMesa(int mesa_id, const QString &mesa_nome, int oper
     for (const ItemComanda &item : std::as_const(itens))
         qtdEnviadaPorArtigo[item.artigo_id] += item.quantidade;
 
+    const QString aviso = db ? db->avisoRelogioAtrasado() : QString();
+    avisoRelogio->setText(aviso);
+    avisoRelogio->setVisible(!aviso.isEmpty());
+
     carregarCatalogo();
     atualizarComanda(true);
 }
@@ -292,7 +298,8 @@ bool ComandaWidget::LinhaDesenhada::mesmoDesenho(const LinhaDesenhada &outra) co
     const bool comentarios = mostrarComentarios && !item.comentarios.isEmpty();
     const bool outraComentarios = outra.mostrarComentarios && !outra.item.comentarios.isEmpty();
     return item.artigo_id == outra.item.artigo_id && item.designacao == outra.item.designacao
-        && item.preco_unit == outra.item.preco_unit && quantidade == outra.quantidade && destacar == outra.destacar
+        && item.preco_unit == outra.item.preco_unit && quantidade == outra.quantidade && mesmoValor(valor, outra.valor)
+        && destacar == outra.destacar
         && comentarios == outraComentarios && (!comentarios || item.comentarios == outra.item.comentarios);
 }
 
@@ -306,6 +313,7 @@ QList<ComandaWidget::LinhaDesenhada> ComandaWidget::desenhoDaComanda() const
     struct Grupo {
         int primeira = 0;
         double total = 0;
+        qint64 centimos = 0; // the lines' sent parts, each valued as the document values a line
         int n = 0;
     };
     QList<Grupo> grupos;
@@ -322,19 +330,21 @@ QList<ComandaWidget::LinhaDesenhada> ComandaWidget::desenhoDaComanda() const
         }
         Grupo &g = grupos[it.value()];
         g.total += enviadas.at(i);
+        g.centimos += emCentimos(itens.at(i).preco_unit * enviadas.at(i));
         ++g.n;
     }
     for (const Grupo &g : std::as_const(grupos)) {
         const ItemComanda &primeira = itens.at(g.primeira);
         const bool inteira = primeira.quantidade - enviadas.at(g.primeira) <= QTD_MINIMA;
-        linhas.append({g.primeira, primeira, g.total, false, g.n == 1 && inteira});
+        linhas.append({g.primeira, primeira, g.total, false, g.n == 1 && inteira, deCentimos(g.centimos)});
     }
 
     // New part of each line.
     for (int i = 0; i < itens.size(); ++i) {
         const double pendente = itens.at(i).quantidade - enviadas.at(i);
         if (pendente > QTD_MINIMA)
-            linhas.append({i, itens.at(i), pendente, !nadaEnviado, true});
+            linhas.append({i, itens.at(i), pendente, !nadaEnviado, true,
+                           arredondarCentimos(itens.at(i).preco_unit * pendente)});
     }
     return linhas;
 }
@@ -400,9 +410,9 @@ void ComandaWidget::atualizarComanda(bool redesenhar)
 {
     desenharLinhas(redesenhar);
 
-    double total = 0;
-    for (const ItemComanda &item : std::as_const(itens))
-        total += item.preco_unit * item.quantidade;
+    // The amount the document will carry, so the bill shown is the bill paid; the stored
+    // bill (and the tables page's tile) holds the same.
+    const double total = FiscalManager::totalDocumento(itens);
     labelTotal->setText(AppFiscal::moeda() + QString::number(total, 'f', 2));
 
     // The counter sale lives on the page only. A table's bill that cannot be written is
@@ -466,8 +476,9 @@ void ComandaWidget::preencherLinha(QListWidgetItem *elemento, QWidget *widget, c
     const bool destacar = desenho.destacar;
     linha->definirDestaque(destacar);
 
-    // A unit measured with decimals (weight, volume, length) shows them in the quantity;
-    // counted units show whole numbers.
+    // A unit measured with decimals (weight, volume, length) shows them all in the
+    // quantity; a counted unit shows a whole quantity without decimals and a part of one
+    // (a half portion) with its fraction.
     const QString unidade = unidadeDoArtigo(item.artigo_id).trimmed().toLower();
     const int casas = DatabaseManager::casasDecimaisUnidadeQml(unidade);
     const bool decimal = casas > 2;
@@ -490,14 +501,13 @@ void ComandaWidget::preencherLinha(QListWidgetItem *elemento, QWidget *widget, c
     if (decimal)
         textoQtd = QString::number(quantidade, 'f', casas).replace(QLatin1Char('.'), QLatin1Char(','));
     else
-        textoQtd = QString::number(qint64(quantidade));
+        textoQtd = textoQuantidadeEcra(quantidade);
     QLabel *qtd = linha->quantidade;
     qtd->setText(textoQtd);
     // The usual quantities share one column width; a longer one widens its own label
     // rather than losing digits.
     qtd->setMinimumWidth(decimal ? 48 : 20);
-    linha->valor->setText(QStringLiteral("%1 %2").arg(QString::number(quantidade * item.preco_unit, 'f', 2),
-                                                      AppFiscal::moeda()));
+    linha->valor->setText(QStringLiteral("%1 %2").arg(QString::number(desenho.valor, 'f', 2), AppFiscal::moeda()));
 
     const bool comComentarios = desenho.mostrarComentarios && !item.comentarios.isEmpty();
     if (comComentarios && !linha->comentarios) {
@@ -701,6 +711,15 @@ void ComandaWidget::acaoLimpar()
     atualizarComanda();
 }
 
+void ComandaWidget::descartarVendaBalcao()
+{
+    if (mesa_id > 0)
+        return;
+    itens.clear();
+    consulta_ids.clear();
+    atualizarComanda();
+}
+
 void ComandaWidget::removerLinha(int row)
 {
     if (row < 0 || row >= itens.size())
@@ -761,10 +780,7 @@ void ComandaWidget::onPagar()
         return;
     if (mesa_id > 0)
         enviarComandaSeccao();
-    double total = 0;
-    for (const ItemComanda &item : std::as_const(itens))
-        total += item.preco_unit * item.quantidade;
-    emit irPagar(conta_id, itens, total, consulta_ids);
+    emit irPagar(conta_id, itens, FiscalManager::totalDocumento(itens), consulta_ids);
 }
 
 void ComandaWidget::imprimirConsulta()

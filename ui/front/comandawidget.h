@@ -46,6 +46,10 @@ public:
     const QMap<int, double> &quantidadesMostradasEnviadas() const { return qtdEnviadaPorArtigo; }
     // The line of the bill that each row of the order list edits, row by row.
     QList<int> linhaPorRow() const;
+    // The counter sale is open with lines not paid yet: they live only on this page.
+    bool vendaBalcaoPorPagar() const { return mesa_id < 1 && !itens.isEmpty(); }
+    // Drops the counter sale's lines, once the operator has agreed to lose them.
+    void descartarVendaBalcao();
 
 Q_SIGNALS:
     void voltarPedido();
@@ -87,6 +91,7 @@ private:
         double quantidade = 0;
         bool destacar = false;
         bool mostrarComentarios = false;
+        double valor = 0; // the amount shown, in cents as the document values its lines
         // Whether two rows look the same (the line they edit aside).
         bool mesmoDesenho(const LinhaDesenhada &outra) const;
     };
@@ -139,6 +144,7 @@ private:
     QWidget *paginaArtigos = nullptr;
     QWidget *painelConta = nullptr;
     QLabel *labelTitulo = nullptr;
+    QLabel *avisoRelogio = nullptr;
     QLabel *labelMesaNome = nullptr;
     QLabel *labelOperadorNome = nullptr;
     QListWidget *listaComanda = nullptr;

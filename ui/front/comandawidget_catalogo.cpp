@@ -113,6 +113,14 @@ void ComandaWidget::construirUi()
     labelTitulo->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(cor::realce));
     layCab->addWidget(labelTitulo);
     layCab->addStretch();
+    // Shown only while the clock is behind the store's last stamped moment.
+    avisoRelogio = new QLabel(cabecalho);
+    avisoRelogio->setObjectName(QStringLiteral("avisoRelogio"));
+    avisoRelogio->setWordWrap(true);
+    avisoRelogio->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    avisoRelogio->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: bold; color: %1;").arg(cor::aviso));
+    avisoRelogio->hide();
+    layCab->addWidget(avisoRelogio, 1);
     raiz->addWidget(cabecalho);
 
     // Body: catalogue | separator | bill panel.

@@ -162,6 +162,17 @@ QWidget *LoginWidget::construirPainelBio()
     labelBioEstado->setStyleSheet(
         QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(cor::textoTenue));
     layBio->addWidget(labelBioEstado, 0, Qt::AlignHCenter);
+
+    // Shown only while the clock is behind the store's last stamped moment.
+    avisoRelogio = new QLabel(painelBio);
+    avisoRelogio->setObjectName(QStringLiteral("avisoRelogio"));
+    avisoRelogio->setAlignment(Qt::AlignCenter);
+    avisoRelogio->setWordWrap(true);
+    avisoRelogio->setFixedWidth(400);
+    avisoRelogio->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 13px; font-weight: bold; background: transparent;").arg(cor::aviso));
+    avisoRelogio->hide();
+    layBio->addWidget(avisoRelogio, 0, Qt::AlignHCenter);
     return painelBio;
 }
 
@@ -468,6 +479,9 @@ void LoginWidget::showEvent(QShowEvent *evento)
 {
     QWidget::showEvent(evento);
     aplicarIdioma();
+    const QString aviso = db ? db->avisoRelogioAtrasado() : QString();
+    avisoRelogio->setText(aviso);
+    avisoRelogio->setVisible(!aviso.isEmpty());
     pin.clear();
     labelMensagem->clear();
     atualizarDisplayPin();

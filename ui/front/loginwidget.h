@@ -60,6 +60,7 @@ private:
     QLabel *labelBioEstado = nullptr;
     QLabel *labelPin = nullptr;
     QLabel *labelMensagem = nullptr;
+    QLabel *avisoRelogio = nullptr;
     QWidget *painelPin = nullptr;
     PainelEscalavelView *vistaPin = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "app/i18n.h"
 #include "app/modal.h"
 #include "cash/caixadialog.h"
+#include "sales/fiscalmanager.h"
 #include "sales/pagamentowidget.h"
 #include "sync/websyncclient.h"
 #include "ui/front/comandawidget.h"
@@ -88,7 +89,7 @@ MainWindow::MainWindow(DatabaseManager *db, QWidget *parent)
     connect(comandaWidget, &ComandaWidget::voltarPedido, this, &MainWindow::voltarMesas);
     connect(comandaWidget, &ComandaWidget::irPagar, this, &MainWindow::irParaPagamento);
     connect(pagamentoWidget, &PagamentoWidget::pagamentoConcluido, this, &MainWindow::pagamentoConcluido);
-    connect(pagamentoWidget, &PagamentoWidget::cancelar, this, &MainWindow::voltarMesas);
+    connect(pagamentoWidget, &PagamentoWidget::cancelar, this, &MainWindow::cancelarPagamento);
     connect(comandaWidget, &ComandaWidget::irGestao, this, [this] { paginas->setCurrentIndex(PaginaGestao); });
     connect(mesasWidget, &MesasWidget::irGestao, this, [this] { paginas->setCurrentIndex(PaginaGestao); });
     connect(gestaoWidget, &GestaoWidget::irTabelas, this, [this] { paginas->setCurrentIndex(PaginaTabelas); });
@@ -307,9 +308,33 @@ void MainWindow::irParaPagamento(int conta_id, const QList<ItemComanda> &itens, 
     paginas->setCurrentIndex(PaginaPagamento);
 }
 
+void MainWindow::cancelarPagamento()
+{
+    // A table's bill is stored: back to the tables. The counter sale's lines exist only on
+    // the order page, which still holds them: back to it, to pay or change them.
+    if (comandaWidget->vendaBalcaoPorPagar())
+        paginas->setCurrentIndex(PaginaComanda);
+    else
+        voltarMesas();
+}
+
 void MainWindow::pagamentoConcluido()
 {
     voltarMesas();
+}
+
+bool MainWindow::largarVendaBalcao()
+{
+    if (!comandaWidget->vendaBalcaoPorPagar())
+        return true;
+    const double total = FiscalManager::totalDocumento(comandaWidget->linhasComanda());
+    const QString valor = AppFiscal::moeda() + QString::number(total, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    if (!I18n::perguntarSimNao(this, I18n::t(QStringLiteral("comanda.balcao_titulo")),
+                               I18n::t(QStringLiteral("comanda.balcao_por_pagar_msg"), {{QStringLiteral("total"), valor}}),
+                               false))
+        return false;
+    comandaWidget->descartarVendaBalcao();
+    return true;
 }
 
 void MainWindow::atualizarNomeLojaHeader(const QString &nome)
@@ -319,6 +344,9 @@ void MainWindow::atualizarNomeLojaHeader(const QString &nome)
 
 void MainWindow::sair()
 {
+    // An unpaid counter sale is not lost on the way out without the operator's say.
+    if (!largarVendaBalcao())
+        return;
     operadorId = 0;
     operadorNome.clear();
     gestaoWidget->definirOperador(0);
@@ -334,7 +362,9 @@ bool MainWindow::confirmarSair()
 
 void MainWindow::closeEvent(QCloseEvent *evento)
 {
-    if (confirmarSair())
+    // With an unpaid counter sale its own question is the exit question.
+    const bool confirmado = comandaWidget->vendaBalcaoPorPagar() ? largarVendaBalcao() : confirmarSair();
+    if (confirmado)
         evento->accept();
     else
         evento->ignore();

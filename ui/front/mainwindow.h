@@ -43,6 +43,7 @@ private Q_SLOTS:
     void voltarMesas();
     void irParaPagamento(int conta_id, const QList<ItemComanda> &itens, double total, const QList<int> &consulta_ids);
     void pagamentoConcluido();
+    void cancelarPagamento();
     void atualizarRelogio();
     void atualizarBotaoSync();
     void executarSyncPeriodico();
@@ -57,6 +58,9 @@ private:
     void aplicarEstiloGlobal();
     QWidget *criarHeader();
     bool confirmarSair();
+    // True when there is no unpaid counter sale, or the operator agreed to discard it
+    // (its lines are then dropped); false keeps it and whatever was about to happen.
+    bool largarVendaBalcao();
     void verificarDataCaixa();
     void abrirCaixa();
     void sair();
