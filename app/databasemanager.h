@@ -296,7 +296,7 @@ public:
     // The moment a new stamp of the till takes: the clock (agoraLocal), but never before
     // the last stamped moment, and with `depoisDoUltimo` at least one second after it (a
     // session's opening, so nothing stamped before belongs to it). Its date and time are
-    // the local wall-clock ones; the time spec is UTC so that no hour change moves them.
+    // the local wall-clock ones; they are kept in UTC so that no hour change moves them.
     QDateTime momentoNuncaAtras(int posto = 1, bool depoisDoUltimo = false);
     // When the clock is more than five minutes behind the last stamped moment, the
     // screens' warning naming that moment (t("app.relogio_atrasado")); else empty. The log

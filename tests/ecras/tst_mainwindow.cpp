@@ -8,6 +8,7 @@
 #include "cash/caixadialog.h"
 #include "support/bdteste.h"
 #include "support/consolateste.h"
+#include "support/ecrasteste.h"
 #include "support/paginaslidas.h"
 #include "support/paineis.h"
 #include "support/registolog.h"
@@ -303,10 +304,7 @@ void TstMainWindow::relogioAtrasadoAvisaNoLoginENaComanda()
     QVERIFY2(avisoLogin->text().contains(QStringLiteral("11/03/2026 12:00:00")), qPrintable(avisoLogin->text()));
 
     entrarComPin(janela, QStringLiteral(POS_PIN_GERENTE_INICIAL));
-    QPushButton *mesa = nullptr;
-    for (QPushButton *b : janela.findChildren<QPushButton *>(QStringLiteral("botaoMesa")))
-        if (b->property("mesa_id").toInt() == 1)
-            mesa = b;
+    QPushButton *mesa = botaoDaMesa(&janela, 1);
     QVERIFY(mesa);
     mesa->click();
     QCOMPARE(paginas(janela)->currentIndex(), int(MainWindow::PaginaComanda));

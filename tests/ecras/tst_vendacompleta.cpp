@@ -9,6 +9,7 @@
 #include "cash/caixavalordialog.h"
 #include "printing/receiptdialog.h"
 #include "support/bdteste.h"
+#include "support/ecrasteste.h"
 #include "support/impressorafalsa.h"
 #include "support/paineis.h"
 #include "support/roteiromodal.h"
@@ -103,10 +104,7 @@ void TstVendaCompleta::vendaDeMesaDoPrincipioAoFim()
     QCOMPARE(t.valor(QStringLiteral("SELECT saldo_inicial FROM caixa_sessao WHERE estado = 'aberta'")).toDouble(), 50.0);
 
     // Pick table 1.
-    QPushButton *mesa = nullptr;
-    for (QPushButton *b : janela.findChildren<QPushButton *>(QStringLiteral("botaoMesa")))
-        if (b->property("mesa_id").toInt() == 1)
-            mesa = b;
+    QPushButton *mesa = botaoDaMesa(&janela, 1);
     QVERIFY(mesa);
     mesa->click();
     QCOMPARE(paginas(janela)->currentIndex(), int(MainWindow::PaginaComanda));

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QScreen>
 #include <QSemaphore>
 #include <QThreadPool>
@@ -144,4 +145,12 @@ bool esperarAjustes()
 EsperaAjustes::~EsperaAjustes()
 {
     esperarAjustes();
+}
+
+QPushButton *botaoDaMesa(QWidget *janela, int mesaId)
+{
+    for (QPushButton *b : janela->findChildren<QPushButton *>(QStringLiteral("botaoMesa")))
+        if (b->property("mesa_id").toInt() == mesaId)
+            return b;
+    return nullptr;
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTest>
 
+class QPushButton;
 class QScreen;
 class QWidget;
 
@@ -29,6 +30,9 @@ QScreen *ecraDeTamanho(const QSize &tamanho);
 // Shows a top-level window full screen on the screen of that size, as start-up shows the
 // main window; false when there is no such screen.
 bool mostrarNoEcra(QWidget *janela, const QSize &tamanho);
+
+// The tables page's button of the table with that id, or null.
+QPushButton *botaoDaMesa(QWidget *janela, int mesaId);
 
 // The three languages of the screens, "pt", "en" and "nl".
 const QStringList &linguasEcra();
