@@ -413,6 +413,7 @@ void TstGestaoConfig::rodaSoMudaCampoComFoco()
 {
     BdTeste t;
     GestaoWidget w(t.db());
+    w.definirOperador(1);
     w.atualizarTudo();
     // A short window: the settings page scrolls.
     w.resize(1024, 480);

@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStringList>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -330,6 +331,20 @@ bool executarEditor(QDialog &dialogo, const std::function<bool()> &guardar)
             return true;
     }
     return false;
+}
+
+void remedirSeparadores(QWidget *raiz)
+{
+    if (!raiz)
+        return;
+    // A label changed while its bar was hidden keeps the size of the old text until the
+    // bar lays its tabs out again (a tab pressed, its font changed), and the new text is
+    // cut to fit it. The bar is told its font changed, which measures every label again.
+    const auto barras = raiz->findChildren<QTabBar *>();
+    for (QTabBar *b : barras) {
+        QEvent mudanca(QEvent::FontChange);
+        QCoreApplication::sendEvent(b, &mudanca);
+    }
 }
 
 namespace {

@@ -113,6 +113,10 @@ int linhaAtual(
 bool perguntarEliminar(
     QWidget *pai, const QString &titulo, const char *chaveMensagem, const QString &nome, const char *marcador = "nome");
 
+// Every tab bar under `raiz` measures its labels again: called when a screen is shown, so
+// no tab keeps the width of a text it had before a change of language.
+void remedirSeparadores(QWidget *raiz);
+
 // From the first call on, for the whole program: the wheel over a combo box, a spin box
 // or a date field that does not have the focus scrolls the page or editor around it and
 // leaves the field's value alone, and such fields no longer take the focus from the wheel.

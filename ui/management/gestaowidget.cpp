@@ -294,6 +294,7 @@ void GestaoWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     atualizarTudo();
+    gestao::remedirSeparadores(this);
     // The report on screen when the console is left shows today's figures on the way back.
     if (!paginas->isHidden() && paginas->currentIndex() == PaginaRelatorios)
         carregarRelatorio();

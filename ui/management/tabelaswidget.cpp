@@ -154,6 +154,7 @@ void TabelasWidget::showEvent(QShowEvent *evento)
 {
     QWidget::showEvent(evento);
     atualizarTudo();
+    gestao::remedirSeparadores(this);
 }
 
 void TabelasWidget::aplicarIdioma()
