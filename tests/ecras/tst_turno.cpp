@@ -375,6 +375,10 @@ void TstTurno::nomeLongoCortadoAntesDoPreco()
                                                            .arg(rNome.right())
                                                            .arg(rPreco.left())));
     QVERIFY(lista->viewport()->rect().contains(rPreco));
+    // The row's layout gives the name at least what it asks for: a name that cannot fit
+    // is shortened by its own label (with "…"), not squeezed and clipped by the layout.
+    QVERIFY2(nome->width() >= nome->minimumSizeHint().width(),
+             qPrintable(QStringLiteral("name %1 wide, asks for %2").arg(nome->width()).arg(nome->minimumSizeHint().width())));
     QVERIFY(preco->width() >= preco->sizeHint().width());
     guardarAjuste(janela.get(), QStringLiteral("turno_nome_longo_") + nomeTamanho(ecra));
     clicar(QStringLiteral("botaoVoltar"));
