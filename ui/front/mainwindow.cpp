@@ -147,8 +147,7 @@ void MainWindow::aplicarEstiloGlobal()
         "color: %3; font-size: 16px; }"
         "QLineEdit:focus { border-color: %6; }")
                       .arg(familiasLetraCss(), cor::fundoBase, cor::textoBase, cor::controloBase, cor::bordaBase,
-                          cor::realce, cor::textoSobreCor)
-                  + tema::estiloCaixaMarcar());
+                          cor::realce, cor::textoSobreCor));
 }
 
 QWidget *MainWindow::criarHeader()

@@ -277,9 +277,11 @@ QFormLayout *montarDialogoEditor(QDialog &dialogo, const char *nome, const QStri
     // The form, its rows of several widgets, its check boxes and the button row show the
     // dialog's own background, whatever the screen that opened the dialog paints its
     // widgets with.
+    // Every editor's check boxes show their box, ticked or not.
     dialogo.setStyleSheet(estiloDialogo
         + QStringLiteral("QScrollArea#rolagemEditor, QWidget#conteudoEditor, QWidget#conteudoEditor > .QWidget,"
-                         " QCheckBox, QDialogButtonBox#botoesDialogo { background: transparent; border: none; }"));
+                         " QCheckBox, QDialogButtonBox#botoesDialogo { background: transparent; border: none; }")
+        + tema::estiloCaixaMarcar());
 
     auto *exterior = new QVBoxLayout(&dialogo);
     exterior->setContentsMargins(0, 0, 0, 0);

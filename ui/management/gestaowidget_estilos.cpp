@@ -51,8 +51,7 @@ const QString GestaoWidget::estiloDialogo
                      "QCheckBox { color: %2; background: transparent; }"
                      "QLineEdit:focus, QSpinBox:focus, QComboBox:focus { border-color: %6; }")
           .arg(cor::painel, cor::texto, cor::controlo, cor::borda, cor::textoForte, cor::destaque,
-              QString::number(medida::raioControlo), QString::number(medida::letraCampo))
-    + tema::estiloCaixaMarcar();
+              QString::number(medida::raioControlo), QString::number(medida::letraCampo));
 
 const QString GestaoWidget::estiloTabs = tema::estiloAbas(10, 18, medida::letraNormal);
 

@@ -36,8 +36,7 @@ const QString ESTILO_EDITOR = QStringLiteral(
     "QLineEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus, QComboBox:focus { border-color: %6; }"
     "QCheckBox { color: %2; spacing: 8px; }"
     "QCheckBox:disabled { color: %7; }")
-    .arg(cor::painel, cor::texto, cor::controlo, cor::borda, cor::textoForte, cor::destaque, cor::textoApagado)
-    + tema::estiloCaixaMarcar();
+    .arg(cor::painel, cor::texto, cor::controlo, cor::borda, cor::textoForte, cor::destaque, cor::textoApagado);
 
 } // namespace
 
