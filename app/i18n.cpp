@@ -148,6 +148,12 @@ bool I18n::definirIdiomaGlobal(DatabaseManager *db, const QString &codigo)
     return true;
 }
 
+void I18n::usarLingua(const QString &codigo)
+{
+    if (codigoConhecido(codigo))
+        definirLinguaCorrente(codigo);
+}
+
 QString I18n::linguaAtual()
 {
     return linguaCorrente();

@@ -34,6 +34,9 @@ public:
     static bool definirIdiomaGlobal(DatabaseManager *db, const QString &codigo);
 
     static QString linguaAtual();
+    // Makes a known language current for this run only, storing nothing (the first-run
+    // wizard's choice before it is finished); an unknown code changes nothing.
+    static void usarLingua(const QString &codigo);
 
     // The text of `chave` in the current language (the key itself when no dictionary
     // holds it), with every ":name" that `vars` names replaced by its value.

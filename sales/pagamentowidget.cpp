@@ -14,6 +14,7 @@
 #include "ui/tema.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsScene>
 #include <QGridLayout>
@@ -23,6 +24,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -218,8 +221,9 @@ QWidget *PagamentoWidget::construirResumo()
 {
     auto *esquerda = new QWidget(this);
     esquerda->setObjectName(QStringLiteral("metadeResumo"));
-    esquerda->setStyleSheet(
-        QStringLiteral("background: %1; border-right: 1px solid %2;").arg(cor::controlo, cor::borda));
+    // The half alone draws the line at its right: its summary's scroll area and bar do not.
+    esquerda->setStyleSheet(QStringLiteral("QWidget#metadeResumo { background: %1; border-right: 1px solid %2; }")
+                                .arg(cor::controlo, cor::borda));
     auto *layoutEsquerdo = new QVBoxLayout(esquerda);
     layoutEsquerdo->setContentsMargins(24, 24, 24, 24);
     layoutEsquerdo->setSpacing(8);
@@ -230,14 +234,31 @@ QWidget *PagamentoWidget::construirResumo()
         QStringLiteral("font-size: 15px; color: %1; font-weight: bold; letter-spacing: 1px;").arg(cor::textoApagado));
     layoutEsquerdo->addWidget(lblResumoTitulo);
 
-    lblResumo = new QLabel(esquerda);
+    // A long bill scrolls inside the half's room: the summary never asks the window for
+    // more height than the screen has.
+    auto *rolagem = new QScrollArea(esquerda);
+    rolagem->setObjectName(QStringLiteral("rolagemResumo"));
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setStyleSheet(
+        QStringLiteral("QScrollArea { background: transparent; border: none; }"
+                       "QScrollBar:vertical { background: %1; border: none; width: 10px; margin: 0; }"
+                       "QScrollBar::handle:vertical { background: %2; border-radius: 5px; min-height: 40px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+            .arg(cor::controlo, cor::borda));
+    lblResumo = new QLabel;
     lblResumo->setObjectName(QStringLiteral("lblResumo"));
     lblResumo->setTextFormat(Qt::RichText);
     lblResumo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblResumo->setWordWrap(true);
-    lblResumo->setStyleSheet(QStringLiteral("font-size: 17px; color: %1; line-height: 1.7;").arg(cor::texto));
-    layoutEsquerdo->addWidget(lblResumo);
-    layoutEsquerdo->addStretch();
+    lblResumo->setStyleSheet(
+        QStringLiteral("font-size: 17px; color: %1; line-height: 1.7; border: none; background: transparent;")
+            .arg(cor::texto));
+    rolagem->setWidget(lblResumo);
+    rolagem->viewport()->setAutoFillBackground(false);
+    layoutEsquerdo->addWidget(rolagem, 1);
     return esquerda;
 }
 
@@ -480,6 +501,13 @@ void PagamentoWidget::mostrarResumo()
                 .arg(t("pagamento.artigos_count", {{QStringLiteral("n"), artigos}}), t("comanda.total"), moeda,
                      numeroFormatado(this->total), cor::textoSecundario, cor::textoBrilhante);
     lblResumo->setText(html);
+    // The summary's scroll area measures its content again on a layout request only, and
+    // the label's own change of height does not send it one; a new bill starts at its top.
+    QWidget *viewport = lblResumo->parentWidget();
+    if (auto *rolagem = qobject_cast<QScrollArea *>(viewport ? viewport->parentWidget() : nullptr)) {
+        QCoreApplication::postEvent(rolagem, new QEvent(QEvent::LayoutRequest));
+        rolagem->verticalScrollBar()->setValue(0);
+    }
 }
 
 void PagamentoWidget::aplicarIdioma()

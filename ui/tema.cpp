@@ -15,7 +15,7 @@ QString estiloBarraPrevisao()
 QString estiloBotaoNav(QLatin1String fundo)
 {
     return QStringLiteral("QPushButton { background: %1; border: 1px solid %2; color: %3;"
-                          " border-radius: %5px; font-size: %6px; padding: 0 12px; }"
+                          " border-radius: %5px; font-size: %6px; padding: 0 12px; min-height: 0; }"
                           "QPushButton:hover { background: %4; }")
         .arg(fundo, cor::borda, cor::texto, cor::controloSobre, QString::number(medida::raioControlo),
             QString::number(medida::letraNormal));
@@ -32,6 +32,16 @@ QString estiloAbas(int margemVertical, int margemHorizontal, int tamanhoLetra)
                           "QTabBar::tab:hover { color: %4; }")
         .arg(cor::pagina, cor::textoSecundario, cor::destaque, cor::texto, QString::number(margemVertical),
             QString::number(margemHorizontal), QString::number(tamanhoLetra));
+}
+
+QString estiloCaixaMarcar()
+{
+    return QStringLiteral("QCheckBox::indicator { width: 16px; height: 16px; border: 2px solid %1; border-radius: 3px;"
+                          " background: %2; }"
+                          "QCheckBox::indicator:checked { background: %3; border-color: %3; }"
+                          "QCheckBox::indicator:disabled { border-color: %4; background: %5; }"
+                          "QCheckBox::indicator:checked:disabled { background: %6; border-color: %6; }")
+        .arg(cor::textoSecundario, cor::controlo, cor::destaque, cor::borda, cor::painel, cor::destaqueDesativado);
 }
 
 QString estiloCampoTexto(QLatin1String fundo)

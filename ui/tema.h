@@ -215,6 +215,10 @@ QString estiloBarraPrevisao();
 // The tab bar of the console (smaller) and of the full-screen catalogue (larger): the
 // label's padding and text size differ, the rest is one look.
 QString estiloAbas(int margemVertical, int margemHorizontal, int tamanhoLetra);
+// The box of every check box, drawn by the sheet rather than by the platform style, which
+// leaves an unticked box invisible on the dark panels: a light outline on the control
+// colour when unticked, filled with the accent when ticked, dimmed when disabled.
+QString estiloCaixaMarcar();
 // A one-line text field on `fundo`: light text, a border that turns to the accent while
 // the field has the focus.
 QString estiloCampoTexto(QLatin1String fundo);

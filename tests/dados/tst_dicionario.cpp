@@ -45,6 +45,7 @@ const struct
 // up without variables, so the colon never gets filled.
 const QSet<QString> chavesComDoisPontosLiterais{
     QStringLiteral("gestao.config_dispositivos_info"),
+    QStringLiteral("gestao.config_dispositivos_info_linux"),
     QStringLiteral("gestao.impressora_destino_ajuda"),
 };
 

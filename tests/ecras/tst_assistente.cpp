@@ -6,6 +6,7 @@
 #include "app/i18n.h"
 #include "app/modal.h"
 #include "support/assistenteteste.h"
+#include "support/paineis.h"
 #include "support/bdteste.h"
 #include "ui/management/setupwizarddialog.h"
 
@@ -60,6 +61,8 @@ class TstAssistente : public QObject
 private Q_SLOTS:
     void cleanup();
     void estadoInicial();
+    void tecladosFalamALinguaEscolhida_data();
+    void tecladosFalamALinguaEscolhida();
     void verificacoesDoAdministrador_data();
     void verificacoesDoAdministrador();
     void camposPinSoAceitamAteDezAlgarismos();
@@ -113,6 +116,40 @@ void TstAssistente::estadoInicial()
     // One choice per group: another language unchecks Portuguese.
     opcaoAssistente(&d, QStringLiteral("nl"))->click();
     QVERIFY(!opcaoAssistente(&d, QStringLiteral("pt"))->isChecked());
+}
+
+void TstAssistente::tecladosFalamALinguaEscolhida_data()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::newRow("en") << "en";
+    QTest::newRow("nl") << "nl";
+}
+
+void TstAssistente::tecladosFalamALinguaEscolhida()
+{
+    QFETCH(QString, lingua);
+    BdTeste t;
+    SetupWizardDialog d(t.db());
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    opcaoAssistente(&d, lingua)->click();
+    seguinteAssistente(&d);
+    // The administrator's name opens the keyboard with keys in the chosen language.
+    QStringList teclas;
+    definirRespostaModal([&teclas](QDialog *teclado) {
+        for (const char *nome : { "teclaEspaco", "teclaApagar" })
+            if (auto *b = procurarWidget<QAbstractButton *>(teclado, QString::fromLatin1(nome)))
+                teclas << b->text();
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(d.findChild<QLineEdit *>(QStringLiteral("campoNomeAdmin")), Qt::LeftButton);
+    definirRespostaModal({});
+    const auto &dicionario = lingua == QLatin1String("en") ? I18n::dicionarioEn() : I18n::dicionarioNl();
+    QVERIFY(!teclas.isEmpty());
+    QCOMPARE(teclas.first(), dicionario.value(QStringLiteral("valordialog.espaco")));
+    QCOMPARE(teclas.at(1), dicionario.value(QStringLiteral("caixa.apagar")));
+    // Nothing is stored before the wizard is finished.
+    QCOMPARE(t.db()->configStr(QStringLiteral("idioma"), QStringLiteral("pt")), QStringLiteral("pt"));
 }
 
 void TstAssistente::verificacoesDoAdministrador_data()

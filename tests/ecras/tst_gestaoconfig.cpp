@@ -15,6 +15,7 @@
 #include "support/textoscortados.h"
 #include "support/textoteste.h"
 #include "ui/front/alfanumericokeypaddialog.h"
+#include "ui/management/gestaoauxiliar.h"
 #include "ui/management/gestaowidget.h"
 
 #include <QApplication>
@@ -30,6 +31,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 
 namespace {
@@ -84,6 +87,7 @@ private Q_SLOTS:
     void idiomaGuardado_data();
     void idiomaGuardado();
     void escritaFalhada();
+    void rodaSoMudaCampoComFoco();
     void tecladoNosCampos_data();
     void tecladoNosCampos();
     void separadorGeralNasTresLinguas();
@@ -167,8 +171,8 @@ void TstGestaoConfig::abasDaPagina()
     QCOMPARE(perifericos->tabText(2), tx("gestao.config_tab_impressoras"));
     QCOMPARE(zonasMesas->tabText(1), tx("gestao.config_tab_mesas"));
     QCOMPARE(filho<QPushButton>(&w, "botaoGuardarGeral")->text(), tx("gestao.config_geral_guardar"));
-    QCOMPARE(filho<QLabel>(&w, "rotuloPortasCom")->text(), tx("gestao.config_portas_com_titulo"));
-    QCOMPARE(filho<QLineEdit>(&w, "campoTesteDestino")->placeholderText(), tx("gestao.config_testar_placeholder"));
+    QCOMPARE(filho<QLabel>(&w, "rotuloPortasCom")->text(), tx(gestao::chaveDoSistema("gestao.config_portas_com_titulo", "gestao.config_portas_com_titulo_linux")));
+    QCOMPARE(filho<QLineEdit>(&w, "campoTesteDestino")->placeholderText(), tx(gestao::chaveDoSistema("gestao.config_testar_placeholder", "gestao.config_testar_placeholder_linux")));
     QCOMPARE(filho<QTableWidget>(&w, "tabelaPortasCom")->horizontalHeaderItem(2)->text(),
         tx("gestao.config_col_velocidade"));
     // The labels of the general, store-link, peripherals and zones-and-tables tabs (the
@@ -250,9 +254,10 @@ void TstGestaoConfig::guardarLinhasAparadas()
 
     RoteiroModal roteiro({ RoteiroModal::ok() });
     filho<QPushButton>(&w, "botaoGuardarGeral")->click();
-    // Saving without changing the module asks nothing.
+    // Saving without changing the module asks nothing, and with neither the language nor
+    // the module changed nothing needs a restart.
     QCOMPARE(
-        roteiro.mensagens, QStringList { caixa(tx("gestao.config_tab_geral"), tx("gestao.config_geral_guardar_ok")) });
+        roteiro.mensagens, QStringList { caixa(tx("gestao.config_tab_geral"), tx("gestao.config_geral_guardado")) });
     QCOMPARE(roteiro.inesperados, 0);
 
     QStringList esperado;
@@ -348,7 +353,9 @@ void TstGestaoConfig::moduloFiscal()
         esperado << caixa(titulo, tx("gestao.config_geral_fiscal_bloqueado"));
     }
     roteiro.juntar(RoteiroModal::ok());
-    esperado << caixa(titulo, tx("gestao.config_geral_guardar_ok"));
+    // Only a module really written asks for a restart.
+    esperado << caixa(titulo,
+        tx(resposta == 1 && !aviso ? "gestao.config_geral_guardar_ok" : "gestao.config_geral_guardado"));
 
     filho<QPushButton>(&w, "botaoGuardarGeral")->click();
     QCOMPARE(roteiro.mensagens, esperado);
@@ -400,6 +407,64 @@ void TstGestaoConfig::idiomaGuardado()
         roteiro.mensagens, QStringList { caixa(tx("gestao.config_tab_geral"), tx("gestao.config_geral_guardar_ok")) });
     QCOMPARE(filho<QPushButton>(&w, "botaoGuardarGeral")->text(),
         I18n::dicionarioPt().value(QStringLiteral("gestao.config_geral_guardar")));
+}
+
+void TstGestaoConfig::rodaSoMudaCampoComFoco()
+{
+    BdTeste t;
+    GestaoWidget w(t.db());
+    w.definirOperador(1);
+    w.atualizarTudo();
+    // A short window: the settings page scrolls.
+    w.resize(1024, 480);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    filho<QPushButton>(&w, "navConfiguracoes")->click();
+    QCoreApplication::processEvents();
+    auto *idioma = filho<QComboBox>(&w, "comboIdioma");
+    QScrollArea *pagina = nullptr;
+    for (QWidget *p = idioma->parentWidget(); p && !pagina; p = p->parentWidget())
+        pagina = qobject_cast<QScrollArea *>(p);
+    QVERIFY(pagina);
+    QVERIFY(pagina->verticalScrollBar()->maximum() > 0);
+    const int indice = idioma->currentIndex();
+    auto rodar = [](QWidget *alvo, int passo) {
+        const QPointF meio(alvo->width() / 2.0, alvo->height() / 2.0);
+        QWheelEvent roda(meio, alvo->mapToGlobal(meio), QPoint(), QPoint(0, passo), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(alvo, &roda);
+    };
+
+    // Passing over the language box: the page scrolls and the language stays.
+    QVERIFY(!idioma->hasFocus());
+    QCOMPARE(idioma->focusPolicy(), Qt::StrongFocus);
+    pagina->verticalScrollBar()->setValue(0);
+    rodar(idioma, -120);
+    QCOMPARE(idioma->currentIndex(), indice);
+    QVERIFY(pagina->verticalScrollBar()->value() > 0);
+    rodar(idioma, 120);
+    QCOMPARE(idioma->currentIndex(), indice);
+
+    // Tapped into, the box answers the wheel.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    idioma->setFocus();
+    QTRY_VERIFY(idioma->hasFocus());
+    rodar(idioma, indice + 1 < idioma->count() ? -120 : 120);
+    QVERIFY(idioma->currentIndex() != indice);
+
+    // An editor's boxes alike: the printer editor's kind keeps its value.
+    int tipoAntes = -1;
+    int tipoDepois = -2;
+    RoteiroModal roteiro({ [&](QDialog *d) {
+        auto *tipo = d->findChild<QComboBox *>(QStringLiteral("comboTipo"));
+        tipoAntes = tipo->currentIndex();
+        rodar(tipo, -120);
+        tipoDepois = tipo->currentIndex();
+        return int(QDialog::Rejected);
+    } });
+    filho<QPushButton>(&w, "botaoNovaImpressora")->click();
+    QCOMPARE(tipoDepois, tipoAntes);
 }
 
 void TstGestaoConfig::escritaFalhada()
@@ -597,10 +662,10 @@ void TstGestaoConfig::semDispositivos()
     BdTeste t(lojaNova());
     GestaoWidget w(t.db());
     QCOMPARE(textosLista(filho<QListWidget>(&w, "listaImpressorasWindows")),
-        QStringList { tx("gestao.config_sem_impressoras_windows") });
+        QStringList { tx(gestao::chaveDoSistema("gestao.config_sem_impressoras_windows", "gestao.config_sem_impressoras_linux")) });
     auto *tabela = filho<QTableWidget>(&w, "tabelaPortasCom");
     QCOMPARE(tabela->rowCount(), 1);
-    QCOMPARE(tabela->item(0, 0)->text(), tx("gestao.config_sem_portas_com"));
+    QCOMPARE(tabela->item(0, 0)->text(), tx(gestao::chaveDoSistema("gestao.config_sem_portas_com", "gestao.config_sem_portas_com_linux")));
     QCOMPARE(tabela->columnSpan(0, 0), 4);
     QVERIFY(!tabela->cellWidget(0, 3));
     // The message is not a port: a double tap copies nothing.

@@ -12,6 +12,7 @@
 #include "support/textosecra.h"
 #include "support/textoteste.h"
 #include "ui/management/gestaowidget.h"
+#include "ui/management/tabelaswidget.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,9 +20,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -61,6 +65,8 @@ private Q_SLOTS:
     void textosSeguemALingua();
     void barraDeBaixoCabeEmNegrito_data();
     void barraDeBaixoCabeEmNegrito();
+    void separadoresMedidosDeNovo_data();
+    void separadoresMedidosDeNovo();
 };
 
 void TstGestaoIdioma::initTestCase()
@@ -179,6 +185,66 @@ void TstGestaoIdioma::barraDeBaixoCabeEmNegrito()
     QCoreApplication::processEvents();
     const QStringList cortados = textosCortados(filho<QWidget>(&w, "tabUtilitarios"));
     QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
+}
+
+void TstGestaoIdioma::separadoresMedidosDeNovo_data()
+{
+    QTest::addColumn<QString>("ecra");
+    QTest::addColumn<QString>("lingua");
+    for (const char *ecra : { "gestao", "tabelas" })
+        for (const char *lingua : { "en", "nl" })
+            QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(QLatin1String(ecra), QLatin1String(lingua))))
+                << QString::fromLatin1(ecra) << QString::fromLatin1(lingua);
+}
+
+void TstGestaoIdioma::separadoresMedidosDeNovo()
+{
+    QFETCH(QString, ecra);
+    QFETCH(QString, lingua);
+    BdTeste t;
+    QVERIFY(I18n::definirIdiomaGlobal(t.db(), QStringLiteral("pt")));
+    auto criar = [&]() -> std::unique_ptr<QWidget> {
+        std::unique_ptr<QWidget> w;
+        if (ecra == QLatin1String("gestao"))
+            w = std::make_unique<GestaoWidget>(t.db());
+        else
+            w = std::make_unique<TabelasWidget>(t.db());
+        w->resize(1366, 768);
+        return w;
+    };
+    // Shown once in Portuguese, then hidden (another page of the window is shown) while the
+    // language changes, and shown again.
+    std::unique_ptr<QWidget> traduzido = criar();
+    traduzido->show();
+    QVERIFY(QTest::qWaitForWindowExposed(traduzido.get()));
+    traduzido->hide();
+    QVERIFY(I18n::definirIdiomaGlobal(t.db(), lingua));
+    if (auto *g = qobject_cast<GestaoWidget *>(traduzido.get()))
+        g->aplicarIdioma();
+    else
+        static_cast<TabelasWidget *>(traduzido.get())->aplicarIdioma();
+    traduzido->show();
+    QCoreApplication::processEvents();
+
+    // Every tab as wide as in a screen built in that language.
+    std::unique_ptr<QWidget> novo = criar();
+    novo->show();
+    QVERIFY(QTest::qWaitForWindowExposed(novo.get()));
+    const auto barras = traduzido->findChildren<QTabBar *>();
+    const auto barrasNovas = novo->findChildren<QTabBar *>();
+    QCOMPARE(barras.size(), barrasNovas.size());
+    QVERIFY(!barras.isEmpty());
+    for (int b = 0; b < barras.size(); ++b) {
+        QCOMPARE(barras.at(b)->count(), barrasNovas.at(b)->count());
+        for (int i = 0; i < barras.at(b)->count(); ++i) {
+            QCOMPARE(barras.at(b)->tabText(i), barrasNovas.at(b)->tabText(i));
+            QVERIFY2(barras.at(b)->tabRect(i).width() >= barrasNovas.at(b)->tabRect(i).width(),
+                qPrintable(QStringLiteral("tab \"%1\" %2 wide, needs %3")
+                               .arg(barras.at(b)->tabText(i))
+                               .arg(barras.at(b)->tabRect(i).width())
+                               .arg(barrasNovas.at(b)->tabRect(i).width())));
+        }
+    }
 }
 
 QTEST_MAIN(TstGestaoIdioma)

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -68,7 +69,7 @@ private Q_SLOTS:
     void novaSeccaoPropoeOrdem_data();
     void novaSeccaoPropoeOrdem();
     void seccaoComImpressoraApagada();
-    void nomeEmBrancoFechaEAvisa();
+    void nomeEmBrancoFicaAbertoEAvisa();
     void semLinhaAtual_data();
     void semLinhaAtual();
     void eliminarPergunta_data();
@@ -218,28 +219,45 @@ void TstGestaoPerifericos::seccaoComImpressoraApagada()
     QCOMPARE(linhaTabela(tabela, 2), (QStringList { "Cozinha", "Ecrã bar", "2", tx("gestao.estado_inativo") }));
 }
 
-void TstGestaoPerifericos::nomeEmBrancoFechaEAvisa()
+void TstGestaoPerifericos::nomeEmBrancoFicaAbertoEAvisa()
 {
     BdTeste t;
     fixture(t);
     GestaoWidget w(t.db());
     w.atualizarTudo();
-    const QStringList antes = t.linhasTexto(QStringLiteral("SELECT * FROM seccoes ORDER BY id"))
-        + t.linhasTexto(QStringLiteral("SELECT * FROM impressoras ORDER BY id"));
-    RoteiroModal roteiro(
-        { guardar([](QDialog *d) { filho<QLineEdit>(d, "campoNome")->setText(QStringLiteral("   ")); }),
-            RoteiroModal::ok(), guardar([](QDialog *d) { filho<QLineEdit>(d, "campoNome")->clear(); }),
-            RoteiroModal::ok() });
+    // Save with a blank name shows why while the editor stays open with what was typed;
+    // with a name the next Save stores and closes it.
+    QStringList abertosNaRecusa;
+    auto editar = [&](const QString &nome) {
+        return [&abertosNaRecusa, nome](QDialog *d) {
+            auto *guardar = d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save);
+            auto *destino = d->findChild<QLineEdit *>(QStringLiteral("campoDestino")); // the printer's only
+            if (destino)
+                destino->setText(QStringLiteral("COM7"));
+            filho<QLineEdit>(d, "campoNome")->setText(QStringLiteral("   "));
+            guardar->click();
+            if (d->result() != QDialog::Accepted && filho<QLineEdit>(d, "campoNome")->text() == QLatin1String("   ")
+                && (!destino || destino->text() == QLatin1String("COM7")))
+                abertosNaRecusa << d->objectName();
+            filho<QLineEdit>(d, "campoNome")->setText(nome);
+            guardar->click();
+            return d->result();
+        };
+    };
+    RoteiroModal roteiro({ editar(QStringLiteral("Sobremesas")), RoteiroModal::ok(), editar(QStringLiteral("Talões")),
+        RoteiroModal::ok() });
     filho<QPushButton>(&w, "botaoNovaSeccao")->click();
     filho<QPushButton>(&w, "botaoNovaImpressora")->click();
     QCOMPARE(roteiro.mensagens,
         (QStringList { caixa(tx("comum.erro"), tx("erro.nome_obrigatorio")),
             caixa(tx("comum.erro"), tx("erro.nome_obrigatorio")) }));
     QCOMPARE(roteiro.classes, (QStringList { "QDialog", "QMessageBox", "QDialog", "QMessageBox" }));
+    QCOMPARE(abertosNaRecusa, (QStringList { "dialogoSeccao", "dialogoImpressora" }));
     QCOMPARE(roteiro.inesperados, 0);
-    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT * FROM seccoes ORDER BY id"))
-            + t.linhasTexto(QStringLiteral("SELECT * FROM impressoras ORDER BY id")),
-        antes);
+    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM seccoes WHERE nome = 'Sobremesas'")).toInt(), 1);
+    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM impressoras WHERE nome = 'Talões' AND destino = 'COM7'"))
+                 .toInt(),
+        1);
 }
 
 void TstGestaoPerifericos::semLinhaAtual_data()

@@ -423,7 +423,16 @@ void TstGestaoZonasMesas::comandoRecusado()
             nome->setText(QStringLiteral("Pátio"));
     });
     RoteiroModal roteiro({ editor ? editar : responder(true), RoteiroModal::ok() });
+    // A refused editor stays open with the name it was given; here the user then cancels.
+    QString nomeAindaAberto;
+    if (editor)
+        roteiro.juntar([&nomeAindaAberto](QDialog *d) {
+            nomeAindaAberto = filho<QLineEdit>(d, "campoNome")->text();
+            return int(QDialog::Rejected);
+        });
     c.botao(qPrintable(botao))->click();
+    if (editor)
+        QVERIFY(!nomeAindaAberto.isEmpty());
     QCOMPARE(c.comandos().size(), 1);
     QCOMPARE(roteiro.mensagens.last(), caixa(tx("comum.erro"), mostrado));
     QCOMPARE(c.pulls(), 0);
@@ -457,14 +466,23 @@ void TstGestaoZonasMesas::nomeSoDeEspacos()
 {
     Cenario c;
     QVERIFY(c.pronto);
+    // Refused, each editor comes back with what was typed; the user then cancels it.
+    QStringList nomesDeVolta;
+    const RoteiroModal::Passo cancelar = [&nomesDeVolta](QDialog *d) {
+        nomesDeVolta << filho<QLineEdit>(d, "campoNome")->text();
+        return int(QDialog::Rejected);
+    };
     RoteiroModal roteiro(
         { guardar([](QDialog *d) { filho<QLineEdit>(d, "campoNome")->setText(QStringLiteral("   ")); }),
-            RoteiroModal::ok(), guardar([](QDialog *d) { filho<QLineEdit>(d, "campoNome")->clear(); }),
-            RoteiroModal::ok() });
+            RoteiroModal::ok(), cancelar, guardar([](QDialog *d) { filho<QLineEdit>(d, "campoNome")->clear(); }),
+            RoteiroModal::ok(), cancelar });
     c.botao("botaoNovaZona")->click();
     c.botao("botaoNovaMesa")->click();
     QCOMPARE(roteiro.mensagens, QStringList(2, caixa(tx("comum.erro"), tx("gestao.campo_nome"))));
-    QCOMPARE(roteiro.classes, (QStringList { "QDialog", "QMessageBox", "QDialog", "QMessageBox" }));
+    QCOMPARE(roteiro.classes,
+        (QStringList { "QDialog", "QMessageBox", "QDialog", "QDialog", "QMessageBox", "QDialog" }));
+    QCOMPARE(nomesDeVolta, (QStringList { "   ", QString() }));
+    QCOMPARE(roteiro.inesperados, 0);
     QCOMPARE(c.ligacao.servidor.pedidos().size(), 0);
 }
 

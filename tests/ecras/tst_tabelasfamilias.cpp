@@ -441,9 +441,10 @@ void TstTabelasFamilias::comentarioDeEspacosRecusado()
                               d->findChild<QLineEdit *>(QStringLiteral("campoDescricao"))->setText(QStringLiteral("   "));
                               return int(QDialog::Accepted);
                           },
-                          RoteiroModal::ok()});
+                          RoteiroModal::ok(), RoteiroModal::rejeitar()});
     filho<QPushButton>(ecra.get(), "btnEditarComentario")->click();
-    QCOMPARE(roteiro.classes, (QStringList{"QDialog", "QMessageBox"}));
+    // Refused, the editor comes back as it was left; the user then cancels it.
+    QCOMPARE(roteiro.classes, (QStringList{"QDialog", "QMessageBox", "QDialog"}));
     QCOMPARE(roteiro.mensagens, QStringList{caixa("comum.erro", t("erro.designacao_obrigatoria"))});
     QCOMPARE(bd->valor(QStringLiteral("SELECT descricao FROM comentarios")).toString(), QStringLiteral("Bem passado"));
 }

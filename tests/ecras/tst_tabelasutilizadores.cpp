@@ -241,9 +241,10 @@ void TstTabelasUtilizadores::pinEmUsoAvisa()
                               comCampos(d, QStringLiteral("Nova"), QStringLiteral("2222"));
                               return int(QDialog::Accepted);
                           },
-                          RoteiroModal::ok()});
+                          RoteiroModal::ok(), RoteiroModal::rejeitar()});
     filho<QPushButton>(ecra.get(), "btnNovoUtilizador")->click();
-    QCOMPARE(roteiro.classes, (QStringList{"QDialog", "QMessageBox"}));
+    // Refused, the editor comes back as it was left; the user then cancels it.
+    QCOMPARE(roteiro.classes, (QStringList{"QDialog", "QMessageBox", "QDialog"}));
     QCOMPARE(roteiro.mensagens, QStringList{caixa("comum.erro", t("erro.pin_em_uso"))});
     QVERIFY(!roteiro.mensagens.first().contains(QLatin1String("2222")));
     QCOMPARE(tabela->rowCount(), linhas);

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -78,6 +79,8 @@ private Q_SLOTS:
     void gravacaoRecusadaAvisa();
     void artigoAVendaPrecisaDeFamilia_data();
     void artigoAVendaPrecisaDeFamilia();
+    void editorRecusadoFicaAberto_data();
+    void editorRecusadoFicaAberto();
     void cancelarNaoGrava();
     void semLinhaPedeSelecao_data();
     void semLinhaPedeSelecao();
@@ -431,6 +434,87 @@ void TstTabelasWidget::artigoAVendaPrecisaDeFamilia()
     else if (existente)
         esperadas << QVariantList{1, 0, 0};
     QCOMPARE(bd->linhas(consulta), esperadas);
+}
+
+void TstTabelasWidget::editorRecusadoFicaAberto_data()
+{
+    QTest::addColumn<QString>("botaoNovo");
+    QTest::addColumn<QString>("campo");      // the text field that is typed into
+    QTest::addColumn<QString>("recusado");   // what it holds when Save is refused
+    QTest::addColumn<int>("familia");        // the article's family then (articles only)
+    QTest::addColumn<QString>("motivo");     // the key of the refusal's text
+    QTest::addColumn<QString>("aceite");     // what it holds when Save succeeds
+    QTest::addColumn<QString>("contagem");   // the query that counts the saved row
+    QTest::newRow("article for sale without family")
+        << "btnNovoArtigo" << "campoDesignacao" << "Prato novo" << 0 << "gestao.erro_artigo_sem_familia"
+        << "Prato novo" << "SELECT COUNT(*) FROM artigos WHERE designacao = 'Prato novo' AND familia = 1";
+    QTest::newRow("article without designation")
+        << "btnNovoArtigo" << "campoDesignacao" << "  " << 1 << "erro.designacao_obrigatoria" << "Prato novo"
+        << "SELECT COUNT(*) FROM artigos WHERE designacao = 'Prato novo'";
+    QTest::newRow("family without name") << "btnNovaFamilia" << "campoNome" << " " << 0 << "erro.nome_obrigatorio"
+                                         << "Sopas" << "SELECT COUNT(*) FROM familias WHERE nome = 'Sopas'";
+    QTest::newRow("comment without text")
+        << "btnNovoComentario" << "campoDescricao" << "" << 0 << "erro.designacao_obrigatoria" << "Sem gelo"
+        << "SELECT COUNT(*) FROM comentarios WHERE descricao = 'Sem gelo'";
+    QTest::newRow("user with a PIN of letters") << "btnNovoUtilizador" << "campoPin" << "12a4" << 0
+                                                << "erro.pin_numerico" << "8642"
+                                                << "SELECT COUNT(*) FROM utilizadores WHERE pin_code = '8642'";
+}
+
+void TstTabelasWidget::editorRecusadoFicaAberto()
+{
+    QFETCH(QString, botaoNovo);
+    QFETCH(QString, campo);
+    QFETCH(QString, recusado);
+    QFETCH(int, familia);
+    QFETCH(QString, motivo);
+    QFETCH(QString, aceite);
+    QFETCH(QString, contagem);
+    ecra->show();
+    ecra->definirOperador(1);
+    QString preco;
+    QString nomeUtilizador;
+    bool fechadoNaRecusa = true;
+    RoteiroModal roteiro({[&](QDialog *d) {
+                              auto *texto = d->findChild<QLineEdit *>(campo);
+                              auto *guardar = d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save);
+                              if (!texto || !guardar)
+                                  return int(QDialog::Rejected);
+                              texto->setText(recusado);
+                              if (auto *p = d->findChild<QLineEdit *>(QStringLiteral("campoPreco")))
+                                  p->setText(QStringLiteral("7,50"));
+                              if (d->findChild<QComboBox *>(QStringLiteral("comboFamilia")))
+                                  escolherFamilia(d, familia);
+                              if (campo == QLatin1String("campoPin"))
+                                  d->findChild<QLineEdit *>(QStringLiteral("campoNome"))->setText(QStringLiteral("Ana"));
+                              // Refused: the box says why while the editor stays open with
+                              // everything typed.
+                              guardar->click();
+                              fechadoNaRecusa = d->result() == QDialog::Accepted;
+                              if (auto *p = d->findChild<QLineEdit *>(QStringLiteral("campoPreco")))
+                                  preco = p->text();
+                              if (campo == QLatin1String("campoPin"))
+                                  nomeUtilizador = d->findChild<QLineEdit *>(QStringLiteral("campoNome"))->text();
+                              if (texto->text() != recusado)
+                                  return int(QDialog::Rejected);
+                              // Corrected, the next Save stores and closes.
+                              texto->setText(aceite);
+                              if (d->findChild<QComboBox *>(QStringLiteral("comboFamilia")))
+                                  escolherFamilia(d, 1);
+                              guardar->click();
+                              return d->result();
+                          },
+                          RoteiroModal::ok()});
+    filho<QPushButton>(ecra.get(), qPrintable(botaoNovo))->click();
+
+    QCOMPARE(roteiro.mensagens, QStringList{caixa("comum.erro", t(qPrintable(motivo)))});
+    QVERIFY2(!fechadoNaRecusa, "the editor closed on a refused save");
+    if (botaoNovo == QLatin1String("btnNovoArtigo"))
+        QCOMPARE(preco, QStringLiteral("7,50"));
+    if (campo == QLatin1String("campoPin"))
+        QCOMPARE(nomeUtilizador, QStringLiteral("Ana"));
+    QCOMPARE(roteiro.inesperados, 0);
+    QCOMPARE(bd->valor(contagem).toInt(), 1);
 }
 
 void TstTabelasWidget::cancelarNaoGrava()

@@ -21,6 +21,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 QString displayDe(QDialog *d)
@@ -111,6 +114,8 @@ private Q_SLOTS:
     void digitosTeclasEConfirmacao();
     void digitosMascaraEmCampoOculto();
 
+    void apagarRepeteAoSegurar_data();
+    void apagarRepeteAoSegurar();
     void alfaLimiteDeCaracteres();
     void alfaMaiusculas();
     void alfaTecladoFisico();
@@ -457,6 +462,51 @@ void TstTeclados::digitosMascaraEmCampoOculto()
 }
 
 // ---- Alphanumeric keyboard ---------------------------------------------------------
+
+void TstTeclados::apagarRepeteAoSegurar_data()
+{
+    QTest::addColumn<QString>("teclado");
+    QTest::newRow("letters") << "alfa";
+    QTest::newRow("digits") << "digitos";
+    QTest::newRow("amount") << "valor";
+}
+
+void TstTeclados::apagarRepeteAoSegurar()
+{
+    QFETCH(QString, teclado);
+    const QString inicial = QStringLiteral("123456789012");
+    std::unique_ptr<QDialog> d;
+    std::function<int()> tamanho;
+    if (teclado == QLatin1String("alfa")) {
+        auto *a = new AlfanumericoKeypadDialog(QStringLiteral("Nome"), inicial, nullptr, 60);
+        tamanho = [a] { return int(a->textoAtual().size()); };
+        d.reset(a);
+    } else if (teclado == QLatin1String("digitos")) {
+        auto *n = new TextoNumericoDialog(QStringLiteral("NIF"), inicial, nullptr, 20);
+        tamanho = [n] { return int(n->textoAtual().size()); };
+        d.reset(n);
+    } else {
+        auto *v = new NumericKeypadDialog(QStringLiteral("Valor"), 0, nullptr, false, 0);
+        d.reset(v);
+        tocar(v, inicial.left(8));
+        tamanho = [v] { return int(QString::number(qint64(v->valor())).size()); };
+    }
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    const int antes = tamanho();
+    QVERIFY(antes >= 8);
+    // Held down, the erase key goes on erasing, as a keyboard's Backspace does.
+    QPushButton *apagar = tecla(d.get(), QStringLiteral("teclaApagar"));
+    QTest::mousePress(apagar, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(tamanho() <= antes - 3, 10000);
+    QTest::mouseRelease(apagar, Qt::LeftButton);
+    // A tap still erases one.
+    const int depois = tamanho();
+    if (depois > 1) {
+        apagar->click();
+        QCOMPARE(tamanho(), depois - 1);
+    }
+}
 
 void TstTeclados::alfaLimiteDeCaracteres()
 {

@@ -91,6 +91,7 @@ AlfanumericoKeypadDialog::AlfanumericoKeypadDialog(const QString &titulo, const 
     connect(espaco, &QPushButton::clicked, this, [this] { inserirEspaco(); });
     QPushButton *apagar = criarTecla(t("caixa.apagar"));
     apagar->setObjectName(QStringLiteral("teclaApagar"));
+    repetirAoSegurar(apagar);
     connect(apagar, &QPushButton::clicked, this, [this] { apagarCaracter(); });
     QPushButton *cancelar = criarBotaoCancelarPainel(t("caixa.cancelar"), 20);
     cancelar->setMinimumSize(100, 62);

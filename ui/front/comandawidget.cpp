@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -131,12 +132,37 @@ int pesoDesignacao(bool destacar)
     return destacar ? 600 : QFont::Normal;
 }
 
-// A label of an order row. Its colour comes from the order list's style sheet, which
-// styles every row once; the font is set here too so that the row's size hint, taken
-// before the row joins the list, is already right.
-QLabel *labelLinha(const QString &texto, QWidget *pai, const char *nome, int pixeis, int peso, bool italico = false)
+// A row's article name: a name longer than its room ends in "…" before the unit price
+// rather than running under it. It asks for no more width than the ellipsis, so the row
+// keeps to the list's width whatever the name.
+class NomeElidido : public QLabel
 {
-    auto *l = new QLabel(texto, pai);
+public:
+    using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override
+    {
+        QSize s = QLabel::minimumSizeHint();
+        s.setWidth(fontMetrics().horizontalAdvance(QStringLiteral("…")));
+        return s;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRect r = contentsRect();
+        style()->drawItemText(&p, r, int(alignment()), palette(), isEnabled(),
+            fontMetrics().elidedText(text(), Qt::ElideRight, r.width()), foregroundRole());
+    }
+};
+
+// Makes `l` a label of an order row. Its colour comes from the order list's style sheet,
+// which styles every row once; the font is set here too so that the row's size hint, taken
+// before the row joins the list, is already right.
+QLabel *labelLinha(QLabel *l, const char *nome, int pixeis, int peso, bool italico = false)
+{
+    QWidget *pai = l->parentWidget();
     l->setObjectName(QString::fromLatin1(nome));
     QFont f = pai->font();
     f.setPixelSize(pixeis);
@@ -397,6 +423,13 @@ void ComandaWidget::desenharLinhas(bool tudo)
     listaComanda->setCurrentItem(nullptr);
     if (comFoco)
         listaComanda->setFocus();
+
+    // The waiter sees what he just did: the last row added or changed (or, when rows were
+    // only taken away, the row that came into their place) is brought into view.
+    if (!tudo && nDepois > 0 && (nAntes != nDepois || inicio + fim < nDepois)) {
+        const int alterada = nDepois - fim - 1 >= inicio ? nDepois - fim - 1 : qMin(inicio, nDepois - 1);
+        listaComanda->scrollToItem(listaComanda->item(alterada), QAbstractItemView::EnsureVisible);
+    }
 }
 
 void ComandaWidget::redesenharComanda()
@@ -441,22 +474,22 @@ void ComandaWidget::criarLinha(int row, const LinhaDesenhada &desenho)
     // A new line is told apart by its designation's name (the list's style sheet colours
     // it) and weight; preencherLinha changes both when the row is reused.
     linha->designacao =
-        labelLinha(QString(), linha, nomeDesignacao(desenho.destacar), 12, pesoDesignacao(desenho.destacar));
+        labelLinha(new NomeElidido(linha), nomeDesignacao(desenho.destacar), 12, pesoDesignacao(desenho.destacar));
     linha->designacao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     l1->addWidget(linha->designacao, 1);
-    linha->preco = labelLinha(QString(), linha, "precoLinha", 10, QFont::Normal);
+    linha->preco = labelLinha(new QLabel(linha), "precoLinha", 10, QFont::Normal);
     l1->addWidget(linha->preco);
     lay->addLayout(l1);
 
     auto *l2 = new QHBoxLayout;
     l2->setContentsMargins(0, 0, 0, 0);
     l2->setSpacing(4);
-    QLabel *qtd = labelLinha(QString(), linha, "quantidadeLinha", 14, QFont::Bold);
+    QLabel *qtd = labelLinha(new QLabel(linha), "quantidadeLinha", 14, QFont::Bold);
     qtd->setAlignment(Qt::AlignCenter);
     linha->quantidade = qtd;
     l2->addWidget(qtd);
     l2->addStretch();
-    QLabel *valor = labelLinha(QString(), linha, "valorLinha", 12, QFont::Bold);
+    QLabel *valor = labelLinha(new QLabel(linha), "valorLinha", 12, QFont::Bold);
     valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     linha->valor = valor;
     l2->addWidget(valor);
@@ -511,7 +544,7 @@ void ComandaWidget::preencherLinha(QListWidgetItem *elemento, QWidget *widget, c
 
     const bool comComentarios = desenho.mostrarComentarios && !item.comentarios.isEmpty();
     if (comComentarios && !linha->comentarios) {
-        linha->comentarios = labelLinha(QString(), linha, "comentariosLinha", 10, QFont::Normal, true);
+        linha->comentarios = labelLinha(new QLabel(linha), "comentariosLinha", 10, QFont::Normal, true);
         linha->comentarios->setWordWrap(true);
         linha->layout()->addWidget(linha->comentarios);
         // A label added to a row on screen stays hidden (and out of its height) unless shown.

@@ -4,6 +4,7 @@
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "ui/front/fingerprintwidget.h"
+#include "ui/front/molduratecladopainel.h"
 #include "ui/front/painelescalavelview.h"
 #include "ui/front/textoporchave.h"
 #include "ui/tema.h"
@@ -289,6 +290,7 @@ QWidget *LoginWidget::construirTecladoPin(QWidget *pai)
     }
     auto *apagar = new QPushButton(QStringLiteral("\u232B"));
     apagar->setObjectName(QStringLiteral("teclaApagar"));
+    repetirAoSegurar(apagar);
     apagar->setFocusPolicy(Qt::NoFocus);
     apagar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     apagar->setMinimumHeight(40);

@@ -83,6 +83,11 @@ MainWindow::MainWindow(DatabaseManager *db, QWidget *parent)
     paginas->addWidget(pagamentoWidget);
     paginas->addWidget(gestaoWidget);
     paginas->addWidget(tabelasWidget);
+    // The window is as large as its screen and no page may ask for more: a page's content
+    // that does not fit scrolls or is scaled inside the page, and never pushes the window
+    // (and the other pages' bars) past the screen's edge.
+    for (int i = 0; i < paginas->count(); ++i)
+        paginas->widget(i)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 
     connect(loginWidget, &LoginWidget::loginSucesso, this, &MainWindow::onLoginSucesso);
     connect(mesasWidget, &MesasWidget::mesaSelecionada, this, &MainWindow::abrirComanda);

@@ -27,6 +27,13 @@ QString t(const char *chave)
 
 } // namespace
 
+void repetirAoSegurar(QPushButton *tecla)
+{
+    tecla->setAutoRepeat(true);
+    tecla->setAutoRepeatDelay(400);
+    tecla->setAutoRepeatInterval(80);
+}
+
 // The keys and the action buttons carry a side padding, so a long translation widens the
 // panel rather than running into the key's edge.
 QPushButton *criarTeclaPainel(const QString &texto, int tamanhoLetraPx, int alturaMinima, int larguraMinima)
@@ -168,6 +175,7 @@ QGridLayout *criarGrelhaValor(QObject *contexto, const QString &nomeTeclaPonto, 
 
     QPushButton *apagar = criarTeclaDigitos(t("caixa.apagar"));
     apagar->setObjectName(QStringLiteral("teclaApagar"));
+    repetirAoSegurar(apagar);
     QObject::connect(apagar, &QPushButton::clicked, contexto, [acao = acoes.apagar] { acao(); });
     grelha->addWidget(apagar, 4, 0, 1, 3);
     return grelha;

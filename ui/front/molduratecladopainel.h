@@ -22,6 +22,10 @@ class QWidget;
 // dialog's own key handling.
 QPushButton *criarTeclaPainel(const QString &texto, int tamanhoLetraPx, int alturaMinima, int larguraMinima = 0);
 
+// An erase key repeats while it is held, as a keyboard's Backspace does: a long text is
+// cleared without a tap per character.
+void repetirAoSegurar(QPushButton *tecla);
+
 // The cancel and confirm buttons of the action row.
 QPushButton *criarBotaoCancelarPainel(const QString &texto, int tamanhoLetraPx);
 QPushButton *criarBotaoConfirmarPainel(const QString &texto, int tamanhoLetraPx);

@@ -41,6 +41,7 @@ TextoNumericoDialog::TextoNumericoDialog(const QString &titulo, const QString &t
     grelha->addWidget(limparTecla, 3, 0);
     QPushButton *apagar = criarTeclaDigitos(t("caixa.apagar"));
     apagar->setObjectName(QStringLiteral("teclaApagar"));
+    repetirAoSegurar(apagar);
     connect(apagar, &QPushButton::clicked, this, [this] { apagarDigito(); });
     grelha->addWidget(apagar, 3, 2);
     p.linhas->addLayout(grelha);

@@ -7,6 +7,8 @@
 #include "ui/management/gestaowidget.h"
 #include "ui/tema.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +24,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -273,9 +277,11 @@ QFormLayout *montarDialogoEditor(QDialog &dialogo, const char *nome, const QStri
     // The form, its rows of several widgets, its check boxes and the button row show the
     // dialog's own background, whatever the screen that opened the dialog paints its
     // widgets with.
+    // Every editor's check boxes show their box, ticked or not.
     dialogo.setStyleSheet(estiloDialogo
         + QStringLiteral("QScrollArea#rolagemEditor, QWidget#conteudoEditor, QWidget#conteudoEditor > .QWidget,"
-                         " QCheckBox, QDialogButtonBox#botoesDialogo { background: transparent; border: none; }"));
+                         " QCheckBox, QDialogButtonBox#botoesDialogo { background: transparent; border: none; }")
+        + tema::estiloCaixaMarcar());
 
     auto *exterior = new QVBoxLayout(&dialogo);
     exterior->setContentsMargins(0, 0, 0, 0);
@@ -306,6 +312,89 @@ QFormLayout *montarDialogoEditor(QDialog &dialogo, const char *nome, const QStri
     QObject::connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
     exterior->addWidget(botoes);
     return formulario;
+}
+
+bool executarEditor(QDialog &dialogo, const std::function<bool()> &guardar)
+{
+    bool guardado = false;
+    if (auto *botoes = dialogo.findChild<QDialogButtonBox *>()) {
+        QObject::disconnect(botoes, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+        QObject::connect(botoes, &QDialogButtonBox::accepted, &dialogo, [&dialogo, &guardado, &guardar] {
+            if (guardar()) {
+                guardado = true;
+                dialogo.accept();
+            }
+        });
+    }
+    // Accepted without its Save button (a test's script): the same checks, and a refusal
+    // brings the editor back as it was left.
+    while (executarModal(&dialogo) == QDialog::Accepted) {
+        if (guardado || guardar())
+            return true;
+    }
+    return false;
+}
+
+void remedirSeparadores(QWidget *raiz)
+{
+    if (!raiz)
+        return;
+    // A label changed while its bar was hidden keeps the size of the old text until the
+    // bar lays its tabs out again (a tab pressed, its font changed), and the new text is
+    // cut to fit it. The bar is told its font changed, which measures every label again.
+    const auto barras = raiz->findChildren<QTabBar *>();
+    for (QTabBar *b : barras) {
+        QEvent mudanca(QEvent::FontChange);
+        QCoreApplication::sendEvent(b, &mudanca);
+    }
+}
+
+namespace {
+
+class FiltroRoda : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::Wheel && evento->type() != QEvent::Polish)
+            return false;
+        auto *w = qobject_cast<QWidget *>(objeto);
+        const auto ehCampo = [](QWidget *x) {
+            return x && (qobject_cast<QComboBox *>(x) || qobject_cast<QAbstractSpinBox *>(x));
+        };
+        // The wheel reaches an editable combo's or a spin box's inner line edit first.
+        QWidget *campo = ehCampo(w) ? w : (w && ehCampo(w->parentWidget()) ? w->parentWidget() : nullptr);
+        if (!campo)
+            return false;
+        if (evento->type() == QEvent::Polish) {
+            if (campo == w && campo->focusPolicy() == Qt::WheelFocus)
+                campo->setFocusPolicy(Qt::StrongFocus);
+            return false;
+        }
+        if (campo->hasFocus())
+            return false;
+        for (QWidget *p = campo->parentWidget(); p; p = p->parentWidget()) {
+            if (auto *area = qobject_cast<QAbstractScrollArea *>(p)) {
+                QCoreApplication::sendEvent(area->verticalScrollBar(), evento);
+                break;
+            }
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+void rodaSoComFoco()
+{
+    static FiltroRoda *filtro = nullptr;
+    if (filtro || !QCoreApplication::instance())
+        return;
+    filtro = new FiltroRoda(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filtro);
 }
 
 QLineEdit *criarCampoNome(QDialog &dialogo, const QString &nome)

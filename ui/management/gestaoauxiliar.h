@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
+
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
@@ -35,6 +37,20 @@ QString t(const char *chave, const QVariantMap &vars = {});
 // The text of `chave` into a widget that may not have been built (nothing then).
 void traduzir(QLabel *rotulo, const char *chave);
 void traduzir(QAbstractButton *botao, const char *chave);
+
+// The key of a devices text on this system: Windows names its installed printers and COM
+// ports; elsewhere the printers are the system's print queues (CUPS) and the serial ports
+// go by the names the system gives them (ttyUSB0).
+constexpr const char *chaveDoSistema(const char *windows, const char *outros)
+{
+#ifdef Q_OS_WIN
+    (void)outros;
+    return windows;
+#else
+    (void)windows;
+    return outros;
+#endif
+}
 
 // The small bold grey title of a card, and the grey notice lines of the cards.
 extern const QString estiloTituloSeccao;
@@ -97,6 +113,16 @@ int linhaAtual(
 bool perguntarEliminar(
     QWidget *pai, const QString &titulo, const char *chaveMensagem, const QString &nome, const char *marcador = "nome");
 
+// Every tab bar under `raiz` measures its labels again: called when a screen is shown, so
+// no tab keeps the width of a text it had before a change of language.
+void remedirSeparadores(QWidget *raiz);
+
+// From the first call on, for the whole program: the wheel over a combo box, a spin box
+// or a date field that does not have the focus scrolls the page or editor around it and
+// leaves the field's value alone, and such fields no longer take the focus from the wheel.
+// A field the user tapped into still answers the wheel.
+void rodaSoComFoco();
+
 // The wait cursor for a scope (a restore, a wipe).
 class CursorEspera
 {
@@ -111,6 +137,12 @@ public:
 // Cancel, in the screen's own dialog and button styles. Returns the form for the rows.
 QFormLayout *montarDialogoEditor(QDialog &dialogo, const char *nome, const QString &titulo, int larguraMinima,
     const QString &estiloDialogo, const QString &estiloBotoes);
+// Runs an editor dialog until a save succeeds or the user leaves it. `guardar` reads the
+// fields, checks and stores them, shows why when it refuses and returns false: the dialog
+// then stays open with everything typed. Only a save that succeeded closes it; the result
+// is whether one did. The dialog's Save button (its button box's accept role) runs
+// `guardar`.
+bool executarEditor(QDialog &dialogo, const std::function<bool()> &guardar);
 // The editors' name field "campoNome", with the on-screen keyboard (at most 60 characters).
 QLineEdit *criarCampoNome(QDialog &dialogo, const QString &nome);
 // An editor's check box named `nome`, worded by `chave`.

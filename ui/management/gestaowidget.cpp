@@ -4,6 +4,7 @@
 #include "ui/management/gestaowidget.h"
 
 #include "app/databasemanager.h"
+#include "app/i18n.h"
 #include "app/modal.h"
 #include "sync/websyncclient.h"
 #include "ui/management/gestaoauxiliar.h"
@@ -71,6 +72,7 @@ GestaoWidget::GestaoWidget(DatabaseManager *db, QWidget *parent)
     , db(db)
 {
     setObjectName(QStringLiteral("paginaGestao"));
+    gestao::rodaSoComFoco();
     construirUi();
     definirOperador(0);
 }
@@ -97,7 +99,15 @@ void GestaoWidget::construirUi()
         this, btnTitulo, "botaoVoltarGestao", &btnVoltar, "botaoAtualizarGestao", &btnAtualizar));
     connect(btnVoltar, &QPushButton::clicked, this, &GestaoWidget::voltar);
     connect(btnTitulo, &QPushButton::clicked, this, &GestaoWidget::mostrarDashboard);
-    connect(btnAtualizar, &QPushButton::clicked, this, &GestaoWidget::atualizarTudo);
+    // A refresh reads the settings back from the store: edits not yet saved are lost only
+    // once the manager agrees.
+    connect(btnAtualizar, &QPushButton::clicked, this, [this] {
+        if (configGeralPorGuardar()
+            && !I18n::perguntarSimNao(
+                this, t("gestao.config_tab_geral"), t("gestao.config_descartar_pergunta"), false))
+            return;
+        atualizarTudo();
+    });
 
     // The dashboard view: one tab.
     abasDashboard = new QTabWidget(this);
@@ -286,4 +296,8 @@ void GestaoWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     atualizarTudo();
+    gestao::remedirSeparadores(this);
+    // The report on screen when the console is left shows today's figures on the way back.
+    if (!paginas->isHidden() && paginas->currentIndex() == PaginaRelatorios)
+        carregarRelatorio();
 }

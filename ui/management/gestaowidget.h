@@ -185,6 +185,8 @@ private:
     void criarLinhaLeitura(QVBoxLayout *destino, const QString &chave, QLabel **valor);
     void atualizarConfigGeral();
     void guardarConfigGeral();
+    // True when the general settings on screen differ from what is stored.
+    bool configGeralPorGuardar() const;
     // The eleven store fields' members, in screen order.
     QList<QLineEdit **> membrosCamposLoja();
 
@@ -284,8 +286,9 @@ private:
     bool executarComandoZonasMesas(const std::function<bool(QString *)> &comando, QString *erro);
     void definirZonasMesasOcupado(bool ocupado);
     // What an editor's Save sends: the name trimmed (an empty one refused with a box),
-    // then the command with it; a failure is shown with the command's text.
-    bool enviarEditorZonasMesas(const QString &nome, const std::function<bool(const QString &, QString *)> &comando);
+    // then the command with it; a failure is shown over `pai` with the command's text.
+    bool enviarEditorZonasMesas(
+        QWidget *pai, const QString &nome, const std::function<bool(const QString &, QString *)> &comando);
 
     // ---- Utilities tab and tax-authority series (gestaowidget_utilitarios.cpp) -----------
     QWidget *criarTabUtilitarios();

@@ -21,6 +21,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace cor = tema::cor;
 
 namespace {
@@ -239,6 +241,24 @@ void GestaoWidget::atualizarConfigGeral()
             .arg(bloqueado ? cor::perigoClaro : cor::destaqueEscuro));
 }
 
+bool GestaoWidget::configGeralPorGuardar() const
+{
+    if (!campoLojaNome || !db)
+        return false;
+    const QList<QLineEdit **> membros = const_cast<GestaoWidget *>(this)->membrosCamposLoja();
+    for (int i = 0; i < membros.size(); ++i) {
+        if ((*membros[i])->text() != db->configStr(QString::fromLatin1(camposLoja[i].chave), QString()))
+            return true;
+    }
+    // The entry a refresh would show: the stored value's, else the first.
+    const auto escolhaMudou = [this](QComboBox *combo, const char *chave, const char *padrao) {
+        const int guardado = combo->findData(db->configStr(QString::fromLatin1(chave), QString::fromLatin1(padrao)));
+        return combo->currentIndex() != qMax(guardado, 0);
+    };
+    return escolhaMudou(comboIdioma, "idioma", "pt")
+        || (comboModuloFiscal->isEnabled() && escolhaMudou(comboModuloFiscal, "fiscal_modulo", "PT"));
+}
+
 void GestaoWidget::guardarConfigGeral()
 {
     if (!campoLojaNome || !db)
@@ -270,6 +290,10 @@ void GestaoWidget::guardarConfigGeral()
         valores.append({ QString::fromLatin1(camposLoja[i].chave), (*membros[i])->text().trimmed() });
     const QString idioma = comboIdioma->currentData().toString();
     valores.append({ QStringLiteral("idioma"), idioma });
+    // Only a new language or fiscal module needs the program started again.
+    const bool pedeReinicio = idioma != db->configStr(QStringLiteral("idioma"), QStringLiteral("pt"))
+        || std::any_of(valores.cbegin(), valores.cend(),
+            [](const QPair<QString, QString> &v) { return v.first == QLatin1String("fiscal_modulo"); });
 
     // All of it or nothing: a failed write keeps what is on screen for another try.
     QString erro;
@@ -288,5 +312,5 @@ void GestaoWidget::guardarConfigGeral()
         emit idiomaAlterado();
     atualizarConfigGeral();
     mostrarMensagem(this, QMessageBox::Information, t("gestao.config_tab_geral"),
-        t("gestao.config_geral_guardar_ok"), "configGeralGuardada");
+        t(pedeReinicio ? "gestao.config_geral_guardar_ok" : "gestao.config_geral_guardado"), "configGeralGuardada");
 }

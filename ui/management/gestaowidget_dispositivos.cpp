@@ -94,7 +94,7 @@ QWidget *GestaoWidget::criarTabDispositivos()
     layout->setContentsMargins(20, 16, 20, 16);
     layout->setSpacing(14);
 
-    rotuloInfoDispositivos = new QLabel(t("gestao.config_dispositivos_info"));
+    rotuloInfoDispositivos = new QLabel(t(gestao::chaveDoSistema("gestao.config_dispositivos_info", "gestao.config_dispositivos_info_linux")));
     rotuloInfoDispositivos->setObjectName(QStringLiteral("rotuloInfoDispositivos"));
     rotuloInfoDispositivos->setWordWrap(true);
     rotuloInfoDispositivos->setStyleSheet(gestao::estiloInfoLista);
@@ -116,7 +116,7 @@ QWidget *GestaoWidget::criarTabDispositivos()
     listaImpressorasWindows->setMaximumHeight(160);
     layout->addWidget(listaImpressorasWindows);
 
-    rotuloPortasCom = new QLabel(t("gestao.config_portas_com_titulo"));
+    rotuloPortasCom = new QLabel(t(gestao::chaveDoSistema("gestao.config_portas_com_titulo", "gestao.config_portas_com_titulo_linux")));
     rotuloPortasCom->setObjectName(QStringLiteral("rotuloPortasCom"));
     rotuloPortasCom->setStyleSheet(estiloTituloDispositivos);
     layout->addWidget(rotuloPortasCom);
@@ -156,7 +156,7 @@ QWidget *GestaoWidget::criarTabDispositivos()
     auto *linhaTeste = new QHBoxLayout;
     campoTesteDestino = new QLineEdit;
     campoTesteDestino->setObjectName(QStringLiteral("campoTesteDestino"));
-    campoTesteDestino->setPlaceholderText(t("gestao.config_testar_placeholder"));
+    campoTesteDestino->setPlaceholderText(t(gestao::chaveDoSistema("gestao.config_testar_placeholder", "gestao.config_testar_placeholder_linux")));
     campoTesteDestino->setStyleSheet(tema::estiloCampoTexto(cor::controlo));
     instalarTecladoAlfaPorChave(campoTesteDestino, QStringLiteral("gestao.config_testar_titulo"), this, 60);
     linhaTeste->addWidget(campoTesteDestino, 1);
@@ -193,7 +193,7 @@ void GestaoWidget::mostrarDispositivos()
         for (const ImpressoraSistema &i : std::as_const(impressorasSistema))
             listaImpressorasWindows->addItem(i.predefinida ? i.nome + QStringLiteral("  ★") : i.nome);
         if (impressorasSistema.isEmpty())
-            listaImpressorasWindows->addItem(t("gestao.config_sem_impressoras_windows"));
+            listaImpressorasWindows->addItem(t(gestao::chaveDoSistema("gestao.config_sem_impressoras_windows", "gestao.config_sem_impressoras_linux")));
     }
 
     if (!tabelaPortasCom)
@@ -203,7 +203,7 @@ void GestaoWidget::mostrarDispositivos()
     const QList<PortaSerieSistema> &portas = portasSistema;
     if (portas.isEmpty()) {
         tabelaPortasCom->setRowCount(1);
-        tabelaPortasCom->setItem(0, 0, new QTableWidgetItem(t("gestao.config_sem_portas_com")));
+        tabelaPortasCom->setItem(0, 0, new QTableWidgetItem(t(gestao::chaveDoSistema("gestao.config_sem_portas_com", "gestao.config_sem_portas_com_linux"))));
         tabelaPortasCom->setSpan(0, 0, 1, 4);
         return;
     }

@@ -110,12 +110,12 @@ void GestaoWidget::aplicarIdioma()
     // Devices: the lists are filled again from the devices last found, without asking the
     // system for them.
     mostrarDispositivos();
-    traduzir(rotuloInfoDispositivos, "gestao.config_dispositivos_info");
+    traduzir(rotuloInfoDispositivos, gestao::chaveDoSistema("gestao.config_dispositivos_info", "gestao.config_dispositivos_info_linux"));
     traduzir(botaoAtualizarDispositivos, "gestao.config_atualizar_dispositivos");
-    traduzir(rotuloPortasCom, "gestao.config_portas_com_titulo");
+    traduzir(rotuloPortasCom, gestao::chaveDoSistema("gestao.config_portas_com_titulo", "gestao.config_portas_com_titulo_linux"));
     traduzir(botaoTestarDestino, "gestao.config_testar_botao");
     if (campoTesteDestino)
-        campoTesteDestino->setPlaceholderText(t("gestao.config_testar_placeholder"));
+        campoTesteDestino->setPlaceholderText(t(gestao::chaveDoSistema("gestao.config_testar_placeholder", "gestao.config_testar_placeholder_linux")));
     retraduzirCabecalhos(tabelaPortasCom);
 
     // Sections, printers, zones and tables: their notices and buttons are registered

@@ -144,14 +144,14 @@ bool GestaoWidget::editarSeccao(Seccao &seccao)
     QCheckBox *ativo = criarCaixa("caixaAtivo", "gestao.estado_ativo", seccao.ativo);
     formulario->addRow(t("gestao.col_estado"), ativo);
 
-    if (executarModal(&dialogo) != QDialog::Accepted || !db)
-        return false;
-    QString erro;
-    const bool ok = db->gestaoSalvarSeccao(
-        seccao.id, nome->text().trimmed(), impressora->currentData().toInt(), ordem->value(), ativo->isChecked(), erro);
-    if (!ok)
-        mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro, "caixaErro");
-    return ok;
+    return db && gestao::executarEditor(dialogo, [&] {
+        QString erro;
+        const bool ok = db->gestaoSalvarSeccao(seccao.id, nome->text().trimmed(), impressora->currentData().toInt(),
+            ordem->value(), ativo->isChecked(), erro);
+        if (!ok)
+            mostrarMensagem(&dialogo, QMessageBox::Warning, t("comum.erro"), erro, "caixaErro");
+        return ok;
+    });
 }
 
 // ---- Printers -------------------------------------------------------------------------
@@ -262,7 +262,7 @@ bool GestaoWidget::editarImpressora(Impressora &impressora)
     // Editable for either kind: a screen printer may keep a destination for later.
     auto *destino = new QLineEdit(impressora.destino);
     destino->setObjectName(QStringLiteral("campoDestino"));
-    destino->setPlaceholderText(t("gestao.config_testar_placeholder"));
+    destino->setPlaceholderText(t(gestao::chaveDoSistema("gestao.config_testar_placeholder", "gestao.config_testar_placeholder_linux")));
     instalarTecladoAlfa(destino, t("gestao.config_col_destino"), &dialogo, 60);
     formulario->addRow(t("gestao.config_col_destino"), destino);
 
@@ -290,14 +290,15 @@ bool GestaoWidget::editarImpressora(Impressora &impressora)
     QCheckBox *porDefeito = criarCaixa("caixaPorDefeito", "gestao.imp_por_defeito", impressora.por_defeito);
     formulario->addRow(t("gestao.imp_por_defeito_label"), porDefeito);
 
-    if (executarModal(&dialogo) != QDialog::Accepted || !db)
-        return false;
-    QString erro;
-    const bool ok = db->gestaoSalvarImpressora(impressora.id, nome->text().trimmed(), tipo->currentData().toString(),
-        destino->text().trimmed(), ordem->value(), ativo->isChecked(), porDefeito->isChecked(), erro);
-    if (!ok)
-        mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro, "caixaErro");
-    return ok;
+    return db && gestao::executarEditor(dialogo, [&] {
+        QString erro;
+        const bool ok = db->gestaoSalvarImpressora(impressora.id, nome->text().trimmed(),
+            tipo->currentData().toString(), destino->text().trimmed(), ordem->value(), ativo->isChecked(),
+            porDefeito->isChecked(), erro);
+        if (!ok)
+            mostrarMensagem(&dialogo, QMessageBox::Warning, t("comum.erro"), erro, "caixaErro");
+        return ok;
+    });
 }
 
 void GestaoWidget::testarImpressora(int impressoraId)

@@ -184,21 +184,23 @@ void GestaoWidget::abrirSeriesAt()
     connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
     layout->addWidget(botoes);
 
-    if (executarModal(&dialogo) != QDialog::Accepted)
-        return;
-
     // Every row, changed or not, in table order; each save stands alone, and the first
-    // failure stops the rest.
-    for (int i = 0; i < series.size(); ++i) {
-        const QString codigo = tabela->item(i, ColCodigo)->text();
-        QWidget *celula = tabela->cellWidget(i, ColAtiva);
-        auto *ativa = celula ? celula->findChild<QCheckBox *>() : nullptr;
-        QString erro;
-        if (!db->guardarSerieAt(series.at(i).id, codigo, ativa && ativa->isChecked(), &erro)) {
-            mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro, "erroGuardarSeries");
-            return;
+    // failure stops the rest and leaves the dialog open with the codes typed.
+    const bool guardadas = gestao::executarEditor(dialogo, [&] {
+        for (int i = 0; i < series.size(); ++i) {
+            const QString codigo = tabela->item(i, ColCodigo)->text();
+            QWidget *celula = tabela->cellWidget(i, ColAtiva);
+            auto *ativa = celula ? celula->findChild<QCheckBox *>() : nullptr;
+            QString erro;
+            if (!db->guardarSerieAt(series.at(i).id, codigo, ativa && ativa->isChecked(), &erro)) {
+                mostrarMensagem(&dialogo, QMessageBox::Warning, t("comum.erro"), erro, "erroGuardarSeries");
+                return false;
+            }
         }
-    }
+        return true;
+    });
+    if (!guardadas)
+        return;
     mostrarMensagem(this, QMessageBox::Information, t("gestao.config_util_series_at"),
         t("msg.at_series_guardadas"), "seriesGuardadas");
 }

@@ -143,13 +143,12 @@ bool GestaoWidget::executarComandoZonasMesas(const std::function<bool(QString *)
 }
 
 bool GestaoWidget::enviarEditorZonasMesas(
-    const QString &nome, const std::function<bool(const QString &, QString *)> &comando)
+    QWidget *pai, const QString &nome, const std::function<bool(const QString &, QString *)> &comando)
 {
-    // The editor has closed: a refused name or a failed command leaves nothing to retry
-    // but the action itself.
+    // A refused name or a failed command leaves the editor open with what was typed.
     const QString nomeLimpo = nome.trimmed();
     if (nomeLimpo.isEmpty()) {
-        avisoErro(this, t("gestao.campo_nome"));
+        avisoErro(pai, t("gestao.campo_nome"));
         return false;
     }
     if (!webSync)
@@ -157,7 +156,7 @@ bool GestaoWidget::enviarEditorZonasMesas(
     QString erro;
     const bool ok = executarComandoZonasMesas([&](QString *e) { return comando(nomeLimpo, e); }, &erro);
     if (!ok)
-        avisoErro(this, erro);
+        avisoErro(pai, erro);
     return ok;
 }
 
@@ -207,16 +206,16 @@ bool GestaoWidget::editarZona(Zona &zona)
     formulario->addRow(t("gestao.config_col_ordem"), ordem);
     QCheckBox *ativo = linhaAtivo(formulario, zona.id != 0, zona.ativo);
 
-    if (executarModal(&dialogo) != QDialog::Accepted)
-        return false;
-    const int valorOrdem = ordem->value();
-    const bool valorAtivo = ativo ? ativo->isChecked() : zona.ativo;
-    const int id = zona.id;
-    // The new zone's id is not needed: the pull brings the whole list.
-    return enviarEditorZonasMesas(nome->text(), [&](const QString &nomeLimpo, QString *e) {
-        int novoId = 0;
-        return id <= 0 ? webSync->zonaCriar(nomeLimpo, valorOrdem, &novoId, e)
-                       : webSync->zonaEditar(id, nomeLimpo, valorOrdem, valorAtivo, e);
+    return gestao::executarEditor(dialogo, [&] {
+        const int valorOrdem = ordem->value();
+        const bool valorAtivo = ativo ? ativo->isChecked() : zona.ativo;
+        const int id = zona.id;
+        // The new zone's id is not needed: the pull brings the whole list.
+        return enviarEditorZonasMesas(&dialogo, nome->text(), [&](const QString &nomeLimpo, QString *e) {
+            int novoId = 0;
+            return id <= 0 ? webSync->zonaCriar(nomeLimpo, valorOrdem, &novoId, e)
+                           : webSync->zonaEditar(id, nomeLimpo, valorOrdem, valorAtivo, e);
+        });
     });
 }
 
@@ -309,17 +308,18 @@ bool GestaoWidget::editarMesa(MesaGestao &mesa)
     formulario->addRow(multiConta);
     QCheckBox *ativo = linhaAtivo(formulario, mesa.id != 0, mesa.ativo);
 
-    if (executarModal(&dialogo) != QDialog::Accepted)
-        return false;
-    const int valorLugares = lugares->value();
-    const int valorZona = zona->currentData().toInt();
-    const int valorOrdem = ordem->value();
-    const bool valorMulti = multiConta->isChecked();
-    const bool valorAtivo = ativo ? ativo->isChecked() : mesa.ativo;
-    return enviarEditorZonasMesas(nome->text(), [&](const QString &nomeLimpo, QString *e) {
-        int novoId = 0;
-        return idMesa <= 0
-            ? webSync->mesaCriar(nomeLimpo, valorLugares, valorZona, valorOrdem, valorMulti, &novoId, e)
-            : webSync->mesaEditar(idMesa, nomeLimpo, valorLugares, valorZona, valorOrdem, valorAtivo, valorMulti, e);
+    return gestao::executarEditor(dialogo, [&] {
+        const int valorLugares = lugares->value();
+        const int valorZona = zona->currentData().toInt();
+        const int valorOrdem = ordem->value();
+        const bool valorMulti = multiConta->isChecked();
+        const bool valorAtivo = ativo ? ativo->isChecked() : mesa.ativo;
+        return enviarEditorZonasMesas(&dialogo, nome->text(), [&](const QString &nomeLimpo, QString *e) {
+            int novoId = 0;
+            return idMesa <= 0
+                ? webSync->mesaCriar(nomeLimpo, valorLugares, valorZona, valorOrdem, valorMulti, &novoId, e)
+                : webSync->mesaEditar(
+                    idMesa, nomeLimpo, valorLugares, valorZona, valorOrdem, valorAtivo, valorMulti, e);
+        });
     });
 }

@@ -222,6 +222,16 @@ QWidget *SetupWizardDialog::criarPaginaIdiomaModulo()
     linhaOpcoes(grupoIdioma, {{QStringLiteral("Português"), QStringLiteral("pt")},
                               {QStringLiteral("English"), QStringLiteral("en")},
                               {QStringLiteral("Nederlands"), QStringLiteral("nl")}});
+    // The on-screen keyboards of the next pages speak the language chosen here at once;
+    // the store keeps it only when the wizard is finished, and closing it unfinished
+    // brings back the language it was opened in.
+    const QString linguaAnterior = I18n::linguaAtual();
+    const auto usarEscolhida = [](QAbstractButton *b, bool marcado) {
+        if (marcado)
+            I18n::usarLingua(b->property("codigo").toString());
+    };
+    connect(grupoIdioma, &QButtonGroup::buttonToggled, this, usarEscolhida);
+    connect(this, &QDialog::rejected, this, [linguaAnterior] { I18n::usarLingua(linguaAnterior); });
 
     lay->addWidget(criarRotuloCampo(
         QStringLiteral("País / módulo fiscal  /  Country / fiscal module  /  Land / fiscale module"), pagina));

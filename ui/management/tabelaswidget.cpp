@@ -35,15 +35,8 @@ const QString ESTILO_EDITOR = QStringLiteral(
     " border-radius: 6px; color: %5; padding: 7px; font-size: 14px; }"
     "QLineEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus, QComboBox:focus { border-color: %6; }"
     "QCheckBox { color: %2; spacing: 8px; }"
-    // Without a border of its own an unticked box does not show on the dark dialog.
-    "QCheckBox::indicator { width: 16px; height: 16px; border: 1px solid %7; border-radius: 3px;"
-    " background: %3; }"
-    "QCheckBox::indicator:checked { background: %6; border-color: %6; }"
-    "QCheckBox::indicator:disabled { border-color: %4; background: %1; }"
-    "QCheckBox::indicator:checked:disabled { background: %8; border-color: %8; }"
     "QCheckBox:disabled { color: %7; }")
-    .arg(cor::painel, cor::texto, cor::controlo, cor::borda, cor::textoForte, cor::destaque, cor::textoApagado,
-        cor::destaqueDesativado);
+    .arg(cor::painel, cor::texto, cor::controlo, cor::borda, cor::textoForte, cor::destaque, cor::textoApagado);
 
 } // namespace
 
@@ -52,6 +45,7 @@ TabelasWidget::TabelasWidget(DatabaseManager *db, QWidget *parent)
     , db(db)
 {
     setObjectName(QStringLiteral("paginaTabelas"));
+    gestao::rodaSoComFoco();
     construirUi();
     definirOperador(0);
 }
@@ -159,6 +153,7 @@ void TabelasWidget::showEvent(QShowEvent *evento)
 {
     QWidget::showEvent(evento);
     atualizarTudo();
+    gestao::remedirSeparadores(this);
 }
 
 void TabelasWidget::aplicarIdioma()

@@ -356,38 +356,42 @@ bool TabelasWidget::editarArtigo(ArtigoGestao &artigo)
     QString imgTrabalho = artigo.img;
     linha("gestao.campo_imagem", criarLinhaImagem(&dialogo, imgTrabalho, &WebSyncClient::enviarImagemArtigo));
 
-    if (executarModal(&dialogo) != QDialog::Accepted)
-        return false;
+    // The record changes only when the save succeeds; a refusal leaves the editor open.
+    return gestao::executarEditor(dialogo, [&] {
+        ArtigoGestao novo = artigo;
+        novo.preco1 = lerQuantia(preco);
+        novo.stock_minimo = lerQuantia(stockMinimo);
+        if (stockInicial)
+            novo.stock = lerQuantia(stockInicial);
+        novo.codigo = codigo->text().trimmed();
+        novo.designacao = designacao->text().trimmed();
+        novo.iva_codigo = iva->currentData().toString();
+        novo.iva = AppFiscal::taxaPorCodigo(novo.iva_codigo);
+        novo.iva_compra_codigo = ivaCompra->currentData().toString();
+        novo.iva_compra = AppFiscal::taxaPorCodigo(novo.iva_compra_codigo);
+        novo.familia = familia->currentData().toInt();
+        novo.seccao_id = seccao->currentData().toInt();
+        novo.flg_venda = vende->isChecked();
+        novo.flg_compra = compra->isChecked();
+        novo.desactivo = !ativo->isChecked();
+        novo.unidade = unidade->currentData().toString();
+        novo.baixa_stock = controlarStock->isChecked();
+        novo.img = imgTrabalho;
 
-    artigo.preco1 = lerQuantia(preco);
-    artigo.stock_minimo = lerQuantia(stockMinimo);
-    if (stockInicial)
-        artigo.stock = lerQuantia(stockInicial);
-    artigo.codigo = codigo->text().trimmed();
-    artigo.designacao = designacao->text().trimmed();
-    artigo.iva_codigo = iva->currentData().toString();
-    artigo.iva = AppFiscal::taxaPorCodigo(artigo.iva_codigo);
-    artigo.iva_compra_codigo = ivaCompra->currentData().toString();
-    artigo.iva_compra = AppFiscal::taxaPorCodigo(artigo.iva_compra_codigo);
-    artigo.familia = familia->currentData().toInt();
-    artigo.seccao_id = seccao->currentData().toInt();
-    artigo.flg_venda = vende->isChecked();
-    artigo.flg_compra = compra->isChecked();
-    artigo.desactivo = !ativo->isChecked();
-    artigo.unidade = unidade->currentData().toString();
-    artigo.baixa_stock = controlarStock->isChecked();
-    artigo.img = imgTrabalho;
-
-    if (vendidoSemFamilia(artigo)) {
-        mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), t("gestao.erro_artigo_sem_familia"),
-                        "artigoSemFamilia");
-        return false;
-    }
-    QString erro;
-    const bool ok = db && db->gestaoSalvarArtigo(artigo, erro);
-    if (!ok && db)
-        mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro);
-    return ok;
+        if (vendidoSemFamilia(novo)) {
+            mostrarMensagem(&dialogo, QMessageBox::Warning, t("comum.erro"), t("gestao.erro_artigo_sem_familia"),
+                            "artigoSemFamilia");
+            return false;
+        }
+        QString erro;
+        if (!db || !db->gestaoSalvarArtigo(novo, erro)) {
+            if (db)
+                mostrarMensagem(&dialogo, QMessageBox::Warning, t("comum.erro"), erro);
+            return false;
+        }
+        artigo = novo;
+        return true;
+    });
 }
 
 QWidget *TabelasWidget::criarLinhaImagem(QDialog *dialogo, QString &img, EnviarImagem enviar)

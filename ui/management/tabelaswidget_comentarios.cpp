@@ -119,12 +119,11 @@ bool TabelasWidget::editarComentario(Comentario &comentario)
     instalarTecladoAlfa(descricao, t("gestao.campo_descricao"), &dialogo, 60);
     form->addRow(t("gestao.campo_descricao"), descricao);
 
-    if (executarModal(&dialogo) != QDialog::Accepted)
-        return false;
-
-    QString erro;
-    const bool ok = db && db->gestaoSalvarComentario(comentario.id, descricao->text().trimmed(), erro);
-    if (!ok && db)
-        mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro);
-    return ok;
+    return gestao::executarEditor(dialogo, [&] {
+        QString erro;
+        const bool ok = db && db->gestaoSalvarComentario(comentario.id, descricao->text().trimmed(), erro);
+        if (!ok && db)
+            mostrarMensagem(&dialogo, QMessageBox::Warning, t("comum.erro"), erro);
+        return ok;
+    });
 }

@@ -160,14 +160,14 @@ bool TabelasWidget::editarFamilia(FamiliaGestao &familia)
     form->addRow(
         t("gestao.campo_imagem"), criarLinhaImagem(&dialogo, imgTrabalho, &WebSyncClient::enviarImagemFamilia));
 
-    if (executarModal(&dialogo) != QDialog::Accepted)
-        return false;
-
-    QString erro;
-    const bool ok = db && db->gestaoSalvarFamilia(familia.id, nome->text().trimmed(), cor->text().trimmed(), imgTrabalho, erro);
-    if (!ok && db)
-        mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro);
-    return ok;
+    return gestao::executarEditor(dialogo, [&] {
+        QString erro;
+        const bool ok
+            = db && db->gestaoSalvarFamilia(familia.id, nome->text().trimmed(), cor->text().trimmed(), imgTrabalho, erro);
+        if (!ok && db)
+            mostrarMensagem(&dialogo, QMessageBox::Warning, t("comum.erro"), erro);
+        return ok;
+    });
 }
 
 void TabelasWidget::aplicarCorBotao(QPushButton *botao, const QString &cor)

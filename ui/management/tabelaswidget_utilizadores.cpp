@@ -207,30 +207,30 @@ bool TabelasWidget::editarUtilizador(Utilizador &u)
     form->addRow(QString(), gestor);
     form->addRow(QString(), superU);
 
-    if (executarModal(&dialogo) != QDialog::Accepted)
-        return false;
-    // The user may have become a super user while the editor was open.
-    if (!podeAlterarUtilizador(u.id))
-        return false;
+    return gestao::executarEditor(dialogo, [&] {
+        // The user may have become a super user while the editor was open.
+        if (!podeAlterarUtilizador(u.id))
+            return false;
 
-    Utilizador copia = u;
-    copia.nome = nome->text().trimmed();
-    copia.email = email->text().trimmed();
-    copia.pin_code = pin->text().trimmed();
-    copia.idioma = idioma->currentData().toString();
-    copia.papel = papel->currentData().toString();
-    copia.ativo = ativo->isChecked();
-    copia.usa_pos = usaPos->isChecked();
-    copia.gestor_pos = gestor->isChecked();
-    // Whatever the disabled box shows, only a super user changes the flag.
-    copia.super_user = superUser ? superU->isChecked() : u.super_user;
+        Utilizador copia = u;
+        copia.nome = nome->text().trimmed();
+        copia.email = email->text().trimmed();
+        copia.pin_code = pin->text().trimmed();
+        copia.idioma = idioma->currentData().toString();
+        copia.papel = papel->currentData().toString();
+        copia.ativo = ativo->isChecked();
+        copia.usa_pos = usaPos->isChecked();
+        copia.gestor_pos = gestor->isChecked();
+        // Whatever the disabled box shows, only a super user changes the flag.
+        copia.super_user = superUser ? superU->isChecked() : u.super_user;
 
-    QString erro;
-    if (!db || !db->gestaoSalvarUtilizador(copia, &erro)) {
-        if (db)
-            mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro);
-        return false;
-    }
-    u = copia;
-    return true;
+        QString erro;
+        if (!db || !db->gestaoSalvarUtilizador(copia, &erro)) {
+            if (db)
+                mostrarMensagem(&dialogo, QMessageBox::Warning, t("comum.erro"), erro);
+            return false;
+        }
+        u = copia;
+        return true;
+    });
 }
