@@ -109,6 +109,7 @@ private Q_SLOTS:
     void marcarBotaoNav_data();
     void marcarBotaoNav();
     void paginasNaoSeAtualizamAoAbrir();
+    void relatorioRecarregadoAoVoltar();
 
     void dashboardComparacao_data();
     void dashboardComparacao();
@@ -367,6 +368,28 @@ void TstGestao::paginasNaoSeAtualizamAoAbrir()
                 { QStringLiteral("total"), GestaoWidget::formatarValor(20) } }));
     filho<QPushButton>(&w, "botaoAtualizarGestao")->click();
     QCOMPARE(tabela->rowCount(), 2);
+}
+
+void TstGestao::relatorioRecarregadoAoVoltar()
+{
+    BdTeste t(lojaNova());
+    GestaoWidget w(t.db());
+    w.definirOperador(1);
+    w.show();
+    auto *resumo = filho<QLabel>(&w, "relResumo");
+    const auto resumoDe = [](int n, double total) {
+        return tx("gestao.rel_resumo",
+            { { QStringLiteral("n"), QString::number(n) },
+                { QStringLiteral("total"), GestaoWidget::formatarValor(total) } });
+    };
+    filho<QPushButton>(&w, "navRelatorios")->click();
+    QCOMPARE(resumo->text(), resumoDe(0, 0));
+
+    // A sale made while the console is away shows in the report when it comes back on it.
+    QVERIFY(inserirDocTeste(t, DocTeste()));
+    w.hide();
+    w.show();
+    QCOMPARE(resumo->text(), resumoDe(1, 10));
 }
 
 void TstGestao::dashboardComparacao_data()

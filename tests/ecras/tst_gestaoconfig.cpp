@@ -80,6 +80,8 @@ private Q_SLOTS:
 
     void abasDaPagina();
     void refrescoMostraOGuardado();
+    void refrescoPerguntaAntesDeDescartar_data();
+    void refrescoPerguntaAntesDeDescartar();
     void guardarLinhasAparadas_data();
     void guardarLinhasAparadas();
     void moduloFiscal_data();
@@ -226,6 +228,59 @@ void TstGestaoConfig::refrescoMostraOGuardado()
     QVERIFY(!modulo->isEnabled());
     QCOMPARE(linha->text(), tx("gestao.config_geral_fiscal_bloqueado"));
     QVERIFY(linha->styleSheet().contains(QStringLiteral("#f87171")));
+}
+
+void TstGestaoConfig::refrescoPerguntaAntesDeDescartar_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("nomeEscrito");    // empty: the name field is left alone
+    QTest::addColumn<QString>("idiomaEscolhido"); // empty: the language is left alone
+    QTest::addColumn<bool>("responderSim");
+    QTest::addColumn<bool>("pergunta");
+    QTest::addColumn<bool>("mantem");
+    QTest::newRow("sem edicoes") << QString() << QString() << false << false << false;
+    QTest::newRow("nome, nao") << "Café Novo" << QString() << false << true << true;
+    QTest::newRow("nome, sim") << "Café Novo" << QString() << true << true << false;
+    QTest::newRow("idioma, nao") << QString() << "nl" << false << true << true;
+    QTest::newRow("idioma, sim") << QString() << "nl" << true << true << false;
+    // clang-format on
+}
+
+void TstGestaoConfig::refrescoPerguntaAntesDeDescartar()
+{
+    QFETCH(QString, nomeEscrito);
+    QFETCH(QString, idiomaEscolhido);
+    QFETCH(bool, responderSim);
+    QFETCH(bool, pergunta);
+    QFETCH(bool, mantem);
+    BdTeste t(lojaNova());
+    QVERIFY(t.sql(QStringLiteral("INSERT OR REPLACE INTO config (chave, valor) VALUES "
+                                 "('loja_nome', 'Café Sol'), ('idioma', 'pt')")));
+    GestaoWidget w(t.db());
+    w.atualizarTudo();
+    auto *nome = campoLoja(&w, QStringLiteral("loja_nome"));
+    auto *idioma = filho<QComboBox>(&w, "comboIdioma");
+    if (!nomeEscrito.isEmpty())
+        nome->setText(nomeEscrito);
+    if (!idiomaEscolhido.isEmpty())
+        idioma->setCurrentIndex(idioma->findData(idiomaEscolhido));
+    const QString nomeNoEcra = nome->text();
+    const QString idiomaNoEcra = idioma->currentData().toString();
+
+    RoteiroModal roteiro({ responder(responderSim) });
+    filho<QPushButton>(&w, "botaoAtualizarGestao")->click();
+    QCOMPARE(roteiro.mensagens,
+        pergunta ? QStringList { caixa(tx("gestao.config_tab_geral"), tx("gestao.config_descartar_pergunta")) }
+                 : QStringList());
+    QCOMPARE(roteiro.inesperados, 0);
+    // "No" keeps what was typed; "Yes", or nothing to lose, shows the stored settings.
+    QCOMPARE(nome->text(), mantem ? nomeNoEcra : QStringLiteral("Café Sol"));
+    QCOMPARE(idioma->currentData().toString(), mantem ? idiomaNoEcra : QStringLiteral("pt"));
+    // Either way nothing is written.
+    QCOMPARE(t.valor(QStringLiteral("SELECT valor FROM config WHERE chave = 'loja_nome'")).toString(),
+        QStringLiteral("Café Sol"));
+    QCOMPARE(
+        t.valor(QStringLiteral("SELECT valor FROM config WHERE chave = 'idioma'")).toString(), QStringLiteral("pt"));
 }
 
 void TstGestaoConfig::guardarLinhasAparadas_data()
