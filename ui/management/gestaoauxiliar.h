@@ -52,6 +52,15 @@ constexpr const char *chaveDoSistema(const char *windows, const char *outros)
 #endif
 }
 
+// The devices texts that differ by system, each used where its widget is built and where
+// it is translated again.
+inline constexpr const char *CHAVE_DISPOSITIVOS_INFO =
+    chaveDoSistema("gestao.config_dispositivos_info", "gestao.config_dispositivos_info_linux");
+inline constexpr const char *CHAVE_PORTAS_TITULO =
+    chaveDoSistema("gestao.config_portas_com_titulo", "gestao.config_portas_com_titulo_linux");
+inline constexpr const char *CHAVE_TESTAR_PLACEHOLDER =
+    chaveDoSistema("gestao.config_testar_placeholder", "gestao.config_testar_placeholder_linux");
+
 // The small bold grey title of a card, and the grey notice lines of the cards.
 extern const QString estiloTituloSeccao;
 extern const QString estiloAviso;

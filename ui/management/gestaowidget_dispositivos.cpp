@@ -94,7 +94,7 @@ QWidget *GestaoWidget::criarTabDispositivos()
     layout->setContentsMargins(20, 16, 20, 16);
     layout->setSpacing(14);
 
-    rotuloInfoDispositivos = new QLabel(t(gestao::chaveDoSistema("gestao.config_dispositivos_info", "gestao.config_dispositivos_info_linux")));
+    rotuloInfoDispositivos = new QLabel(t(gestao::CHAVE_DISPOSITIVOS_INFO));
     rotuloInfoDispositivos->setObjectName(QStringLiteral("rotuloInfoDispositivos"));
     rotuloInfoDispositivos->setWordWrap(true);
     rotuloInfoDispositivos->setStyleSheet(gestao::estiloInfoLista);
@@ -116,7 +116,7 @@ QWidget *GestaoWidget::criarTabDispositivos()
     listaImpressorasWindows->setMaximumHeight(160);
     layout->addWidget(listaImpressorasWindows);
 
-    rotuloPortasCom = new QLabel(t(gestao::chaveDoSistema("gestao.config_portas_com_titulo", "gestao.config_portas_com_titulo_linux")));
+    rotuloPortasCom = new QLabel(t(gestao::CHAVE_PORTAS_TITULO));
     rotuloPortasCom->setObjectName(QStringLiteral("rotuloPortasCom"));
     rotuloPortasCom->setStyleSheet(estiloTituloDispositivos);
     layout->addWidget(rotuloPortasCom);
@@ -156,7 +156,7 @@ QWidget *GestaoWidget::criarTabDispositivos()
     auto *linhaTeste = new QHBoxLayout;
     campoTesteDestino = new QLineEdit;
     campoTesteDestino->setObjectName(QStringLiteral("campoTesteDestino"));
-    campoTesteDestino->setPlaceholderText(t(gestao::chaveDoSistema("gestao.config_testar_placeholder", "gestao.config_testar_placeholder_linux")));
+    campoTesteDestino->setPlaceholderText(t(gestao::CHAVE_TESTAR_PLACEHOLDER));
     campoTesteDestino->setStyleSheet(tema::estiloCampoTexto(cor::controlo));
     instalarTecladoAlfaPorChave(campoTesteDestino, QStringLiteral("gestao.config_testar_titulo"), this, 60);
     linhaTeste->addWidget(campoTesteDestino, 1);

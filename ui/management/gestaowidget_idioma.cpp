@@ -110,12 +110,12 @@ void GestaoWidget::aplicarIdioma()
     // Devices: the lists are filled again from the devices last found, without asking the
     // system for them.
     mostrarDispositivos();
-    traduzir(rotuloInfoDispositivos, gestao::chaveDoSistema("gestao.config_dispositivos_info", "gestao.config_dispositivos_info_linux"));
+    traduzir(rotuloInfoDispositivos, gestao::CHAVE_DISPOSITIVOS_INFO);
     traduzir(botaoAtualizarDispositivos, "gestao.config_atualizar_dispositivos");
-    traduzir(rotuloPortasCom, gestao::chaveDoSistema("gestao.config_portas_com_titulo", "gestao.config_portas_com_titulo_linux"));
+    traduzir(rotuloPortasCom, gestao::CHAVE_PORTAS_TITULO);
     traduzir(botaoTestarDestino, "gestao.config_testar_botao");
     if (campoTesteDestino)
-        campoTesteDestino->setPlaceholderText(t(gestao::chaveDoSistema("gestao.config_testar_placeholder", "gestao.config_testar_placeholder_linux")));
+        campoTesteDestino->setPlaceholderText(t(gestao::CHAVE_TESTAR_PLACEHOLDER));
     retraduzirCabecalhos(tabelaPortasCom);
 
     // Sections, printers, zones and tables: their notices and buttons are registered

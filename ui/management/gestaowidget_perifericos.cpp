@@ -262,7 +262,7 @@ bool GestaoWidget::editarImpressora(Impressora &impressora)
     // Editable for either kind: a screen printer may keep a destination for later.
     auto *destino = new QLineEdit(impressora.destino);
     destino->setObjectName(QStringLiteral("campoDestino"));
-    destino->setPlaceholderText(t(gestao::chaveDoSistema("gestao.config_testar_placeholder", "gestao.config_testar_placeholder_linux")));
+    destino->setPlaceholderText(t(gestao::CHAVE_TESTAR_PLACEHOLDER));
     instalarTecladoAlfa(destino, t("gestao.config_col_destino"), &dialogo, 60);
     formulario->addRow(t("gestao.config_col_destino"), destino);
 
