@@ -94,9 +94,11 @@ const QStringList &linguasEcra()
 
 void esconderJanelas(QWidget *mantida)
 {
+    // A panel shown through a scaling view is a top-level widget too, embedded in the
+    // view's scene: hiding it would blank that part of the kept window.
     const auto janelas = QApplication::topLevelWidgets();
     for (QWidget *w : janelas) {
-        if (w != mantida)
+        if (w != mantida && !w->graphicsProxyWidget())
             w->hide();
     }
 }
