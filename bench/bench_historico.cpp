@@ -82,6 +82,10 @@ struct Figuras {
     int docsMes = 0;
     double mesMs = 0;
     double diarioMs = 0;
+    double mesPrimeiroMs = 0;
+    double diarioPrimeiroMs = 0;
+    double mesUmDiaMs = 0;
+    double diarioUmDiaMs = 0;
     double sessaoMs = 0;
     double copiaMs = 0;
     double backupMs = 0;
@@ -463,9 +467,37 @@ bool medirTamanho(int documentos, Parte parte, Figuras *fig, QTextStream &out)
             return false;
     }
     if (parte != Parte::Restauro) {
+    // The month's days are summed by the first report that reads them; a sale drops the
+    // mark of its day, so the next report sums that one day again.
+    auto esquecerDias = [&](const QString &de, const QString &ate) {
+        QSqlQuery q(db.baseDados());
+        q.prepare(QStringLiteral("DELETE FROM resumo_dias WHERE dia >= ? AND dia <= ?"));
+        q.addBindValue(de);
+        q.addBindValue(ate);
+        q.exec();
+    };
+    esquecerDias(MES_DE, MES_ATE);
+    t.restart();
     fig->docsMes = db.relatorioVendasQml(MES_DE, MES_ATE).value(QStringLiteral("nDocs")).toInt();
+    fig->mesPrimeiroMs = t.nsecsElapsed() / 1e6;
+    esquecerDias(MES_DE, MES_ATE);
+    t.restart();
+    db.relatorioVendasDiarioQml(MES_DE, MES_ATE);
+    fig->diarioPrimeiroMs = t.nsecsElapsed() / 1e6;
     fig->mesMs = mediana([&] { db.relatorioVendasQml(MES_DE, MES_ATE); }, 7, 5000);
     fig->diarioMs = mediana([&] { db.relatorioVendasDiarioQml(MES_DE, MES_ATE); }, 7, 5000);
+    fig->mesUmDiaMs = mediana(
+        [&] {
+            esquecerDias(MES_ATE, MES_ATE);
+            db.relatorioVendasQml(MES_DE, MES_ATE);
+        },
+        7, 5000);
+    fig->diarioUmDiaMs = mediana(
+        [&] {
+            esquecerDias(MES_ATE, MES_ATE);
+            db.relatorioVendasDiarioQml(MES_DE, MES_ATE);
+        },
+        7, 5000);
     int ultimaSessao = 0;
     {
         QSqlQuery q(db.baseDados());
@@ -474,7 +506,9 @@ bool medirTamanho(int documentos, Parte parte, Figuras *fig, QTextStream &out)
     }
     fig->sessaoMs = mediana([&] { db.resumoFechoCaixa(ultimaSessao, 1); }, 15);
     out << "  mês (" << fig->docsMes << " documentos): relatório " << fig->mesMs << " ms, diário " << fig->diarioMs
-        << " ms; resumo da sessão de caixa " << fig->sessaoMs << " ms\n";
+        << " ms (com um dia por somar: " << fig->mesUmDiaMs << " ms e " << fig->diarioUmDiaMs
+        << " ms; a primeira leitura, que soma os 30 dias: " << fig->mesPrimeiroMs << " ms e " << fig->diarioPrimeiroMs
+        << " ms); resumo da sessão de caixa " << fig->sessaoMs << " ms\n";
     out.flush();
     if (parte == Parte::Relatorios)
         return true;

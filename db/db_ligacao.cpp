@@ -4,6 +4,7 @@
 #include "app/databasemanager.h"
 #include "app/ficheirosprivados.h"
 #include "db/db_manutencao.h"
+#include "db/db_relatorios.h"
 #include "db/scriptsql.h"
 
 #include <QDebug>
@@ -487,6 +488,7 @@ bool DatabaseManager::ligarSqlite(const QString &caminho)
         if (!q.exec(QString::fromUtf8(indice)))
             qWarning().noquote() << "DB: índice não criado —" << q.lastError().text();
     }
+    db_prepararResumosDosDias(this);
 
     if (existia) {
         QSqlQuery q(bd);

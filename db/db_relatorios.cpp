@@ -5,6 +5,7 @@
 #include "app/dinheiro.h"
 #include "app/impressaoraw.h"
 #include "db/db_caixa.h"
+#include "db/db_relatorios.h"
 #include "db/instrucaopreparada.h"
 
 #include <QDate>
@@ -12,6 +13,8 @@
 #include <QDebug>
 #include <QHash>
 #include <QMap>
+#include <QPair>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -19,11 +22,44 @@
 
 namespace {
 
-// The documents of one till between two date-time texts, both bounds included.
+// The documents of one till between two date-time texts, both bounds included. A period
+// of whole days may be read from the summaries (`porDias`): the days "diaDe" to "diaAte"
+// ("yyyy-MM-dd") then come from the day summaries, except the articles of its whole
+// months "mesDe" to "mesAte" ("yyyy-MM"), which come from the month summaries (with
+// those of the days before and after them from the day summaries), and only the
+// documents out of shape are read as they are. A range with nothing in it has its first
+// bound after its last.
 struct Periodo {
     int posto = 1;
     QString de;
     QString ate;
+    bool porDias = false;
+    QString diaDe;
+    QString diaAte;
+    QString mesDe;
+    QString mesAte;
+    QString antesDe;
+    QString antesAte;
+    QString depoisDe;
+    QString depoisAte;
+    // None of the period's documents is out of shape.
+    bool soEmForma = false;
+
+    // The values that the period's statements bind, in their order.
+    QVariantList valores() const
+    {
+        if (porDias)
+            return {posto, diaDe, diaAte, posto, de, ate};
+        return {posto, de, ate};
+    }
+    QVariantList valoresArtigos() const
+    {
+        if (porDias)
+            return {posto, mesDe, mesAte, posto, antesDe, antesAte, posto, depoisDe, depoisAte, posto, de, ate};
+        return valores();
+    }
+    // One day whose articles are read in the order they were summed in.
+    bool umDiaEmOrdem() const { return porDias && soEmForma && diaDe == diaAte; }
 };
 
 // Condition on `docs d` that every summary query shares; binds till, lower bound and
@@ -33,6 +69,23 @@ QString condicaoDocumentos(const char *anulado)
     const QString dataHora = DatabaseManager::sqlDataHoraDoc(QStringLiteral("d.d_doc"), QStringLiteral("d.h_doc"));
     return QStringLiteral("d.posto = ? AND d.anulado = %2 AND %1 >= ? AND %1 <= ?")
         .arg(dataHora, QLatin1String(anulado));
+}
+
+// A document in shape has a real date "yyyy-MM-dd" and a time "HH:mm:ss": its date and
+// time then fall within its own day's bounds, and a period of whole days holds it exactly
+// when its date is one of those days. Only such documents are summed per day; the few
+// others are read as they are, so every report counts what the date-time bounds say.
+// `prefixo` is the table's alias with its dot, or nothing.
+QString condicaoEmForma(const QString &prefixo)
+{
+    return QStringLiteral("date(%1d_doc) IS %1d_doc AND %1h_doc GLOB '[0-2][0-9]:[0-5][0-9]:[0-5][0-9]' "
+                          "AND %1h_doc <= '23:59:59'")
+        .arg(prefixo);
+}
+
+QString condicaoForaDeForma(const QString &prefixo)
+{
+    return QStringLiteral("NOT (%1)").arg(condicaoEmForma(prefixo));
 }
 
 QString condicaoVendas() { return condicaoDocumentos("0"); }
@@ -49,9 +102,9 @@ void avisar(const QString &parte, const QSqlQuery &q)
 
 // Runs a statement of the report for the period; a failure (or a statement that could
 // not be prepared) is logged and leaves no rows.
-bool consultarPeriodo(InstrucaoPreparada &q, const Periodo &p, const QString &parte)
+bool consultarPeriodo(InstrucaoPreparada &q, const QVariantList &valores, const QString &parte)
 {
-    if (q.correr({p.posto, p.de, p.ate}))
+    if (q.correr(valores))
         return true;
     avisar(parte, q.erro());
     return false;
@@ -81,47 +134,93 @@ struct Relatorio {
     QList<VendaOperador> vendasOperador;
 };
 
-// The rows of `tabela` ("name alias") of the period's documents, grouped by `grupo`:
-// `colunas`, then the sum of their "valor"; the largest sum first.
-QString sqlPorDocumento(const QString &colunas, const QString &tabela, const QString &grupo)
+// The columns of a document that the totals, the VAT slots and the operators add up, and
+// the four slots' rates that the documents are grouped by.
+const char *const COLUNAS_SOMADAS[] = {"tot_liquido", "tot_iva",   "tot_valor", "suj_valor1", "suj_iva1", "suj_valor2",
+                                       "suj_iva2",    "suj_valor3", "suj_iva3", "suj_valor4", "suj_iva4"};
+const char *const COLUNAS_TAXAS[] = {"suj_taxa1", "suj_taxa2", "suj_taxa3", "suj_taxa4"};
+
+// The columns of `colunas`, each with `prefixo` and put into `formato` ("%1" for the column).
+template<size_t N>
+QString listaColunas(const char *const (&colunas)[N], const QString &prefixo, const char *formato = "%1")
 {
-    const QString alias = tabela.section(QLatin1Char(' '), 1);
-    return QStringLiteral("SELECT %1, COALESCE(SUM(%2.valor), 0) FROM %3 JOIN docs d ON d.id = %2.doc_id "
-                          "WHERE %4 GROUP BY %5 ORDER BY SUM(%2.valor) DESC")
-        .arg(colunas, alias, tabela, condicaoVendas(), grupo);
+    QStringList l;
+    for (const char *c : colunas)
+        l << QString::fromLatin1(formato).arg(prefixo + QLatin1String(c));
+    return l.join(QStringLiteral(", "));
 }
 
-// One row per operator and combination of the four slots' rates (a handful of groups):
-// the sums of the totals and of each slot's base and VAT.
-const QString &sqlDocumentos()
+// The three statements of a report (documents by operator and rates; payments by method;
+// lines by article), over the period's documents or over its day summaries.
+struct Instrucoes {
+    QString documentos;
+    QString pagamentos;
+    QString linhas;
+};
+
+const Instrucoes &instrucoesDiretas()
 {
-    static const QString sql = [] {
-        QStringList colunas;
-        for (const char *c : {"tot_liquido", "tot_iva", "tot_valor", "suj_valor1", "suj_iva1", "suj_valor2",
-                              "suj_iva2", "suj_valor3", "suj_iva3", "suj_valor4", "suj_iva4"})
-            colunas << QStringLiteral("SUM(d.%1)").arg(QLatin1String(c));
-        const QString taxas = QStringLiteral("d.suj_taxa1, d.suj_taxa2, d.suj_taxa3, d.suj_taxa4");
-        return QStringLiteral("SELECT d.num_operador, MAX(u.nome), %1, COUNT(*), %2 FROM docs d "
-                              "LEFT JOIN utilizadores u ON u.id = d.num_operador WHERE %3 "
-                              "GROUP BY d.num_operador, %1")
-            .arg(taxas, colunas.join(QStringLiteral(", ")), condicaoVendas());
+    static const Instrucoes i = [] {
+        const QString d = QStringLiteral("d.");
+        const QString taxas = listaColunas(COLUNAS_TAXAS, d);
+        Instrucoes r;
+        // One row per operator and combination of the four slots' rates (a handful of
+        // groups): the sums of the totals and of each slot's base and VAT.
+        r.documentos = QStringLiteral("SELECT d.num_operador, MAX(u.nome), %1, COUNT(*), %2 FROM docs d "
+                                      "LEFT JOIN utilizadores u ON u.id = d.num_operador WHERE %3 "
+                                      "GROUP BY d.num_operador, %1")
+                           .arg(taxas, listaColunas(COLUNAS_SOMADAS, d, "SUM(%1)"), condicaoVendas());
+        r.pagamentos = QStringLiteral("SELECT p.metodo_label, COUNT(*), COALESCE(SUM(p.valor), 0) FROM doc_pagamentos p "
+                                      "JOIN docs d ON d.id = p.doc_id WHERE %1 GROUP BY p.metodo_label "
+                                      "ORDER BY SUM(p.valor) DESC")
+                           .arg(condicaoVendas());
+        r.linhas = QStringLiteral("SELECT l.codigo, MAX(l.designacao), COALESCE(SUM(l.quantidade), 0), "
+                                  "COALESCE(SUM(l.valor), 0) FROM doc_linhas l JOIN docs d ON d.id = l.doc_id "
+                                  "WHERE %1 GROUP BY l.codigo ORDER BY SUM(l.valor) DESC")
+                       .arg(condicaoVendas());
+        return r;
     }();
-    return sql;
+    return i;
 }
 
-const QString &sqlPagamentos()
+// The same sums over the day summaries of the period's days together with the period's
+// documents out of shape, one row each: the sums of sums are the sums.
+const Instrucoes &instrucoesPorDias()
 {
-    static const QString sql = sqlPorDocumento(QStringLiteral("p.metodo_label, COUNT(*)"),
-                                               QStringLiteral("doc_pagamentos p"), QStringLiteral("p.metodo_label"));
-    return sql;
-}
-
-const QString &sqlLinhas()
-{
-    static const QString sql =
-        sqlPorDocumento(QStringLiteral("l.codigo, MAX(l.designacao), COALESCE(SUM(l.quantidade), 0)"),
-                        QStringLiteral("doc_linhas l"), QStringLiteral("l.codigo"));
-    return sql;
+    static const Instrucoes i = [] {
+        const QString d = QStringLiteral("d.");
+        const QString r_ = QStringLiteral("r.");
+        const QString dias = QStringLiteral("posto = ? AND dia >= ? AND dia <= ?");
+        const QString foraDeForma = condicaoVendas() + QStringLiteral(" AND ") + condicaoForaDeForma(d);
+        Instrucoes r;
+        r.documentos =
+            QStringLiteral("SELECT r.num_operador, MAX(u.nome), %1, SUM(r.n), %2 FROM ("
+                           "SELECT num_operador, %3, n, %4 FROM resumo_dia_documentos WHERE %5 UNION ALL "
+                           "SELECT d.num_operador, %6, 1, %7 FROM docs d WHERE %8) r "
+                           "LEFT JOIN utilizadores u ON u.id = r.num_operador GROUP BY r.num_operador, %1")
+                .arg(listaColunas(COLUNAS_TAXAS, r_), listaColunas(COLUNAS_SOMADAS, r_, "SUM(%1)"),
+                     listaColunas(COLUNAS_TAXAS, QString()), listaColunas(COLUNAS_SOMADAS, QString()), dias,
+                     listaColunas(COLUNAS_TAXAS, d), listaColunas(COLUNAS_SOMADAS, d), foraDeForma);
+        r.pagamentos = QStringLiteral("SELECT r.metodo_label, SUM(r.n), COALESCE(SUM(r.valor), 0) FROM ("
+                                      "SELECT metodo_label, n, valor FROM resumo_dia_pagamentos WHERE %1 UNION ALL "
+                                      "SELECT p.metodo_label, 1, p.valor FROM doc_pagamentos p "
+                                      "JOIN docs d ON d.id = p.doc_id WHERE %2) r "
+                                      "GROUP BY r.metodo_label ORDER BY SUM(r.valor) DESC")
+                           .arg(dias, foraDeForma);
+        const QString artigosDosDias =
+            QStringLiteral("SELECT codigo, designacao, quantidade, valor FROM resumo_dia_artigos WHERE %1").arg(dias);
+        r.linhas = QStringLiteral("SELECT r.codigo, MAX(r.designacao), COALESCE(SUM(r.quantidade), 0), "
+                                  "COALESCE(SUM(r.valor), 0) FROM ("
+                                  "SELECT codigo, designacao, quantidade, valor FROM resumo_mes_artigos "
+                                  "WHERE posto = ? AND mes >= ? AND mes <= ? "
+                                  "UNION ALL %1 UNION ALL %1 "
+                                  "UNION ALL SELECT l.codigo, l.designacao, l.quantidade, l.valor FROM doc_linhas l "
+                                  "JOIN docs d ON d.id = l.doc_id WHERE %2) r "
+                                  "GROUP BY r.codigo ORDER BY SUM(r.valor) DESC")
+                       .arg(artigosDosDias, foraDeForma);
+        return r;
+    }();
+    return i;
 }
 
 // Each row is one group of (operator, the four slots' rates). The totals and the
@@ -129,8 +228,8 @@ const QString &sqlLinhas()
 // bucket (rates equal as doubles, lowest first).
 void lerDocumentos(DatabaseManager *db, const Periodo &p, Relatorio *r)
 {
-    InstrucaoPreparada documentos(db, sqlDocumentos());
-    if (!consultarPeriodo(documentos, p, QStringLiteral("totais, IVA e operadores das vendas")))
+    InstrucaoPreparada documentos(db, (p.porDias ? instrucoesPorDias() : instrucoesDiretas()).documentos);
+    if (!consultarPeriodo(documentos, p.valores(), QStringLiteral("totais, IVA e operadores das vendas")))
         return;
     enum { Operador, Nome, Taxa1, Contagem = Taxa1 + 4, Liquido, Iva, Valor, Slot1 };
     Totais t;
@@ -188,10 +287,11 @@ void lerDocumentos(DatabaseManager *db, const Periodo &p, Relatorio *r)
 Relatorio lerRelatorio(DatabaseManager *db, const Periodo &p)
 {
     Relatorio r;
+    const Instrucoes &instrucoes = p.porDias ? instrucoesPorDias() : instrucoesDiretas();
     lerDocumentos(db, p, &r);
     {
-        InstrucaoPreparada pagamentos(db, sqlPagamentos());
-        if (consultarPeriodo(pagamentos, p, QStringLiteral("vendas por método de pagamento"))) {
+        InstrucaoPreparada pagamentos(db, instrucoes.pagamentos);
+        if (consultarPeriodo(pagamentos, p.valores(), QStringLiteral("vendas por método de pagamento"))) {
             while (pagamentos.next()) {
                 VendaPorMetodo v;
                 v.metodo = pagamentos.value(0).toString();
@@ -201,8 +301,13 @@ Relatorio lerRelatorio(DatabaseManager *db, const Periodo &p)
             }
         }
     }
-    InstrucaoPreparada linhas(db, sqlLinhas());
-    if (consultarPeriodo(linhas, p, QStringLiteral("vendas por artigo"))) {
+    // A day's summary holds one row per article already, kept in the order of its total.
+    InstrucaoPreparada linhas(db, p.umDiaEmOrdem() ? QStringLiteral("SELECT codigo, designacao, quantidade, valor "
+                                                                    "FROM resumo_dia_artigos WHERE posto = ? AND "
+                                                                    "dia = ? ORDER BY valor DESC")
+                                                   : instrucoes.linhas);
+    if (consultarPeriodo(linhas, p.umDiaEmOrdem() ? QVariantList{p.posto, p.diaDe} : p.valoresArtigos(),
+                         QStringLiteral("vendas por artigo"))) {
         while (linhas.next()) {
             VendaArtigo v;
             v.codigo = linhas.value(0).toString();
@@ -224,7 +329,7 @@ QList<DocumentoAnulado> lerAnulacoes(DatabaseManager *db, const Periodo &p)
                                            "LEFT JOIN utilizadores u ON u.id = d.num_operador WHERE ")
             + condicaoDocumentos("1") + QStringLiteral(" ORDER BY d.id");
         InstrucaoPreparada q(db, sql);
-        if (!consultarPeriodo(q, p, QStringLiteral("documentos anulados")))
+        if (!consultarPeriodo(q, p.valores(), QStringLiteral("documentos anulados")))
             return lista;
         while (q.next()) {
             DocumentoAnulado a;
@@ -341,7 +446,327 @@ Periodo periodoDosDias(const QString &de, const QString &ate, int posto)
     return p;
 }
 
+// ---- Day summaries ---------------------------------------------------------------------
+// A store holds years of documents, and a month's report would add up tens of thousands
+// of them with their lines each time it is shown. The sums of each till's days are kept
+// instead: "resumo_dia_documentos", "resumo_dia_pagamentos" and "resumo_dia_artigos" hold
+// a day's groups, and "resumo_dias" marks the days whose groups are up to date. A day is
+// summed the first time a report reads it; the store's triggers drop a day's mark
+// whenever one of its documents, lines or payments is added, changed or removed (by a
+// sale, a restore, a clearing or any other program on the file), so the next report sums
+// that day again. A report reads the marked days' groups and adds the documents out of
+// shape as they are.
+
+const char DIA_FORMATO[] = "yyyy-MM-dd";
+
+// The triggers' statements that drop the marks of the day and of the month of document
+// `doc` ("NEW.doc_id").
+QString apagarMarcaDoDocumento(const QString &doc)
+{
+    return QStringLiteral("DELETE FROM resumo_dias WHERE (posto, dia) IN (SELECT posto, d_doc FROM docs WHERE id = %1); "
+                          "DELETE FROM resumo_meses WHERE (posto, mes) IN "
+                          "(SELECT posto, substr(d_doc, 1, 7) FROM docs WHERE id = %1);")
+        .arg(doc);
+}
+
+QStringList estruturasDosResumos()
+{
+    const QString taxas = listaColunas(COLUNAS_TAXAS, QString());
+    const QString somas = listaColunas(COLUNAS_SOMADAS, QString());
+    QStringList l = {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_dias (posto INTEGER NOT NULL, dia TEXT NOT NULL, "
+                       "PRIMARY KEY (posto, dia)) WITHOUT ROWID"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_dia_documentos (posto INTEGER NOT NULL, dia TEXT NOT NULL, "
+                       "num_operador INTEGER, %1, n INTEGER NOT NULL, %2)")
+            .arg(listaColunas(COLUNAS_TAXAS, QString(), "%1 REAL"), listaColunas(COLUNAS_SOMADAS, QString(), "%1 REAL")),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_dia_pagamentos (posto INTEGER NOT NULL, dia TEXT NOT NULL, "
+                       "metodo_label TEXT, n INTEGER NOT NULL, valor REAL)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_dia_artigos (posto INTEGER NOT NULL, dia TEXT NOT NULL, "
+                       "codigo TEXT, designacao TEXT, quantidade REAL, valor REAL)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_meses (posto INTEGER NOT NULL, mes TEXT NOT NULL, "
+                       "PRIMARY KEY (posto, mes)) WITHOUT ROWID"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_mes_artigos (posto INTEGER NOT NULL, mes TEXT NOT NULL, "
+                       "codigo TEXT, designacao TEXT, quantidade REAL, valor REAL)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_resumo_mes_artigos ON resumo_mes_artigos(posto, mes)"),
+        // A day's articles are read in the order of their totals.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_resumo_dia_artigos ON resumo_dia_artigos(posto, dia, valor)"),
+    };
+    for (const char *tabela : {"resumo_dia_documentos", "resumo_dia_pagamentos"})
+        l << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1 ON %1(posto, dia)").arg(QLatin1String(tabela));
+    // The documents out of shape of a period, found without reading the period's others.
+    l << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_docs_fora_de_forma ON docs(posto, (d_doc || ' ' || h_doc)) "
+                        "WHERE %1")
+             .arg(condicaoForaDeForma(QString()));
+
+    // A document's own columns that a report reads.
+    const QString colunasDoc = QStringLiteral("posto, d_doc, h_doc, anulado, num_operador, %1, %2").arg(taxas, somas);
+    const QString apagar = QStringLiteral("DELETE FROM resumo_dias WHERE posto = %1.posto AND dia = %1.d_doc; "
+                                          "DELETE FROM resumo_meses WHERE posto = %1.posto AND mes = substr(%1.d_doc, 1, 7);");
+    const QString apagarNovo = apagar.arg(QLatin1String("NEW"));
+    const QString apagarAntigo = apagar.arg(QLatin1String("OLD"));
+    l << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_docs_novo AFTER INSERT ON docs BEGIN %1 END")
+             .arg(apagarNovo)
+      << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_docs_alterado AFTER UPDATE OF %1 ON docs BEGIN %2 %3 END")
+             .arg(colunasDoc, apagarAntigo, apagarNovo)
+      << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_docs_apagado AFTER DELETE ON docs BEGIN %1 END")
+             .arg(apagarAntigo);
+    const struct {
+        const char *tabela;
+        const char *nome;
+        const char *colunas;
+    } filhas[] = {{"doc_linhas", "linhas", "doc_id, codigo, designacao, quantidade, valor"},
+                  {"doc_pagamentos", "pagamentos", "doc_id, metodo_label, valor"}};
+    for (const auto &f : filhas) {
+        const QString tabela = QLatin1String(f.tabela);
+        const QString nome = QLatin1String(f.nome);
+        l << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_%1_novo AFTER INSERT ON %2 BEGIN %3 END")
+                 .arg(nome, tabela, apagarMarcaDoDocumento(QStringLiteral("NEW.doc_id")))
+          << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_%1_alterado AFTER UPDATE OF %2 ON %3 BEGIN %4 %5 END")
+                 .arg(nome, QLatin1String(f.colunas), tabela, apagarMarcaDoDocumento(QStringLiteral("OLD.doc_id")),
+                      apagarMarcaDoDocumento(QStringLiteral("NEW.doc_id")))
+          << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_%1_apagado AFTER DELETE ON %2 BEGIN %3 END")
+                 .arg(nome, tabela, apagarMarcaDoDocumento(QStringLiteral("OLD.doc_id")));
+    }
+    return l;
+}
+
+// The statements that sum the days of a run, binding till, first day's first second and
+// last day's last second: the groups of the documents in shape, by day.
+const QStringList &instrucoesDeSomarDias()
+{
+    static const QStringList l = [] {
+        const QString d = QStringLiteral("d.");
+        const QString condicao = condicaoVendas() + QStringLiteral(" AND ") + condicaoEmForma(d);
+        const QString taxas = listaColunas(COLUNAS_TAXAS, d);
+        return QStringList{
+            QStringLiteral("INSERT INTO resumo_dia_documentos (posto, dia, num_operador, %1, n, %2) "
+                           "SELECT d.posto, d.d_doc, d.num_operador, %3, COUNT(*), %4 FROM docs d WHERE %5 "
+                           "GROUP BY d.d_doc, d.num_operador, %3")
+                .arg(listaColunas(COLUNAS_TAXAS, QString()), listaColunas(COLUNAS_SOMADAS, QString()), taxas,
+                     listaColunas(COLUNAS_SOMADAS, d, "SUM(%1)"), condicao),
+            QStringLiteral("INSERT INTO resumo_dia_pagamentos (posto, dia, metodo_label, n, valor) "
+                           "SELECT d.posto, d.d_doc, p.metodo_label, COUNT(*), SUM(p.valor) FROM doc_pagamentos p "
+                           "JOIN docs d ON d.id = p.doc_id WHERE %1 GROUP BY d.d_doc, p.metodo_label")
+                .arg(condicao),
+            QStringLiteral("INSERT INTO resumo_dia_artigos (posto, dia, codigo, designacao, quantidade, valor) "
+                           "SELECT d.posto, d.d_doc, l.codigo, MAX(l.designacao), SUM(l.quantidade), SUM(l.valor) "
+                           "FROM doc_linhas l JOIN docs d ON d.id = l.doc_id WHERE %1 GROUP BY d.d_doc, l.codigo")
+                .arg(condicao),
+        };
+    }();
+    return l;
+}
+
+// Sums the days `primeiro` to `ultimo` of till `posto` anew and marks them, inside the
+// caller's transaction. False with the reason in *erro.
+bool somarDias(DatabaseManager *db, int posto, const QDate &primeiro, const QDate &ultimo, QString *erro)
+{
+    const QString de = primeiro.toString(QLatin1String(DIA_FORMATO));
+    const QString ate = ultimo.toString(QLatin1String(DIA_FORMATO));
+    for (const char *tabela : {"resumo_dia_documentos", "resumo_dia_pagamentos", "resumo_dia_artigos"}) {
+        InstrucaoPreparada apagar(
+            db, QStringLiteral("DELETE FROM %1 WHERE posto = ? AND dia >= ? AND dia <= ?").arg(QLatin1String(tabela)));
+        if (!apagar.correr({posto, de, ate})) {
+            *erro = apagar.erro();
+            return false;
+        }
+    }
+    for (const QString &sql : instrucoesDeSomarDias()) {
+        InstrucaoPreparada somar(db, sql);
+        if (!somar.correr({posto, de + QStringLiteral(" 00:00:00"), ate + QStringLiteral(" 23:59:59")})) {
+            *erro = somar.erro();
+            return false;
+        }
+    }
+    InstrucaoPreparada marcar(db, QStringLiteral("INSERT OR REPLACE INTO resumo_dias (posto, dia) VALUES (?, ?)"));
+    for (QDate dia = primeiro; dia <= ultimo; dia = dia.addDays(1)) {
+        if (!marcar.correr({posto, dia.toString(QLatin1String(DIA_FORMATO))})) {
+            *erro = marcar.erro();
+            return false;
+        }
+    }
+    return true;
+}
+
+const char MES_FORMATO[] = "yyyy-MM";
+
+// The whole months within the days `inicio` to `fim`: the first day of the first and the
+// last day of the last. False when no month lies wholly within them.
+bool mesesInteiros(const QDate &inicio, const QDate &fim, QDate *primeiro, QDate *ultimo)
+{
+    *primeiro = inicio.day() == 1 ? inicio : QDate(inicio.year(), inicio.month(), 1).addMonths(1);
+    *ultimo = fim.day() == fim.daysInMonth() ? fim : QDate(fim.year(), fim.month(), 1).addDays(-1);
+    return *primeiro < *ultimo;
+}
+
+// Sums month `mes` ("yyyy-MM") of till `posto` anew from its days' summaries (up to date
+// already) and marks it, inside the caller's transaction. False with the reason in *erro.
+bool somarMes(DatabaseManager *db, int posto, const QDate &primeiroDia, QString *erro)
+{
+    const QString mes = primeiroDia.toString(QLatin1String(MES_FORMATO));
+    const QVariantList valoresMes{posto, mes};
+    const QString de = primeiroDia.toString(QLatin1String(DIA_FORMATO));
+    const QString ate = primeiroDia.addMonths(1).addDays(-1).toString(QLatin1String(DIA_FORMATO));
+    const struct {
+        const char *sql;
+        QVariantList valores;
+    } passos[] = {
+        {"DELETE FROM resumo_mes_artigos WHERE posto = ? AND mes = ?", valoresMes},
+        {"INSERT INTO resumo_mes_artigos (posto, mes, codigo, designacao, quantidade, valor) "
+         "SELECT posto, ?, codigo, MAX(designacao), SUM(quantidade), SUM(valor) FROM resumo_dia_artigos "
+         "WHERE posto = ? AND dia >= ? AND dia <= ? GROUP BY codigo",
+         {mes, posto, de, ate}},
+        {"INSERT OR REPLACE INTO resumo_meses (posto, mes) VALUES (?, ?)", valoresMes},
+    };
+    for (const auto &passo : passos) {
+        InstrucaoPreparada q(db, QLatin1String(passo.sql));
+        if (!q.correr(passo.valores)) {
+            *erro = q.erro();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Adds to *lidas the texts of `coluna` in `tabela` of till `posto` between `de` and `ate`;
+// false when they cannot be read. Table and column come from this file alone.
+bool marcas(DatabaseManager *db, const char *tabela, const char *coluna, int posto, const QString &de,
+            const QString &ate, QSet<QString> *lidas)
+{
+    InstrucaoPreparada q(db, QStringLiteral("SELECT %2 FROM %1 WHERE posto = ? AND %2 >= ? AND %2 <= ?")
+                                 .arg(QLatin1String(tabela), QLatin1String(coluna)));
+    if (!q.correr({posto, de, ate}))
+        return false;
+    while (q.next())
+        lidas->insert(q.value(0).toString());
+    return true;
+}
+
+// Makes the summaries of the days `inicio` to `fim` of till `posto`, and of the whole
+// months among them, up to date: the days without a mark are summed again, each run of
+// them with one pass over its documents, then the months without a mark from their days,
+// all in one transaction. False when they could not be (the store busy with another
+// program's write, say): the report then reads the documents themselves.
+bool resumosAtualizados(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim)
+{
+    QSet<QString> dias, meses;
+    QDate primeiroMes, ultimoMes;
+    const bool comMeses = mesesInteiros(inicio, fim, &primeiroMes, &ultimoMes);
+    if (!marcas(db, "resumo_dias", "dia", posto, inicio.toString(QLatin1String(DIA_FORMATO)),
+                fim.toString(QLatin1String(DIA_FORMATO)), &dias)
+        || (comMeses
+            && !marcas(db, "resumo_meses", "mes", posto, primeiroMes.toString(QLatin1String(MES_FORMATO)),
+                       ultimoMes.toString(QLatin1String(MES_FORMATO)), &meses)))
+        return false;
+    QList<QPair<QDate, QDate>> porSomar;
+    for (QDate dia = inicio; dia <= fim; dia = dia.addDays(1)) {
+        if (dias.contains(dia.toString(QLatin1String(DIA_FORMATO))))
+            continue;
+        if (!porSomar.isEmpty() && porSomar.last().second.addDays(1) == dia)
+            porSomar.last().second = dia;
+        else
+            porSomar.append({dia, dia});
+    }
+    QList<QDate> mesesPorSomar;
+    for (QDate mes = primeiroMes; comMeses && mes < ultimoMes; mes = mes.addMonths(1)) {
+        if (!meses.contains(mes.toString(QLatin1String(MES_FORMATO))))
+            mesesPorSomar << mes;
+    }
+    if (porSomar.isEmpty() && mesesPorSomar.isEmpty())
+        return true;
+
+    InstrucaoPreparada comecar(db, QStringLiteral("BEGIN IMMEDIATE"));
+    if (!comecar.correr({})) {
+        avisar(QStringLiteral("resumos dos dias"), comecar.erro());
+        return false;
+    }
+    QString erro;
+    bool ok = true;
+    for (const auto &run : std::as_const(porSomar))
+        ok = ok && somarDias(db, posto, run.first, run.second, &erro);
+    for (const QDate &mes : std::as_const(mesesPorSomar))
+        ok = ok && somarMes(db, posto, mes, &erro);
+    if (ok && !db->baseDados().commit()) {
+        erro = db->baseDados().lastError().text();
+        ok = false;
+    }
+    if (!ok) {
+        db->baseDados().rollback();
+        avisar(QStringLiteral("resumos dos dias"), erro);
+    }
+    return ok;
+}
+
+// Whether a document of the period is out of shape; also when that cannot be told.
+bool haForaDeForma(DatabaseManager *db, const Periodo &p)
+{
+    InstrucaoPreparada q(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM docs d WHERE %1 AND %2)")
+                                 .arg(condicaoVendas(), condicaoForaDeForma(QStringLiteral("d."))));
+    return !q.correr({p.posto, p.de, p.ate}) || !q.next() || q.value(0).toInt() != 0;
+}
+
+// The days `de` to `ate` as dates, when both are days in "yyyy-MM-dd" and in order.
+bool diasDoPeriodo(const QString &de, const QString &ate, QDate *inicio, QDate *fim)
+{
+    *inicio = QDate::fromString(de, QLatin1String(DIA_FORMATO));
+    *fim = QDate::fromString(ate, QLatin1String(DIA_FORMATO));
+    return inicio->isValid() && fim->isValid() && *inicio <= *fim
+           && inicio->toString(QLatin1String(DIA_FORMATO)) == de && fim->toString(QLatin1String(DIA_FORMATO)) == ate;
+}
+
+// The period of the days `inicio` to `fim`, read from their summaries when `resumos`
+// says they are up to date.
+Periodo periodoDosDias(DatabaseManager *db, const QDate &inicio, const QDate &fim, int posto, bool resumos)
+{
+    const QString de = inicio.toString(QLatin1String(DIA_FORMATO));
+    const QString ate = fim.toString(QLatin1String(DIA_FORMATO));
+    Periodo p = periodoDosDias(de, ate, posto);
+    if (!resumos)
+        return p;
+    p.porDias = true;
+    p.diaDe = de;
+    p.diaAte = ate;
+    const QString nada = QStringLiteral("9"), nadaFim = QStringLiteral("0");
+    QDate primeiroMes, ultimoMes;
+    if (mesesInteiros(inicio, fim, &primeiroMes, &ultimoMes)) {
+        p.mesDe = primeiroMes.toString(QLatin1String(MES_FORMATO));
+        p.mesAte = ultimoMes.toString(QLatin1String(MES_FORMATO));
+        p.antesDe = de;
+        p.antesAte = primeiroMes.addDays(-1).toString(QLatin1String(DIA_FORMATO));
+        p.depoisDe = ultimoMes.addDays(1).toString(QLatin1String(DIA_FORMATO));
+        p.depoisAte = ate;
+    } else {
+        p.mesDe = p.depoisDe = nada;
+        p.mesAte = p.depoisAte = nadaFim;
+        p.antesDe = de;
+        p.antesAte = ate;
+    }
+    p.soEmForma = inicio == fim && !haForaDeForma(db, p);
+    return p;
+}
+
 } // namespace
+
+void db_prepararResumosDosDias(DatabaseManager *db)
+{
+    // All or nothing: summaries without the triggers that keep them true would be read
+    // as if they were.
+    QString erro;
+    const bool ok = db->emTransacao(
+        [db](QString *e) {
+            for (const QString &sql : estruturasDosResumos()) {
+                QSqlQuery q(db->baseDados());
+                if (!q.exec(sql)) {
+                    *e = q.lastError().text();
+                    return false;
+                }
+            }
+            return true;
+        },
+        &erro);
+    if (!ok)
+        avisar(QStringLiteral("estruturas dos resumos dos dias"), erro);
+}
 
 ResumoVendasPeriodo DatabaseManager::resumoFechoCaixa(int sessaoId, int posto)
 {
@@ -369,20 +794,25 @@ ResumoVendasPeriodo DatabaseManager::resumoFechoCaixa(int sessaoId, int posto)
 
 QVariantMap DatabaseManager::relatorioVendasQml(const QString &de, const QString &ate, int posto)
 {
-    return mapaRelatorio(lerRelatorio(this, periodoDosDias(de, ate, posto)));
+    QDate inicio, fim;
+    if (!diasDoPeriodo(de, ate, &inicio, &fim))
+        return mapaRelatorio(lerRelatorio(this, periodoDosDias(de, ate, posto)));
+    const bool resumos = resumosAtualizados(this, posto, inicio, fim);
+    return mapaRelatorio(lerRelatorio(this, periodoDosDias(this, inicio, fim, posto, resumos)));
 }
 
 QVariantList DatabaseManager::relatorioVendasDiarioQml(const QString &de, const QString &ate, int posto)
 {
     QVariantList dias;
-    const QString formato = QStringLiteral("yyyy-MM-dd");
+    const QString formato = QLatin1String(DIA_FORMATO);
     const QDate inicio = QDate::fromString(de, formato);
     const QDate fim = QDate::fromString(ate, formato);
     if (!inicio.isValid() || !fim.isValid() || fim < inicio)
         return dias;
+    const bool resumos = resumosAtualizados(this, posto, inicio, fim);
     for (QDate dia = inicio; dia <= fim; dia = dia.addDays(1)) {
         const QString texto = dia.toString(formato);
-        QVariantMap mapa = mapaRelatorio(lerRelatorio(this, periodoDosDias(texto, texto, posto)));
+        QVariantMap mapa = mapaRelatorio(lerRelatorio(this, periodoDosDias(this, dia, dia, posto, resumos)));
         if (mapa.value(QStringLiteral("nDocs"), 0).toInt() > 0) {
             mapa.insert(QStringLiteral("data"), texto);
             dias << mapa;

@@ -7,6 +7,7 @@
 #include "support/bdteste.h"
 
 #include <QDateTime>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -176,6 +177,9 @@ private Q_SLOTS:
     void diarioIgualAoRelatorioDeCadaDia();
     void consultaQueFalhaDeixaParteDeFora();
     void ligacaoGuardaUmMesEmMemoria();
+    void resumosSeguemCadaAlteracao_data();
+    void resumosSeguemCadaAlteracao();
+    void resumosIguaisAosDocumentos();
 
     void reciboFechoMapa();
     void recibosAberturaEMovimento();
@@ -459,6 +463,166 @@ void TstRelatorios::ligacaoGuardaUmMesEmMemoria()
     // A negative size is in KiB, a positive one in pages.
     const qint64 kib = tamanho < 0 ? -tamanho : tamanho * q.value(0).toLongLong() / 1024;
     QVERIFY2(kib >= 32 * 1024, qPrintable(QString::number(kib)));
+}
+
+void TstRelatorios::resumosSeguemCadaAlteracao_data()
+{
+    QTest::addColumn<QStringList>("alteracoes");
+    QTest::addColumn<QString>("dia");
+    QTest::addColumn<QString>("esperado");
+    QTest::addColumn<int>("docsDoMes");
+    const QString semD11 = QStringLiteral("1 docs 20.00/4.60/24.60 | CASH 1 24.60 | 23: 20.00/4.60 | "
+                                          "BIT Bitoque 2 24.60 | Ana 1 24.60");
+    const QString soD11 = QStringLiteral("1 docs 1.63/0.37/2.00 |  | 23: 1.63/0.37 | CAF Café 1 2.00 | — 1 2.00");
+    QTest::newRow("documento anulado") << QStringList{"UPDATE docs SET anulado = 1 WHERE id = 11"} << "2024-03-06"
+                                       << semD11 << 8;
+    QTest::newRow("venda nova no dia")
+        << QStringList{"INSERT INTO docs (id, tipo_doc, posto, numero, d_doc, h_doc, num_operador, tot_liquido, "
+                       "tot_iva, tot_valor, doc_serie, doc_type, suj_taxa1, suj_valor1, suj_iva1) VALUES "
+                       "(12, 1, 1, 11, '2024-03-06', '12:00:00', 502, 4.07, 0.93, 5.00, 'A2024', 'FS', 23, 4.07, 0.93)",
+                       "INSERT INTO doc_linhas (doc_id, linha_f, codigo, designacao, quantidade, valor) "
+                       "VALUES (12, 1, 'AGU', 'Água', 2, 5.00)",
+                       "INSERT INTO doc_pagamentos (doc_id, metodo_cod, metodo_label, valor) VALUES (12, 1, 'MB', 5.00)"}
+        << "2024-03-06"
+        << "3 docs 25.70/5.90/31.60 | CASH 1 24.60; MB 1 5.00 | 23: 25.70/5.90 | "
+           "BIT Bitoque 2 24.60; AGU Água 2 5.00; CAF Café 1 2.00 | Ana 1 24.60; Rui 1 5.00; — 1 2.00" << 10;
+    QTest::newRow("linha alterada") << QStringList{"UPDATE doc_linhas SET quantidade = 2, valor = 3.00 WHERE doc_id = 11"}
+                                    << "2024-03-06"
+                                    << "2 docs 21.63/4.97/26.60 | CASH 1 24.60 | 23: 21.63/4.97 | "
+                                       "BIT Bitoque 2 24.60; CAF Café 2 3.00 | Ana 1 24.60; — 1 2.00" << 9;
+    QTest::newRow("pagamento noutro método")
+        << QStringList{"UPDATE doc_pagamentos SET metodo_label = 'MB' WHERE doc_id = 10"} << "2024-03-06"
+        << "2 docs 21.63/4.97/26.60 | MB 1 24.60 | 23: 21.63/4.97 | BIT Bitoque 2 24.60; CAF Café 1 2.00 | "
+           "Ana 1 24.60; — 1 2.00" << 9;
+    QTest::newRow("documento apagado") << QStringList{"DELETE FROM doc_linhas WHERE doc_id = 10",
+                                                      "DELETE FROM doc_pagamentos WHERE doc_id = 10",
+                                                      "DELETE FROM docs WHERE id = 10"}
+                                       << "2024-03-06" << soD11 << 8;
+    QTest::newRow("linha apagada") << QStringList{"DELETE FROM doc_linhas WHERE doc_id = 11"} << "2024-03-06"
+                                   << "2 docs 21.63/4.97/26.60 | CASH 1 24.60 | 23: 21.63/4.97 | "
+                                      "BIT Bitoque 2 24.60 | Ana 1 24.60; — 1 2.00" << 9;
+    QTest::newRow("documento que sai do dia") << QStringList{"UPDATE docs SET d_doc = '2024-03-05' WHERE id = 11"}
+                                              << "2024-03-06" << semD11 << 9;
+    QTest::newRow("documento que entra no dia") << QStringList{"UPDATE docs SET d_doc = '2024-03-05' WHERE id = 11"}
+                                                << "2024-03-05" << soD11 << 9;
+    QTest::newRow("documento noutro posto") << QStringList{"UPDATE docs SET posto = 2 WHERE id = 10"} << "2024-03-06"
+                                            << soD11 << 8;
+    QTest::newRow("hora fora de forma") << QStringList{"UPDATE docs SET h_doc = '24:00:00' WHERE id = 11"}
+                                        << "2024-03-06" << semD11 << 9;
+    QTest::newRow("utilizador com outro nome") << QStringList{"UPDATE utilizadores SET nome = 'Ana M.' WHERE id = 501"}
+                                               << "2024-03-06"
+                                               << "2 docs 21.63/4.97/26.60 | CASH 1 24.60 | 23: 21.63/4.97 | "
+                                                  "BIT Bitoque 2 24.60; CAF Café 1 2.00 | Ana M. 1 24.60; — 1 2.00"
+                                               << 9;
+}
+
+// Each day's sums are kept once a report has read them: every change to a document, a
+// line or a payment of that day, whoever makes it, is in the next report of the day, of
+// the month and of the month day by day.
+void TstRelatorios::resumosSeguemCadaAlteracao()
+{
+    QFETCH(QStringList, alteracoes);
+    QFETCH(QString, dia);
+    QFETCH(QString, esperado);
+    QFETCH(int, docsDoMes);
+    const QString de = QStringLiteral("2024-03-01"), ate = QStringLiteral("2024-03-31");
+    QCOMPARE(t->db()->relatorioVendasQml(de, ate).value(QStringLiteral("nDocs")).toInt(), 9);
+    QVERIFY(t->valor(QStringLiteral("SELECT COUNT(*) FROM resumo_dias")).toInt() >= 31);
+    t->db()->relatorioVendasQml(dia, dia);
+
+    for (const QString &sql : alteracoes)
+        QVERIFY2(t->sql(sql), qPrintable(sql));
+
+    QCOMPARE(texto(t->db()->relatorioVendasQml(dia, dia)), esperado);
+    const int n = esperado.section(QLatin1Char(' '), 0, 0).toInt();
+    QString doDiario;
+    for (const QVariant &v : t->db()->relatorioVendasDiarioQml(de, ate)) {
+        if (v.toMap().value(QStringLiteral("data")).toString() == dia)
+            doDiario = texto(v.toMap());
+    }
+    QCOMPARE(doDiario, n > 0 ? esperado : QString());
+    // A time out of shape ("24:00:00") is in no day, but within the month's bounds.
+    QCOMPARE(t->db()->relatorioVendasQml(de, ate).value(QStringLiteral("nDocs")).toInt(), docsDoMes);
+}
+
+// A store of two months, with documents out of shape, several tills, cancellations and
+// articles of one code under two names, read in ranges that start and end anywhere,
+// some of whose days are summed already and some not, and again after sales on days
+// that are summed: every report is the one the documents themselves give.
+void TstRelatorios::resumosIguaisAosDocumentos()
+{
+    QSqlDatabase &bd = t->db()->baseDados();
+    QRandomGenerator aleatorio(20240301);
+    const char *const horasForaDeForma[] = {"", "24:00:00", "7:05", "23:59:59.5", "x"};
+    const char *const artigos[][2] = {{"BIT", "Bitoque"}, {"BIT", "Bitoque grelhado"}, {"CAF", "Café"},
+                                      {"AGU", "Água"},    {"VIN", "Vinho"},            {"PAO", ""}};
+    const char *const metodos[] = {"CASH", "MB", "MBWAY"};
+    int id = 100;
+    auto vender = [&](const QDate &dia, int quantos) {
+        for (int k = 0; k < quantos; ++k, ++id) {
+            const bool foraDeForma = aleatorio.bounded(12) == 0;
+            QString data = dia.toString(QStringLiteral("yyyy-MM-dd"));
+            QString hora = QTime(0, 0).addSecs(aleatorio.bounded(86400)).toString(QStringLiteral("HH:mm:ss"));
+            if (foraDeForma) {
+                if (aleatorio.bounded(2) == 0)
+                    hora = QLatin1String(horasForaDeForma[aleatorio.bounded(5)]);
+                else
+                    data += QStringLiteral(" 21:15");
+            }
+            const double total = (100 + aleatorio.bounded(5000)) / 100.0;
+            const double liquido = arredondarCentimos(total / 1.23);
+            Doc d{id, 1 + aleatorio.bounded(3) / 2, "FS", id, "", "", 501 + aleatorio.bounded(3),
+                  2, liquido, arredondarCentimos(total - liquido), total, aleatorio.bounded(10) == 0,
+                  {{aleatorio.bounded(2) ? 23.0 : 13.5, liquido, arredondarCentimos(total - liquido)}}};
+            const QByteArray dataL = data.toLatin1(), horaL = hora.toLatin1();
+            d.data = dataL.constData();
+            d.hora = horaL.constData();
+            QVERIFY(inserirDoc(bd, d));
+            const int linhas = 1 + aleatorio.bounded(3);
+            for (int l = 0; l < linhas; ++l) {
+                const auto &a = artigos[aleatorio.bounded(6)];
+                QVERIFY(t->sql(QStringLiteral("INSERT INTO doc_linhas (doc_id, linha_f, codigo, designacao, "
+                                              "quantidade, valor) VALUES (?, ?, ?, ?, ?, ?)"),
+                               {id, l + 1, QLatin1String(a[0]), QString::fromUtf8(a[1]),
+                                (1 + aleatorio.bounded(6)) / 2.0, arredondarCentimos(total / linhas)}));
+            }
+            if (aleatorio.bounded(5) != 0)
+                QVERIFY(t->sql(QStringLiteral("INSERT INTO doc_pagamentos (doc_id, metodo_cod, metodo_label, valor) "
+                                              "VALUES (?, 1, ?, ?)"),
+                               {id, QLatin1String(metodos[aleatorio.bounded(3)]), total}));
+        }
+    };
+    for (QDate dia(2024, 2, 20); dia <= QDate(2024, 4, 10); dia = dia.addDays(1))
+        vender(dia, aleatorio.bounded(9));
+    QVERIFY(t->valor(QStringLiteral("SELECT COUNT(*) FROM docs WHERE posto = 2 AND d_doc LIKE '2024-03-%'")).toInt() > 20);
+
+    // The report that the documents give: with the summaries out of reach (a transaction
+    // of the test's own is open, so none can be written) and none marked.
+    auto dosDocumentos = [&](const QString &de, const QString &ate, int posto) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^DB: resumos dos dias falhou")));
+        QString r;
+        if (!t->db()->iniciarTransacao())
+            return QStringLiteral("sem transação");
+        if (t->sql(QStringLiteral("DELETE FROM resumo_dias")))
+            r = texto(t->db()->relatorioVendasQml(de, ate, posto));
+        bd.rollback();
+        return r;
+    };
+    const QList<QPair<QString, QString>> periodos = {
+        {"2024-03-10", "2024-03-12"}, {"2024-03-01", "2024-03-31"}, {"2024-02-25", "2024-03-15"},
+        {"2024-03-11", "2024-03-11"}, {"2024-02-01", "2024-04-30"}, {"2024-03-31", "2024-04-01"},
+        {"2024-02-29", "2024-02-29"}};
+    for (int volta = 0; volta < 2; ++volta) {
+        for (const auto &p : periodos) {
+            for (int posto : {1, 2}) {
+                const QString esperado = dosDocumentos(p.first, p.second, posto);
+                QCOMPARE(texto(t->db()->relatorioVendasQml(p.first, p.second, posto)), esperado);
+            }
+        }
+        // Sales on days already summed, some of them out of shape, then everything again.
+        for (const QDate &dia : {QDate(2024, 3, 11), QDate(2024, 3, 31), QDate(2024, 2, 29)})
+            vender(dia, 6);
+    }
 }
 
 void TstRelatorios::reciboFechoMapa()
