@@ -459,13 +459,14 @@ Periodo periodoDosDias(const QString &de, const QString &ate, int posto)
 
 const char DIA_FORMATO[] = "yyyy-MM-dd";
 
-// The triggers' statements that drop the marks of the day and of the month of document
-// `doc` ("NEW.doc_id").
+// The triggers' statements that drop the marks of the day of document `doc`
+// ("NEW.doc_id") and of its month, when the month's summary reaches that day.
 QString apagarMarcaDoDocumento(const QString &doc)
 {
     return QStringLiteral("DELETE FROM resumo_dias WHERE (posto, dia) IN (SELECT posto, d_doc FROM docs WHERE id = %1); "
                           "DELETE FROM resumo_meses WHERE (posto, mes) IN "
-                          "(SELECT posto, substr(d_doc, 1, 7) FROM docs WHERE id = %1);")
+                          "(SELECT posto, substr(d_doc, 1, 7) FROM docs WHERE id = %1) "
+                          "AND ate_dia >= (SELECT d_doc FROM docs WHERE id = %1);")
         .arg(doc);
 }
 
@@ -484,7 +485,7 @@ QStringList estruturasDosResumos()
         QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_dia_artigos (posto INTEGER NOT NULL, dia TEXT NOT NULL, "
                        "codigo TEXT, designacao TEXT, quantidade REAL, valor REAL)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_meses (posto INTEGER NOT NULL, mes TEXT NOT NULL, "
-                       "PRIMARY KEY (posto, mes)) WITHOUT ROWID"),
+                       "ate_dia TEXT NOT NULL, PRIMARY KEY (posto, mes)) WITHOUT ROWID"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_mes_artigos (posto INTEGER NOT NULL, mes TEXT NOT NULL, "
                        "codigo TEXT, designacao TEXT, quantidade REAL, valor REAL)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_resumo_mes_artigos ON resumo_mes_artigos(posto, mes)"),
@@ -501,7 +502,8 @@ QStringList estruturasDosResumos()
     // A document's own columns that a report reads.
     const QString colunasDoc = QStringLiteral("posto, d_doc, h_doc, anulado, num_operador, %1, %2").arg(taxas, somas);
     const QString apagar = QStringLiteral("DELETE FROM resumo_dias WHERE posto = %1.posto AND dia = %1.d_doc; "
-                                          "DELETE FROM resumo_meses WHERE posto = %1.posto AND mes = substr(%1.d_doc, 1, 7);");
+                                          "DELETE FROM resumo_meses WHERE posto = %1.posto AND mes = substr(%1.d_doc, 1, 7) "
+                                          "AND ate_dia >= %1.d_doc;");
     const QString apagarNovo = apagar.arg(QLatin1String("NEW"));
     const QString apagarAntigo = apagar.arg(QLatin1String("OLD"));
     l << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_docs_novo AFTER INSERT ON docs BEGIN %1 END")
@@ -599,24 +601,44 @@ bool mesesInteiros(const QDate &inicio, const QDate &fim, QDate *primeiro, QDate
     return *primeiro < *ultimo;
 }
 
-// Sums month `mes` ("yyyy-MM") of till `posto` anew from its days' summaries (up to date
-// already) and marks it, inside the caller's transaction. False with the reason in *erro.
-bool somarMes(DatabaseManager *db, int posto, const QDate &primeiroDia, QString *erro)
+// The whole months of the days `inicio` to `fim` whose articles come from the month
+// summaries: from `primeiro` (the first day of the first) up to `cobertoAte`. A month is
+// summed up to the day before the till's day `hoje` at most, so that the sales of the day
+// leave the summary of their month standing; the days after `cobertoAte` are read from
+// the day summaries. False when the summaries cover no day of the period.
+bool mesesResumidos(const QDate &inicio, const QDate &fim, const QDate &hoje, QDate *primeiro, QDate *cobertoAte)
+{
+    QDate ultimo;
+    if (!mesesInteiros(inicio, fim, primeiro, &ultimo))
+        return false;
+    *cobertoAte = std::min(ultimo, hoje.addDays(-1));
+    return *primeiro <= *cobertoAte;
+}
+
+// The last day that the summary of the month of `primeiroDia` covers, up to `cobertoAte`.
+QDate fimDoMesResumido(const QDate &primeiroDia, const QDate &cobertoAte)
+{
+    return std::min(primeiroDia.addMonths(1).addDays(-1), cobertoAte);
+}
+
+// Sums the month of `primeiroDia` of till `posto` anew, up to `ateDia`, from its days'
+// summaries (up to date already) and marks it, inside the caller's transaction. False
+// with the reason in *erro.
+bool somarMes(DatabaseManager *db, int posto, const QDate &primeiroDia, const QDate &ateDia, QString *erro)
 {
     const QString mes = primeiroDia.toString(QLatin1String(MES_FORMATO));
-    const QVariantList valoresMes{posto, mes};
     const QString de = primeiroDia.toString(QLatin1String(DIA_FORMATO));
-    const QString ate = primeiroDia.addMonths(1).addDays(-1).toString(QLatin1String(DIA_FORMATO));
+    const QString ate = ateDia.toString(QLatin1String(DIA_FORMATO));
     const struct {
         const char *sql;
         QVariantList valores;
     } passos[] = {
-        {"DELETE FROM resumo_mes_artigos WHERE posto = ? AND mes = ?", valoresMes},
+        {"DELETE FROM resumo_mes_artigos WHERE posto = ? AND mes = ?", {posto, mes}},
         {"INSERT INTO resumo_mes_artigos (posto, mes, codigo, designacao, quantidade, valor) "
          "SELECT posto, ?, codigo, MAX(designacao), SUM(quantidade), SUM(valor) FROM resumo_dia_artigos "
          "WHERE posto = ? AND dia >= ? AND dia <= ? GROUP BY codigo",
          {mes, posto, de, ate}},
-        {"INSERT OR REPLACE INTO resumo_meses (posto, mes) VALUES (?, ?)", valoresMes},
+        {"INSERT OR REPLACE INTO resumo_meses (posto, mes, ate_dia) VALUES (?, ?, ?)", {posto, mes, ate}},
     };
     for (const auto &passo : passos) {
         InstrucaoPreparada q(db, QLatin1String(passo.sql));
@@ -628,36 +650,22 @@ bool somarMes(DatabaseManager *db, int posto, const QDate &primeiroDia, QString 
     return true;
 }
 
-// Adds to *lidas the texts of `coluna` in `tabela` of till `posto` between `de` and `ate`;
-// false when they cannot be read. Table and column come from this file alone.
-bool marcas(DatabaseManager *db, const char *tabela, const char *coluna, int posto, const QString &de,
-            const QString &ate, QSet<QString> *lidas)
+// Makes the summaries of the days `inicio` to `fim` of till `posto`, and of the months
+// among them (mesesResumidos), up to date: the days without a mark are summed again, each
+// run of them with one pass over its documents, then the months without a mark that
+// reaches as far as they should from their days, all in one transaction. False when they
+// could not be (the store busy with another program's write, say): the report then reads
+// the documents themselves.
+bool resumosAtualizados(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, const QDate &hoje)
 {
-    InstrucaoPreparada q(db, QStringLiteral("SELECT %2 FROM %1 WHERE posto = ? AND %2 >= ? AND %2 <= ?")
-                                 .arg(QLatin1String(tabela), QLatin1String(coluna)));
-    if (!q.correr({posto, de, ate}))
-        return false;
-    while (q.next())
-        lidas->insert(q.value(0).toString());
-    return true;
-}
-
-// Makes the summaries of the days `inicio` to `fim` of till `posto`, and of the whole
-// months among them, up to date: the days without a mark are summed again, each run of
-// them with one pass over its documents, then the months without a mark from their days,
-// all in one transaction. False when they could not be (the store busy with another
-// program's write, say): the report then reads the documents themselves.
-bool resumosAtualizados(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim)
-{
-    QSet<QString> dias, meses;
-    QDate primeiroMes, ultimoMes;
-    const bool comMeses = mesesInteiros(inicio, fim, &primeiroMes, &ultimoMes);
-    if (!marcas(db, "resumo_dias", "dia", posto, inicio.toString(QLatin1String(DIA_FORMATO)),
-                fim.toString(QLatin1String(DIA_FORMATO)), &dias)
-        || (comMeses
-            && !marcas(db, "resumo_meses", "mes", posto, primeiroMes.toString(QLatin1String(MES_FORMATO)),
-                       ultimoMes.toString(QLatin1String(MES_FORMATO)), &meses)))
-        return false;
+    QSet<QString> dias;
+    {
+        InstrucaoPreparada q(db, QStringLiteral("SELECT dia FROM resumo_dias WHERE posto = ? AND dia >= ? AND dia <= ?"));
+        if (!q.correr({posto, inicio.toString(QLatin1String(DIA_FORMATO)), fim.toString(QLatin1String(DIA_FORMATO))}))
+            return false;
+        while (q.next())
+            dias.insert(q.value(0).toString());
+    }
     QList<QPair<QDate, QDate>> porSomar;
     for (QDate dia = inicio; dia <= fim; dia = dia.addDays(1)) {
         if (dias.contains(dia.toString(QLatin1String(DIA_FORMATO))))
@@ -668,9 +676,21 @@ bool resumosAtualizados(DatabaseManager *db, int posto, const QDate &inicio, con
             porSomar.append({dia, dia});
     }
     QList<QDate> mesesPorSomar;
-    for (QDate mes = primeiroMes; comMeses && mes < ultimoMes; mes = mes.addMonths(1)) {
-        if (!meses.contains(mes.toString(QLatin1String(MES_FORMATO))))
-            mesesPorSomar << mes;
+    QDate primeiroMes, cobertoAte;
+    if (mesesResumidos(inicio, fim, hoje, &primeiroMes, &cobertoAte)) {
+        QHash<QString, QString> meses;
+        InstrucaoPreparada q(db, QStringLiteral("SELECT mes, ate_dia FROM resumo_meses WHERE posto = ? AND mes >= ? "
+                                                "AND mes <= ?"));
+        if (!q.correr({posto, primeiroMes.toString(QLatin1String(MES_FORMATO)),
+                       cobertoAte.toString(QLatin1String(MES_FORMATO))}))
+            return false;
+        while (q.next())
+            meses.insert(q.value(0).toString(), q.value(1).toString());
+        for (QDate mes = primeiroMes; mes <= cobertoAte; mes = mes.addMonths(1)) {
+            if (meses.value(mes.toString(QLatin1String(MES_FORMATO)))
+                != fimDoMesResumido(mes, cobertoAte).toString(QLatin1String(DIA_FORMATO)))
+                mesesPorSomar << mes;
+        }
     }
     if (porSomar.isEmpty() && mesesPorSomar.isEmpty())
         return true;
@@ -685,7 +705,7 @@ bool resumosAtualizados(DatabaseManager *db, int posto, const QDate &inicio, con
     for (const auto &run : std::as_const(porSomar))
         ok = ok && somarDias(db, posto, run.first, run.second, &erro);
     for (const QDate &mes : std::as_const(mesesPorSomar))
-        ok = ok && somarMes(db, posto, mes, &erro);
+        ok = ok && somarMes(db, posto, mes, fimDoMesResumido(mes, cobertoAte), &erro);
     if (ok && !db->baseDados().commit()) {
         erro = db->baseDados().lastError().text();
         ok = false;
@@ -715,8 +735,9 @@ bool diasDoPeriodo(const QString &de, const QString &ate, QDate *inicio, QDate *
 }
 
 // The period of the days `inicio` to `fim`, read from their summaries when `resumos`
-// says they are up to date.
-Periodo periodoDosDias(DatabaseManager *db, const QDate &inicio, const QDate &fim, int posto, bool resumos)
+// says they are up to date (for the till's day `hoje`).
+Periodo periodoDosDias(DatabaseManager *db, const QDate &inicio, const QDate &fim, int posto, bool resumos,
+                       const QDate &hoje)
 {
     const QString de = inicio.toString(QLatin1String(DIA_FORMATO));
     const QString ate = fim.toString(QLatin1String(DIA_FORMATO));
@@ -727,13 +748,13 @@ Periodo periodoDosDias(DatabaseManager *db, const QDate &inicio, const QDate &fi
     p.diaDe = de;
     p.diaAte = ate;
     const QString nada = QStringLiteral("9"), nadaFim = QStringLiteral("0");
-    QDate primeiroMes, ultimoMes;
-    if (mesesInteiros(inicio, fim, &primeiroMes, &ultimoMes)) {
+    QDate primeiroMes, cobertoAte;
+    if (mesesResumidos(inicio, fim, hoje, &primeiroMes, &cobertoAte)) {
         p.mesDe = primeiroMes.toString(QLatin1String(MES_FORMATO));
-        p.mesAte = ultimoMes.toString(QLatin1String(MES_FORMATO));
+        p.mesAte = cobertoAte.toString(QLatin1String(MES_FORMATO));
         p.antesDe = de;
         p.antesAte = primeiroMes.addDays(-1).toString(QLatin1String(DIA_FORMATO));
-        p.depoisDe = ultimoMes.addDays(1).toString(QLatin1String(DIA_FORMATO));
+        p.depoisDe = cobertoAte.addDays(1).toString(QLatin1String(DIA_FORMATO));
         p.depoisAte = ate;
     } else {
         p.mesDe = p.depoisDe = nada;
@@ -797,8 +818,9 @@ QVariantMap DatabaseManager::relatorioVendasQml(const QString &de, const QString
     QDate inicio, fim;
     if (!diasDoPeriodo(de, ate, &inicio, &fim))
         return mapaRelatorio(lerRelatorio(this, periodoDosDias(de, ate, posto)));
-    const bool resumos = resumosAtualizados(this, posto, inicio, fim);
-    return mapaRelatorio(lerRelatorio(this, periodoDosDias(this, inicio, fim, posto, resumos)));
+    const QDate hoje = agoraLocal().date();
+    const bool resumos = resumosAtualizados(this, posto, inicio, fim, hoje);
+    return mapaRelatorio(lerRelatorio(this, periodoDosDias(this, inicio, fim, posto, resumos, hoje)));
 }
 
 QVariantList DatabaseManager::relatorioVendasDiarioQml(const QString &de, const QString &ate, int posto)
@@ -809,10 +831,11 @@ QVariantList DatabaseManager::relatorioVendasDiarioQml(const QString &de, const 
     const QDate fim = QDate::fromString(ate, formato);
     if (!inicio.isValid() || !fim.isValid() || fim < inicio)
         return dias;
-    const bool resumos = resumosAtualizados(this, posto, inicio, fim);
+    const QDate hoje = agoraLocal().date();
+    const bool resumos = resumosAtualizados(this, posto, inicio, fim, hoje);
     for (QDate dia = inicio; dia <= fim; dia = dia.addDays(1)) {
         const QString texto = dia.toString(formato);
-        QVariantMap mapa = mapaRelatorio(lerRelatorio(this, periodoDosDias(this, dia, dia, posto, resumos)));
+        QVariantMap mapa = mapaRelatorio(lerRelatorio(this, periodoDosDias(this, dia, dia, posto, resumos, hoje)));
         if (mapa.value(QStringLiteral("nDocs"), 0).toInt() > 0) {
             mapa.insert(QStringLiteral("data"), texto);
             dias << mapa;

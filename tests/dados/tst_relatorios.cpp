@@ -612,17 +612,33 @@ void TstRelatorios::resumosIguaisAosDocumentos()
         {"2024-03-10", "2024-03-12"}, {"2024-03-01", "2024-03-31"}, {"2024-02-25", "2024-03-15"},
         {"2024-03-11", "2024-03-11"}, {"2024-02-01", "2024-04-30"}, {"2024-03-31", "2024-04-01"},
         {"2024-02-29", "2024-02-29"}};
-    for (int volta = 0; volta < 2; ++volta) {
+    auto tudoIgual = [&] {
         for (const auto &p : periodos) {
             for (int posto : {1, 2}) {
                 const QString esperado = dosDocumentos(p.first, p.second, posto);
                 QCOMPARE(texto(t->db()->relatorioVendasQml(p.first, p.second, posto)), esperado);
             }
         }
-        // Sales on days already summed, some of them out of shape, then everything again.
-        for (const QDate &dia : {QDate(2024, 3, 11), QDate(2024, 3, 31), QDate(2024, 2, 29)})
-            vender(dia, 6);
-    }
+    };
+    tudoIgual();
+    // Sales on days already summed, some of them out of shape, then everything again.
+    for (const QDate &dia : {QDate(2024, 3, 11), QDate(2024, 3, 31), QDate(2024, 2, 29)})
+        vender(dia, 6);
+    tudoIgual();
+
+    // On 20 March, March is summed up to the 19th: the day's sales leave its summary
+    // standing, an earlier day's drop it, and a later month is read by days.
+    t->db()->definirRelogio([] { return QDateTime(QDate(2024, 3, 20), QTime(12, 0)); });
+    tudoIgual();
+    const QString marcaDeMarco = QStringLiteral("SELECT ate_dia FROM resumo_meses WHERE posto = 1 AND mes = '2024-03'");
+    QCOMPARE(t->valor(marcaDeMarco).toString(), QStringLiteral("2024-03-19"));
+    vender(QDate(2024, 3, 20), 8);
+    QCOMPARE(t->valor(marcaDeMarco).toString(), QStringLiteral("2024-03-19"));
+    tudoIgual();
+    vender(QDate(2024, 3, 19), 3);
+    vender(QDate(2024, 4, 2), 3);
+    QVERIFY(t->valor(marcaDeMarco).isNull());
+    tudoIgual();
 }
 
 void TstRelatorios::reciboFechoMapa()
