@@ -468,7 +468,9 @@ bool medirTamanho(int documentos, Parte parte, Figuras *fig, QTextStream &out)
     }
     if (parte != Parte::Restauro) {
     // The month's days are summed by the first report that reads them; a sale drops the
-    // mark of its day, so the next report sums that one day again.
+    // mark of its day, so the next report sums that one day again. The reports are read as
+    // on the month's last day, with that day's sales going on.
+    db.definirRelogio([] { return QDateTime(QDate::fromString(MES_ATE, Qt::ISODate), QTime(12, 0)); });
     auto esquecerDias = [&](const QString &de, const QString &ate) {
         QSqlQuery q(db.baseDados());
         q.prepare(QStringLiteral("DELETE FROM resumo_dias WHERE dia >= ? AND dia <= ?"));
@@ -504,6 +506,7 @@ bool medirTamanho(int documentos, Parte parte, Figuras *fig, QTextStream &out)
         if (q.exec(QStringLiteral("SELECT MAX(id) FROM caixa_sessao")) && q.next())
             ultimaSessao = q.value(0).toInt();
     }
+    db.definirRelogio({});
     fig->sessaoMs = mediana([&] { db.resumoFechoCaixa(ultimaSessao, 1); }, 15);
     out << "  mês (" << fig->docsMes << " documentos): relatório " << fig->mesMs << " ms, diário " << fig->diarioMs
         << " ms (com um dia por somar: " << fig->mesUmDiaMs << " ms e " << fig->diarioUmDiaMs

@@ -489,8 +489,9 @@ QStringList estruturasDosResumos()
         QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_mes_artigos (posto INTEGER NOT NULL, mes TEXT NOT NULL, "
                        "codigo TEXT, designacao TEXT, quantidade REAL, valor REAL)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_resumo_mes_artigos ON resumo_mes_artigos(posto, mes)"),
-        // A day's articles are read in the order of their totals.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_resumo_dia_artigos ON resumo_dia_artigos(posto, dia, valor)"),
+        // A day's articles are read from the index alone, in the order of their totals.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_resumo_dia_artigos ON resumo_dia_artigos(posto, dia, valor, "
+                       "codigo, designacao, quantidade)"),
     };
     for (const char *tabela : {"resumo_dia_documentos", "resumo_dia_pagamentos"})
         l << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1 ON %1(posto, dia)").arg(QLatin1String(tabela));

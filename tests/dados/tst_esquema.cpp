@@ -206,7 +206,7 @@ const QList<TabelaEsperada> TABELAS_ESPERADAS = {
      {"idx_resumo_dia_pagamentos (posto,dia)"}},
     {"resumo_dia_artigos", false, 0,
      {"posto INTEGER nn", "dia TEXT nn", "codigo TEXT", "designacao TEXT", "quantidade REAL", "valor REAL"},
-     {"idx_resumo_dia_artigos (posto,dia,valor)"}},
+     {"idx_resumo_dia_artigos (posto,dia,valor,codigo,designacao,quantidade)"}},
     {"resumo_meses", false, 0, {"posto INTEGER nn pk1", "mes TEXT nn pk2", "ate_dia TEXT nn"},
      {"UNIQUE <pk> (posto,mes)"}},
     {"resumo_mes_artigos", false, 0,
