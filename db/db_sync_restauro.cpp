@@ -4,6 +4,7 @@
 
 #include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "db/db_relatorios.h"
 #include "db/db_sync.h"
 #include "db/leitorhistorico.h"
 
@@ -698,6 +699,9 @@ bool DatabaseManager::syncRestaurarHistorico(const LeitorHistorico &leitor, QStr
             }
         }
 
+        // The summaries of the reports are summed again from the restored documents.
+        if (!db_esquecerResumos(bd, e))
+            return false;
         RestauroHistorico restauro(bd, leitor, e, colisao);
         MapaIds mapaDocs(bd, "restauro_docs");
         if (!restauro.documentos(mapaDocs) || !restauro.consultas(mapaDocs))
