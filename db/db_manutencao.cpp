@@ -3,6 +3,8 @@
 
 #include "db/db_manutencao.h"
 
+#include "db/db_contagens.h"
+
 #include "app/databasemanager.h"
 #include "app/ficheirosprivados.h"
 #include "app/i18n.h"
@@ -49,6 +51,13 @@ template<size_t N>
 bool apagarTabelas(DatabaseManager *db, const char *const (&tabelas)[N], QString *erro)
 {
     for (const char *tabela : tabelas) {
+        if (db_tabelaContada(tabela)) {
+            if (!db_esvaziarTabelaContada(db->baseDados(), tabela, erro)) {
+                *erro += QStringLiteral(" (") + QLatin1String(tabela) + QLatin1Char(')');
+                return false;
+            }
+            continue;
+        }
         QSqlQuery q(db->baseDados());
         if (!db->executar(q, QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)))) {
             *erro = db->ultimoErro() + QStringLiteral(" (") + QLatin1String(tabela) + QLatin1Char(')');
