@@ -3,14 +3,13 @@
 
 #include "db/db_manutencao.h"
 
-#include "db/db_contagens.h"
-
 #include "app/databasemanager.h"
 #include "app/ficheirosprivados.h"
 #include "app/i18n.h"
 #include "app/textovalido.h"
 #include "app/trabalhoexclusivo.h"
 #include "app/travaficheiro.h"
+#include "db/db_contagens.h"
 
 #include <QDebug>
 #include <QDir>

@@ -474,7 +474,7 @@ void TstManutencao::resumoDaPaginaSegueCadaTrabalho()
     fixarRelogio(t.db(), MOMENTO);
     TrabalhosDaLoja trabalhos(t);
     QVERIFY(trabalhos.pronto());
-    QCOMPARE(resumoDiferenteDasTabelas(t), QStringList());
+    QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
 
     SegundoPrograma outro(QStringLiteral("aberto"), t.caminho(), {{QStringLiteral("POS_SEGUNDO_ARTIGO"), QStringLiteral("1")}});
     QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
@@ -482,13 +482,13 @@ void TstManutencao::resumoDaPaginaSegueCadaTrabalho()
     QVERIFY2(venda.startsWith(QLatin1String("ok ")), qPrintable(venda));
     QVERIFY2(outro.terminar(), qPrintable(outro.erros()));
     QVERIFY(movimentarHistorico(t));
-    QCOMPARE(resumoDiferenteDasTabelas(t), QStringList());
+    QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
 
     QString erro;
     QVERIFY2(trabalhos.executar(operacao, &erro), qPrintable(erro));
-    QCOMPARE(resumoDiferenteDasTabelas(t), QStringList());
+    QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
     QVERIFY(movimentarHistorico(t));
-    QCOMPARE(resumoDiferenteDasTabelas(t), QStringList());
+    QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
 }
 
 void TstManutencao::lojaContinuaTravadaDepoisDeCadaOperacao_data()

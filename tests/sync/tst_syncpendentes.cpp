@@ -212,7 +212,7 @@ void TstSyncPendentes::resumoDeLojaDeOutraVersao()
     };
     QVERIFY(movimentar(3));
     if (guardadas)
-        QCOMPARE(resumoDiferenteDasTabelas(t), QStringList());
+        QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
     else
         QVERIFY(t.sql(QStringLiteral("DROP TABLE contagem_linhas")));
     for (const QString &gatilho : t.linhasTexto(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' "
@@ -225,9 +225,9 @@ void TstSyncPendentes::resumoDeLojaDeOutraVersao()
     QCOMPARE(antes.at(10).total, contar(t, QStringLiteral("caixa")));
 
     QVERIFY(t.db()->ligarSqlite(t.caminho()));
-    QCOMPARE(resumoDiferenteDasTabelas(t), QStringList());
+    QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
     QVERIFY(movimentar(4));
-    QCOMPARE(resumoDiferenteDasTabelas(t), QStringList());
+    QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
 }
 
 void TstSyncPendentes::invocaveisNoLugarDaTabela()
