@@ -5,7 +5,8 @@
 // with COUNT(*) reads the whole table. Each has a row in table contagem_linhas, kept
 // exact by triggers of the file after every insert and delete, so every program and
 // every path that writes these tables keeps it right without code of its own. A table
-// gets its row the first time its count is asked for.
+// gets its row the first time its count is asked for. No statement may replace rows of
+// these tables (INSERT OR REPLACE): SQLite deletes the old row without its delete trigger.
 
 #include <QString>
 

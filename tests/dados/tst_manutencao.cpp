@@ -454,13 +454,8 @@ void TstManutencao::invocaveisNoLugarDaTabela()
 
 void TstManutencao::resumoDaPaginaSegueCadaTrabalho_data()
 {
-    QTest::addColumn<int>("operacao");
-    QTest::newRow("limpeza") << int(TrabalhosDaLoja::Limpeza);
-    QTest::newRow("cópia e limpeza") << int(TrabalhosDaLoja::CopiaELimpeza);
-    QTest::newRow("limpeza de movimentos") << int(TrabalhosDaLoja::LimpezaMovimentos);
-    QTest::newRow("reposição") << int(TrabalhosDaLoja::Reposicao);
-    QTest::newRow("desbloqueio com reset") << int(TrabalhosDaLoja::DesbloqueioComReset);
-    QTest::newRow("troca de loja") << int(TrabalhosDaLoja::TrocaDeLoja);
+    // Every job that empties or replaces the store.
+    operacoesDestrutivasRecusadasComTrabalhoEmCurso_data();
 }
 
 // The sync page's row counts of the history tables are kept as the rows come and go: they
