@@ -34,13 +34,13 @@
 // (×1.68), peak 32-36 MB. The peak is now bounded by the restore's 32 MB page cache, so
 // it no longer grows once a history fills that cache.
 //
-// The sync page when shown (Release, same machine under load, two runs each), before and
-// after the row counts of the history tables were kept by triggers instead of counted
-// each time: 10,000 documents: 1.9 ms against 2.1 ms; 100,000: 2.1-3.0 ms against
-// 2.1-3.2 ms; 1,000,000: 62.8-65.1 ms against 3.8-4.1 ms. The first read of a store counts
-// those tables once and keeps the counts: 4.5 ms, 10-29 ms and 78-1,571 ms. What the
-// start-up used to read (the summary and the pending counts) with the file out of the
-// cache: 3.2-6.5 s against 8-28 ms at 1,000,000 documents.
+// The sync page when shown (Release, same machine under load; a range where it ran
+// twice), before and after the row counts of the history tables were kept by triggers
+// instead of counted each time: 10,000 documents: 1.9 ms against 2.1 ms; 100,000: 2.1-3.0
+// ms against 2.1-3.2 ms; 1,000,000: 62.8-65.1 ms against 3.8-4.1 ms. The first read of a
+// store counts those tables once and keeps the counts: 4.5 ms, 10-29 ms and 78-1,571 ms.
+// What the start-up used to read (the summary and the pending counts) with the file out
+// of the cache: 3.2-6.5 s against 8-28 ms at 1,000,000 documents.
 // The wipe of the store data and the clearing of the movements at 1,000,000 documents
 // (the clearing with its safety copy): 21.3 s and 82.0 s before; 26.0 s and 81.8 s with
 // the counted tables emptied whole (their delete trigger dropped for that statement);
