@@ -193,6 +193,7 @@ const QList<TabelaEsperada> TABELAS_ESPERADAS = {
      {"id INTEGER pk1", "artigo_id INTEGER nn", "versao_id INTEGER", "ingrediente_id INTEGER nn",
       "quantidade DECIMAL(12,3) nn =0"},
      {"idx_artcomp_artigo (artigo_id)", "idx_artcomp_versao (versao_id)", "idx_artcomp_ing (ingrediente_id)"}},
+    {"contagem_linhas", false, 0, {"tabela VARCHAR(40) pk1", "linhas INTEGER nn"}, {"UNIQUE <pk> (tabela)"}},
 };
 
 QString textoValor(const QVariant &v)
