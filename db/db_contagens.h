@@ -23,7 +23,7 @@ bool db_prepararContagens(QSqlDatabase &bd, QString *erro);
 
 // The rows of counted table `tabela`: its stored count, or, the first time, COUNT(*)
 // stored in one write transaction with the count. When the count cannot be kept (no
-// triggers on the table, a write refused) the table is counted directly; -1 when even
+// triggers on the table, a write refused) the table is counted directly; 0 when even
 // that fails.
 qint64 db_linhasContadas(DatabaseManager *db, const char *tabela);
 

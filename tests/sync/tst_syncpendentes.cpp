@@ -21,6 +21,7 @@ private slots:
     void resumoTemSempreCatorzeEntradas();
     void resumoDeLojaDeOutraVersao_data();
     void resumoDeLojaDeOutraVersao();
+    void resumoContaQuandoNaoPodeGuardar();
     void invocaveisNoLugarDaTabela();
 };
 
@@ -228,6 +229,26 @@ void TstSyncPendentes::resumoDeLojaDeOutraVersao()
     QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
     QVERIFY(movimentar(4));
     QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
+}
+
+// A count that cannot be kept (the write refused) is counted each time instead: the page
+// never shows a wrong or missing figure.
+void TstSyncPendentes::resumoContaQuandoNaoPodeGuardar()
+{
+    BdTeste t;
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO docs (tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type) VALUES "
+                                 "(1, 1, '2025-01-01', '10:00:00', 'S', 'FS'), (1, 2, '2025-01-01', '10:00:00', 'S', 'FS')")));
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO pedido_anulacoes (qtd) VALUES (1), (1), (1)")));
+    QVERIFY(t.sql(QStringLiteral("CREATE TRIGGER recusar BEFORE INSERT ON contagem_linhas "
+                                 "BEGIN SELECT RAISE(ABORT, 'escrita recusada'); END")));
+    for (int vez = 0; vez < 2; ++vez) {
+        const QList<ContagemTabela> resumo = t.db()->syncResumoTabelas();
+        QCOMPARE(resumo.at(7).total, 2);
+        QCOMPARE(resumo.at(13).total, 3);
+        QVERIFY(t.sql(QStringLiteral("INSERT INTO pedido_anulacoes (qtd) VALUES (1)")));
+        QVERIFY(t.sql(QStringLiteral("DELETE FROM pedido_anulacoes WHERE id = (SELECT MIN(id) FROM pedido_anulacoes)")));
+    }
+    QCOMPARE(contar(t, QStringLiteral("contagem_linhas")), 0);
 }
 
 void TstSyncPendentes::invocaveisNoLugarDaTabela()
