@@ -71,6 +71,10 @@ QString db_codigoMetodoPagamento(int numero);
 // preparation, when that failed) in *erro.
 bool db_executarComValores(QSqlQuery &q, const QString &sql, const QVariantList &valores, QString *erro = nullptr);
 
+// Empties the tables of `tabelas` that exist on the connection (the others are skipped),
+// inside the caller's transaction. False with the driver's text in *erro.
+bool db_esvaziarSeExistirem(const QSqlDatabase &bd, const QStringList &tabelas, QString *erro);
+
 // The upsert of one configuration key on a connection (the open store, or a copy of it
 // on a connection of its own); on failure *erro (when given) receives the driver's text.
 bool db_gravarConfig(QSqlDatabase &bd, const QString &chave, const QString &valor, QString *erro);

@@ -33,6 +33,18 @@
 // page cache: 4.98 s against 2.41 s at 10,000 (×2.07) and 51.6 s against 30.6 s at 100,000
 // (×1.68), peak 32-36 MB. The peak is now bounded by the restore's 32 MB page cache, so
 // it no longer grows once a history fills that cache.
+//
+// The sync page when shown (Release, same machine under load; a range where it ran
+// twice), before and after the row counts of the history tables were kept by triggers
+// instead of counted each time: 10,000 documents: 1.9 ms against 2.1 ms; 100,000: 2.1-3.0
+// ms against 2.1-3.2 ms; 1,000,000: 62.8-65.1 ms against 3.8-4.1 ms. The first read of a
+// store counts those tables once and keeps the counts: 4.5 ms, 10-29 ms and 78-1,571 ms.
+// What the start-up used to read (the summary and the pending counts) with the file out
+// of the cache: 3.2-6.5 s against 8-28 ms at 1,000,000 documents.
+// The wipe of the store data and the clearing of the movements at 1,000,000 documents
+// (the clearing with its safety copy): 21.3 s and 82.0 s before; 26.0 s and 81.8 s with
+// the counted tables emptied whole (their delete trigger dropped for that statement);
+// 209 s and 196 s when the delete trigger made SQLite delete their rows one by one.
 
 #include "app/appfiscal.h"
 #include "app/databasemanager.h"
@@ -101,6 +113,7 @@ struct Figuras {
     double contarPendentesMs = 0;
     double haPendentesMs = 0;
     double paginaSyncMs = 0;
+    double paginaSyncPrimeiraMs = 0;
 };
 
 // The peak resident memory of this process, in MB (Linux); -1 elsewhere.
@@ -381,6 +394,13 @@ void medirCabecalhoEPagina(DatabaseManager &db, Figuras *fig)
     fig->haPendentesMs = mediana([&] { db.syncHaPendentes(); }, 31);
     for (int i = 0; i < chaves.size(); ++i)
         db.configSet(chaves.at(i), valores.at(i));
+    // The first read after the counts of the history tables are dropped counts them once
+    // and keeps them; the later ones read them.
+    QSqlQuery(db.baseDados()).exec(QStringLiteral("DELETE FROM contagem_linhas"));
+    QElapsedTimer primeira;
+    primeira.start();
+    db.syncResumoTabelas();
+    fig->paginaSyncPrimeiraMs = primeira.nsecsElapsed() / 1e6;
     fig->paginaSyncMs = mediana(
         [&] {
             db.syncContarPendentes();
@@ -450,7 +470,9 @@ bool medirTamanho(int documentos, Parte parte, Figuras *fig, QTextStream &out)
     if (parte == Parte::Tudo || parte == Parte::Arranque) {
         medirCabecalhoEPagina(db, fig);
         out << "  cabeçalho com tudo por enviar: há pendentes? " << fig->haPendentesMs << " ms (contar os 12: "
-            << fig->contarPendentesMs << " ms); página de sincronismo ao mostrar " << fig->paginaSyncMs << " ms\n";
+            << fig->contarPendentesMs << " ms); página de sincronismo ao mostrar " << fig->paginaSyncMs
+            << " ms (a primeira leitura do resumo, que conta e guarda as contagens: " << fig->paginaSyncPrimeiraMs
+            << " ms)\n";
         QSqlQuery(db.baseDados()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         db.fechar();
         double antiga = 0;

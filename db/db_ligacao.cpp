@@ -3,6 +3,7 @@
 
 #include "app/databasemanager.h"
 #include "app/ficheirosprivados.h"
+#include "db/db_contagens.h"
 #include "db/db_manutencao.h"
 #include "db/db_relatorios.h"
 #include "db/scriptsql.h"
@@ -489,6 +490,9 @@ bool DatabaseManager::ligarSqlite(const QString &caminho)
             qWarning().noquote() << "DB: índice não criado —" << q.lastError().text();
     }
     db_prepararResumosDosDias(this);
+    // The running counts of the history tables, for the sync page.
+    if (!db_prepararContagens(bd, &erro))
+        qWarning().noquote() << "DB: contagens das tabelas não preparadas —" << erro;
 
     if (existia) {
         QSqlQuery q(bd);

@@ -9,6 +9,8 @@
 #include "app/textovalido.h"
 #include "app/trabalhoexclusivo.h"
 #include "app/travaficheiro.h"
+#include "db/db_contagens.h"
+#include "db/db_relatorios.h"
 
 #include <QDebug>
 #include <QDir>
@@ -49,9 +51,19 @@ template<size_t N>
 bool apagarTabelas(DatabaseManager *db, const char *const (&tabelas)[N], QString *erro)
 {
     for (const char *tabela : tabelas) {
-        QSqlQuery q(db->baseDados());
-        if (!db->executar(q, QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)))) {
-            *erro = db->ultimoErro() + QStringLiteral(" (") + QLatin1String(tabela) + QLatin1Char(')');
+        const QString nome = QLatin1String(tabela);
+        const bool ok = db_semGatilhos(
+            db->baseDados(), {nome},
+            [&](QString *e) {
+                QSqlQuery q(db->baseDados());
+                if (db->executar(q, QStringLiteral("DELETE FROM %1").arg(nome)))
+                    return true;
+                *e = db->ultimoErro();
+                return false;
+            },
+            erro);
+        if (!ok) {
+            *erro += QStringLiteral(" (") + nome + QLatin1Char(')');
             return false;
         }
     }
@@ -85,6 +97,55 @@ bool apagarCursores(DatabaseManager *db, QString *erro)
 }
 
 } // namespace
+
+bool db_semGatilhos(QSqlDatabase &bd, const QStringList &tabelas, const std::function<bool(QString *)> &trabalho,
+                    QString *erro)
+{
+    QSqlQuery q(bd);
+    if (!q.exec(QStringLiteral("SAVEPOINT sem_gatilhos"))) {
+        *erro = q.lastError().text();
+        return false;
+    }
+    // The triggers of the tables as the file keeps them, to be made again word for word.
+    QStringList gatilhos;
+    bool ok = true;
+    for (const QString &tabela : tabelas) {
+        QSqlQuery lista(bd);
+        // Only the triggers that keep derived data: any other (made by another program, say)
+        // keeps doing its work on every row.
+        ok = ok && lista.prepare(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' "
+                                                "AND tbl_name = ? AND (name GLOB 'resumo_*' OR name GLOB 'contagem_*')"));
+        lista.addBindValue(tabela);
+        ok = ok && lista.exec();
+        QStringList nomes;
+        while (ok && lista.next()) {
+            nomes << lista.value(0).toString();
+            gatilhos << lista.value(1).toString();
+        }
+        if (!ok)
+            *erro = lista.lastError().text();
+        lista.finish();
+        for (const QString &nome : std::as_const(nomes)) {
+            if (ok && !q.exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(nome))) {
+                *erro = q.lastError().text();
+                ok = false;
+            }
+        }
+    }
+    ok = ok && trabalho(erro);
+    for (const QString &sql : std::as_const(gatilhos)) {
+        if (ok && !q.exec(sql)) {
+            *erro = q.lastError().text();
+            ok = false;
+        }
+    }
+    // What the triggers keep is taken again from the tables when next read.
+    ok = ok && db_esquecerContagens(bd, tabelas, erro) && db_esquecerResumos(bd, erro);
+    if (!ok)
+        q.exec(QStringLiteral("ROLLBACK TO sem_gatilhos"));
+    q.exec(QStringLiteral("RELEASE sem_gatilhos"));
+    return ok;
+}
 
 bool db_removerFicheiroBd(const QString &caminho)
 {

@@ -7,6 +7,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -177,3 +178,14 @@ bool db_trocaDeLoja(DatabaseManager *db, const QString &idTexto, QString *anteri
 // document exists) and the store-profile members the file gives.
 bool db_gravarConfigLoja(DatabaseManager *db, const FicheiroConfigLoja &ficheiro, bool manterDadosLocais,
                          QString *erro);
+
+// Runs `trabalho`, a bulk job on `tabelas` (a wipe, a restore), with the triggers that keep
+// derived data on them (the running row counts, the report summaries) taken off, inside
+// the caller's transaction: SQLite then empties a table whole instead of row by row, and
+// no trigger follows the job's rows one at a time. Any other trigger stays. They are made
+// again exactly as they were before the caller's transaction ends, so no other program
+// sees the tables without them, and what they keep (the running row counts, the report
+// summaries) is forgotten, to be taken again from the tables when next read. All or
+// nothing: false with the reason in *erro, and the job undone.
+bool db_semGatilhos(QSqlDatabase &bd, const QStringList &tabelas, const std::function<bool(QString *)> &trabalho,
+                    QString *erro);

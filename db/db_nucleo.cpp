@@ -17,6 +17,29 @@ QString db_novoUid()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
+bool db_esvaziarSeExistirem(const QSqlDatabase &bd, const QStringList &tabelas, QString *erro)
+{
+    QSqlQuery q(bd);
+    for (const QString &tabela : tabelas) {
+        if (!q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"))) {
+            *erro = db_textoErro(q.lastError().text());
+            return false;
+        }
+        q.addBindValue(tabela);
+        if (!q.exec()) {
+            *erro = db_textoErro(q.lastError().text());
+            return false;
+        }
+        const bool existe = q.next();
+        q.finish();
+        if (existe && !q.exec(QStringLiteral("DELETE FROM \"%1\"").arg(tabela))) {
+            *erro = db_textoErro(q.lastError().text()) + QStringLiteral(" (") + tabela + QLatin1Char(')');
+            return false;
+        }
+    }
+    return true;
+}
+
 bool db_executarComValores(QSqlQuery &q, const QString &sql, const QVariantList &valores, QString *erro)
 {
     bool ok = q.prepare(sql);

@@ -797,15 +797,11 @@ void db_prepararResumosDosDias(DatabaseManager *db)
 
 bool db_esquecerResumos(QSqlDatabase &bd, QString *erro)
 {
-    for (const char *tabela : {"resumo_dias", "resumo_meses", "resumo_dia_documentos", "resumo_dia_pagamentos",
-                               "resumo_dia_artigos", "resumo_mes_artigos"}) {
-        QSqlQuery q(bd);
-        if (!q.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)))) {
-            *erro = q.lastError().text() + QStringLiteral(" (") + QLatin1String(tabela) + QLatin1Char(')');
-            return false;
-        }
-    }
-    return true;
+    return db_esvaziarSeExistirem(bd,
+                                  {QStringLiteral("resumo_dias"), QStringLiteral("resumo_meses"),
+                                   QStringLiteral("resumo_dia_documentos"), QStringLiteral("resumo_dia_pagamentos"),
+                                   QStringLiteral("resumo_dia_artigos"), QStringLiteral("resumo_mes_artigos")},
+                                  erro);
 }
 
 ResumoVendasPeriodo DatabaseManager::resumoFechoCaixa(int sessaoId, int posto)

@@ -2,6 +2,7 @@
 
 #include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "db/db_contagens.h"
 #include "db/db_sync.h"
 
 #include <QSqlQuery>
@@ -198,7 +199,9 @@ QList<ContagemTabela> DatabaseManager::syncResumoTabelas()
     for (const TabelaResumo &t : TABELAS_RESUMO) {
         ContagemTabela c;
         c.nome = I18n::t(QLatin1String(t.chaveRotulo));
-        c.total = contar(bd, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t.tabela)));
+        c.total = db_tabelaContada(t.tabela)
+                      ? int(db_linhasContadas(this, t.tabela))
+                      : contar(bd, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t.tabela)));
         lista.append(c);
     }
     return lista;

@@ -4,7 +4,7 @@
 
 #include "app/databasemanager.h"
 #include "app/i18n.h"
-#include "db/db_relatorios.h"
+#include "db/db_manutencao.h"
 #include "db/db_sync.h"
 #include "db/leitorhistorico.h"
 
@@ -699,15 +699,24 @@ bool DatabaseManager::syncRestaurarHistorico(const LeitorHistorico &leitor, QStr
             }
         }
 
-        // The summaries of the reports are summed again from the restored documents.
-        if (!db_esquecerResumos(bd, e))
-            return false;
-        RestauroHistorico restauro(bd, leitor, e, colisao);
-        MapaIds mapaDocs(bd, "restauro_docs");
-        if (!restauro.documentos(mapaDocs) || !restauro.consultas(mapaDocs))
-            return false;
-        MapaIds mapaSessoes(bd, "restauro_sessoes");
-        if (!restauro.sessoes(mapaSessoes) || !restauro.movimentos(mapaSessoes))
+        // A whole history is written with the tables' triggers off: the running counts
+        // and the report summaries are taken again from the restored rows when next read.
+        const QStringList tabelas = {QStringLiteral("docs"),          QStringLiteral("doc_linhas"),
+                                     QStringLiteral("doc_pagamentos"), QStringLiteral("consultas"),
+                                     QStringLiteral("consulta_linhas"), QStringLiteral("caixa_sessao"),
+                                     QStringLiteral("caixa")};
+        const bool escrito = db_semGatilhos(
+            bd, tabelas,
+            [&](QString *e2) {
+                RestauroHistorico restauro(bd, leitor, e2, colisao);
+                MapaIds mapaDocs(bd, "restauro_docs");
+                if (!restauro.documentos(mapaDocs) || !restauro.consultas(mapaDocs))
+                    return false;
+                MapaIds mapaSessoes(bd, "restauro_sessoes");
+                return restauro.sessoes(mapaSessoes) && restauro.movimentos(mapaSessoes);
+            },
+            e);
+        if (!escrito)
             return false;
 
         // The cursors move in the same transaction: restored rows are never pushed back, and

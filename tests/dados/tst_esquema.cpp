@@ -212,6 +212,7 @@ const QList<TabelaEsperada> TABELAS_ESPERADAS = {
     {"resumo_mes_artigos", false, 0,
      {"posto INTEGER nn", "mes TEXT nn", "codigo TEXT", "designacao TEXT", "quantidade REAL", "valor REAL"},
      {"idx_resumo_mes_artigos (posto,mes)"}},
+    {"contagem_linhas", false, 0, {"tabela VARCHAR(40) pk1", "linhas INTEGER nn"}, {"UNIQUE <pk> (tabela)"}},
 };
 
 QString textoValor(const QVariant &v)

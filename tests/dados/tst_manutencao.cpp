@@ -51,6 +51,24 @@ bool prontaParaVender(BdTeste &t)
            && (t.db()->caixaAbertaQml() || abrirCaixaTeste(t));
 }
 
+// Rows added to every history table and one of each deleted again, as sales, restores
+// and corrections do.
+bool movimentarHistorico(BdTeste &t)
+{
+    return t.sql(QStringLiteral("INSERT INTO docs (tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type) VALUES "
+                                "(1, 900, '2026-03-02', '10:00:00', 'X', 'FS'), (1, 901, '2026-03-02', '10:01:00', 'X', 'FS')"))
+           && t.sql(QStringLiteral("INSERT INTO consultas (tipo_doc, doc_type, doc_serie, numero) VALUES "
+                                   "(10, 'CM', 'X', 900), (10, 'CM', 'X', 901)"))
+           && t.sql(QStringLiteral("INSERT INTO stock_movimentos (artigo_id, qtd) VALUES (1, -1), (1, -2), (1, -3)"))
+           && t.sql(QStringLiteral("INSERT INTO caixa (lid, d, valor) VALUES (900, '2026-03-02', 1), (901, '2026-03-02', 2)"))
+           && t.sql(QStringLiteral("INSERT INTO pedido_anulacoes (qtd) VALUES (1), (2)"))
+           && t.sql(QStringLiteral("DELETE FROM docs WHERE numero = 900"))
+           && t.sql(QStringLiteral("DELETE FROM consultas WHERE numero = 900"))
+           && t.sql(QStringLiteral("DELETE FROM stock_movimentos WHERE qtd = -2"))
+           && t.sql(QStringLiteral("DELETE FROM caixa WHERE lid = 900"))
+           && t.sql(QStringLiteral("DELETE FROM pedido_anulacoes WHERE qtd = 2"));
+}
+
 } // namespace
 
 class TstManutencao : public QObject
@@ -74,6 +92,8 @@ private slots:
     void outroProgramaComALojaAbertaNadaMuda_data();
     void outroProgramaComALojaAbertaNadaMuda();
     void invocaveisNoLugarDaTabela();
+    void resumoDaPaginaSegueCadaTrabalho_data();
+    void resumoDaPaginaSegueCadaTrabalho();
     void lojaContinuaTravadaDepoisDeCadaOperacao_data();
     void lojaContinuaTravadaDepoisDeCadaOperacao();
 };
@@ -430,6 +450,40 @@ void TstManutencao::invocaveisNoLugarDaTabela()
     };
     for (int i = 0; i < esperadas.size(); ++i)
         QCOMPARE(mo->method(inicio + 1 + i).methodSignature(), esperadas.at(i));
+}
+
+void TstManutencao::resumoDaPaginaSegueCadaTrabalho_data()
+{
+    // Every job that empties or replaces the store.
+    operacoesDestrutivasRecusadasComTrabalhoEmCurso_data();
+}
+
+// The sync page's row counts of the history tables are kept as the rows come and go: they
+// stay those of the tables through another program's sale, each job that empties or
+// replaces the store, and the sales after it.
+void TstManutencao::resumoDaPaginaSegueCadaTrabalho()
+{
+    QFETCH(int, operacao);
+    BdTeste t;
+    QVERIFY(t.ok());
+    fixarRelogio(t.db(), MOMENTO);
+    TrabalhosDaLoja trabalhos(t);
+    QVERIFY(trabalhos.pronto());
+    QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
+
+    SegundoPrograma outro(QStringLiteral("aberto"), t.caminho(), {{QStringLiteral("POS_SEGUNDO_ARTIGO"), QStringLiteral("1")}});
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+    const QString venda = outro.pedir("vender");
+    QVERIFY2(venda.startsWith(QLatin1String("ok ")), qPrintable(venda));
+    QVERIFY2(outro.terminar(), qPrintable(outro.erros()));
+    QVERIFY(movimentarHistorico(t));
+    QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
+
+    QString erro;
+    QVERIFY2(trabalhos.executar(operacao, &erro), qPrintable(erro));
+    QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
+    QVERIFY(movimentarHistorico(t));
+    QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
 }
 
 void TstManutencao::lojaContinuaTravadaDepoisDeCadaOperacao_data()

@@ -78,6 +78,32 @@ QMap<QString, int> contarLinhas(BdTeste &t, const QStringList &tabelas)
     return n;
 }
 
+QStringList resumoDiferenteDasTabelas(BdTeste &t)
+{
+    const QStringList tabelas{"artigos",   "familias",         "zonas", "mesas",   "utilizadores",
+                              "ficha_versoes", "artigo_componentes", "docs",  "consultas", "stock_movimentos",
+                              "caixa",     "seccoes",          "impressoras", "pedido_anulacoes"};
+    const QStringList historico{"docs", "consultas", "stock_movimentos", "caixa", "pedido_anulacoes"};
+    const QList<ContagemTabela> resumo = t.db()->syncResumoTabelas();
+    if (resumo.size() != tabelas.size())
+        return {QStringLiteral("%1 entradas na página").arg(resumo.size())};
+    QStringList diferencas;
+    for (int i = 0; i < tabelas.size(); ++i) {
+        const int real = contar(t, tabelas.at(i));
+        if (resumo.at(i).total != real)
+            diferencas << QStringLiteral("%1: %2 na página, %3 na tabela").arg(tabelas.at(i)).arg(resumo.at(i).total).arg(real);
+        if (!historico.contains(tabelas.at(i)))
+            continue;
+        const QVariant guardada = t.valor(
+            QStringLiteral("SELECT linhas FROM contagem_linhas WHERE tabela = '%1'").arg(tabelas.at(i)));
+        if (guardada.isNull() || guardada.toInt() != real)
+            diferencas << QStringLiteral("%1: %2 guardadas, %3 na tabela")
+                              .arg(tabelas.at(i), guardada.isNull() ? QStringLiteral("nenhuma") : guardada.toString())
+                              .arg(real);
+    }
+    return diferencas;
+}
+
 QMap<QString, QString> configuracao(BdTeste &t)
 {
     QMap<QString, QString> c;

@@ -24,6 +24,11 @@ bool preencherLoja(BdTeste &t);
 // Rows of each table, by name.
 QMap<QString, int> contarLinhas(BdTeste &t, const QStringList &tabelas);
 
+// The sync page's table summary against COUNT(*) of each of its tables, and the kept
+// count of each history table against COUNT(*) too (after the page has been read, every
+// one of them has its count row): one line per difference, empty when all agree.
+QStringList resumoDiferenteDasTabelas(BdTeste &t);
+
 // Every configuration pair.
 QMap<QString, QString> configuracao(BdTeste &t);
 

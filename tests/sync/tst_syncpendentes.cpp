@@ -3,6 +3,7 @@
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "support/bdteste.h"
+#include "support/manutencaoteste.h"
 
 #include <QMetaMethod>
 #include <QTest>
@@ -18,6 +19,9 @@ private slots:
     void ultimosDocumentosMarcaEnviados();
     void invocavelSomaOTotal();
     void resumoTemSempreCatorzeEntradas();
+    void resumoDeLojaDeOutraVersao_data();
+    void resumoDeLojaDeOutraVersao();
+    void resumoContaQuandoNaoPodeGuardar();
     void invocaveisNoLugarDaTabela();
 };
 
@@ -176,6 +180,75 @@ void TstSyncPendentes::resumoTemSempreCatorzeEntradas()
     QCOMPARE(lista.at(5).toMap().value(QStringLiteral("total")).toInt(), 0);
     QCOMPARE(lista.at(4).toMap().value(QStringLiteral("total")).toInt(),
              t.valor(QStringLiteral("SELECT COUNT(*) FROM utilizadores")).toInt());
+}
+
+void TstSyncPendentes::resumoDeLojaDeOutraVersao_data()
+{
+    // The triggers of the history tables left out; "guardadas": with the counts kept
+    // before (a store whose tables were rebuilt without them), else without the count
+    // table at all (a store from before the counts).
+    QTest::addColumn<bool>("guardadas");
+    QTest::newRow("sem contagens") << false;
+    QTest::newRow("contagens sem gatilhos") << true;
+}
+
+// A store file written without the triggers that keep the counts: the page counts its
+// tables as they are, and from the next open on the counts are kept again.
+void TstSyncPendentes::resumoDeLojaDeOutraVersao()
+{
+    QFETCH(bool, guardadas);
+    BdTeste t;
+    int numero = 0;
+    auto movimentar = [&t, &numero](int n) {
+        for (int i = numero + 1; i <= numero + n; ++i) {
+            if (!t.sql(QStringLiteral("INSERT INTO docs (tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type) "
+                                      "VALUES (1, %1, '2025-01-01', '10:00:00', 'S', 'FS')")
+                           .arg(i))
+                || !t.sql(QStringLiteral("INSERT INTO stock_movimentos (artigo_id, qtd) VALUES (1, %1)").arg(i))
+                || !t.sql(QStringLiteral("INSERT INTO caixa (lid, d, valor) VALUES (%1, '2025-01-01', 1)").arg(i)))
+                return false;
+        }
+        numero += n;
+        return t.sql(QStringLiteral("DELETE FROM docs WHERE numero = %1").arg(numero));
+    };
+    QVERIFY(movimentar(3));
+    if (guardadas)
+        QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
+    else
+        QVERIFY(t.sql(QStringLiteral("DROP TABLE contagem_linhas")));
+    for (const QString &gatilho : t.linhasTexto(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' "
+                                                               "AND name LIKE 'contagem%'")))
+        QVERIFY(t.sql(QStringLiteral("DROP TRIGGER %1").arg(gatilho)));
+    QVERIFY(movimentar(2));
+    const QList<ContagemTabela> antes = t.db()->syncResumoTabelas();
+    QCOMPARE(antes.at(7).total, contar(t, QStringLiteral("docs")));
+    QCOMPARE(antes.at(9).total, contar(t, QStringLiteral("stock_movimentos")));
+    QCOMPARE(antes.at(10).total, contar(t, QStringLiteral("caixa")));
+
+    QVERIFY(t.db()->ligarSqlite(t.caminho()));
+    QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
+    QVERIFY(movimentar(4));
+    QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
+}
+
+// A count that cannot be kept (the write refused) is counted each time instead: the page
+// never shows a wrong or missing figure.
+void TstSyncPendentes::resumoContaQuandoNaoPodeGuardar()
+{
+    BdTeste t;
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO docs (tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type) VALUES "
+                                 "(1, 1, '2025-01-01', '10:00:00', 'S', 'FS'), (1, 2, '2025-01-01', '10:00:00', 'S', 'FS')")));
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO pedido_anulacoes (qtd) VALUES (1), (1), (1)")));
+    QVERIFY(t.sql(QStringLiteral("CREATE TRIGGER recusar BEFORE INSERT ON contagem_linhas "
+                                 "BEGIN SELECT RAISE(ABORT, 'escrita recusada'); END")));
+    for (int vez = 0; vez < 2; ++vez) {
+        const QList<ContagemTabela> resumo = t.db()->syncResumoTabelas();
+        QCOMPARE(resumo.at(7).total, 2);
+        QCOMPARE(resumo.at(13).total, 3);
+        QVERIFY(t.sql(QStringLiteral("INSERT INTO pedido_anulacoes (qtd) VALUES (1)")));
+        QVERIFY(t.sql(QStringLiteral("DELETE FROM pedido_anulacoes WHERE id = (SELECT MIN(id) FROM pedido_anulacoes)")));
+    }
+    QCOMPARE(contar(t, QStringLiteral("contagem_linhas")), 0);
 }
 
 void TstSyncPendentes::invocaveisNoLugarDaTabela()

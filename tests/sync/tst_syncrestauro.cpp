@@ -8,6 +8,7 @@
 #include "app/trabalhoexclusivo.h"
 #include "db/leitorhistorico.h"
 #include "support/bdteste.h"
+#include "support/manutencaoteste.h"
 #include "support/servidorsyncfalso.h"
 #include "support/vendasteste.h"
 #include "sync/websyncclient.h"
@@ -231,11 +232,14 @@ void TstSyncRestauro::insereELigaPorUid()
     LigacaoSyncTeste ligado(t.db());
     QVERIFY(ligado.ok());
     ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::json(respostaCompleta()));
+    QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
 
     QString erro;
     int totalDocs = -1, totalConsultas = -1;
     QVERIFY2(ligado.cliente.restaurarHistorico(&erro, &totalDocs, &totalConsultas), qPrintable(erro));
     QVERIFY(erro.isEmpty());
+    // The sync page's counts follow the restored rows.
+    QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
     QCOMPARE(totalDocs, 3);
     QCOMPARE(totalConsultas, 5);
     const QList<PedidoSync> pedidos = ligado.servidor.pedidos(ServidorSyncFalso::RESTAURAR);
@@ -375,11 +379,13 @@ void TstSyncRestauro::falhaDesfazTudo()
     LigacaoSyncTeste ligado(t.db());
     QVERIFY(ligado.ok());
     ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::json(dados));
+    QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
 
     QString erro;
     int totalDocs = -1;
     QVERIFY(!ligado.cliente.restaurarHistorico(&erro, &totalDocs, nullptr));
     QVERIFY2(erro.endsWith(fimDoErro), qPrintable(erro));
+    QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
     QVERIFY(erro.size() > fimDoErro.size());
     QCOMPARE(totalDocs, int(dados.value("docs").toArray().size()));
     for (const char *tabela : {"docs", "doc_linhas", "consultas", "caixa_sessao", "caixa"})

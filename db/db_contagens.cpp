@@ -1,0 +1,170 @@
+// Running row counts of the history tables, kept by triggers of the file.
+
+#include "db/db_contagens.h"
+
+#include "app/databasemanager.h"
+
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cstring>
+
+namespace {
+
+// The tables that grow with the store's history. The catalogue tables stay small and
+// are counted directly. Table names are written into statements only from this list.
+const char *const TABELAS_CONTADAS[] = {"docs", "consultas", "stock_movimentos", "caixa", "pedido_anulacoes"};
+
+const char SQL_TABELA[] =
+    "CREATE TABLE IF NOT EXISTS contagem_linhas (tabela VARCHAR(40) PRIMARY KEY, linhas INTEGER NOT NULL)";
+
+QString gatilhoInserir(const QString &tabela)
+{
+    return QStringLiteral("contagem_%1_inserir").arg(tabela);
+}
+
+QString gatilhoApagar(const QString &tabela)
+{
+    return QStringLiteral("contagem_%1_apagar").arg(tabela);
+}
+
+// A table's row moves by one with each row inserted or deleted; a table without a row yet
+// is left alone (it is counted when first asked for).
+QString sqlGatilho(const QString &tabela, bool inserir)
+{
+    return QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 BEGIN "
+                          "UPDATE contagem_linhas SET linhas = linhas %4 1 WHERE tabela = '%3'; END")
+        .arg(inserir ? gatilhoInserir(tabela) : gatilhoApagar(tabela),
+             inserir ? QStringLiteral("INSERT") : QStringLiteral("DELETE"), tabela,
+             inserir ? QStringLiteral("+") : QStringLiteral("-"));
+}
+
+// True while both triggers of the table are in the file: its stored count is exact only then.
+QString sqlGatilhosPresentes(const QString &tabela)
+{
+    return QStringLiteral("(SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = '%1' "
+                          "AND name IN ('%2', '%3')) = 2")
+        .arg(tabela, gatilhoInserir(tabela), gatilhoApagar(tabela));
+}
+
+bool executar(QSqlQuery &q, const QString &sql, QString *erro)
+{
+    if (q.exec(sql))
+        return true;
+    *erro = db_textoErro(q.lastError().text());
+    return false;
+}
+
+// The stored count of the table, when it has one and its triggers are there.
+bool lerGuardada(QSqlDatabase &bd, const QString &tabela, qint64 *linhas)
+{
+    QSqlQuery q(bd);
+    if (!q.exec(QStringLiteral("SELECT linhas FROM contagem_linhas WHERE tabela = '%1' AND %2")
+                    .arg(tabela, sqlGatilhosPresentes(tabela)))
+        || !q.next())
+        return false;
+    *linhas = q.value(0).toLongLong();
+    return true;
+}
+
+} // namespace
+
+bool db_tabelaContada(const char *tabela)
+{
+    for (const char *t : TABELAS_CONTADAS) {
+        if (std::strcmp(t, tabela) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool db_prepararContagens(QSqlDatabase &bd, QString *erro)
+{
+    QSqlQuery q(bd);
+    if (!executar(q, QLatin1String(SQL_TABELA), erro)
+        || !executar(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"), erro))
+        return false;
+    QSet<QString> gatilhos;
+    while (q.next())
+        gatilhos.insert(q.value(0).toString());
+    q.finish();
+
+    QStringList semGatilhos;
+    for (const char *t : TABELAS_CONTADAS) {
+        const QString tabela = QLatin1String(t);
+        if (!gatilhos.contains(gatilhoInserir(tabela)) || !gatilhos.contains(gatilhoApagar(tabela)))
+            semGatilhos << tabela;
+    }
+    if (semGatilhos.isEmpty())
+        return true;
+    if (!executar(q, QStringLiteral("BEGIN IMMEDIATE"), erro))
+        return false;
+    QStringList falhas;
+    for (const QString &tabela : semGatilhos) {
+        QString motivo;
+        if (!executar(q, QStringLiteral("DELETE FROM contagem_linhas WHERE tabela = '%1'").arg(tabela), &motivo)
+            || !executar(q, sqlGatilho(tabela, true), &motivo) || !executar(q, sqlGatilho(tabela, false), &motivo))
+            falhas << motivo + QStringLiteral(" (") + tabela + QLatin1Char(')');
+    }
+    // A table that cannot have its triggers (one missing from a damaged store) is counted
+    // directly; the others keep theirs.
+    if (!executar(q, QStringLiteral("COMMIT"), erro)) {
+        q.exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    if (!falhas.isEmpty()) {
+        *erro = falhas.join(QStringLiteral("; "));
+        return false;
+    }
+    return true;
+}
+
+qint64 db_linhasContadas(DatabaseManager *db, const char *tabela)
+{
+    QSqlDatabase &bd = db->baseDados();
+    const QString nome = QLatin1String(tabela);
+    qint64 linhas = 0;
+    if (lerGuardada(bd, nome, &linhas))
+        return linhas;
+    // The count and its row in one write transaction: no insert lands between them. A
+    // table without its triggers gets no row.
+    const bool guardada = db->emTransacao(
+        [&](QString *e) {
+            QSqlQuery q(bd);
+            return executar(q,
+                            QStringLiteral("INSERT OR IGNORE INTO contagem_linhas (tabela, linhas) "
+                                           "SELECT '%1', (SELECT COUNT(*) FROM %1) WHERE %2")
+                                .arg(nome, sqlGatilhosPresentes(nome)),
+                            e);
+        },
+        nullptr);
+    if (guardada && lerGuardada(bd, nome, &linhas))
+        return linhas;
+    QSqlQuery q(bd);
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(nome)) || !q.next())
+        return 0;
+    return q.value(0).toLongLong();
+}
+
+bool db_esquecerContagens(QSqlDatabase &bd, const QStringList &tabelas, QString *erro)
+{
+    QSqlQuery existe(bd);
+    if (!existe.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'contagem_linhas'"))) {
+        *erro = db_textoErro(existe.lastError().text());
+        return false;
+    }
+    if (!existe.next())
+        return true;
+    existe.finish();
+    for (const QString &tabela : tabelas) {
+        QSqlQuery q(bd);
+        if (db_tabelaContada(tabela.toLatin1().constData())
+            && !db_executarComValores(q, QStringLiteral("DELETE FROM contagem_linhas WHERE tabela = ?"), {tabela},
+                                      erro))
+            return false;
+    }
+    return true;
+}
