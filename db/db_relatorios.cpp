@@ -507,16 +507,12 @@ QStringList estruturasDosResumos()
                                           "AND ate_dia >= %1.d_doc;");
     const QString apagarNovo = apagar.arg(QLatin1String("NEW"));
     const QString apagarAntigo = apagar.arg(QLatin1String("OLD"));
-    // With no mark at all there is nothing to drop: a restore of a whole history, which
-    // starts by forgetting the summaries, then writes its rows at full speed.
-    const QString haMarcas =
-        QStringLiteral("WHEN EXISTS (SELECT 1 FROM resumo_dias) OR EXISTS (SELECT 1 FROM resumo_meses)");
-    l << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_docs_novo AFTER INSERT ON docs %1 BEGIN %2 END")
-             .arg(haMarcas, apagarNovo)
-      << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_docs_alterado AFTER UPDATE OF %1 ON docs %2 BEGIN %3 %4 END")
-             .arg(colunasDoc, haMarcas, apagarAntigo, apagarNovo)
-      << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_docs_apagado AFTER DELETE ON docs %1 BEGIN %2 END")
-             .arg(haMarcas, apagarAntigo);
+    l << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_docs_novo AFTER INSERT ON docs BEGIN %1 END")
+             .arg(apagarNovo)
+      << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_docs_alterado AFTER UPDATE OF %1 ON docs BEGIN %2 %3 END")
+             .arg(colunasDoc, apagarAntigo, apagarNovo)
+      << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_docs_apagado AFTER DELETE ON docs BEGIN %1 END")
+             .arg(apagarAntigo);
     const struct {
         const char *tabela;
         const char *nome;
@@ -526,14 +522,13 @@ QStringList estruturasDosResumos()
     for (const auto &f : filhas) {
         const QString tabela = QLatin1String(f.tabela);
         const QString nome = QLatin1String(f.nome);
-        l << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_%1_novo AFTER INSERT ON %2 %3 BEGIN %4 END")
-                 .arg(nome, tabela, haMarcas, apagarMarcaDoDocumento(QStringLiteral("NEW.doc_id")))
-          << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_%1_alterado AFTER UPDATE OF %2 ON %3 %4 BEGIN %5 %6 END")
-                 .arg(nome, QLatin1String(f.colunas), tabela, haMarcas,
-                      apagarMarcaDoDocumento(QStringLiteral("OLD.doc_id")),
+        l << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_%1_novo AFTER INSERT ON %2 BEGIN %3 END")
+                 .arg(nome, tabela, apagarMarcaDoDocumento(QStringLiteral("NEW.doc_id")))
+          << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_%1_alterado AFTER UPDATE OF %2 ON %3 BEGIN %4 %5 END")
+                 .arg(nome, QLatin1String(f.colunas), tabela, apagarMarcaDoDocumento(QStringLiteral("OLD.doc_id")),
                       apagarMarcaDoDocumento(QStringLiteral("NEW.doc_id")))
-          << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_%1_apagado AFTER DELETE ON %2 %3 BEGIN %4 END")
-                 .arg(nome, tabela, haMarcas, apagarMarcaDoDocumento(QStringLiteral("OLD.doc_id")));
+          << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_%1_apagado AFTER DELETE ON %2 BEGIN %3 END")
+                 .arg(nome, tabela, apagarMarcaDoDocumento(QStringLiteral("OLD.doc_id")));
     }
     return l;
 }

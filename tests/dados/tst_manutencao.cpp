@@ -458,9 +458,9 @@ void TstManutencao::resumoDaPaginaSegueCadaTrabalho_data()
     operacoesDestrutivasRecusadasComTrabalhoEmCurso_data();
 }
 
-// The sync page's row counts of the history tables are kept as the rows come and go: they
-// stay those of the tables through another program's sale, each job that empties or
-// replaces the store, and the sales after it.
+// The sync page's row counts of the history tables and the sales report's summaries are
+// kept as the rows come and go: they stay those of the tables through another program's
+// sale, each job that empties or replaces the store, and the sales after it.
 void TstManutencao::resumoDaPaginaSegueCadaTrabalho()
 {
     QFETCH(int, operacao);
@@ -478,12 +478,17 @@ void TstManutencao::resumoDaPaginaSegueCadaTrabalho()
     QVERIFY2(outro.terminar(), qPrintable(outro.erros()));
     QVERIFY(movimentarHistorico(t));
     QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
+    // The sales report's summaries too, once they hold the days of those sales.
+    const QString de = QStringLiteral("2026-01-01"), ate = QStringLiteral("2026-12-31");
+    QCOMPARE(relatorioDiferenteDosDocumentos(t, de, ate), QString());
 
     QString erro;
     QVERIFY2(trabalhos.executar(operacao, &erro), qPrintable(erro));
     QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
+    QCOMPARE(relatorioDiferenteDosDocumentos(t, de, ate), QString());
     QVERIFY(movimentarHistorico(t));
     QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
+    QCOMPARE(relatorioDiferenteDosDocumentos(t, de, ate), QString());
 }
 
 void TstManutencao::lojaContinuaTravadaDepoisDeCadaOperacao_data()

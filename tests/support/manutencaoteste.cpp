@@ -3,6 +3,8 @@
 #include "sync/websyncclient.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUuid>
@@ -180,4 +182,49 @@ bool TrabalhosDaLoja::executar(int trabalho, QString *erro)
     copia = r.value(QStringLiteral("caminhoBackup")).toString();
     *erro = r.value(QStringLiteral("erro")).toString();
     return r.value(QStringLiteral("ok")).toBool();
+}
+
+namespace {
+
+// A report as text, its amounts to six decimals: sums taken in another order may differ
+// in the last bits of a double.
+QVariant semUltimosBits(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'f', 6);
+    if (v.typeId() == QMetaType::QVariantMap) {
+        QVariantMap m = v.toMap();
+        for (auto it = m.begin(); it != m.end(); ++it)
+            *it = semUltimosBits(*it);
+        return m;
+    }
+    if (v.typeId() == QMetaType::QVariantList) {
+        QVariantList l = v.toList();
+        for (QVariant &x : l)
+            x = semUltimosBits(x);
+        return l;
+    }
+    return v;
+}
+
+QString textoDoRelatorio(const QVariantMap &r)
+{
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject::fromVariantMap(semUltimosBits(r).toMap())).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+QString relatorioDiferenteDosDocumentos(BdTeste &t, const QString &de, const QString &ate)
+{
+    const QString lido = textoDoRelatorio(t.db()->relatorioVendasQml(de, ate));
+    // A transaction of the caller's own is open: no summary can be written, and with none
+    // marked the report reads the documents.
+    if (!t.db()->iniciarTransacao())
+        return QStringLiteral("sem transação");
+    QString dosDocumentos;
+    if (t.sql(QStringLiteral("DELETE FROM resumo_dias")) && t.sql(QStringLiteral("DELETE FROM resumo_meses")))
+        dosDocumentos = textoDoRelatorio(t.db()->relatorioVendasQml(de, ate));
+    t.db()->baseDados().rollback();
+    return lido == dosDocumentos ? QString() : lido + QStringLiteral("\n≠\n") + dosDocumentos;
 }

@@ -233,13 +233,16 @@ void TstSyncRestauro::insereELigaPorUid()
     QVERIFY(ligado.ok());
     ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::json(respostaCompleta()));
     QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
+    const QString de = QStringLiteral("2020-01-01"), ate = QStringLiteral("2030-12-31");
+    QCOMPARE(relatorioDiferenteDosDocumentos(t, de, ate), QString());
 
     QString erro;
     int totalDocs = -1, totalConsultas = -1;
     QVERIFY2(ligado.cliente.restaurarHistorico(&erro, &totalDocs, &totalConsultas), qPrintable(erro));
     QVERIFY(erro.isEmpty());
-    // The sync page's counts follow the restored rows.
+    // The sync page's counts and the sales report follow the restored rows.
     QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
+    QCOMPARE(relatorioDiferenteDosDocumentos(t, de, ate), QString());
     QCOMPARE(totalDocs, 3);
     QCOMPARE(totalConsultas, 5);
     const QList<PedidoSync> pedidos = ligado.servidor.pedidos(ServidorSyncFalso::RESTAURAR);
