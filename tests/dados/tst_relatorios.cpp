@@ -5,6 +5,7 @@
 #include "app/databasemanager.h"
 #include "app/dinheiro.h"
 #include "support/bdteste.h"
+#include "support/manutencaoteste.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -543,6 +544,7 @@ void TstRelatorios::resumosSeguemCadaAlteracao()
     QCOMPARE(doDiario, n > 0 ? esperado : QString());
     // A time out of shape ("24:00:00") is in no day, but within the month's bounds.
     QCOMPARE(t->db()->relatorioVendasQml(de, ate).value(QStringLiteral("nDocs")).toInt(), docsDoMes);
+    QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
 }
 
 // A store of two months, with documents out of shape, several tills, cancellations and
@@ -596,28 +598,14 @@ void TstRelatorios::resumosIguaisAosDocumentos()
         vender(dia, aleatorio.bounded(9));
     QVERIFY(t->valor(QStringLiteral("SELECT COUNT(*) FROM docs WHERE posto = 2 AND d_doc LIKE '2024-03-%'")).toInt() > 20);
 
-    // The report that the documents give: with the summaries out of reach (a transaction
-    // of the test's own is open, so none can be written) and none marked.
-    auto dosDocumentos = [&](const QString &de, const QString &ate, int posto) {
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^DB: resumos dos dias falhou")));
-        QString r;
-        if (!t->db()->iniciarTransacao())
-            return QStringLiteral("sem transação");
-        if (t->sql(QStringLiteral("DELETE FROM resumo_dias")))
-            r = texto(t->db()->relatorioVendasQml(de, ate, posto));
-        bd.rollback();
-        return r;
-    };
     const QList<QPair<QString, QString>> periodos = {
         {"2024-03-10", "2024-03-12"}, {"2024-03-01", "2024-03-31"}, {"2024-02-25", "2024-03-15"},
         {"2024-03-11", "2024-03-11"}, {"2024-02-01", "2024-04-30"}, {"2024-03-31", "2024-04-01"},
         {"2024-02-29", "2024-02-29"}};
     auto tudoIgual = [&] {
         for (const auto &p : periodos) {
-            for (int posto : {1, 2}) {
-                const QString esperado = dosDocumentos(p.first, p.second, posto);
-                QCOMPARE(texto(t->db()->relatorioVendasQml(p.first, p.second, posto)), esperado);
-            }
+            for (int posto : {1, 2})
+                QCOMPARE(relatorioDiferenteDosDocumentos(*t, p.first, p.second, posto), QString());
         }
     };
     tudoIgual();

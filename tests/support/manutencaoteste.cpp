@@ -215,16 +215,16 @@ QString textoDoRelatorio(const QVariantMap &r)
 
 } // namespace
 
-QString relatorioDiferenteDosDocumentos(BdTeste &t, const QString &de, const QString &ate)
+QString relatorioDiferenteDosDocumentos(BdTeste &t, const QString &de, const QString &ate, int posto)
 {
-    const QString lido = textoDoRelatorio(t.db()->relatorioVendasQml(de, ate));
+    const QString lido = textoDoRelatorio(t.db()->relatorioVendasQml(de, ate, posto));
     // A transaction of the caller's own is open: no summary can be written, and with none
     // marked the report reads the documents.
     if (!t.db()->iniciarTransacao())
         return QStringLiteral("sem transação");
     QString dosDocumentos;
     if (t.sql(QStringLiteral("DELETE FROM resumo_dias")) && t.sql(QStringLiteral("DELETE FROM resumo_meses")))
-        dosDocumentos = textoDoRelatorio(t.db()->relatorioVendasQml(de, ate));
+        dosDocumentos = textoDoRelatorio(t.db()->relatorioVendasQml(de, ate, posto));
     t.db()->baseDados().rollback();
     return lido == dosDocumentos ? QString() : lido + QStringLiteral("\n≠\n") + dosDocumentos;
 }
