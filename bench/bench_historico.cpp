@@ -43,8 +43,23 @@
 // of the cache: 3.2-6.5 s against 8-28 ms at 1,000,000 documents.
 // The wipe of the store data and the clearing of the movements at 1,000,000 documents
 // (the clearing with its safety copy): 21.3 s and 82.0 s before; 26.0 s and 81.8 s with
-// the counted tables emptied whole (their delete trigger dropped for that statement);
-// 209 s and 196 s when the delete trigger made SQLite delete their rows one by one.
+// the counted tables emptied whole (their triggers dropped for that statement); 209 s and
+// 196 s when a delete trigger made SQLite delete their rows one by one.
+//
+// The sales reports (Release, read as on the month's last day), against the build before
+// the day and month summaries, side by side on the same stores:
+//   month's report: 11 / 71 / 574 ms before; 9 / 38 / 44-59 ms after, at 10,000 / 100,000 /
+//   1,000,000 documents; with that day's sales going on (its day summed again) 11 / 43 /
+//   76-102 ms;
+//   day by day: 18 / 127 / 1,103 ms before; 10 / 56 / 297-384 ms after (329-414 ms with
+//   the day's sales). At 1,000,000 the generated store sells about 3,000 of its 5,000
+//   articles a day, so the month day by day hands out some 90,000 article rows; reading
+//   and handing them out is most of that time, the summing is gone;
+//   the first report of a month not read before sums its 30 days: 29 / 180-283 / 1,122-
+//   2,261 ms.
+// The history restore takes the summaries' and counts' triggers off for its rows: ×1.04-
+// 1.11 the time of the restore before them on the same reply (10,000 and 100,000), where
+// keeping the triggers made it ×1.28-1.86.
 
 #include "app/appfiscal.h"
 #include "app/databasemanager.h"
