@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QMap>
 #include <QPair>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -771,19 +772,33 @@ Periodo periodoDosDias(DatabaseManager *db, const QDate &inicio, const QDate &fi
 
 void db_prepararResumosDosDias(DatabaseManager *db)
 {
+    // A store that has them all is left as it is, without taking the write lock.
+    const QStringList estruturas = estruturasDosResumos();
+    QStringList nomes;
+    static const QRegularExpression nome(QStringLiteral("IF NOT EXISTS (\\w+)"));
+    for (const QString &sql : estruturas)
+        nomes << QLatin1Char('\'') + nome.match(sql).captured(1) + QLatin1Char('\'');
+    QSqlQuery existentes(db->baseDados());
+    if (existentes.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN (%1)")
+                            .arg(nomes.join(QLatin1Char(','))))
+        && existentes.next() && existentes.value(0).toInt() == estruturas.size())
+        return;
+    existentes.finish();
+
     // All or nothing: summaries without the triggers that keep them true would be read
-    // as if they were.
+    // as if they were. Summaries kept while a trigger was missing may have missed changes:
+    // they are forgotten.
     QString erro;
     const bool ok = db->emTransacao(
-        [db](QString *e) {
-            for (const QString &sql : estruturasDosResumos()) {
+        [db, &estruturas](QString *e) {
+            for (const QString &sql : estruturas) {
                 QSqlQuery q(db->baseDados());
                 if (!q.exec(sql)) {
                     *e = q.lastError().text();
                     return false;
                 }
             }
-            return true;
+            return db_esquecerResumos(db->baseDados(), e);
         },
         &erro);
     if (!ok)

@@ -181,6 +181,7 @@ private Q_SLOTS:
     void resumosSeguemCadaAlteracao_data();
     void resumosSeguemCadaAlteracao();
     void resumosIguaisAosDocumentos();
+    void gatilhoEmFaltaRefeitoAoAbrir();
 
     void reciboFechoMapa();
     void recibosAberturaEMovimento();
@@ -627,6 +628,24 @@ void TstRelatorios::resumosIguaisAosDocumentos()
     vender(QDate(2024, 4, 2), 3);
     QVERIFY(t->valor(marcaDeMarco).isNull());
     tudoIgual();
+}
+
+// A store opened without one of the summaries' triggers (damaged, or changed by another
+// tool) gets it back, and the summaries kept meanwhile, which may have missed changes,
+// are summed again.
+void TstRelatorios::gatilhoEmFaltaRefeitoAoAbrir()
+{
+    const QString de = QStringLiteral("2024-03-01"), ate = QStringLiteral("2024-03-31");
+    QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
+    QVERIFY(t->sql(QStringLiteral("DROP TRIGGER resumo_linhas_novo")));
+    QVERIFY(t->sql(QStringLiteral("INSERT INTO doc_linhas (doc_id, linha_f, codigo, designacao, quantidade, valor) "
+                                  "VALUES (10, 2, 'AGU', 'Água', 1, 1.00)")));
+    QVERIFY(t->db()->ligarSqlite(t->caminho()));
+    QCOMPARE(t->valor(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'resumo_linhas_novo'")).toInt(),
+             1);
+    QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
+    const QString quarta = texto(t->db()->relatorioVendasQml(QStringLiteral("2024-03-06"), QStringLiteral("2024-03-06")));
+    QVERIFY2(quarta.contains(QStringLiteral("AGU Água 1 1.00")), qPrintable(quarta));
 }
 
 void TstRelatorios::reciboFechoMapa()
