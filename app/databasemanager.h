@@ -18,6 +18,7 @@
 
 #include <functional>
 
+class DatabaseManager;
 class LeitorHistorico;
 class QJsonArray;
 class QJsonObject;
@@ -74,6 +75,15 @@ bool db_executarComValores(QSqlQuery &q, const QString &sql, const QVariantList 
 // Empties the tables of `tabelas` that exist on the connection (the others are skipped),
 // inside the caller's transaction. False with the driver's text in *erro.
 bool db_esvaziarSeExistirem(const QSqlDatabase &bd, const QStringList &tabelas, QString *erro);
+
+// Makes the structures of data derived from the store's own rows (each a "CREATE ... IF
+// NOT EXISTS <name> ..." statement of `estruturas`: tables, indexes and the triggers that
+// keep the data true) where any is missing, all or none in one transaction, which also
+// empties `derivadas`: what was kept while a trigger was missing may have missed changes.
+// A store that has them all is left as it is, without taking the write lock. False with
+// the reason in *erro.
+bool db_prepararDerivados(DatabaseManager *db, const QStringList &estruturas, const QStringList &derivadas,
+                          QString *erro);
 
 // The upsert of one configuration key on a connection (the open store, or a copy of it
 // on a connection of its own); on failure *erro (when given) receives the driver's text.

@@ -4,7 +4,6 @@
 
 #include "app/databasemanager.h"
 
-#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -81,45 +80,12 @@ bool db_tabelaContada(const char *tabela)
     return false;
 }
 
-bool db_prepararContagens(QSqlDatabase &bd, QString *erro)
+bool db_prepararContagens(DatabaseManager *db, QString *erro)
 {
-    QSqlQuery q(bd);
-    if (!executar(q, QLatin1String(SQL_TABELA), erro)
-        || !executar(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"), erro))
-        return false;
-    QSet<QString> gatilhos;
-    while (q.next())
-        gatilhos.insert(q.value(0).toString());
-    q.finish();
-
-    QStringList semGatilhos;
-    for (const char *t : TABELAS_CONTADAS) {
-        const QString tabela = QLatin1String(t);
-        if (!gatilhos.contains(gatilhoInserir(tabela)) || !gatilhos.contains(gatilhoApagar(tabela)))
-            semGatilhos << tabela;
-    }
-    if (semGatilhos.isEmpty())
-        return true;
-    if (!executar(q, QStringLiteral("BEGIN IMMEDIATE"), erro))
-        return false;
-    QStringList falhas;
-    for (const QString &tabela : semGatilhos) {
-        QString motivo;
-        if (!executar(q, QStringLiteral("DELETE FROM contagem_linhas WHERE tabela = '%1'").arg(tabela), &motivo)
-            || !executar(q, sqlGatilho(tabela, true), &motivo) || !executar(q, sqlGatilho(tabela, false), &motivo))
-            falhas << motivo + QStringLiteral(" (") + tabela + QLatin1Char(')');
-    }
-    // A table that cannot have its triggers (one missing from a damaged store) is counted
-    // directly; the others keep theirs.
-    if (!executar(q, QStringLiteral("COMMIT"), erro)) {
-        q.exec(QStringLiteral("ROLLBACK"));
-        return false;
-    }
-    if (!falhas.isEmpty()) {
-        *erro = falhas.join(QStringLiteral("; "));
-        return false;
-    }
-    return true;
+    QStringList estruturas{QLatin1String(SQL_TABELA)};
+    for (const char *t : TABELAS_CONTADAS)
+        estruturas << sqlGatilho(QLatin1String(t), true) << sqlGatilho(QLatin1String(t), false);
+    return db_prepararDerivados(db, estruturas, {QStringLiteral("contagem_linhas")}, erro);
 }
 
 qint64 db_linhasContadas(DatabaseManager *db, const char *tabela)

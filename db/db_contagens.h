@@ -17,10 +17,10 @@ class QSqlDatabase;
 // Whether `tabela` is one of the tables counted this way.
 bool db_tabelaContada(const char *tabela);
 
-// Makes the count table and the triggers of every counted table, where missing (at every
-// open). A table whose triggers were missing loses its count row, which may have missed
-// rows meanwhile; it is counted again when asked. False with the reason in *erro.
-bool db_prepararContagens(QSqlDatabase &bd, QString *erro);
+// Makes the count table and the triggers of every counted table where any is missing (at
+// every open, db_prepararDerivados). The counts kept meanwhile, which may have missed
+// rows, are forgotten: each is counted again when asked. False with the reason in *erro.
+bool db_prepararContagens(DatabaseManager *db, QString *erro);
 
 // The rows of counted table `tabela`: its stored count, or, the first time, COUNT(*)
 // stored in one write transaction with the count. When the count cannot be kept (no

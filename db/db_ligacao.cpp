@@ -489,9 +489,10 @@ bool DatabaseManager::ligarSqlite(const QString &caminho)
         if (!q.exec(QString::fromUtf8(indice)))
             qWarning().noquote() << "DB: índice não criado —" << q.lastError().text();
     }
-    db_prepararResumosDosDias(this);
-    // The running counts of the history tables, for the sync page.
-    if (!db_prepararContagens(bd, &erro))
+    // The summaries of the sales reports and the running counts of the history tables.
+    if (!db_prepararResumosDosDias(this, &erro))
+        qWarning().noquote() << "DB: resumos dos relatórios não preparados —" << erro;
+    if (!db_prepararContagens(this, &erro))
         qWarning().noquote() << "DB: contagens das tabelas não preparadas —" << erro;
 
     if (existia) {

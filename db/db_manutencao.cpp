@@ -50,24 +50,22 @@ const char SQL_CURSORES[] = "'sync_cursor_docs','sync_cursor_consultas','sync_cu
 template<size_t N>
 bool apagarTabelas(DatabaseManager *db, const char *const (&tabelas)[N], QString *erro)
 {
-    for (const char *tabela : tabelas) {
-        const QString nome = QLatin1String(tabela);
-        const bool ok = db_semGatilhos(
-            db->baseDados(), {nome},
-            [&](QString *e) {
+    QStringList nomes;
+    for (const char *tabela : tabelas)
+        nomes << QLatin1String(tabela);
+    return db_semGatilhos(
+        db->baseDados(), nomes,
+        [&](QString *e) {
+            for (const QString &nome : std::as_const(nomes)) {
                 QSqlQuery q(db->baseDados());
-                if (db->executar(q, QStringLiteral("DELETE FROM %1").arg(nome)))
-                    return true;
-                *e = db->ultimoErro();
-                return false;
-            },
-            erro);
-        if (!ok) {
-            *erro += QStringLiteral(" (") + nome + QLatin1Char(')');
-            return false;
-        }
-    }
-    return true;
+                if (!db->executar(q, QStringLiteral("DELETE FROM %1").arg(nome))) {
+                    *e = db->ultimoErro() + QStringLiteral(" (") + nome + QLatin1Char(')');
+                    return false;
+                }
+            }
+            return true;
+        },
+        erro);
 }
 
 bool executarOuNomear(DatabaseManager *db, const QString &sql, const QString &sufixo, QString *erro)

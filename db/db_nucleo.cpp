@@ -3,6 +3,7 @@
 #include "db/instrucaopreparada.h"
 
 #include <QDebug>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -38,6 +39,33 @@ bool db_esvaziarSeExistirem(const QSqlDatabase &bd, const QStringList &tabelas, 
         }
     }
     return true;
+}
+
+bool db_prepararDerivados(DatabaseManager *db, const QStringList &estruturas, const QStringList &derivadas,
+                          QString *erro)
+{
+    static const QRegularExpression nome(QStringLiteral("IF NOT EXISTS (\\w+)"));
+    QStringList nomes;
+    for (const QString &sql : estruturas)
+        nomes << QLatin1Char('\'') + nome.match(sql).captured(1) + QLatin1Char('\'');
+    QSqlQuery existentes(db->baseDados());
+    if (existentes.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN (%1)")
+                            .arg(nomes.join(QLatin1Char(','))))
+        && existentes.next() && existentes.value(0).toInt() == estruturas.size())
+        return true;
+    existentes.finish();
+    return db->emTransacao(
+        [&](QString *e) {
+            QSqlQuery q(db->baseDados());
+            for (const QString &sql : estruturas) {
+                if (!q.exec(sql)) {
+                    *e = db_textoErro(q.lastError().text());
+                    return false;
+                }
+            }
+            return db_esvaziarSeExistirem(db->baseDados(), derivadas, e);
+        },
+        erro);
 }
 
 bool db_executarComValores(QSqlQuery &q, const QString &sql, const QVariantList &valores, QString *erro)

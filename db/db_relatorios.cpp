@@ -1,5 +1,7 @@
 // Sales summaries: the summary of a cash session (closing receipt) and the sales reports
-// of a range of days, as one map or day by day. Read-only.
+// of a range of days, as one map or day by day. The reports keep the sums of the days and
+// months they read in summary tables of the store (see "Day summaries" below); nothing
+// else is written.
 
 #include "app/databasemanager.h"
 #include "app/dinheiro.h"
@@ -14,7 +16,6 @@
 #include <QHash>
 #include <QMap>
 #include <QPair>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -460,6 +461,14 @@ Periodo periodoDosDias(const QString &de, const QString &ate, int posto)
 
 const char DIA_FORMATO[] = "yyyy-MM-dd";
 
+// A day as "yyyy-MM-dd", a month as "yyyy-MM": the keys of the summaries.
+QString textoDia(const QDate &dia) { return dia.toString(QLatin1String(DIA_FORMATO)); }
+QString textoMes(const QDate &dia) { return dia.toString(QStringLiteral("yyyy-MM")); }
+
+const QStringList TABELAS_DOS_RESUMOS = {QStringLiteral("resumo_dias"),           QStringLiteral("resumo_meses"),
+                                         QStringLiteral("resumo_dia_documentos"), QStringLiteral("resumo_dia_pagamentos"),
+                                         QStringLiteral("resumo_dia_artigos"),    QStringLiteral("resumo_mes_artigos")};
+
 // The triggers' statements that drop the marks of the day of document `doc`
 // ("NEW.doc_id") and of its month, when the month's summary reaches that day.
 QString apagarMarcaDoDocumento(const QString &doc)
@@ -565,8 +574,8 @@ const QStringList &instrucoesDeSomarDias()
 // caller's transaction. False with the reason in *erro.
 bool somarDias(DatabaseManager *db, int posto, const QDate &primeiro, const QDate &ultimo, QString *erro)
 {
-    const QString de = primeiro.toString(QLatin1String(DIA_FORMATO));
-    const QString ate = ultimo.toString(QLatin1String(DIA_FORMATO));
+    const QString de = textoDia(primeiro);
+    const QString ate = textoDia(ultimo);
     for (const char *tabela : {"resumo_dia_documentos", "resumo_dia_pagamentos", "resumo_dia_artigos"}) {
         InstrucaoPreparada apagar(
             db, QStringLiteral("DELETE FROM %1 WHERE posto = ? AND dia >= ? AND dia <= ?").arg(QLatin1String(tabela)));
@@ -575,24 +584,23 @@ bool somarDias(DatabaseManager *db, int posto, const QDate &primeiro, const QDat
             return false;
         }
     }
+    const Periodo periodo = periodoDosDias(de, ate, posto);
     for (const QString &sql : instrucoesDeSomarDias()) {
         InstrucaoPreparada somar(db, sql);
-        if (!somar.correr({posto, de + QStringLiteral(" 00:00:00"), ate + QStringLiteral(" 23:59:59")})) {
+        if (!somar.correr(periodo.valores())) {
             *erro = somar.erro();
             return false;
         }
     }
     InstrucaoPreparada marcar(db, QStringLiteral("INSERT OR REPLACE INTO resumo_dias (posto, dia) VALUES (?, ?)"));
     for (QDate dia = primeiro; dia <= ultimo; dia = dia.addDays(1)) {
-        if (!marcar.correr({posto, dia.toString(QLatin1String(DIA_FORMATO))})) {
+        if (!marcar.correr({posto, textoDia(dia)})) {
             *erro = marcar.erro();
             return false;
         }
     }
     return true;
 }
-
-const char MES_FORMATO[] = "yyyy-MM";
 
 // The whole months within the days `inicio` to `fim`: the first day of the first and the
 // last day of the last. False when no month lies wholly within them.
@@ -628,9 +636,9 @@ QDate fimDoMesResumido(const QDate &primeiroDia, const QDate &cobertoAte)
 // with the reason in *erro.
 bool somarMes(DatabaseManager *db, int posto, const QDate &primeiroDia, const QDate &ateDia, QString *erro)
 {
-    const QString mes = primeiroDia.toString(QLatin1String(MES_FORMATO));
-    const QString de = primeiroDia.toString(QLatin1String(DIA_FORMATO));
-    const QString ate = ateDia.toString(QLatin1String(DIA_FORMATO));
+    const QString mes = textoMes(primeiroDia);
+    const QString de = textoDia(primeiroDia);
+    const QString ate = textoDia(ateDia);
     const struct {
         const char *sql;
         QVariantList valores;
@@ -663,14 +671,14 @@ bool resumosAtualizados(DatabaseManager *db, int posto, const QDate &inicio, con
     QSet<QString> dias;
     {
         InstrucaoPreparada q(db, QStringLiteral("SELECT dia FROM resumo_dias WHERE posto = ? AND dia >= ? AND dia <= ?"));
-        if (!q.correr({posto, inicio.toString(QLatin1String(DIA_FORMATO)), fim.toString(QLatin1String(DIA_FORMATO))}))
+        if (!q.correr({posto, textoDia(inicio), textoDia(fim)}))
             return false;
         while (q.next())
             dias.insert(q.value(0).toString());
     }
     QList<QPair<QDate, QDate>> porSomar;
     for (QDate dia = inicio; dia <= fim; dia = dia.addDays(1)) {
-        if (dias.contains(dia.toString(QLatin1String(DIA_FORMATO))))
+        if (dias.contains(textoDia(dia)))
             continue;
         if (!porSomar.isEmpty() && porSomar.last().second.addDays(1) == dia)
             porSomar.last().second = dia;
@@ -683,39 +691,34 @@ bool resumosAtualizados(DatabaseManager *db, int posto, const QDate &inicio, con
         QHash<QString, QString> meses;
         InstrucaoPreparada q(db, QStringLiteral("SELECT mes, ate_dia FROM resumo_meses WHERE posto = ? AND mes >= ? "
                                                 "AND mes <= ?"));
-        if (!q.correr({posto, primeiroMes.toString(QLatin1String(MES_FORMATO)),
-                       cobertoAte.toString(QLatin1String(MES_FORMATO))}))
+        if (!q.correr({posto, textoMes(primeiroMes), textoMes(cobertoAte)}))
             return false;
         while (q.next())
             meses.insert(q.value(0).toString(), q.value(1).toString());
         for (QDate mes = primeiroMes; mes <= cobertoAte; mes = mes.addMonths(1)) {
-            if (meses.value(mes.toString(QLatin1String(MES_FORMATO)))
-                != fimDoMesResumido(mes, cobertoAte).toString(QLatin1String(DIA_FORMATO)))
+            if (meses.value(textoMes(mes)) != textoDia(fimDoMesResumido(mes, cobertoAte)))
                 mesesPorSomar << mes;
         }
     }
     if (porSomar.isEmpty() && mesesPorSomar.isEmpty())
         return true;
 
-    InstrucaoPreparada comecar(db, QStringLiteral("BEGIN IMMEDIATE"));
-    if (!comecar.correr({})) {
-        avisar(QStringLiteral("resumos dos dias"), comecar.erro());
-        return false;
-    }
     QString erro;
-    bool ok = true;
-    for (const auto &run : std::as_const(porSomar))
-        ok = ok && somarDias(db, posto, run.first, run.second, &erro);
-    for (const QDate &mes : std::as_const(mesesPorSomar))
-        ok = ok && somarMes(db, posto, mes, fimDoMesResumido(mes, cobertoAte), &erro);
-    if (ok && !db->baseDados().commit()) {
-        erro = db->baseDados().lastError().text();
-        ok = false;
-    }
-    if (!ok) {
-        db->baseDados().rollback();
+    const bool ok = db->emTransacao(
+        [&](QString *e) {
+            for (const auto &dias : std::as_const(porSomar)) {
+                if (!somarDias(db, posto, dias.first, dias.second, e))
+                    return false;
+            }
+            for (const QDate &mes : std::as_const(mesesPorSomar)) {
+                if (!somarMes(db, posto, mes, fimDoMesResumido(mes, cobertoAte), e))
+                    return false;
+            }
+            return true;
+        },
+        &erro);
+    if (!ok)
         avisar(QStringLiteral("resumos dos dias"), erro);
-    }
     return ok;
 }
 
@@ -732,8 +735,7 @@ bool diasDoPeriodo(const QString &de, const QString &ate, QDate *inicio, QDate *
 {
     *inicio = QDate::fromString(de, QLatin1String(DIA_FORMATO));
     *fim = QDate::fromString(ate, QLatin1String(DIA_FORMATO));
-    return inicio->isValid() && fim->isValid() && *inicio <= *fim
-           && inicio->toString(QLatin1String(DIA_FORMATO)) == de && fim->toString(QLatin1String(DIA_FORMATO)) == ate;
+    return inicio->isValid() && fim->isValid() && *inicio <= *fim && textoDia(*inicio) == de && textoDia(*fim) == ate;
 }
 
 // The period of the days `inicio` to `fim`, read from their summaries when `resumos`
@@ -741,8 +743,8 @@ bool diasDoPeriodo(const QString &de, const QString &ate, QDate *inicio, QDate *
 Periodo periodoDosDias(DatabaseManager *db, const QDate &inicio, const QDate &fim, int posto, bool resumos,
                        const QDate &hoje)
 {
-    const QString de = inicio.toString(QLatin1String(DIA_FORMATO));
-    const QString ate = fim.toString(QLatin1String(DIA_FORMATO));
+    const QString de = textoDia(inicio);
+    const QString ate = textoDia(fim);
     Periodo p = periodoDosDias(de, ate, posto);
     if (!resumos)
         return p;
@@ -752,11 +754,11 @@ Periodo periodoDosDias(DatabaseManager *db, const QDate &inicio, const QDate &fi
     const QString nada = QStringLiteral("9"), nadaFim = QStringLiteral("0");
     QDate primeiroMes, cobertoAte;
     if (mesesResumidos(inicio, fim, hoje, &primeiroMes, &cobertoAte)) {
-        p.mesDe = primeiroMes.toString(QLatin1String(MES_FORMATO));
-        p.mesAte = cobertoAte.toString(QLatin1String(MES_FORMATO));
+        p.mesDe = textoMes(primeiroMes);
+        p.mesAte = textoMes(cobertoAte);
         p.antesDe = de;
-        p.antesAte = primeiroMes.addDays(-1).toString(QLatin1String(DIA_FORMATO));
-        p.depoisDe = cobertoAte.addDays(1).toString(QLatin1String(DIA_FORMATO));
+        p.antesAte = textoDia(primeiroMes.addDays(-1));
+        p.depoisDe = textoDia(cobertoAte.addDays(1));
         p.depoisAte = ate;
     } else {
         p.mesDe = p.depoisDe = nada;
@@ -770,48 +772,14 @@ Periodo periodoDosDias(DatabaseManager *db, const QDate &inicio, const QDate &fi
 
 } // namespace
 
-void db_prepararResumosDosDias(DatabaseManager *db)
+bool db_prepararResumosDosDias(DatabaseManager *db, QString *erro)
 {
-    // A store that has them all is left as it is, without taking the write lock.
-    const QStringList estruturas = estruturasDosResumos();
-    QStringList nomes;
-    static const QRegularExpression nome(QStringLiteral("IF NOT EXISTS (\\w+)"));
-    for (const QString &sql : estruturas)
-        nomes << QLatin1Char('\'') + nome.match(sql).captured(1) + QLatin1Char('\'');
-    QSqlQuery existentes(db->baseDados());
-    if (existentes.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN (%1)")
-                            .arg(nomes.join(QLatin1Char(','))))
-        && existentes.next() && existentes.value(0).toInt() == estruturas.size())
-        return;
-    existentes.finish();
-
-    // All or nothing: summaries without the triggers that keep them true would be read
-    // as if they were. Summaries kept while a trigger was missing may have missed changes:
-    // they are forgotten.
-    QString erro;
-    const bool ok = db->emTransacao(
-        [db, &estruturas](QString *e) {
-            for (const QString &sql : estruturas) {
-                QSqlQuery q(db->baseDados());
-                if (!q.exec(sql)) {
-                    *e = q.lastError().text();
-                    return false;
-                }
-            }
-            return db_esquecerResumos(db->baseDados(), e);
-        },
-        &erro);
-    if (!ok)
-        avisar(QStringLiteral("estruturas dos resumos dos dias"), erro);
+    return db_prepararDerivados(db, estruturasDosResumos(), TABELAS_DOS_RESUMOS, erro);
 }
 
 bool db_esquecerResumos(QSqlDatabase &bd, QString *erro)
 {
-    return db_esvaziarSeExistirem(bd,
-                                  {QStringLiteral("resumo_dias"), QStringLiteral("resumo_meses"),
-                                   QStringLiteral("resumo_dia_documentos"), QStringLiteral("resumo_dia_pagamentos"),
-                                   QStringLiteral("resumo_dia_artigos"), QStringLiteral("resumo_mes_artigos")},
-                                  erro);
+    return db_esvaziarSeExistirem(bd, TABELAS_DOS_RESUMOS, erro);
 }
 
 ResumoVendasPeriodo DatabaseManager::resumoFechoCaixa(int sessaoId, int posto)
@@ -859,7 +827,7 @@ QVariantList DatabaseManager::relatorioVendasDiarioQml(const QString &de, const 
     const QDate hoje = agoraLocal().date();
     const bool resumos = resumosAtualizados(this, posto, inicio, fim, hoje);
     for (QDate dia = inicio; dia <= fim; dia = dia.addDays(1)) {
-        const QString texto = dia.toString(formato);
+        const QString texto = textoDia(dia);
         QVariantMap mapa = mapaRelatorio(lerRelatorio(this, periodoDosDias(this, dia, dia, posto, resumos, hoje)));
         if (mapa.value(QStringLiteral("nDocs"), 0).toInt() > 0) {
             mapa.insert(QStringLiteral("data"), texto);
