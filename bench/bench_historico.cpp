@@ -51,10 +51,11 @@
 //   month's report: 11 / 71 / 574 ms before; 9 / 38 / 44-59 ms after, at 10,000 / 100,000 /
 //   1,000,000 documents; with that day's sales going on (its day summed again) 11 / 43 /
 //   76-102 ms;
-//   day by day: 18 / 127 / 1,103 ms before; 10 / 56 / 297-384 ms after (329-414 ms with
-//   the day's sales). At 1,000,000 the generated store sells about 3,000 of its 5,000
-//   articles a day, so the month day by day hands out some 90,000 article rows; reading
-//   and handing them out is most of that time, the summing is gone;
+//   day by day: 18 / 127 / 1,103 ms before; 10 / 56 / 297-384 ms after, 339-363 ms in
+//   repeated runs (329-414 ms with the day's sales). At 1,000,000 the generated store sells
+//   about 3,000 of its 5,000 articles a day, so the month day by day hands out some 90,000
+//   article rows: per day about 1 ms of SQLite, 5 ms of fetching the rows through
+//   QSqlQuery and 2 ms of building the maps; the summing is gone;
 //   the first report of a month not read before sums its 30 days: 29 / 180-283 / 1,122-
 //   2,261 ms.
 // The history restore takes the summaries' and counts' triggers off for its rows: ×1.04-
