@@ -11,10 +11,25 @@ qint64 emCentimos(double valor)
 {
     if (!std::isfinite(valor))
         return 0;
+    const double modulo = std::fabs(valor);
+    if (modulo < 1e9) {
+        // Below 1e9 the decimal text of 15 significant digits (below) lies within 5e-5 of a
+        // cent of the value, and the product here within 2e-5 of a cent of the exact one:
+        // unless the value lies within a thousandth of a cent of a half cent, it rounds to
+        // the cents that text would, without printing it. A report rounds tens of
+        // thousands of sums.
+        const double centimos = modulo * 100.0;
+        const double inteiros = std::floor(centimos);
+        const double fracao = centimos - inteiros;
+        if (std::fabs(fracao - 0.5) > 1e-3) {
+            const qint64 c = static_cast<qint64>(inteiros) + (fracao > 0.5 ? 1 : 0);
+            return valor < 0 ? -c : c;
+        }
+    }
     // Round the decimal amount the value stands for ("1.005"), not its binary
     // neighbour (1.00499999...): 15 significant digits recover that decimal text.
     char texto[64];
-    std::snprintf(texto, sizeof texto, "%.15g", std::fabs(valor));
+    std::snprintf(texto, sizeof texto, "%.15g", modulo);
     if (std::strchr(texto, 'e')) {
         // Beyond what 64 bits of cents hold the count saturates (llround would overflow).
         const double centimos = valor * 100.0;

@@ -176,7 +176,8 @@ const Instrucoes &instrucoesDiretas()
                                       "JOIN docs d ON d.id = p.doc_id WHERE %1 GROUP BY p.metodo_label "
                                       "ORDER BY SUM(p.valor) DESC")
                            .arg(condicaoVendas());
-        r.linhas = QStringLiteral("SELECT l.codigo, MAX(l.designacao), COALESCE(SUM(l.quantidade), 0), "
+        r.linhas = QStringLiteral("SELECT CAST(l.codigo AS BLOB), CAST(MAX(l.designacao) AS BLOB), "
+                                  "COALESCE(SUM(l.quantidade), 0), "
                                   "COALESCE(SUM(l.valor), 0) FROM doc_linhas l JOIN docs d ON d.id = l.doc_id "
                                   "WHERE %1 GROUP BY l.codigo ORDER BY SUM(l.valor) DESC")
                        .arg(condicaoVendas());
@@ -211,7 +212,8 @@ const Instrucoes &instrucoesPorDias()
                            .arg(dias, foraDeForma);
         const QString artigosDosDias =
             QStringLiteral("SELECT codigo, designacao, quantidade, valor FROM resumo_dia_artigos WHERE %1").arg(dias);
-        r.linhas = QStringLiteral("SELECT r.codigo, MAX(r.designacao), COALESCE(SUM(r.quantidade), 0), "
+        r.linhas = QStringLiteral("SELECT CAST(r.codigo AS BLOB), CAST(MAX(r.designacao) AS BLOB), "
+                                  "COALESCE(SUM(r.quantidade), 0), "
                                   "COALESCE(SUM(r.valor), 0) FROM ("
                                   "SELECT codigo, designacao, quantidade, valor FROM resumo_mes_artigos "
                                   "WHERE posto = ? AND mes >= ? AND mes <= ? "
@@ -223,6 +225,14 @@ const Instrucoes &instrucoesPorDias()
         return r;
     }();
     return i;
+}
+
+// The article statements give code and designation as their UTF-8 bytes (CAST ... AS
+// BLOB): read as text, the driver has SQLite convert each one to UTF-16 first, which took
+// a sixth of a busy month's day-by-day report (thousands of articles a day).
+QString textoDosBytes(const QVariant &bytes)
+{
+    return QString::fromUtf8(bytes.toByteArray());
 }
 
 // Each row is one group of (operator, the four slots' rates). The totals and the
@@ -304,16 +314,16 @@ Relatorio lerRelatorio(DatabaseManager *db, const Periodo &p)
         }
     }
     // A day's summary holds one row per article already, kept in the order of its total.
-    InstrucaoPreparada linhas(db, p.umDiaEmOrdem() ? QStringLiteral("SELECT codigo, designacao, quantidade, valor "
-                                                                    "FROM resumo_dia_artigos WHERE posto = ? AND "
-                                                                    "dia = ? ORDER BY valor DESC")
+    InstrucaoPreparada linhas(db, p.umDiaEmOrdem() ? QStringLiteral("SELECT CAST(codigo AS BLOB), CAST(designacao AS "
+                                                                    "BLOB), quantidade, valor FROM resumo_dia_artigos "
+                                                                    "WHERE posto = ? AND dia = ? ORDER BY valor DESC")
                                                    : instrucoes.linhas);
     if (consultarPeriodo(linhas, p.umDiaEmOrdem() ? QVariantList{p.posto, p.diaDe} : p.valoresArtigos(),
                          QStringLiteral("vendas por artigo"))) {
         while (linhas.next()) {
             VendaArtigo v;
-            v.codigo = linhas.value(0).toString();
-            v.designacao = linhas.value(1).toString();
+            v.codigo = textoDosBytes(linhas.value(0));
+            v.designacao = textoDosBytes(linhas.value(1));
             v.qtd = linhas.value(2).toDouble();
             v.total = arredondarCentimos(linhas.value(3).toDouble());
             r.vendasArtigos << v;

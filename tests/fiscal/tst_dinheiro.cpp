@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include <cmath>
 #include <limits>
 
 class TstDinheiro : public QObject
@@ -13,6 +14,7 @@ class TstDinheiro : public QObject
 private Q_SLOTS:
     void arredondamento_data();
     void arredondamento();
+    void meiosCentimosEmTodaAEscala();
     void comparacao();
     void valoresExtremos_data();
     void valoresExtremos();
@@ -49,6 +51,28 @@ void TstDinheiro::arredondamento()
     QFETCH(qint64, centimos);
     QCOMPARE(emCentimos(valor), centimos);
     QCOMPARE(arredondarCentimos(valor), static_cast<double>(centimos) / 100.0);
+}
+
+// Halves of a cent and the amounts around them, from cents to a billion: a half cent
+// rounds up, as do both of its binary neighbours (they print as the same decimal), and a
+// tenth of a thousandth either side of it decides the cent.
+void TstDinheiro::meiosCentimosEmTodaAEscala()
+{
+    for (qint64 n = 0; n < 100000000000LL; n = n * 7 / 5 + 1) {
+        const double meio = double(2 * n + 1) / 200.0;
+        const double abaixo = std::nextafter(meio, 0.0);
+        const double acima = std::nextafter(meio, 1e300);
+        const double quaseMeio = double(n) / 100.0 + 0.0049;
+        const double passaMeio = double(n) / 100.0 + 0.0051;
+        for (const double sinal : {1.0, -1.0}) {
+            const qint64 s = qint64(sinal);
+            QCOMPARE(emCentimos(sinal * meio), s * (n + 1));
+            QCOMPARE(emCentimos(sinal * abaixo), s * (n + 1));
+            QCOMPARE(emCentimos(sinal * acima), s * (n + 1));
+            QCOMPARE(emCentimos(sinal * quaseMeio), s * n);
+            QCOMPARE(emCentimos(sinal * passaMeio), s * (n + 1));
+        }
+    }
 }
 
 void TstDinheiro::comparacao()
