@@ -48,16 +48,18 @@
 //
 // The sales reports (Release, read as on the month's last day), against the build before
 // the day and month summaries, side by side on the same stores:
-//   month's report: 11 / 71 / 574 ms before; 9 / 38 / 44-59 ms after, at 10,000 / 100,000 /
-//   1,000,000 documents; with that day's sales going on (its day summed again) 11 / 43 /
-//   76-102 ms;
-//   day by day: 18 / 127 / 1,103 ms before; 10 / 56 / 297-384 ms after, 339-363 ms in
-//   repeated runs (329-414 ms with the day's sales). At 1,000,000 the generated store sells
-//   about 3,000 of its 5,000 articles a day, so the month day by day hands out some 90,000
-//   article rows: per day about 1 ms of SQLite, 5 ms of fetching the rows through
-//   QSqlQuery and 2 ms of building the maps; the summing is gone;
-//   the first report of a month not read before sums its 30 days: 29 / 180-283 / 1,122-
-//   2,261 ms.
+//   month's report: 11 / 61-67 / 468-511 ms before; 8-9 / 28-33 / 36-43 ms after, at
+//   10,000 / 100,000 / 1,000,000 documents; with that day's sales going on (its day summed
+//   again) 9-10 / 35-40 / 69-80 ms;
+//   day by day: 17-18 / 116-125 / 921-927 ms before; 9-10 / 40-48 / 211-245 ms after
+//   (244-287 ms with the day's sales). At 1,000,000 the generated store sells about 3,000
+//   of its 5,000 articles a day, so the month day by day hands out some 90,000 article
+//   rows. Two costs per row dominated: rounding each total through printf (a fifth of the
+//   report, now skipped for amounts away from a half cent) and SQLite's conversion of each
+//   text to UTF-16 for the driver (a sixth, now read as UTF-8 bytes): 339-363 ms before
+//   those two;
+//   the first report of a month not read before sums its 30 days: 21-34 / 143-274 / 992-
+//   1,353 ms.
 // The history restore takes the summaries' and counts' triggers off for its rows: ×1.04-
 // 1.11 the time of the restore before them on the same reply (10,000 and 100,000), where
 // keeping the triggers made it ×1.28-1.86.
