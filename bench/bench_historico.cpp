@@ -48,7 +48,7 @@
 //
 // The sales reports (Release, read as on the month's last day), against the build before
 // the day and month summaries, side by side on the same stores:
-//   month's report: 11 / 61-67 / 468-511 ms before; 8-9 / 28-33 / 36-43 ms after, at
+//   month's report: 11 / 61-67 / 468-511 ms before; 7-9 / 28-33 / 36-43 ms after, at
 //   10,000 / 100,000 / 1,000,000 documents; with that day's sales going on (its day summed
 //   again) 9-10 / 35-40 / 69-80 ms;
 //   day by day: 17-18 / 116-125 / 921-927 ms before; 9-10 / 40-48 / 211-245 ms after
