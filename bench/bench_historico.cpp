@@ -28,8 +28,8 @@
 // its commit as a child program that answers "--restaurar"):
 //   10,000 documents: 2.3-2.7 s against 2.3-4.7 s (×0.5-1.15), peak 32-34 MB against 180 MB;
 //   100,000 documents: 26.1 s against 26.7 s (×0.98) and 24.2 s against 22.7 s (×1.07),
-//   peak 61-62 MB against 1,586 MB; with the summaries' and counts' triggers (below) and
-//   the faster rounding, 17.5 s against 16.3 s (×1.07), peak 64 MB;
+//   peak 61-62 MB against 1,586 MB; now, with the summaries' and counts' triggers taken
+//   off for its rows (below), 17.5 s against 16.3 s (×1.07), peak 64 MB;
 //   850,000 documents (a 1,938 MB reply): 146.9 s against 151.7 s (×0.97), peak 66 MB
 //   against 13,321 MB;
 //   1,000,000 documents (a 2,281 MB reply): 190.6 s, peak 69 MB. The in-memory restore
