@@ -72,6 +72,10 @@ QString db_codigoMetodoPagamento(int numero);
 // preparation, when that failed) in *erro.
 bool db_executarComValores(QSqlQuery &q, const QString &sql, const QVariantList &valores, QString *erro = nullptr);
 
+// Whether the connection's file holds the table `tabela`, in *existe. False with the
+// driver's text in *erro when that cannot be told.
+bool db_tabelaExiste(const QSqlDatabase &bd, const QString &tabela, bool *existe, QString *erro);
+
 // Empties the tables of `tabelas` that exist on the connection (the others are skipped),
 // inside the caller's transaction. False with the driver's text in *erro.
 bool db_esvaziarSeExistirem(const QSqlDatabase &bd, const QStringList &tabelas, QString *erro);

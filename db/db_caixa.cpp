@@ -91,7 +91,7 @@ QString dataHoraTexto(const QVariant &valor)
         return QString();
     const QDateTime dt = valor.toDateTime();
     if (dt.isValid())
-        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return dt.toString(FORMATO_MOMENTO);
     return valor.toString();
 }
 

@@ -117,14 +117,11 @@ qint64 db_linhasContadas(DatabaseManager *db, const char *tabela)
 
 bool db_esquecerContagens(QSqlDatabase &bd, const QStringList &tabelas, QString *erro)
 {
-    QSqlQuery existe(bd);
-    if (!existe.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'contagem_linhas'"))) {
-        *erro = db_textoErro(existe.lastError().text());
+    bool existe = false;
+    if (!db_tabelaExiste(bd, QStringLiteral("contagem_linhas"), &existe, erro))
         return false;
-    }
-    if (!existe.next())
+    if (!existe)
         return true;
-    existe.finish();
     for (const QString &tabela : tabelas) {
         QSqlQuery q(bd);
         if (db_tabelaContada(tabela.toLatin1().constData())

@@ -18,21 +18,26 @@ QString db_novoUid()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-bool db_esvaziarSeExistirem(const QSqlDatabase &bd, const QStringList &tabelas, QString *erro)
+bool db_tabelaExiste(const QSqlDatabase &bd, const QString &tabela, bool *existe, QString *erro)
 {
     QSqlQuery q(bd);
+    if (!db_executarComValores(q, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                               {tabela}, erro)) {
+        if (erro)
+            *erro = db_textoErro(*erro);
+        return false;
+    }
+    *existe = q.next();
+    return true;
+}
+
+bool db_esvaziarSeExistirem(const QSqlDatabase &bd, const QStringList &tabelas, QString *erro)
+{
     for (const QString &tabela : tabelas) {
-        if (!q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"))) {
-            *erro = db_textoErro(q.lastError().text());
+        bool existe = false;
+        if (!db_tabelaExiste(bd, tabela, &existe, erro))
             return false;
-        }
-        q.addBindValue(tabela);
-        if (!q.exec()) {
-            *erro = db_textoErro(q.lastError().text());
-            return false;
-        }
-        const bool existe = q.next();
-        q.finish();
+        QSqlQuery q(bd);
         if (existe && !q.exec(QStringLiteral("DELETE FROM \"%1\"").arg(tabela))) {
             *erro = db_textoErro(q.lastError().text()) + QStringLiteral(" (") + tabela + QLatin1Char(')');
             return false;

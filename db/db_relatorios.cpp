@@ -801,7 +801,7 @@ ResumoVendasPeriodo DatabaseManager::resumoFechoCaixa(int sessaoId, int posto)
         return r;
     // An open session runs up to the till's moment, which no document of it is after.
     if (p.ate.isEmpty())
-        p.ate = momentoNuncaAtras(posto).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        p.ate = dataHoraTexto(momentoNuncaAtras(posto));
 
     const Relatorio vendas = lerRelatorio(this, p);
     r.nDocs = vendas.totais.nDocs;
