@@ -5,6 +5,8 @@
 #include "app/i18n.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QPair>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -167,18 +169,26 @@ DocumentoEmitido DatabaseManager::prepararReimpressao(
             r.pagamentos << ParcelaPagamento { metodo, r.total, 0 };
     }
 
-    // Every line of the document, whatever it printed as.
+    // Every line of the document, whatever it printed as. The receipt joins the lines of
+    // one article into one row; the stored lines keep the article's code and description,
+    // not its id, so the lines that share both get one number in place of the id (not the
+    // catalogue's) and the copy prints the rows the original printed.
     QSqlQuery l(bd);
-    if (l.prepare(QStringLiteral("SELECT designacao, quantidade, preco_unit, iva FROM doc_linhas "
+    if (l.prepare(QStringLiteral("SELECT designacao, quantidade, preco_unit, iva, codigo FROM doc_linhas "
                                  "WHERE doc_id = ? ORDER BY linha_f"))) {
         l.addBindValue(doc_id);
         if (l.exec()) {
+            QHash<QPair<QString, QString>, int> artigoDasLinhas;
             while (l.next()) {
                 ItemComanda item;
                 item.designacao = textoDe(l.value(0));
                 item.quantidade = l.value(1).toDouble();
                 item.preco_unit = l.value(2).toDouble();
                 item.iva = l.value(3).toDouble();
+                item.codigo = textoDe(l.value(4));
+                const QPair<QString, QString> artigo(item.codigo, item.designacao);
+                item.artigo_id = artigoDasLinhas.value(artigo, int(artigoDasLinhas.size()) + 1);
+                artigoDasLinhas.insert(artigo, item.artigo_id);
                 itens << item;
             }
         }

@@ -19,10 +19,16 @@ QString esc(const QString &texto)
     return texto.toHtmlEscaped();
 }
 
-// Whole quantities print without decimals, others with 2 and ".".
+// Whole quantities print without decimals, others with 2 and "." (0.50, 1.25), or with
+// the third a weighed quantity has (0.125 kg), so quantity x unit price reads as the row's
+// total. Read to the thousandth a quantity is stored with, so lines of 0.7 and 0.3 joined
+// print 1.
 QString textoQuantidade(double q)
 {
-    return q == std::trunc(q) ? QString::number(q, 'f', 0) : QString::number(q, 'f', 2);
+    const QString milesimas = QString::number(q, 'f', 3);
+    if (milesimas.endsWith(QLatin1String(".000")))
+        return QString::number(q, 'f', 0);
+    return milesimas.endsWith(QLatin1Char('0')) ? QString::number(q, 'f', 2) : milesimas;
 }
 
 // A VAT rate prints its integer part: 13.5 prints 13.
@@ -240,22 +246,22 @@ QList<ArtigoRecibo> agruparArtigosRecibo(const QList<ItemComanda> &itens)
     QList<ArtigoRecibo> artigos;
     QHash<int, int> posicaoDoArtigo;
     for (const ItemComanda &item : itens) {
-        // Each line as the document stores it, so the rows add up to the TOTAL.
-        const double valor = FiscalManager::valorLinha(item);
         const double bruto = item.preco_unit * item.quantidade;
         if (item.artigo_id > 0) {
             const auto it = posicaoDoArtigo.constFind(item.artigo_id);
             if (it != posicaoDoArtigo.constEnd()) {
                 ArtigoRecibo &a = artigos[it.value()];
                 a.quantidade += item.quantidade;
-                a.total = arredondarCentimos(a.total + valor);
                 a.bruto += bruto;
                 continue;
             }
             posicaoDoArtigo.insert(item.artigo_id, artigos.size());
         }
-        artigos.append({item.designacao, item.iva, item.quantidade, valor, bruto});
+        artigos.append({item.designacao, item.iva, item.quantidade, 0, bruto});
     }
+    // Rounded once per row, as the bill's total is: two half portions at 7.25 are 7.25.
+    for (ArtigoRecibo &a : artigos)
+        a.total = arredondarCentimos(a.bruto);
     return artigos;
 }
 

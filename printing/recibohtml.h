@@ -30,17 +30,17 @@ struct ArtigoRecibo {
     QString designacao;
     double iva = 0;
     double quantidade = 0;
-    double total = 0; // sum of the lines' values as the document stores them (each rounded to cents)
+    double total = 0; // bruto rounded to cents
     double bruto = 0; // sum of unit price x quantity, not rounded
 
     // The mean unit price of the merged lines; 0 when the quantity is not positive. Taken
-    // from the unrounded values, so half a portion at 7.25 prints 7.25, not 7.26.
+    // from the unrounded sum, so the row reads quantity x unit price = total: half a
+    // portion at 7.25 prints 7.25 and 3.63.
     double precoUnit() const { return quantidade > 0 ? bruto / quantidade : 0.0; }
 };
 
 // The lines merged per article, in order of the article's first line, with that line's
-// description and VAT rate. Lines without an article (id 0 or below, as second copies
-// read back from storage may carry) keep a row each.
+// description and VAT rate. Lines without an article (id 0 or below) keep a row each.
 QList<ArtigoRecibo> agruparArtigosRecibo(const QList<ItemComanda> &itens);
 
 struct DataHoraRecibo {

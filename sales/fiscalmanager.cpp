@@ -7,6 +7,8 @@
 #include <QMap>
 #include <QStringList>
 
+#include <iterator>
+
 namespace {
 
 // The VAT rate in hundredths of a percent, rounded half away from zero: the bucket key.
@@ -80,35 +82,35 @@ double valorLinha(const ItemComanda &item)
 
 double totalDocumento(const QList<ItemComanda> &itens)
 {
-    qint64 centimos = 0;
+    double soma = 0;
     for (const ItemComanda &item : itens)
-        centimos += emCentimos(item.preco_unit * item.quantidade);
-    return deCentimos(centimos);
+        soma += item.preco_unit * item.quantidade;
+    return deCentimos(emCentimos(soma));
 }
 
 QList<ResumoTaxaIva> resumoIva(const QList<ItemComanda> &itens)
 {
-    struct Balde {
-        double base = 0;     // unrounded sum of the lines' bases
-        qint64 bruto = 0;    // sum of the rounded line values, in cents
-    };
-    QMap<qint64, Balde> baldes; // ordered by key: ascending rate
+    QMap<qint64, double> brutos; // unrounded sum of each rate's lines, ordered by key: ascending rate
+    for (const ItemComanda &item : itens)
+        brutos[chaveTaxa(item.iva)] += item.preco_unit * item.quantidade;
 
-    for (const ItemComanda &item : itens) {
-        const qint64 linha = emCentimos(item.preco_unit * item.quantidade);
-        Balde &balde = baldes[chaveTaxa(item.iva)];
-        balde.base += deCentimos(linha) / (item.iva / 100.0 + 1.0);
-        balde.bruto += linha;
-    }
-
+    // Each bucket's amount is rounded where the running sum of the buckets is, so the
+    // amounts add up to the document total exactly (the last running sum is that total).
+    const qint64 total = emCentimos(totalDocumento(itens));
     QList<ResumoTaxaIva> resumo;
-    resumo.reserve(baldes.size());
-    for (auto it = baldes.cbegin(); it != baldes.cend(); ++it) {
-        const qint64 base = emCentimos(it->base);
+    resumo.reserve(brutos.size());
+    double acumulado = 0;
+    qint64 ateAqui = 0;
+    for (auto it = brutos.cbegin(); it != brutos.cend(); ++it) {
+        acumulado += it.value();
+        const qint64 ateEste = std::next(it) == brutos.cend() ? total : emCentimos(acumulado);
+        const qint64 bruto = ateEste - ateAqui;
+        ateAqui = ateEste;
         ResumoTaxaIva r;
         r.taxa = static_cast<double>(it.key()) / 100.0;
+        const qint64 base = emCentimos(deCentimos(bruto) / (r.taxa / 100.0 + 1.0));
         r.base = deCentimos(base);
-        r.valor = deCentimos(it->bruto - base);
+        r.valor = deCentimos(bruto - base);
         resumo.append(r);
     }
     return resumo;

@@ -31,16 +31,19 @@ bool linhasAceitaveis(const QList<ItemComanda> &itens);
 // An amount of cents as a machine text: 2 decimals, "." as separator ("-0.50").
 QString textoCentimos(qint64 centimos);
 
-// The value of one line, VAT included, rounded to cents (halves away from zero).
+// The value of one line, VAT included, rounded to cents (halves away from zero): what the
+// document stores for the line.
 double valorLinha(const ItemComanda &item);
 
-// The document total: the sum of the rounded line values, so the printed lines add up
-// to the printed total.
+// The bill's total: unit price x quantity added up over the lines and rounded to cents
+// once, so two half portions of a 7.25 dish cost 7.25. The rounded line values may add
+// up to a few cents more or less.
 double totalDocumento(const QList<ItemComanda> &itens);
 
 // One bucket per VAT rate (rates equal to the hundredth share a bucket), in ascending
-// rate. Each bucket's base is rounded to cents and its VAT is the rest of the bucket's
-// line values, so base + VAT is exactly the sum of its lines.
+// rate. A bucket's amount is its lines' unrounded sum, rounded where the running sum of
+// the buckets is, so the buckets' amounts add up to totalDocumento exactly; its base is
+// that amount without VAT, rounded to cents, and its VAT is the rest.
 QList<ResumoTaxaIva> resumoIva(const QList<ItemComanda> &itens);
 
 // The text whose SHA-1 digest signs a document: date, system date and time, the

@@ -448,8 +448,8 @@ void PagamentoWidget::carregarVenda(int conta_id, const QList<ItemComanda> &iten
     operadorId = operador_id;
     this->itens = itens;
     consultaIds = consulta_ids;
-    // The amount due is what the document will carry for these lines (each line rounded
-    // to cents, then added up), so paying exactly what the page shows is always accepted.
+    // The amount due is what the document will carry for these lines (price x quantity
+    // added up, rounded once), so paying exactly what the page shows is always accepted.
     // The order page hands over the same figure; the lines decide should they differ.
     Q_UNUSED(total)
     this->total = FiscalManager::totalDocumento(itens);
@@ -482,11 +482,12 @@ void PagamentoWidget::mostrarResumo()
 {
     const QString moeda = AppFiscal::moeda();
     QString html = QStringLiteral("<table style='width:100%; border-collapse:collapse; font-size:17px;'>");
-    qlonglong artigos = 0;
+    // The count adds up the quantities with their fractions, as the rows show them: two
+    // half portions are 1, never 0.
+    double artigos = 0;
     for (const ItemComanda &item : itens) {
-        // The count takes whole units only; the line shows its quantity with any fraction.
-        const double q = std::isfinite(item.quantidade) ? std::trunc(item.quantidade) : 0.0;
-        artigos += static_cast<qlonglong>(q);
+        if (std::isfinite(item.quantidade))
+            artigos += item.quantidade;
         html += QStringLiteral(
                     "<tr><td style='color:%5; padding:7px 4px; border-bottom:1px solid %6;'>"
                     "%1&times;&nbsp; %2</td><td style='color:%7; text-align:right; padding:7px 4px; "
@@ -498,7 +499,7 @@ void PagamentoWidget::mostrarResumo()
                 "<tr><td colspan='2' style='padding-top:10px;'></td></tr><tr><td style='color:%5; "
                 "font-size:15px; padding:2px 4px;'>%1</td><td style='color:%6; font-size:19px; "
                 "font-weight:bold; text-align:right; padding:2px 4px;'>%2: %3%4</td></tr></table>")
-                .arg(t("pagamento.artigos_count", {{QStringLiteral("n"), artigos}}), t("comanda.total"), moeda,
+                .arg(t("pagamento.artigos_count", {{QStringLiteral("n"), textoQuantidadeEcra(artigos)}}), t("comanda.total"), moeda,
                      numeroFormatado(this->total), cor::textoSecundario, cor::textoBrilhante);
     lblResumo->setText(html);
     // The summary's scroll area measures its content again on a layout request only, and

@@ -87,6 +87,24 @@ QList<RegrasVenda::ParcelaAceite> aceitarParcelas(const QList<ParcelaPagamento> 
     return aceites;
 }
 
+// A payment a cent off the total is accepted; the cent is taken up by the last part that
+// stays above 0 with it, so the stored parts settle the document's total exactly. Cash
+// keeps what was tendered (a cent less to settle is a cent more change); any other part
+// is tendered what it settles.
+void acertarParcelas(QList<RegrasVenda::ParcelaAceite> *parcelas, qint64 diferenca)
+{
+    for (qsizetype i = parcelas->size() - 1; i >= 0 && diferenca != 0; --i) {
+        RegrasVenda::ParcelaAceite &p = (*parcelas)[i];
+        const qint64 valor = p.valor + diferenca;
+        if (valor <= 0)
+            continue;
+        p.valor = valor;
+        if (p.metodo != QLatin1String("cash") || valor > p.recebido)
+            p.recebido = valor;
+        return;
+    }
+}
+
 // `num_form_pag` and `des_form_pag` of the accepted parts: one part names its method and
 // the document total, several parts are method 5 and list each part's amount.
 void descreverPagamento(RegrasVenda::DecisaoVenda *d)
@@ -205,15 +223,19 @@ DecisaoVenda decidirVenda(const EntradaVenda &entrada)
         d.erro = I18n::t(QStringLiteral("erro.forma_pagamento_falta"));
         return d;
     }
+    qint64 soma = 0;
+    for (const ParcelaAceite &p : d.parcelas)
+        soma += p.valor;
+    if (std::llabs(soma - d.totais.total) > 1) {
+        d.erro = I18n::t(QStringLiteral("erro.soma_pagamentos"),
+                         {{QStringLiteral("pago"), textoCentimos(soma)},
+                          {QStringLiteral("total"), textoCentimos(d.totais.total)}});
+        return d;
+    }
+    acertarParcelas(&d.parcelas, d.totais.total - soma);
     for (const ParcelaAceite &p : d.parcelas) {
         d.somaValor += p.valor;
         d.recebido += p.recebido;
-    }
-    if (std::llabs(d.somaValor - d.totais.total) > 1) {
-        d.erro = I18n::t(QStringLiteral("erro.soma_pagamentos"),
-                         {{QStringLiteral("pago"), textoCentimos(d.somaValor)},
-                          {QStringLiteral("total"), textoCentimos(d.totais.total)}});
-        return d;
     }
     d.troco = d.recebido - d.somaValor;
     descreverPagamento(&d);

@@ -32,8 +32,8 @@ struct EntradaVenda {
     Comprador comprador;
 };
 
-// A document's totals, in cents: the lines' rounded values added up, and the sums of
-// the VAT buckets' bases and VAT amounts.
+// A document's totals, in cents: the bill's total (FiscalManager::totalDocumento), and
+// the sums of the VAT buckets' bases and VAT amounts, which add up to it.
 struct TotaisDocumento {
     QList<ResumoTaxaIva> baldes; // one per rate, ascending
     qint64 total = 0;
@@ -96,7 +96,8 @@ TotaisDocumento totaisDocumento(const QList<ItemComanda> &itens);
 
 // The whole decision: the refusals of recusaDaEntrada, then a closed till, then the parts
 // (none accepted, a sum off the total by more than a cent); else the type, totals, slots,
-// payment plan and buyer texts.
+// payment plan and buyer texts. Parts a cent off the total are accepted with that cent
+// taken up by the last part that can take it, so the stored parts settle the total.
 DecisaoVenda decidirVenda(const EntradaVenda &entrada);
 
 // The result fields a sale takes from its decision: type, total, change, the accepted

@@ -259,7 +259,10 @@ void TstGestaoDados::segundaViaDados()
     QCOMPARE(itens.at(0).designacao, QStringLiteral("Tosta"));
     QCOMPARE(itens.at(1).quantidade, 2.0);
     QCOMPARE(itens.at(1).preco_unit, 0.8);
-    QCOMPARE(itens.at(1).artigo_id, 0);
+    // Two articles: the receipt must not join them into one row.
+    QVERIFY(itens.at(0).artigo_id > 0);
+    QVERIFY(itens.at(1).artigo_id > 0);
+    QVERIFY(itens.at(0).artigo_id != itens.at(1).artigo_id);
     QVERIFY(itens.at(1).codigo.isEmpty());
 }
 

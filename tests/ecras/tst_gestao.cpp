@@ -564,8 +564,9 @@ void TstGestao::detalheDoDocumento()
     filho<QPushButton>(&w, "botaoVerDetalhe")->click();
     QCOMPARE(roteiro.titulos,
         QStringList { tx("gestao.documento_titulo", { { QStringLiteral("ref"), QStringLiteral("FS 260101A/1") } }) });
+    // A quantity with a fraction shows it, so quantity x price reads as the amount beside it.
     QCOMPARE(linhas,
-        (QList<QStringList> { { QStringLiteral("Bica"), QStringLiteral("2"), GestaoWidget::formatarValor(0.8),
+        (QList<QStringList> { { QStringLiteral("Bica"), QStringLiteral("1,5"), GestaoWidget::formatarValor(0.8),
                                   GestaoWidget::formatarValor(1.2) },
             { QStringLiteral("Tosta"), QStringLiteral("2"), GestaoWidget::formatarValor(3.25),
                 GestaoWidget::formatarValor(6.5) } }));

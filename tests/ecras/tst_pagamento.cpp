@@ -389,11 +389,11 @@ void TstPagamento::resumoDoPedido()
                           QStringLiteral("Balcão"), QStringLiteral("Ana"), 1, {}, 0);
     const QString html = w<QLabel *>(QStringLiteral("lblResumo"))->text();
     QVERIFY(html.startsWith(QStringLiteral("<table style='width:100%; border-collapse:collapse; font-size:17px;'>")));
-    // A quantity shows its fraction; the count takes whole units.
+    // A quantity shows its fraction, and the count adds the quantities up with theirs.
     QVERIFY2(html.contains(QStringLiteral("1,5&times;&nbsp; Bife &lt;grande&gt; &amp; batata</td>")), qPrintable(html));
     QVERIFY(html.contains(QStringLiteral(">€15,00</td>")));
     QVERIFY(html.contains(QStringLiteral("2&times;&nbsp; Cerveja</td>")));
-    QVERIFY(html.contains(QStringLiteral(">3 artigo(s)</td>")));
+    QVERIFY2(html.contains(QStringLiteral(">3,5 artigo(s)</td>")), qPrintable(html));
     QVERIFY(html.contains(QStringLiteral(">TOTAL: €18,00</td></tr></table>")));
     QCOMPARE(w<QLabel *>(QStringLiteral("lblTotal"))->text(), euro("18,00"));
     QCOMPARE(campo()->text(), QStringLiteral("18,00"));

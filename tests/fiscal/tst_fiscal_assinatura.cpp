@@ -109,12 +109,21 @@ void TstFiscalAssinatura::resumoIva_data()
     // 0.15 / 1.20 = 0.125 exactly: the half rounds away from zero.
     QTest::newRow("half base") << QList<ItemComanda>{linha(1, 0.15, 20)} << "20:0.13:0.02";
     QTest::newRow("half base negative") << QList<ItemComanda>{linha(-1, 0.15, 20)} << "20:-0.13:-0.02";
-    // Each line is rounded first (1.005 -> 1.01), so the bucket holds 2.02.
-    QTest::newRow("rounded lines, exempt")
-        << QList<ItemComanda>{linha(1, 1.005, 0), linha(1, 1.005, 0)} << "0:2.02:0.00";
-    // 2.02 / 1.23 = 1.6423 -> 1.64; VAT is the rest, 0.38.
-    QTest::newRow("rounded lines, 23")
-        << QList<ItemComanda>{linha(1, 1.005, 23), linha(1, 1.005, 23)} << "23:1.64:0.38";
+    // The lines are added up before rounding (1.005 + 1.005 = 2.01), not rounded each
+    // (1.01 + 1.01 = 2.02).
+    QTest::newRow("summed, then rounded, exempt")
+        << QList<ItemComanda>{linha(1, 1.005, 0), linha(1, 1.005, 0)} << "0:2.01:0.00";
+    // 2.01 / 1.23 = 1.634 -> 1.63; VAT is the rest, 0.38.
+    QTest::newRow("summed, then rounded, 23")
+        << QList<ItemComanda>{linha(1, 1.005, 23), linha(1, 1.005, 23)} << "23:1.63:0.38";
+    // Two half portions of 7.25: 7.25 (each line alone would be 3.63); 7.25 / 1.23 = 5.894.
+    QTest::newRow("two half portions")
+        << QList<ItemComanda>{linha(0.5, 7.25, 23), linha(0.5, 7.25, 23)} << "23:5.89:1.36";
+    // 0.625 at 6 % and 0.425 at 23 %, 1.05 in all: the first bucket takes 0.63, the second
+    // the rest of 1.05, 0.42 (not 0.43), so the buckets add up to the total.
+    // 0.63 / 1.06 = 0.594 -> 0.59; 0.42 / 1.23 = 0.341 -> 0.34.
+    QTest::newRow("half cents over two rates")
+        << QList<ItemComanda>{linha(0.5, 1.25, 6), linha(0.5, 0.85, 23)} << "6:0.59:0.04|23:0.34:0.08";
     // 0.5 x 3.15 = 1.575 -> 1.58; 1.58 / 1.13 = 1.398 -> 1.40.
     QTest::newRow("fractional quantity")
         << QList<ItemComanda>{linha(0.5, 3.15, 13)} << "13:1.40:0.18";
@@ -133,13 +142,14 @@ void TstFiscalAssinatura::totalIgualASomaDosBaldes()
                                    linha(2, 2.675, 13), linha(-1, 0.15, 20)};
     QCOMPARE(FiscalManager::valorLinha(itens.at(0)), 1.01);
     QCOMPARE(FiscalManager::valorLinha(itens.at(3)), 5.35);
-    // 1.01 + 1.01 + 1.01 (3 x 0.335 = 1.005) + 5.35 - 0.15
-    QCOMPARE(FiscalManager::totalDocumento(itens), 8.23);
+    // 1.005 + 1.005 + 1.005 (3 x 0.335) + 5.35 - 0.15 = 8.215, rounded once: 8.22 (the
+    // rounded lines would add up to 8.23).
+    QCOMPARE(FiscalManager::totalDocumento(itens), 8.22);
 
     qint64 soma = 0;
     for (const ResumoTaxaIva &r : FiscalManager::resumoIva(itens))
         soma += qRound64(r.base * 100) + qRound64(r.valor * 100);
-    QCOMPARE(soma, qint64(823));
+    QCOMPARE(soma, qint64(822));
 }
 
 void TstFiscalAssinatura::textoDoPrimeiroEDoSegundo()

@@ -197,12 +197,23 @@ void TstRegrasVenda::planoDePagamento_data()
                     {mb, -1, 0}, {cash, 0.004, 0}}
         << QStringList{"mb 615 615", "cash 615 1000"} << 5 << "M:|MB 6.15+CASH 6.15|R:16.15|T:3.85" << qint64(1615)
         << qint64(385);
-    // One part names the document's total; the parts may differ from it by a cent.
+    // One part names the document's total. Parts a cent off it are accepted, and the last
+    // part that stays above 0 takes the cent, so the parts settle the total; cash keeps
+    // what was tendered.
     QTest::newRow("um centimo a mais") << Parcelas{{QStringLiteral("outros"), 12.31, 0}}
-                                       << QStringList{"outros 1231 1231"} << 4 << "M:|OUTROS 12.30|R:12.31|T:0.00"
-                                       << qint64(1231) << qint64(0);
-    QTest::newRow("um centimo a menos") << Parcelas{{mb, 12.29, 0}} << QStringList{"mb 1229 1229"} << 1
-                                        << "M:|MB 12.30|R:12.29|T:0.00" << qint64(1229) << qint64(0);
+                                       << QStringList{"outros 1230 1230"} << 4 << "M:|OUTROS 12.30|R:12.30|T:0.00"
+                                       << qint64(1230) << qint64(0);
+    QTest::newRow("um centimo a menos") << Parcelas{{mb, 12.29, 0}} << QStringList{"mb 1230 1230"} << 1
+                                        << "M:|MB 12.30|R:12.30|T:0.00" << qint64(1230) << qint64(0);
+    QTest::newRow("um centimo a mais em numerario e troco")
+        << Parcelas{{mb, 10, 0}, {cash, 2.31, 5}} << QStringList{"mb 1000 1000", "cash 230 500"} << 5
+        << "M:|MB 10.00+CASH 2.30|R:15.00|T:2.70" << qint64(1500) << qint64(270);
+    QTest::newRow("um centimo a menos em numerario")
+        << Parcelas{{mb, 10, 0}, {cash, 2.29, 2.29}} << QStringList{"mb 1000 1000", "cash 230 230"} << 5
+        << "M:|MB 10.00+CASH 2.30|R:12.30|T:0.00" << qint64(1230) << qint64(0);
+    QTest::newRow("parte de um centimo nao fica a zero")
+        << Parcelas{{mb, 12.30, 0}, {QStringLiteral("outros"), 0.01, 0}} << QStringList{"mb 1229 1229", "outros 1 1"}
+        << 5 << "M:|MB 12.29+OUTROS 0.01|R:12.30|T:0.00" << qint64(1230) << qint64(0);
     QTest::newRow("meio centimo arredonda para cima") << Parcelas{{cash, 12.295, 0}} << QStringList{"cash 1230 1230"}
                                                       << 2 << "M:|CASH 12.30|R:12.30|T:0.00" << qint64(1230)
                                                       << qint64(0);

@@ -365,10 +365,14 @@ void TstVendas::parcelas_data()
     QTest::newRow("parcelas invalidas caem")
         << QVariantList{p("MB", 5), p("cash", 0), p("outros", -1), p("mbway", 12.30)} << 3
         << "M:|MBWAY 12.30|R:12.30|T:0.00" << 0.0 << QList<QVariantList>{{3, "MBWAY", 12.3}};
-    QTest::newRow("um centimo a mais") << QVariantList{p("outros", 12.31)} << 4 << "M:|OUTROS 12.30|R:12.31|T:0.00"
-                                       << 0.0 << QList<QVariantList>{{4, "OUTROS", 12.31}};
-    QTest::newRow("um centimo a menos") << QVariantList{p("mb", 12.29)} << 1 << "M:|MB 12.30|R:12.29|T:0.00" << 0.0
-                                        << QList<QVariantList>{{1, "MB", 12.29}};
+    // A cent off the total is accepted; the stored parts settle the total all the same.
+    QTest::newRow("um centimo a mais") << QVariantList{p("outros", 12.31)} << 4 << "M:|OUTROS 12.30|R:12.30|T:0.00"
+                                       << 0.0 << QList<QVariantList>{{4, "OUTROS", 12.3}};
+    QTest::newRow("um centimo a menos") << QVariantList{p("mb", 12.29)} << 1 << "M:|MB 12.30|R:12.30|T:0.00" << 0.0
+                                        << QList<QVariantList>{{1, "MB", 12.3}};
+    QTest::newRow("um centimo a mais em numerario") << QVariantList{p("mb", 10), p("cash", 2.31, 5)} << 5
+                                                    << "M:|MB 10.00+CASH 2.30|R:15.00|T:2.70" << 2.70
+                                                    << QList<QVariantList>{{1, "MB", 10.0}, {2, "CASH", 2.3}};
     QTest::newRow("parcela abaixo de meio centimo cai")
         << QVariantList{p("mb", 0.004), p("cash", 12.30)} << 2 << "M:|CASH 12.30|R:12.30|T:0.00" << 0.0
         << QList<QVariantList>{{2, "CASH", 12.3}};

@@ -339,7 +339,7 @@ QList<ComandaWidget::LinhaDesenhada> ComandaWidget::desenhoDaComanda() const
     struct Grupo {
         int primeira = 0;
         double total = 0;
-        qint64 centimos = 0; // the lines' sent parts, each valued as the document values a line
+        double bruto = 0; // unit price x sent part added up over the lines, not rounded
         int n = 0;
     };
     QList<Grupo> grupos;
@@ -356,13 +356,14 @@ QList<ComandaWidget::LinhaDesenhada> ComandaWidget::desenhoDaComanda() const
         }
         Grupo &g = grupos[it.value()];
         g.total += enviadas.at(i);
-        g.centimos += emCentimos(itens.at(i).preco_unit * enviadas.at(i));
+        g.bruto += itens.at(i).preco_unit * enviadas.at(i);
         ++g.n;
     }
     for (const Grupo &g : std::as_const(grupos)) {
         const ItemComanda &primeira = itens.at(g.primeira);
         const bool inteira = primeira.quantidade - enviadas.at(g.primeira) <= QTD_MINIMA;
-        linhas.append({g.primeira, primeira, g.total, false, g.n == 1 && inteira, deCentimos(g.centimos)});
+        linhas.append({g.primeira, primeira, g.total, false, g.n == 1 && inteira,
+                       arredondarCentimos(g.bruto)});
     }
 
     // New part of each line.
@@ -443,8 +444,8 @@ void ComandaWidget::atualizarComanda(bool redesenhar)
 {
     desenharLinhas(redesenhar);
 
-    // The amount the document will carry, so the bill shown is the bill paid; the stored
-    // bill (and the tables page's tile) holds the same.
+    // The amount the document will carry (price x quantity added up, rounded once), so the
+    // bill shown is the bill paid; the stored bill (and the tables page's tile) holds the same.
     const double total = FiscalManager::totalDocumento(itens);
     labelTotal->setText(AppFiscal::moeda() + QString::number(total, 'f', 2));
 

@@ -91,7 +91,7 @@ private:
         double quantidade = 0;
         bool destacar = false;
         bool mostrarComentarios = false;
-        double valor = 0; // the amount shown, in cents as the document values its lines
+        double valor = 0; // the amount shown: price x quantity of its lines added up, rounded to cents
         // Whether two rows look the same (the line they edit aside).
         bool mesmoDesenho(const LinhaDesenhada &outra) const;
     };

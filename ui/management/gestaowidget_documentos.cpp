@@ -4,6 +4,7 @@
 #include "ui/management/gestaowidget.h"
 
 #include "app/databasemanager.h"
+#include "app/dinheiro.h"
 #include "app/modal.h"
 #include "printing/receiptdialog.h"
 #include "ui/management/gestaoauxiliar.h"
@@ -150,7 +151,7 @@ void GestaoWidget::verDetalheDocumento()
     for (int i = 0; i < linhas.size(); ++i) {
         const LinhaDocumento &l = linhas.at(i);
         tabela->setItem(i, 0, new QTableWidgetItem(l.designacao));
-        tabela->setItem(i, 1, gestao::celulaCentrada(QString::number(l.quantidade, 'f', 0)));
+        tabela->setItem(i, 1, gestao::celulaCentrada(textoQuantidadeEcra(l.quantidade)));
         tabela->setItem(i, 2, itemValor(formatarValor(l.preco_unit)));
         tabela->setItem(i, 3, itemValor(formatarValor(l.valor)));
     }
