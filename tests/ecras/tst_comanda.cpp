@@ -408,7 +408,8 @@ void TstComanda::pagar()
     const QList<QVariant> args = pagar.at(0);
     QCOMPARE(args.at(0).toInt(), w->contaAtual());
     QCOMPARE(args.at(1).value<QList<ItemComanda>>().size(), 1);
-    // The document total of the lines, to the cent (not 0.30000000000000004).
+    // The lines' price x quantity added up and rounded once to the cent (not
+    // 0.30000000000000004).
     QCOMPARE(args.at(2).toDouble(), 0.3);
     QVERIFY(args.at(2).toDouble() != 0.1 * 3.0);
     QVERIFY(args.at(3).value<QList<int>>().isEmpty());

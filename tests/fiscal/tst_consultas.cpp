@@ -354,7 +354,7 @@ void TstConsultas::daComandaAoDocumento()
     QCOMPARE(args.at(0).toInt(), contaId);
     const QList<ItemComanda> itens = args.at(1).value<QList<ItemComanda>>();
     QCOMPARE(itens.size(), 2);
-    // Each line to the cent as the document stores it: 1.85175 -> 1.85 and 0.999 -> 1.00.
+    // Price x quantity added up and rounded once: 1.85175 + 0.999 = 2.85075, 2.85.
     QCOMPARE(emCentimos(args.at(2).toDouble()), 285);
     const QList<int> consultas = args.at(3).value<QList<int>>();
     QCOMPARE(consultas, pagina.consultasImpressas());

@@ -286,6 +286,17 @@ private Q_SLOTS:
         QTest::newRow("ordem da primeira ocorrência")
             << QList<ItemComanda>{linha(7, "Bica", 0.80, 1), linha(3, "Tosta", 3.00, 1), linha(7, "Bica", 0.80, 2)}
             << QStringList{tr("3", "Bica", "€0,80", "23", "€2,40") + tr("1", "Tosta", "€3,00", "23", "€3,00")};
+        // Joined rows total the unrounded products, rounded once: 4 x 3.625 = 14.50, not
+        // 4 x 3.63; each row reads quantity x unit price = total.
+        QTest::newRow("meias doses juntas")
+            << QList<ItemComanda>{linha(11, "Bitoque", 7.25, 0.5), linha(11, "Bitoque", 7.25, 0.5),
+                                  linha(11, "Bitoque", 7.25, 0.5), linha(11, "Bitoque", 7.25, 0.5)}
+            << QStringList{tr("2", "Bitoque", "€7,25", "23", "€14,50")};
+        QTest::newRow("peso com milésimas") << QList<ItemComanda>{linha(4, "Queijo fresco", 9.00, 0.125)}
+                                            << QStringList{tr("0.125", "Queijo fresco", "€9,00", "23", "€1,13")};
+        QTest::newRow("frações que juntas dão um inteiro")
+            << QList<ItemComanda>{linha(5, "Vinho a copo", 2.00, 0.7), linha(5, "Vinho a copo", 2.00, 0.3)}
+            << QStringList{tr("1", "Vinho a copo", "€2,00", "23", "€2,00")};
         QTest::newRow("linhas sem artigo não se juntam")
             << QList<ItemComanda>{linha(0, "Diversos", 2.00, 1), linha(0, "Diversos", 3.00, 1)}
             << QStringList{tr("1", "Diversos", "€2,00", "23", "€2,00") + tr("1", "Diversos", "€3,00", "23", "€3,00")};
