@@ -21,8 +21,8 @@ QString esc(const QString &texto)
 
 // Whole quantities print without decimals, others with 2 and "." (0.50, 1.25), or with
 // the third a weighed quantity has (0.125 kg), so quantity x unit price reads as the row's
-// total. Read to the thousandth a quantity is stored with, so lines of 0.7 and 0.3 joined
-// print 1.
+// total. Read to the thousandth a quantity is stored with, so lines of 0.2, 0.7 and 0.1
+// joined print 1 (their sum in binary is a hair below it).
 QString textoQuantidade(double q)
 {
     const QString milesimas = QString::number(q, 'f', 3);

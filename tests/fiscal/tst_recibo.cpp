@@ -295,7 +295,8 @@ private Q_SLOTS:
         QTest::newRow("peso com milésimas") << QList<ItemComanda>{linha(4, "Queijo fresco", 9.00, 0.125)}
                                             << QStringList{tr("0.125", "Queijo fresco", "€9,00", "23", "€1,13")};
         QTest::newRow("frações que juntas dão um inteiro")
-            << QList<ItemComanda>{linha(5, "Vinho a copo", 2.00, 0.7), linha(5, "Vinho a copo", 2.00, 0.3)}
+            << QList<ItemComanda>{linha(5, "Vinho a copo", 2.00, 0.2), linha(5, "Vinho a copo", 2.00, 0.7),
+                                  linha(5, "Vinho a copo", 2.00, 0.1)}
             << QStringList{tr("1", "Vinho a copo", "€2,00", "23", "€2,00")};
         QTest::newRow("linhas sem artigo não se juntam")
             << QList<ItemComanda>{linha(0, "Diversos", 2.00, 1), linha(0, "Diversos", 3.00, 1)}
