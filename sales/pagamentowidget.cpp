@@ -499,8 +499,9 @@ void PagamentoWidget::mostrarResumo()
                 "<tr><td colspan='2' style='padding-top:10px;'></td></tr><tr><td style='color:%5; "
                 "font-size:15px; padding:2px 4px;'>%1</td><td style='color:%6; font-size:19px; "
                 "font-weight:bold; text-align:right; padding:2px 4px;'>%2: %3%4</td></tr></table>")
-                .arg(t("pagamento.artigos_count", {{QStringLiteral("n"), textoQuantidadeEcra(artigos)}}), t("comanda.total"), moeda,
-                     numeroFormatado(this->total), cor::textoSecundario, cor::textoBrilhante);
+                .arg(t("pagamento.artigos_count", {{QStringLiteral("n"), textoQuantidadeEcra(artigos)}}),
+                     t("comanda.total"), moeda, numeroFormatado(this->total), cor::textoSecundario,
+                     cor::textoBrilhante);
     lblResumo->setText(html);
     // The summary's scroll area measures its content again on a layout request only, and
     // the label's own change of height does not send it one; a new bill starts at its top.

@@ -220,7 +220,8 @@ void TstUmaConta::contaPagaComoMostrada()
     QCOMPARE(emCentimos(irPagar.at(0).at(2).toDouble()), centimos);
 
     // The payment page asks for that amount and counts what the bill holds.
-    QCOMPARE(procurarWidget<QLabel *>(&pagamento, QStringLiteral("lblTotal"))->text(), QStringLiteral("€") + ecra(total));
+    QCOMPARE(procurarWidget<QLabel *>(&pagamento, QStringLiteral("lblTotal"))->text(),
+             QStringLiteral("€") + ecra(total));
     auto *campo = procurarWidget<QLineEdit *>(&pagamento, QStringLiteral("campoRecebido"));
     QCOMPARE(campo->text(), ecra(total));
     const QString resumo = procurarWidget<QLabel *>(&pagamento, QStringLiteral("lblResumo"))->text();
