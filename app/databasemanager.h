@@ -498,19 +498,24 @@ public:
     // (db/db_seccoes.cpp); empty when the query fails.
     QList<Seccao> listarSeccoesInfo();
     // Inserts (id < 1, with a new uid) or updates a section; the name is stored as given,
-    // a printer id below 1 as no printer. The row waits to be pushed. False with the
-    // reason in erro: a blank name ("erro.nome_obrigatorio") or the database's text.
-    bool gestaoSalvarSeccao(int id, const QString &nome, int impressora_id, int ordem, bool ativo, QString &erro);
+    // a printer id below 1 as no printer. The row waits to be pushed. A new section's id
+    // is above every section id ever used here and every id an article still holds
+    // (db/db_seccoes.h). False with the reason in erro: a blank name
+    // ("erro.nome_obrigatorio") or the database's text. An update of a section that no
+    // longer exists writes nothing and is no failure; *existe, when given, tells it.
+    bool gestaoSalvarSeccao(int id, const QString &nome, int impressora_id, int ordem, bool ativo, QString &erro,
+                            bool *existe = nullptr);
     // Deletes the section here only; articles keep pointing to its id.
     bool gestaoEliminarSeccao(int id);
     // Every printer, active or not, by order and name; empty when the query fails.
     QList<Impressora> listarImpressorasInfo();
-    // Inserts or updates a printer as a section is saved; a tipo other than exactly
+    // Inserts or updates a printer as a section is saved (a new printer's id above every
+    // printer id ever used and every id a section still holds); a tipo other than exactly
     // "fisica" is stored as "ecra". A default printer takes the mark from the others in
-    // the same transaction, so a failed write leaves the earlier default in place; the
-    // rows that lose the mark are not sent again for it.
+    // the same transaction, so a failed write, or a printer that no longer exists, leaves
+    // the earlier default in place; the rows that lose the mark are not sent again for it.
     bool gestaoSalvarImpressora(int id, const QString &nome, const QString &tipo, const QString &destino, int ordem,
-                                bool ativo, bool por_defeito, QString &erro);
+                                bool ativo, bool por_defeito, QString &erro, bool *existe = nullptr);
     // Deletes the printer here only; sections keep pointing to its id.
     bool gestaoEliminarImpressora(int id);
     // SECCOES-FIM

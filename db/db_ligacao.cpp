@@ -6,6 +6,7 @@
 #include "db/db_contagens.h"
 #include "db/db_manutencao.h"
 #include "db/db_relatorios.h"
+#include "db/db_seccoes.h"
 #include "db/scriptsql.h"
 
 #include <QDebug>
@@ -494,6 +495,9 @@ bool DatabaseManager::ligarSqlite(const QString &caminho)
         qWarning().noquote() << "DB: resumos dos relatórios não preparados —" << erro;
     if (!db_prepararContagens(this, &erro))
         qWarning().noquote() << "DB: contagens das tabelas não preparadas —" << erro;
+    // The highest ids ever used by sections and printers, which new ones stay above.
+    if (!db_prepararIdsUsados(this, &erro))
+        qWarning().noquote() << "DB: ids usados das secções e impressoras não preparados —" << erro;
 
     if (existia) {
         QSqlQuery q(bd);

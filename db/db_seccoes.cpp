@@ -1,16 +1,105 @@
 // Production sections and their printers: the lists that the article editor and the
-// sections and printers tabs show, their saves and deletes, and the invokable test page.
-// Saves mark the row for the next push; deletes stay at this till. Every save and delete
-// that went through announces the change, so the order screen reads its production
-// routes again.
+// sections and printers tabs show, their saves and deletes, the ids of new rows, and the
+// invokable test page. Saves mark the row for the next push; deletes stay at this till.
+// Every save and delete that went through announces the change, so the order screen
+// reads its production routes again.
+#include "db/db_seccoes.h"
+
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "app/impressaoraw.h"
 #include "app/textovalido.h"
 
 #include <QDateTime>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+namespace {
+
+// A table whose new rows take an id above every id it ever held and every id that the
+// rows of another table still point to. Names join statements only from this list.
+struct IdsDeTabela {
+    const char *tabela;
+    const char *referidaEm;
+    const char *coluna;
+};
+
+const IdsDeTabela SECCOES{"seccoes", "artigos", "seccao_id"};
+const IdsDeTabela IMPRESSORAS{"impressoras", "seccoes", "impressora_id"};
+const IdsDeTabela TABELAS_COM_MARCA[] = {SECCOES, IMPRESSORAS};
+
+const char SQL_TABELA_MARCAS[] =
+    "CREATE TABLE IF NOT EXISTS ids_usados (tabela VARCHAR(40) PRIMARY KEY, maior_id INTEGER NOT NULL)";
+
+// Raises the table's mark to NEW.id; a mark that is missing is made.
+QString sqlSubirMarca(const QString &tabela)
+{
+    return QStringLiteral("INSERT INTO ids_usados (tabela, maior_id) VALUES ('%1', NEW.id) "
+                          "ON CONFLICT(tabela) DO UPDATE SET maior_id = MAX(maior_id, excluded.maior_id)")
+        .arg(tabela);
+}
+
+QStringList gatilhosDaMarca(const IdsDeTabela &t)
+{
+    const QString tabela = QLatin1String(t.tabela);
+    return {QStringLiteral("CREATE TRIGGER IF NOT EXISTS id_usado_%1_inserir AFTER INSERT ON %1 BEGIN %2; END")
+                .arg(tabela, sqlSubirMarca(tabela)),
+            QStringLiteral("CREATE TRIGGER IF NOT EXISTS id_usado_%1_mudar AFTER UPDATE OF id ON %1 BEGIN %2; END")
+                .arg(tabela, sqlSubirMarca(tabela))};
+}
+
+// The id of the table's next row made here: one above its mark, its highest id and the
+// highest id the other table points to. Read inside the insert itself, so nothing can
+// take that id between the reading and the writing.
+QString sqlProximoId(const IdsDeTabela &t)
+{
+    return QStringLiteral("1 + MAX((SELECT COALESCE(MAX(maior_id), 0) FROM ids_usados WHERE tabela = '%1'), "
+                          "(SELECT COALESCE(MAX(id), 0) FROM %1), (SELECT COALESCE(MAX(%3), 0) FROM %2))")
+        .arg(QLatin1String(t.tabela), QLatin1String(t.referidaEm), QLatin1String(t.coluna));
+}
+
+} // namespace
+
+bool db_prepararIdsUsados(DatabaseManager *db, QString *erro)
+{
+    QStringList estruturas{QLatin1String(SQL_TABELA_MARCAS)};
+    QStringList nomes{QStringLiteral("'ids_usados'")};
+    for (const IdsDeTabela &t : TABELAS_COM_MARCA) {
+        estruturas << gatilhosDaMarca(t);
+        nomes << QStringLiteral("'id_usado_%1_inserir'").arg(QLatin1String(t.tabela))
+              << QStringLiteral("'id_usado_%1_mudar'").arg(QLatin1String(t.tabela));
+    }
+    QSqlQuery existentes(db->baseDados());
+    if (existentes.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN (%1)")
+                            .arg(nomes.join(QLatin1Char(','))))
+        && existentes.next() && existentes.value(0).toInt() == nomes.size())
+        return true;
+    existentes.finish();
+    // Ids that the table held while a trigger was missing and that are gone since are not
+    // known: the mark starts from what the table holds now.
+    return db->emTransacao(
+        [&](QString *e) {
+            QSqlQuery q(db->baseDados());
+            for (const QString &sql : std::as_const(estruturas)) {
+                if (!q.exec(sql)) {
+                    *e = db_textoErro(q.lastError().text());
+                    return false;
+                }
+            }
+            for (const IdsDeTabela &t : TABELAS_COM_MARCA) {
+                if (!q.exec(QStringLiteral("INSERT INTO ids_usados (tabela, maior_id) SELECT '%1', COALESCE(MAX(id), 0) "
+                                           "FROM %1 WHERE true ON CONFLICT(tabela) DO UPDATE SET "
+                                           "maior_id = MAX(maior_id, excluded.maior_id)")
+                                .arg(QLatin1String(t.tabela)))) {
+                    *e = db_textoErro(q.lastError().text());
+                    return false;
+                }
+            }
+            return true;
+        },
+        erro);
+}
 
 QList<Seccao> DatabaseManager::listarSeccoesInfo()
 {
@@ -34,19 +123,37 @@ QList<Seccao> DatabaseManager::listarSeccoesInfo()
 }
 
 bool DatabaseManager::gestaoSalvarSeccao(int id, const QString &nome, int impressora_id, int ordem, bool ativo,
-                                         QString &erro)
+                                         QString &erro, bool *existe)
 {
+    if (existe)
+        *existe = true;
     if (nome.trimmed().isEmpty()) {
         erro = I18n::t(QStringLiteral("erro.nome_obrigatorio"));
         return false;
     }
-    if (id < 1)
-        return alterarCatalogo(QStringLiteral("INSERT INTO seccoes (nome, impressora_id, ordem, ativo, uid, "
-                                              "sync_pendente) VALUES (?, ?, ?, ?, ?, 1)"),
-                               {nome, db_idOuNulo(impressora_id), ordem, ativo ? 1 : 0, db_novoUid()}, &erro);
-    return alterarCatalogo(QStringLiteral("UPDATE seccoes SET nome=?, impressora_id=?, ordem=?, ativo=?, "
-                                          "sync_pendente=1 WHERE id=?"),
-                           {nome, db_idOuNulo(impressora_id), ordem, ativo ? 1 : 0, id}, &erro);
+    QSqlQuery q(bd);
+    if (id < 1) {
+        if (!executarComValores(q,
+                                QStringLiteral("INSERT INTO seccoes (id, nome, impressora_id, ordem, ativo, uid, "
+                                               "sync_pendente) SELECT %1, ?, ?, ?, ?, ?, 1")
+                                    .arg(sqlProximoId(SECCOES)),
+                                {nome, db_idOuNulo(impressora_id), ordem, ativo ? 1 : 0, db_novoUid()}, &erro))
+            return false;
+    } else {
+        if (!executarComValores(q,
+                                QStringLiteral("UPDATE seccoes SET nome=?, impressora_id=?, ordem=?, ativo=?, "
+                                               "sync_pendente=1 WHERE id=?"),
+                                {nome, db_idOuNulo(impressora_id), ordem, ativo ? 1 : 0, id}, &erro))
+            return false;
+        // Deleted meanwhile (by another program, or by a pull): nothing was written.
+        if (q.numRowsAffected() < 1) {
+            if (existe)
+                *existe = false;
+            return true;
+        }
+    }
+    emit catalogoAlterado();
+    return true;
 }
 
 bool DatabaseManager::gestaoEliminarSeccao(int id)
@@ -77,16 +184,19 @@ QList<Impressora> DatabaseManager::listarImpressorasInfo()
 }
 
 bool DatabaseManager::gestaoSalvarImpressora(int id, const QString &nome, const QString &tipo, const QString &destino,
-                                             int ordem, bool ativo, bool por_defeito, QString &erro)
+                                             int ordem, bool ativo, bool por_defeito, QString &erro, bool *existe)
 {
+    if (existe)
+        *existe = true;
     if (nome.trimmed().isEmpty()) {
         erro = I18n::t(QStringLiteral("erro.nome_obrigatorio"));
         return false;
     }
     const QString tipoGuardado = tipo == QLatin1String("fisica") ? QStringLiteral("fisica") : QStringLiteral("ecra");
 
-    // The default mark moves in the same transaction as the write: a write that fails
-    // leaves the earlier default printer marked.
+    // The default mark moves in the same transaction as the write: a write that fails, or
+    // finds its printer deleted meanwhile, leaves the earlier default printer marked.
+    bool semRegisto = false;
     const auto gravar = [&](QString *e) {
         QSqlQuery q(bd);
         if (por_defeito) {
@@ -98,15 +208,24 @@ bool DatabaseManager::gestaoSalvarImpressora(int id, const QString &nome, const 
         const QVariantList valores{nome, tipoGuardado, destino, ordem, ativo ? 1 : 0, por_defeito ? 1 : 0};
         if (id < 1)
             return db_executarComValores(q,
-                                         QStringLiteral("INSERT INTO impressoras (nome, tipo, destino, ordem, ativo, "
-                                                        "por_defeito, uid, sync_pendente) VALUES (?, ?, ?, ?, ?, ?, ?, 1)"),
+                                         QStringLiteral("INSERT INTO impressoras (id, nome, tipo, destino, ordem, ativo, "
+                                                        "por_defeito, uid, sync_pendente) SELECT %1, ?, ?, ?, ?, ?, ?, ?, 1")
+                                             .arg(sqlProximoId(IMPRESSORAS)),
                                          valores + QVariantList{db_novoUid()}, e);
-        return db_executarComValores(q,
-                                     QStringLiteral("UPDATE impressoras SET nome=?, tipo=?, destino=?, ordem=?, "
-                                                    "ativo=?, por_defeito=?, sync_pendente=1 WHERE id=?"),
-                                     valores + QVariantList{id}, e);
+        if (!db_executarComValores(q,
+                                   QStringLiteral("UPDATE impressoras SET nome=?, tipo=?, destino=?, ordem=?, "
+                                                  "ativo=?, por_defeito=?, sync_pendente=1 WHERE id=?"),
+                                   valores + QVariantList{id}, e))
+            return false;
+        semRegisto = q.numRowsAffected() < 1;
+        return !semRegisto;
     };
     if (!emTransacao(gravar, &erro)) {
+        if (semRegisto) {
+            if (existe)
+                *existe = false;
+            return true;
+        }
         erroTexto = erro;
         return false;
     }

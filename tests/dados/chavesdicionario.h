@@ -760,6 +760,8 @@ const ChaveEsperada chavesAcrescentadas[] = {
     {"gestao.config_sem_portas_com_linux", ""},
     {"gestao.config_testar_placeholder_linux", ""},
     {"gestao.erro_artigo_sem_familia", ""},
+    {"gestao.impressora_ja_nao_existe", ""},
+    {"gestao.seccao_ja_nao_existe", ""},
     {"gestao.sync_limpar_alterado", ""},
     {"gestao.sync_nova_serie_erro_gravar", "revisao,erro"},
     {"pagamento.nif_invalido", "nif"},

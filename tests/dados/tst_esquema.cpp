@@ -213,6 +213,8 @@ const QList<TabelaEsperada> TABELAS_ESPERADAS = {
      {"posto INTEGER nn", "mes TEXT nn", "codigo TEXT", "designacao TEXT", "quantidade REAL", "valor REAL"},
      {"idx_resumo_mes_artigos (posto,mes)"}},
     {"contagem_linhas", false, 0, {"tabela VARCHAR(40) pk1", "linhas INTEGER nn"}, {"UNIQUE <pk> (tabela)"}},
+    // The highest ids sections and printers ever used, made at every open.
+    {"ids_usados", false, 2, {"tabela VARCHAR(40) pk1", "maior_id INTEGER nn"}, {"UNIQUE <pk> (tabela)"}},
 };
 
 QString textoValor(const QVariant &v)

@@ -1,13 +1,18 @@
 // Production sections and printers in the database: the two lists, the saves (names,
-// kinds, the default printer and its transaction, uid and pending flag) and deletes, the
-// zones and tables lists of the console, and the invokable interface with its test page.
+// kinds, the default printer and its transaction, uid and pending flag, the ids of new
+// rows, an edit of a row deleted meanwhile) and deletes, the zones and tables lists of the
+// console, and the invokable interface with its test page.
 
 #include "app/databasemanager.h"
 #include "support/bdteste.h"
 #include "support/impressorafalsa.h"
+#include "support/segundoprograma.h"
 #include "support/textoteste.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMetaObject>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -67,6 +72,11 @@ private Q_SLOTS:
     void uidSoNaInsercao_data();
     void uidSoNaInsercao();
     void atualizarInexistenteEOrdemSemLimites();
+    void edicaoDeRegistoApagado_data();
+    void edicaoDeRegistoApagado();
+    void novoIdNuncaUsadoNemReferido_data();
+    void novoIdNuncaUsadoNemReferido();
+    void lojaAntigaGuardaOMaiorIdQueTem();
     void eliminarDeixaAsReferencias();
     void avisaQueOCatalogoMudou_data();
     void avisaQueOCatalogoMudou();
@@ -317,6 +327,159 @@ void TstSeccoes::atualizarInexistenteEOrdemSemLimites()
     QCOMPARE(t.valor(QStringLiteral("SELECT ordem FROM impressoras WHERE id = 1")).toInt(), 5000);
 }
 
+void TstSeccoes::edicaoDeRegistoApagado_data()
+{
+    QTest::addColumn<bool>("impressora");
+    QTest::addColumn<bool>("porDefeito");
+    QTest::newRow("secção") << false << false;
+    QTest::newRow("impressora") << true << false;
+    // The default mark must not move to a printer that is gone: printer 2 keeps it.
+    QTest::newRow("impressora por defeito") << true << true;
+}
+
+// Deleted by another program or a pull while its editor was open: the save writes
+// nothing, says so to whoever asks, and still answers true as it always has.
+void TstSeccoes::edicaoDeRegistoApagado()
+{
+    QFETCH(bool, impressora);
+    QFETCH(bool, porDefeito);
+    BdTeste t;
+    fixture(t);
+    QVERIFY(t.sql(QStringLiteral("DELETE FROM %1 WHERE id = 1").arg(impressora ? "impressoras" : "seccoes")));
+    const QStringList antes = t.linhasTexto(SECCOES) + t.linhasTexto(IMPRESSORAS);
+    QSignalSpy aviso(t.db(), &DatabaseManager::catalogoAlterado);
+    const auto gravar = [&](int id, bool *existe) {
+        QString erro;
+        const bool ok = impressora ? t.db()->gestaoSalvarImpressora(id, QStringLiteral("Editada"),
+                                         QStringLiteral("fisica"), QString(), 0, true, porDefeito, erro, existe)
+                                   : t.db()->gestaoSalvarSeccao(id, QStringLiteral("Editada"), 0, 0, true, erro, existe);
+        if (!ok)
+            qWarning("%s", qPrintable(erro));
+        return ok;
+    };
+    bool existe = true;
+    QVERIFY(gravar(1, &existe));
+    QVERIFY(!existe);
+    QCOMPARE(t.linhasTexto(SECCOES) + t.linhasTexto(IMPRESSORAS), antes);
+    QCOMPARE(aviso.count(), 0);
+    const QVariantMap qml = impressora
+        ? t.db()->gestaoSalvarImpressoraQml(1, QStringLiteral("Editada"), QStringLiteral("fisica"), QString(), 0, true,
+              porDefeito)
+        : t.db()->gestaoSalvarSeccaoQml(1, QStringLiteral("Editada"), 0, 0, true);
+    QCOMPARE(qml, (QVariantMap { { "ok", true }, { "erro", QString() } }));
+    QCOMPARE(t.linhasTexto(SECCOES) + t.linhasTexto(IMPRESSORAS), antes);
+
+    // A row that is there is found and written.
+    QVERIFY(gravar(2, &existe));
+    QVERIFY(existe);
+    QCOMPARE(t.valor(QStringLiteral("SELECT nome FROM %1 WHERE id = 2").arg(impressora ? "impressoras" : "seccoes"))
+                 .toString(),
+        QStringLiteral("Editada"));
+}
+
+void TstSeccoes::novoIdNuncaUsadoNemReferido_data()
+{
+    // Before the new row is made here, another program on the same store runs `sql` and
+    // then the central server's pulls `puxadas` are applied. In the fixture the highest
+    // section is 4 and the highest printer 2, and section Grelha still names printer 3.
+    QTest::addColumn<bool>("impressora");
+    QTest::addColumn<QStringList>("sql");
+    QTest::addColumn<QByteArray>("puxadas");
+    QTest::addColumn<int>("esperado");
+    QTest::newRow("impressora que uma secção ainda nomeia") << true << QStringList() << QByteArray() << 4;
+    QTest::newRow("impressora feita e apagada por outro programa")
+        << true
+        << QStringList { "INSERT INTO impressoras (id, nome) VALUES (9, 'Temporária')",
+               "DELETE FROM impressoras WHERE id = 9" }
+        << QByteArray() << 10;
+    QTest::newRow("INSERT OR REPLACE de outro programa")
+        << true
+        << QStringList { "INSERT OR REPLACE INTO impressoras (id, nome) VALUES (12, 'Par')",
+               "DELETE FROM impressoras WHERE id = 12" }
+        << QByteArray() << 13;
+    QTest::newRow("id mudado por outro programa")
+        << true
+        << QStringList { "UPDATE impressoras SET id = 20 WHERE id = 2", "DELETE FROM impressoras WHERE id = 20" }
+        << QByteArray() << 21;
+    QTest::newRow("impressora trazida e depois retirada pelo servidor")
+        << true << QStringList()
+        << QByteArray(R"([{"impressoras": [{"id": 60, "uid": "a0000000-0000-4000-8000-000000000060", "nome": "Remota",
+                          "tipo": "fisica", "destino": "10.0.0.9", "ordem": 0, "ativo": 1}]},
+                          {"impressoras": []}])")
+        << 61;
+    QTest::newRow("secção mais alta apagada com os seus artigos")
+        << false
+        << QStringList { "INSERT INTO artigos (designacao, seccao_id) VALUES ('Cerveja', 4)",
+               "DELETE FROM seccoes WHERE id = 4" }
+        << QByteArray() << 5;
+    QTest::newRow("secção apagada sem artigos") << false << QStringList { "DELETE FROM seccoes WHERE id = 4" }
+                                                << QByteArray() << 5;
+    QTest::newRow("artigo de uma secção que nunca esteve aqui")
+        << false << QStringList { "INSERT INTO artigos (designacao, seccao_id) VALUES ('Vinho', 40)" } << QByteArray()
+        << 41;
+    QTest::newRow("secção trazida e depois retirada pelo servidor")
+        << false << QStringList()
+        << QByteArray(R"([{"seccoes": [{"id": 50, "uid": "a0000000-0000-4000-8000-000000000050", "nome": "Remota",
+                          "impressora_id": null, "ordem": 0, "ativo": 1}]},
+                          {"seccoes": []}])")
+        << 51;
+}
+
+// A new section or printer made here never takes an id that was used before or that a
+// row still points to: it would gather the old one's articles or sections.
+void TstSeccoes::novoIdNuncaUsadoNemReferido()
+{
+    QFETCH(bool, impressora);
+    QFETCH(QStringList, sql);
+    QFETCH(QByteArray, puxadas);
+    QFETCH(int, esperado);
+    BdTeste t;
+    fixture(t);
+    if (!sql.isEmpty()) {
+        SegundoPrograma outro(QStringLiteral("sql"), t.caminho());
+        QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+        for (const QString &instrucao : std::as_const(sql))
+            QCOMPARE(outro.pedir(instrucao.toUtf8()), QStringLiteral("ok"));
+        QVERIFY2(outro.terminar(), qPrintable(outro.erros()));
+    }
+    const QJsonArray lista = QJsonDocument::fromJson(puxadas).array();
+    for (const QJsonValue &puxada : lista) {
+        QString erro;
+        QVERIFY2(t.db()->syncAplicarCatalogo(puxada.toObject(), &erro), qPrintable(erro));
+    }
+    const QString tabela = impressora ? QStringLiteral("impressoras") : QStringLiteral("seccoes");
+    const int maiorAntes = t.valor(QStringLiteral("SELECT MAX(id) FROM %1").arg(tabela)).toInt();
+    QString erro;
+    QVERIFY2(impressora ? t.db()->gestaoSalvarImpressora(
+                 0, QStringLiteral("Recibos"), QStringLiteral("fisica"), QStringLiteral("COM1"), 0, true, false, erro)
+                        : t.db()->gestaoSalvarSeccao(0, QStringLiteral("Sobremesas"), 0, 0, true, erro),
+        qPrintable(erro));
+    QVERIFY(maiorAntes < esperado);
+    QCOMPARE(t.valor(QStringLiteral("SELECT id FROM %1 WHERE nome IN ('Recibos', 'Sobremesas')").arg(tabela)).toInt(),
+        esperado);
+}
+
+// A store written before the mark was kept: its highest ids at the first open become the
+// mark, so a row deleted right after the update does not give its id away.
+void TstSeccoes::lojaAntigaGuardaOMaiorIdQueTem()
+{
+    BdTeste t;
+    for (const char *estrutura : { "TRIGGER id_usado_seccoes_inserir", "TRIGGER id_usado_seccoes_mudar",
+             "TRIGGER id_usado_impressoras_inserir", "TRIGGER id_usado_impressoras_mudar", "TABLE ids_usados" })
+        QVERIFY(t.sql(QStringLiteral("DROP %1").arg(QLatin1String(estrutura))));
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO impressoras (id, nome) VALUES (7, 'Velha')")));
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO seccoes (id, nome) VALUES (8, 'Velha')")));
+    QVERIFY(t.db()->ligarSqlite(t.caminho()));
+    QVERIFY(t.db()->gestaoEliminarImpressora(7));
+    QVERIFY(t.db()->gestaoEliminarSeccao(8));
+    QString erro;
+    QVERIFY(t.db()->gestaoSalvarImpressora(0, QStringLiteral("Nova"), QStringLiteral("ecra"), QString(), 0, true,
+        false, erro));
+    QVERIFY(t.db()->gestaoSalvarSeccao(0, QStringLiteral("Nova"), 0, 0, true, erro));
+    QCOMPARE(t.valor(QStringLiteral("SELECT id FROM impressoras WHERE nome = 'Nova'")).toInt(), 8);
+    QCOMPARE(t.valor(QStringLiteral("SELECT id FROM seccoes WHERE nome = 'Nova'")).toInt(), 9);
+}
+
 void TstSeccoes::eliminarDeixaAsReferencias()
 {
     BdTeste t;
@@ -524,5 +687,13 @@ void TstSeccoes::paginaDeTesteSemDestino()
     QCOMPARE(t.db()->testarImpressoraQml(QStringLiteral("   ")).value("ok"), QVariant(false));
 }
 
-QTEST_GUILESS_MAIN(TstSeccoes)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (ehSegundoPrograma())
+        return executarSegundoPrograma();
+    TstSeccoes teste;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&teste, argc, argv);
+}
 #include "tst_seccoes.moc"

@@ -1,7 +1,8 @@
 // The sections and printers tabs of the management console's configuration page on a
 // fixture database: their tables, the editors (proposed order, printer choice, detected
-// devices, default printer), the edit and delete actions and the per-printer test page.
-// The detected printers and ports come from the test.
+// devices, default printer), the edit and delete actions, the ids of new rows, an edit of
+// a row another program deleted, and the per-printer test page. The detected printers
+// and ports come from the test.
 
 #include "app/dispositivossistema.h"
 #include "app/i18n.h"
@@ -9,6 +10,7 @@
 #include "support/consolateste.h"
 #include "support/impressorafalsa.h"
 #include "support/roteiromodal.h"
+#include "support/segundoprograma.h"
 #include "support/textoteste.h"
 #include "ui/management/gestaowidget.h"
 
@@ -80,6 +82,10 @@ private Q_SLOTS:
     void dispositivoDetetado_data();
     void dispositivoDetetado();
     void editorDeImpressoraGrava();
+    void idApagadoNaoPassaAoNovo_data();
+    void idApagadoNaoPassaAoNovo();
+    void edicaoDeRegistoApagadoAvisa_data();
+    void edicaoDeRegistoApagadoAvisa();
     void paginaDeTestePorImpressora();
     void paginaDeTesteFalhada();
 };
@@ -499,6 +505,123 @@ void TstGestaoPerifericos::editorDeImpressoraGrava()
     QCOMPARE(linhaTabela(filho<QTableWidget>(&w, "tabelaSeccoes"), 2).at(1), QStringLiteral("Cozinha quente"));
 }
 
+void TstGestaoPerifericos::idApagadoNaoPassaAoNovo_data()
+{
+    // Printer Bar and section Bebidas hold the highest ids; beer goes to Bebidas, which
+    // prints to Bar. Through the tabs the row `apagar` is deleted and a new one made; then
+    // beer's route to production is `rota` (section|kind|destination, empty for none).
+    QTest::addColumn<QString>("objeto");
+    QTest::addColumn<QString>("apagar");
+    QTest::addColumn<QString>("rota");
+    QTest::newRow("impressora") << "Impressora" << "Bar" << "Bebidas|ecra|";
+    QTest::newRow("secção") << "Seccao" << "Bebidas" << "";
+}
+
+// The bar's tickets must not come out of a new receipt printer, nor the beers go to a new
+// desserts section.
+void TstGestaoPerifericos::idApagadoNaoPassaAoNovo()
+{
+    QFETCH(QString, objeto);
+    QFETCH(QString, apagar);
+    QFETCH(QString, rota);
+    BdTeste t;
+    QVERIFY(t.sql(QStringLiteral("DELETE FROM seccoes")));
+    QVERIFY(t.sql(QStringLiteral("DELETE FROM impressoras")));
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO impressoras (id, nome, tipo, destino) VALUES "
+                                 "(1, 'Cozinha', 'fisica', '10.0.0.1'), (2, 'Bar', 'fisica', '10.0.0.2')")));
+    QVERIFY(t.sql(QStringLiteral(
+        "INSERT INTO seccoes (id, nome, impressora_id, ordem) VALUES (1, 'Cozinha', 1, 1), (2, 'Bebidas', 2, 2)")));
+    QVariant cerveja;
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO artigos (codigo, designacao, seccao_id) VALUES ('CER', 'Cerveja', 2)"),
+        {}, &cerveja));
+    GestaoWidget w(t.db());
+    w.atualizarTudo();
+    const bool impressora = objeto == QLatin1String("Impressora");
+    auto *tabela = filho<QTableWidget>(&w, impressora ? "tabelaImpressoras" : "tabelaSeccoes");
+    for (int linha = 0; linha < tabela->rowCount(); ++linha) {
+        if (tabela->item(linha, 0)->text() == apagar)
+            tabela->setCurrentCell(linha, 0);
+    }
+    RoteiroModal eliminar({ responder(true) });
+    filho<QPushButton>(&w, qPrintable(QStringLiteral("botaoEliminar") + objeto))->click();
+    RoteiroModal nova({ guardar([&](QDialog *d) {
+        filho<QLineEdit>(d, "campoNome")->setText(impressora ? QStringLiteral("Recibos") : QStringLiteral("Sobremesas"));
+        if (impressora)
+            filho<QLineEdit>(d, "campoDestino")->setText(QStringLiteral("10.0.0.3"));
+    }) });
+    filho<QPushButton>(&w, qPrintable(QStringLiteral("botaoNova") + objeto))->click();
+    QCOMPARE(eliminar.inesperados + nova.inesperados, 0);
+    QCOMPARE(tabela->rowCount(), 2);
+
+    const QMap<int, RotaProducao> rotas = t.db()->rotasArtigosSeccao();
+    const auto r = rotas.constFind(cerveja.toInt());
+    const QString lida
+        = r == rotas.constEnd() ? QString() : QStringList { r->seccao, r->tipo, r->destino }.join(QLatin1Char('|'));
+    QCOMPARE(lida, rota);
+    // The section whose printer was deleted shows none until one is chosen.
+    auto *seccoes = filho<QTableWidget>(&w, "tabelaSeccoes");
+    for (int linha = 0; impressora && linha < seccoes->rowCount(); ++linha) {
+        if (seccoes->item(linha, 0)->text() == QLatin1String("Bebidas"))
+            QCOMPARE(seccoes->item(linha, 1)->text(), QStringLiteral("—"));
+    }
+}
+
+void TstGestaoPerifericos::edicaoDeRegistoApagadoAvisa_data()
+{
+    QTest::addColumn<QString>("objeto");
+    QTest::addColumn<QString>("tabelaBd");
+    QTest::addColumn<QString>("chave");
+    QTest::newRow("secção") << "Seccao" << "seccoes" << "gestao.seccao_ja_nao_existe";
+    QTest::newRow("impressora") << "Impressora" << "impressoras" << "gestao.impressora_ja_nao_existe";
+}
+
+// Another program deletes the row while its editor is open: Save says the row is gone,
+// writes nothing and leaves the editor open with what was typed; the list drops the row.
+void TstGestaoPerifericos::edicaoDeRegistoApagadoAvisa()
+{
+    QFETCH(QString, objeto);
+    QFETCH(QString, tabelaBd);
+    QFETCH(QString, chave);
+    BdTeste t;
+    fixture(t);
+    GestaoWidget w(t.db());
+    w.atualizarTudo();
+    auto *tabela = filho<QTableWidget>(&w, objeto == QLatin1String("Seccao") ? "tabelaSeccoes" : "tabelaImpressoras");
+    const int linhas = tabela->rowCount();
+    int id = 0;
+    for (int linha = 0; linha < linhas; ++linha) {
+        if (tabela->item(linha, 0)->text() == QLatin1String("Cozinha")) {
+            tabela->setCurrentCell(linha, 0);
+            id = tabela->item(linha, 0)->data(Qt::UserRole).toInt();
+        }
+    }
+    QVERIFY(id > 0);
+    SegundoPrograma outro(QStringLiteral("sql"), t.caminho());
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+    QString mantido;
+    RoteiroModal roteiro({ guardar([&](QDialog *d) {
+                              filho<QLineEdit>(d, "campoNome")->setText(QStringLiteral("Cozinha quente"));
+                              QCOMPARE(outro.pedir(QStringLiteral("DELETE FROM %1 WHERE id = %2")
+                                                       .arg(tabelaBd)
+                                                       .arg(id)
+                                                       .toUtf8()),
+                                  QStringLiteral("ok"));
+                          }),
+        RoteiroModal::ok(),
+        [&](QDialog *d) {
+            mantido = filho<QLineEdit>(d, "campoNome")->text();
+            return int(QDialog::Rejected);
+        } });
+    filho<QPushButton>(&w, qPrintable(QStringLiteral("botaoEditar") + objeto))->click();
+    QVERIFY2(outro.terminar(), qPrintable(outro.erros()));
+    QCOMPARE(roteiro.mensagens, QStringList { caixa(tx("comum.erro"), tx(qPrintable(chave))) });
+    QCOMPARE(roteiro.classes, (QStringList { "QDialog", "QMessageBox", "QDialog" }));
+    QCOMPARE(roteiro.inesperados, 0);
+    QCOMPARE(mantido, QStringLiteral("Cozinha quente"));
+    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE nome LIKE 'Cozinha%'").arg(tabelaBd)).toInt(), 0);
+    QCOMPARE(tabela->rowCount(), linhas - 1);
+}
+
 void TstGestaoPerifericos::paginaDeTestePorImpressora()
 {
     BdTeste t;
@@ -555,5 +678,17 @@ void TstGestaoPerifericos::paginaDeTesteFalhada()
     QVERIFY(roteiro.mensagens.at(0).size() > tx("gestao.config_tab_impressoras").size() + 1);
 }
 
-QTEST_MAIN(TstGestaoPerifericos)
+int main(int argc, char **argv)
+{
+    if (ehSegundoPrograma()) {
+        QCoreApplication app(argc, argv);
+        return executarSegundoPrograma();
+    }
+    // As QTEST_MAIN sets it up.
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TstGestaoPerifericos teste;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&teste, argc, argv);
+}
 #include "tst_gestaoperifericos.moc"

@@ -70,6 +70,18 @@ int manterAberto(DatabaseManager &db)
     }
 }
 
+int correrSql(DatabaseManager &db)
+{
+    dizer(QStringLiteral("pronto"));
+    for (;;) {
+        const QString instrucao = lerLinha();
+        if (instrucao.isNull() || instrucao == QLatin1String("sair"))
+            return 0;
+        QSqlQuery q(db.baseDados());
+        dizer(q.exec(instrucao) ? QStringLiteral("ok") : QStringLiteral("falhou ") + q.lastError().text());
+    }
+}
+
 int venderSeguido(DatabaseManager &db)
 {
     const int vendas = qEnvironmentVariableIntValue("POS_SEGUNDO_N");
@@ -259,6 +271,8 @@ int executarSegundoPrograma()
     }
     if (papel == QLatin1String("aberto"))
         return manterAberto(db);
+    if (papel == QLatin1String("sql"))
+        return correrSql(db);
     if (papel == QLatin1String("vendedor"))
         return venderSeguido(db);
     if (papel == QLatin1String("trabalho"))

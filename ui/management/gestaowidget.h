@@ -260,6 +260,10 @@ private:
     void onEditarImpressora();
     void onEliminarImpressora();
     bool editarImpressora(Impressora &impressora);
+    // A save from `editor` found its section or printer deleted meanwhile: the lists are
+    // read again and the box t(chave) says so over the editor, which stays open with what
+    // was typed. Returns false (nothing saved).
+    bool avisarRegistoApagado(QDialog &editor, const char *chave);
     // Prints the test page to the printer with that id as the database holds it now.
     void testarImpressora(int impressoraId);
 

@@ -146,10 +146,13 @@ bool GestaoWidget::editarSeccao(Seccao &seccao)
 
     return db && gestao::executarEditor(dialogo, [&] {
         QString erro;
+        bool existe = true;
         const bool ok = db->gestaoSalvarSeccao(seccao.id, nome->text().trimmed(), impressora->currentData().toInt(),
-            ordem->value(), ativo->isChecked(), erro);
+            ordem->value(), ativo->isChecked(), erro, &existe);
         if (!ok)
             mostrarMensagem(&dialogo, QMessageBox::Warning, t("comum.erro"), erro, "caixaErro");
+        else if (!existe)
+            return avisarRegistoApagado(dialogo, "gestao.seccao_ja_nao_existe");
         return ok;
     });
 }
@@ -292,13 +295,26 @@ bool GestaoWidget::editarImpressora(Impressora &impressora)
 
     return db && gestao::executarEditor(dialogo, [&] {
         QString erro;
+        bool existe = true;
         const bool ok = db->gestaoSalvarImpressora(impressora.id, nome->text().trimmed(),
             tipo->currentData().toString(), destino->text().trimmed(), ordem->value(), ativo->isChecked(),
-            porDefeito->isChecked(), erro);
+            porDefeito->isChecked(), erro, &existe);
         if (!ok)
             mostrarMensagem(&dialogo, QMessageBox::Warning, t("comum.erro"), erro, "caixaErro");
+        else if (!existe)
+            return avisarRegistoApagado(dialogo, "gestao.impressora_ja_nao_existe");
         return ok;
     });
+}
+
+bool GestaoWidget::avisarRegistoApagado(QDialog &editor, const char *chave)
+{
+    // Another program or a pull deleted the row while its editor was open: the lists
+    // behind the editor drop it, and the editor stays open with what was typed, so that
+    // nothing the manager wrote goes without a word.
+    atualizarImpressorasESeccoes();
+    mostrarMensagem(&editor, QMessageBox::Warning, t("comum.erro"), t(chave), "caixaErro");
+    return false;
 }
 
 void GestaoWidget::testarImpressora(int impressoraId)
