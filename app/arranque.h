@@ -5,11 +5,12 @@
 
 class DatabaseManager;
 class QApplication;
+class QIcon;
 class QWidget;
 
-// concluirArranque, executarPrograma, aplicarLetraEcra and mostrarEcraInteiro open or
-// touch windows and are built with the screens (app/arranque_ecra.cpp); the rest needs
-// no widgets.
+// concluirArranque, executarPrograma, aplicarLetraEcra, mostrarEcraInteiro and
+// iconePrograma open or touch windows and are built with the screens
+// (app/arranque_ecra.cpp); the rest needs no widgets.
 
 // The data folder: the installation root (the parent of the program's folder) + "/data",
 // created on every call. Needs the application object.
@@ -46,3 +47,8 @@ void aplicarLetraEcra();
 // request that a window manager carries out; a till that boots straight into the
 // program has none, so the window is first given the screen's geometry itself.
 void mostrarEcraInteiro(QWidget *janela);
+
+// The program's icon at each size it is drawn in (":/icons/icone_<size>.png": 16, 32, 48,
+// 64, 128 and 256 pixels), the same images as the Windows icon group that both programs
+// embed. The application and the main window carry it.
+QIcon iconePrograma();

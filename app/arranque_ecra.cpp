@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QFont>
+#include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -23,6 +24,14 @@ void aplicarLetraEcra()
     QFont letra = QApplication::font();
     letra.setFamilies(familiasLetraEcra());
     QApplication::setFont(letra);
+}
+
+QIcon iconePrograma()
+{
+    QIcon icone;
+    for (const int lado : {16, 32, 48, 64, 128, 256})
+        icone.addFile(QStringLiteral(":/icons/icone_%1.png").arg(lado), QSize(lado, lado));
+    return icone;
 }
 
 void mostrarEcraInteiro(QWidget *janela)

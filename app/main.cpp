@@ -9,6 +9,6 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Corvalinte POS"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
     QApplication::setOrganizationName(QStringLiteral("Corvalinte"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/logo.png")));
+    QApplication::setWindowIcon(iconePrograma());
     return executarPrograma(app, QCoreApplication::applicationDirPath());
 }

@@ -1,5 +1,6 @@
-// The main window: page flow, login and logout, the exit question, the cash-date check
-// and the header's clock and sync timers.
+// The main window: page flow, login and logout, the exit question, the cash-date check,
+// the header's clock and sync timers, and the program's icon (the window's, and the
+// Windows icon group that both programs embed).
 
 #include "app/appfiscal.h"
 #include "app/arranque.h"
@@ -26,6 +27,8 @@
 #include <QApplication>
 #include <QDate>
 #include <QFile>
+#include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -33,6 +36,9 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
+
+#include <algorithm>
 
 namespace {
 // Records every modal the window runs and answers each with a chosen result.
@@ -129,6 +135,8 @@ class TstMainWindow : public QObject
 private Q_SLOTS:
     void init();
     void arrancaNoLoginSemOperador();
+    void janelaMostraOIconeDoPrograma();
+    void iconeDoWindowsTemAsMesmasImagens();
     void loginMostraMesasESairVoltaAoLogin();
     void perguntaAoSairNoLogin();
     void vendaBalcaoNuncaPerdida();
@@ -166,6 +174,73 @@ void TstMainWindow::arrancaNoLoginSemOperador()
     QCOMPARE(paginas(janela)->currentIndex(), int(MainWindow::PaginaLogin));
     QCOMPARE(janela.operador(), 0);
     QCOMPARE(janela.windowTitle(), AppFiscal::marca() + QStringLiteral(" POS"));
+}
+
+const QList<int> LADOS_ICONE { 16, 32, 48, 64, 128, 256 };
+
+void TstMainWindow::janelaMostraOIconeDoPrograma()
+{
+    BdTeste t(lojaNova());
+    MainWindow janela(t.db());
+    const QIcon icone = janela.windowIcon();
+    QVERIFY(!icone.isNull());
+    QList<int> lados;
+    const QList<QSize> tamanhos = icone.availableSizes();
+    for (const QSize &tamanho : tamanhos) {
+        QCOMPARE(tamanho.height(), tamanho.width());
+        lados << tamanho.width();
+    }
+    std::sort(lados.begin(), lados.end());
+    QCOMPARE(lados, LADOS_ICONE);
+    // Each size is an image of its own, there to be drawn.
+    for (const int lado : LADOS_ICONE) {
+        const QImage imagem = icone.pixmap(QSize(lado, lado)).toImage();
+        QCOMPARE(imagem.size(), QSize(lado, lado));
+        QVERIFY(imagem.hasAlphaChannel());
+        QVERIFY(qAlpha(imagem.pixel(lado / 2, lado / 2)) == 255);
+    }
+}
+
+// The icon group that the Windows build embeds in both programs: six images, each of 32
+// bits per pixel, the same as the window's icon.
+void TstMainWindow::iconeDoWindowsTemAsMesmasImagens()
+{
+    const QString raiz = qEnvironmentVariable("POS_SOURCE_DIR");
+    if (raiz.isEmpty())
+        QSKIP("POS_SOURCE_DIR is not set");
+    const QString caminho = raiz + QStringLiteral("/resources/icons/icone.ico");
+    QFile ficheiro(caminho);
+    QVERIFY2(ficheiro.open(QIODevice::ReadOnly), qPrintable(caminho));
+    const QByteArray bytes = ficheiro.readAll();
+    const auto palavra = [&](int posicao) { return qFromLittleEndian<quint16>(bytes.constData() + posicao); };
+    const auto duplaPalavra = [&](int posicao) { return qFromLittleEndian<quint32>(bytes.constData() + posicao); };
+    QVERIFY(bytes.size() > 6 + 6 * 16);
+    QCOMPARE(palavra(0), quint16(0));
+    QCOMPARE(palavra(2), quint16(1)); // an icon, not a cursor
+    QCOMPARE(palavra(4), quint16(LADOS_ICONE.size()));
+    QList<int> lados;
+    for (int k = 0; k < LADOS_ICONE.size(); ++k) {
+        const int entrada = 6 + 16 * k;
+        const int lado = quint8(bytes.at(entrada)) == 0 ? 256 : quint8(bytes.at(entrada));
+        QCOMPARE(quint8(bytes.at(entrada + 1)), quint8(bytes.at(entrada))); // square
+        QCOMPARE(palavra(entrada + 4), quint16(1)); // planes
+        QCOMPARE(palavra(entrada + 6), quint16(32)); // bits per pixel
+        QVERIFY(qint64(duplaPalavra(entrada + 8)) + duplaPalavra(entrada + 12) <= bytes.size());
+        lados << lado;
+    }
+    std::sort(lados.begin(), lados.end());
+    QCOMPARE(lados, LADOS_ICONE);
+
+    QImageReader leitor(caminho, "ico");
+    QCOMPARE(leitor.imageCount(), int(LADOS_ICONE.size()));
+    for (int k = 0; k < leitor.imageCount(); ++k) {
+        QVERIFY(leitor.jumpToImage(k));
+        const QImage lida = leitor.read().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(!lida.isNull(), qPrintable(leitor.errorString()));
+        const QImage janela = QImage(QStringLiteral(":/icons/icone_%1.png").arg(lida.width()))
+                                  .convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(lida == janela, qPrintable(QStringLiteral("%1 px").arg(lida.width())));
+    }
 }
 
 void TstMainWindow::loginMostraMesasESairVoltaAoLogin()

@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
@@ -59,6 +60,7 @@ MainWindow::MainWindow(DatabaseManager *db, QWidget *parent)
 {
     setObjectName(QStringLiteral("janelaPrincipal"));
     setWindowTitle(AppFiscal::marca() + QStringLiteral(" POS"));
+    setWindowIcon(iconePrograma());
     aplicarEstiloGlobal();
 
     auto *central = new QWidget(this);
