@@ -84,10 +84,11 @@ bool db_esvaziarSeExistirem(const QSqlDatabase &bd, const QStringList &tabelas, 
 // NOT EXISTS <name> ..." statement of `estruturas`: tables, indexes and the triggers that
 // keep the data true) where any is missing, all or none in one transaction, which also
 // empties `derivadas`: what was kept while a trigger was missing may have missed changes.
-// A store that has them all is left as it is, without taking the write lock. False with
-// the reason in *erro.
+// A store that has them all is left as it is, without taking the write lock. The
+// statements `aoCriar` run after the structures in the same transaction (a kept value's
+// first rows). False with the reason in *erro.
 bool db_prepararDerivados(DatabaseManager *db, const QStringList &estruturas, const QStringList &derivadas,
-                          QString *erro);
+                          QString *erro, const QStringList &aoCriar = {});
 
 // The upsert of one configuration key on a connection (the open store, or a copy of it
 // on a connection of its own); on failure *erro (when given) receives the driver's text.

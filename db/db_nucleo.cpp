@@ -47,7 +47,7 @@ bool db_esvaziarSeExistirem(const QSqlDatabase &bd, const QStringList &tabelas, 
 }
 
 bool db_prepararDerivados(DatabaseManager *db, const QStringList &estruturas, const QStringList &derivadas,
-                          QString *erro)
+                          QString *erro, const QStringList &aoCriar)
 {
     static const QRegularExpression nome(QStringLiteral("IF NOT EXISTS (\\w+)"));
     QStringList nomes;
@@ -62,7 +62,7 @@ bool db_prepararDerivados(DatabaseManager *db, const QStringList &estruturas, co
     return db->emTransacao(
         [&](QString *e) {
             QSqlQuery q(db->baseDados());
-            for (const QString &sql : estruturas) {
+            for (const QString &sql : estruturas + aoCriar) {
                 if (!q.exec(sql)) {
                     *e = db_textoErro(q.lastError().text());
                     return false;

@@ -32,21 +32,23 @@ const IdsDeTabela TABELAS_COM_MARCA[] = {SECCOES, IMPRESSORAS};
 const char SQL_TABELA_MARCAS[] =
     "CREATE TABLE IF NOT EXISTS ids_usados (tabela VARCHAR(40) PRIMARY KEY, maior_id INTEGER NOT NULL)";
 
-// Raises the table's mark to NEW.id; a mark that is missing is made.
-QString sqlSubirMarca(const QString &tabela)
+// Raises a table's mark to the id that `origem` gives (a VALUES or a SELECT of the
+// table's name and an id); a mark that is missing is made. The mark never goes down.
+QString sqlSubirMarca(const QString &origem)
 {
-    return QStringLiteral("INSERT INTO ids_usados (tabela, maior_id) VALUES ('%1', NEW.id) "
+    return QStringLiteral("INSERT INTO ids_usados (tabela, maior_id) %1 "
                           "ON CONFLICT(tabela) DO UPDATE SET maior_id = MAX(maior_id, excluded.maior_id)")
-        .arg(tabela);
+        .arg(origem);
 }
 
 QStringList gatilhosDaMarca(const IdsDeTabela &t)
 {
     const QString tabela = QLatin1String(t.tabela);
+    const QString subir = sqlSubirMarca(QStringLiteral("VALUES ('%1', NEW.id)").arg(tabela));
     return {QStringLiteral("CREATE TRIGGER IF NOT EXISTS id_usado_%1_inserir AFTER INSERT ON %1 BEGIN %2; END")
-                .arg(tabela, sqlSubirMarca(tabela)),
+                .arg(tabela, subir),
             QStringLiteral("CREATE TRIGGER IF NOT EXISTS id_usado_%1_mudar AFTER UPDATE OF id ON %1 BEGIN %2; END")
-                .arg(tabela, sqlSubirMarca(tabela))};
+                .arg(tabela, subir)};
 }
 
 // The id of the table's next row made here: one above its mark, its highest id and the
@@ -64,41 +66,17 @@ QString sqlProximoId(const IdsDeTabela &t)
 bool db_prepararIdsUsados(DatabaseManager *db, QString *erro)
 {
     QStringList estruturas{QLatin1String(SQL_TABELA_MARCAS)};
-    QStringList nomes{QStringLiteral("'ids_usados'")};
+    QStringList primeirasMarcas;
     for (const IdsDeTabela &t : TABELAS_COM_MARCA) {
         estruturas << gatilhosDaMarca(t);
-        nomes << QStringLiteral("'id_usado_%1_inserir'").arg(QLatin1String(t.tabela))
-              << QStringLiteral("'id_usado_%1_mudar'").arg(QLatin1String(t.tabela));
+        // Ids that the table held while a trigger was missing and that are gone since are
+        // not known: the mark starts from what the table holds now.
+        // (WHERE true: an upsert's SELECT must not end at its FROM.)
+        primeirasMarcas << sqlSubirMarca(
+            QStringLiteral("SELECT '%1', COALESCE(MAX(id), 0) FROM %1 WHERE true").arg(QLatin1String(t.tabela)));
     }
-    QSqlQuery existentes(db->baseDados());
-    if (existentes.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN (%1)")
-                            .arg(nomes.join(QLatin1Char(','))))
-        && existentes.next() && existentes.value(0).toInt() == nomes.size())
-        return true;
-    existentes.finish();
-    // Ids that the table held while a trigger was missing and that are gone since are not
-    // known: the mark starts from what the table holds now.
-    return db->emTransacao(
-        [&](QString *e) {
-            QSqlQuery q(db->baseDados());
-            for (const QString &sql : std::as_const(estruturas)) {
-                if (!q.exec(sql)) {
-                    *e = db_textoErro(q.lastError().text());
-                    return false;
-                }
-            }
-            for (const IdsDeTabela &t : TABELAS_COM_MARCA) {
-                if (!q.exec(QStringLiteral("INSERT INTO ids_usados (tabela, maior_id) SELECT '%1', COALESCE(MAX(id), 0) "
-                                           "FROM %1 WHERE true ON CONFLICT(tabela) DO UPDATE SET "
-                                           "maior_id = MAX(maior_id, excluded.maior_id)")
-                                .arg(QLatin1String(t.tabela)))) {
-                    *e = db_textoErro(q.lastError().text());
-                    return false;
-                }
-            }
-            return true;
-        },
-        erro);
+    // Nothing is emptied: the marks are what the file itself cannot tell again.
+    return db_prepararDerivados(db, estruturas, {}, erro, primeirasMarcas);
 }
 
 QList<Seccao> DatabaseManager::listarSeccoesInfo()

@@ -436,10 +436,10 @@ void TstSeccoes::novoIdNuncaUsadoNemReferido()
     BdTeste t;
     fixture(t);
     if (!sql.isEmpty()) {
-        SegundoPrograma outro(QStringLiteral("sql"), t.caminho());
+        SegundoPrograma outro(QStringLiteral("aberto"), t.caminho());
         QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
         for (const QString &instrucao : std::as_const(sql))
-            QCOMPARE(outro.pedir(instrucao.toUtf8()), QStringLiteral("ok"));
+            QCOMPARE(outro.pedir("sql " + instrucao.toUtf8()), QStringLiteral("ok"));
         QVERIFY2(outro.terminar(), qPrintable(outro.erros()));
     }
     const QJsonArray lista = QJsonDocument::fromJson(puxadas).array();

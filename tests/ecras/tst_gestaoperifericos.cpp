@@ -48,6 +48,18 @@ void fixture(BdTeste &t)
                                  "(3, 'Cozinha', 1, 2, 1), (4, 'Grelha', 3, 0, 1)")));
 }
 
+// Makes the row shown with `nome` current; its id, 0 when no row shows it.
+int selecionarPorNome(QTableWidget *tabela, const QString &nome)
+{
+    for (int linha = 0; linha < tabela->rowCount(); ++linha) {
+        if (tabela->item(linha, 0)->text() == nome) {
+            tabela->setCurrentCell(linha, 0);
+            return tabela->item(linha, 0)->data(Qt::UserRole).toInt();
+        }
+    }
+    return 0;
+}
+
 QStringList cabecalhos(QTableWidget *tabela)
 {
     QStringList textos;
@@ -538,10 +550,7 @@ void TstGestaoPerifericos::idApagadoNaoPassaAoNovo()
     w.atualizarTudo();
     const bool impressora = objeto == QLatin1String("Impressora");
     auto *tabela = filho<QTableWidget>(&w, impressora ? "tabelaImpressoras" : "tabelaSeccoes");
-    for (int linha = 0; linha < tabela->rowCount(); ++linha) {
-        if (tabela->item(linha, 0)->text() == apagar)
-            tabela->setCurrentCell(linha, 0);
-    }
+    QVERIFY(selecionarPorNome(tabela, apagar) > 0);
     RoteiroModal eliminar({ responder(true) });
     filho<QPushButton>(&w, qPrintable(QStringLiteral("botaoEliminar") + objeto))->click();
     RoteiroModal nova({ guardar([&](QDialog *d) {
@@ -559,10 +568,10 @@ void TstGestaoPerifericos::idApagadoNaoPassaAoNovo()
         = r == rotas.constEnd() ? QString() : QStringList { r->seccao, r->tipo, r->destino }.join(QLatin1Char('|'));
     QCOMPARE(lida, rota);
     // The section whose printer was deleted shows none until one is chosen.
-    auto *seccoes = filho<QTableWidget>(&w, "tabelaSeccoes");
-    for (int linha = 0; impressora && linha < seccoes->rowCount(); ++linha) {
-        if (seccoes->item(linha, 0)->text() == QLatin1String("Bebidas"))
-            QCOMPARE(seccoes->item(linha, 1)->text(), QStringLiteral("—"));
+    if (impressora) {
+        auto *seccoes = filho<QTableWidget>(&w, "tabelaSeccoes");
+        QVERIFY(selecionarPorNome(seccoes, QStringLiteral("Bebidas")) > 0);
+        QCOMPARE(seccoes->item(seccoes->currentRow(), 1)->text(), QStringLiteral("—"));
     }
 }
 
@@ -588,20 +597,14 @@ void TstGestaoPerifericos::edicaoDeRegistoApagadoAvisa()
     w.atualizarTudo();
     auto *tabela = filho<QTableWidget>(&w, objeto == QLatin1String("Seccao") ? "tabelaSeccoes" : "tabelaImpressoras");
     const int linhas = tabela->rowCount();
-    int id = 0;
-    for (int linha = 0; linha < linhas; ++linha) {
-        if (tabela->item(linha, 0)->text() == QLatin1String("Cozinha")) {
-            tabela->setCurrentCell(linha, 0);
-            id = tabela->item(linha, 0)->data(Qt::UserRole).toInt();
-        }
-    }
+    const int id = selecionarPorNome(tabela, QStringLiteral("Cozinha"));
     QVERIFY(id > 0);
-    SegundoPrograma outro(QStringLiteral("sql"), t.caminho());
+    SegundoPrograma outro(QStringLiteral("aberto"), t.caminho());
     QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
     QString mantido;
     RoteiroModal roteiro({ guardar([&](QDialog *d) {
                               filho<QLineEdit>(d, "campoNome")->setText(QStringLiteral("Cozinha quente"));
-                              QCOMPARE(outro.pedir(QStringLiteral("DELETE FROM %1 WHERE id = %2")
+                              QCOMPARE(outro.pedir(QStringLiteral("sql DELETE FROM %1 WHERE id = %2")
                                                        .arg(tabelaBd)
                                                        .arg(id)
                                                        .toUtf8()),

@@ -66,19 +66,10 @@ int manterAberto(DatabaseManager &db)
         if (pedido == QLatin1String("vender")) {
             const DocumentoEmitido v = venderUm(db);
             dizer(v.ok ? QStringLiteral("ok %1").arg(v.numero) : QStringLiteral("falhou ") + v.erro);
+        } else if (pedido.startsWith(QLatin1String("sql "))) {
+            QSqlQuery q(db.baseDados());
+            dizer(q.exec(pedido.mid(4)) ? QStringLiteral("ok") : QStringLiteral("falhou ") + q.lastError().text());
         }
-    }
-}
-
-int correrSql(DatabaseManager &db)
-{
-    dizer(QStringLiteral("pronto"));
-    for (;;) {
-        const QString instrucao = lerLinha();
-        if (instrucao.isNull() || instrucao == QLatin1String("sair"))
-            return 0;
-        QSqlQuery q(db.baseDados());
-        dizer(q.exec(instrucao) ? QStringLiteral("ok") : QStringLiteral("falhou ") + q.lastError().text());
     }
 }
 
@@ -271,8 +262,6 @@ int executarSegundoPrograma()
     }
     if (papel == QLatin1String("aberto"))
         return manterAberto(db);
-    if (papel == QLatin1String("sql"))
-        return correrSql(db);
     if (papel == QLatin1String("vendedor"))
         return venderSeguido(db);
     if (papel == QLatin1String("trabalho"))

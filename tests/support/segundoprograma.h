@@ -24,10 +24,8 @@
 // The roles (each opens the store with its own DatabaseManager unless told otherwise):
 // - "aberto": keeps the store open and answers lines: "vender" records a sale of one
 //   unit of article POS_SEGUNDO_ARTIGO, paid by card ("ok <number>" or "falhou <reason>");
-//   "sair" ends it.
-// - "sql": keeps the store open and runs each line as one statement on its own connection,
-//   as another program or a peer's SQL writes the same file ("ok" or "falhou <reason>");
-//   "sair" ends it.
+//   "sql <statement>" runs the statement on its own connection, as another program or a
+//   peer's SQL writes the same file ("ok" or "falhou <reason>"); "sair" ends it.
 // - "vendedor": after "pronto" and a line, records POS_SEGUNDO_N such sales one after the
 //   other; the exit code counts those that failed.
 // - "trabalho": holds the busy guard ("pronto", or "recusado" when it cannot) until "sair".
