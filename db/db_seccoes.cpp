@@ -11,7 +11,6 @@
 #include "app/textovalido.h"
 
 #include <QDateTime>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
