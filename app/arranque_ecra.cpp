@@ -73,6 +73,7 @@ int executarPrograma(QApplication &app, const QString &pastaPrograma)
                           QStringLiteral("Não foi possível abrir a base de dados local.\n\nFicheiro tentado: ")
                               + caminhoBd + QStringLiteral("\n\nErro: ") + db->ultimoErro(),
                           QMessageBox::Ok);
+        textoSimples(&caixa);
         executarModal(&caixa);
         delete db;
         return 1;

@@ -329,6 +329,19 @@ public:
     // till (each at least two digits) and the revision letters: 260301A.
     static QString letrasRevisao(int revisao);
     static QString codigoSerie(int ano, int lojaId, int posto, int revisao);
+    // A series revision as the configuration holds it ("serie_revisao"): a text that is not
+    // a whole number above 0 counts as 0.
+    static int revisaoDeTexto(const QString &texto);
+    // Stores the revision of a new series the server started. A till's series never goes
+    // back to one it has left: a revision not above the stored one is refused (*naoAcima
+    // true, the reason in *erro) and changes nothing. False with the database's reason
+    // when the write fails. The stored revision is read in the write's transaction.
+    bool gravarSerieRevisao(int revisao, QString *erro, bool *naoAcima);
+    // The refusal of a series revision `recebida` that is not above `atual`.
+    static QString textoRevisaoNaoAcima(int recebida, int atual);
+    // Whether the pull's configuration pairs `config` carry a "serie_revisao" below the
+    // stored one (the last pair of the key counts); then *erro says so.
+    bool revisaoRecuada(const QJsonValue &config, QString *erro);
     // The series code of the till at the manager's clock (agoraLocal), or on a given day.
     QString serieAtual(int posto);
     QString serieNoDia(const QDate &dia, int posto);
@@ -574,7 +587,8 @@ public:
     // ---- Central synchronisation ----------------------------------------------------
     // SYNC-INICIO
     // Rows waiting for the push (db/db_sync_pendentes.cpp): a movement row while its id
-    // is above its table's cursor key, a catalogue row while its sync_pendente is 1.
+    // is above its table's cursor key or on its table's retry list (a row the server
+    // failed, db_sync.h), a catalogue row while its sync_pendente is 1.
     ContagemPendentes syncContarPendentes();
     int syncContarPorCursor(const QString &tabela, const QString &chaveCursor, const QString &filtroExtra);
     // Whether any of the twelve counts above is not 0: one look-up by key per table, so it
@@ -588,12 +602,22 @@ public:
     // The push's payload and its confirmation (db/db_sync_envio.cpp). The payload holds
     // the six movement arrays (rows above each cursor, documents and consultations with
     // their "linhas") and the six catalogue arrays (rows with sync_pendente = 1), at most
-    // `limite` rows each; a query that fails leaves its array empty.
-    QJsonObject syncRecolherPendentes(int limite);
+    // `limite` rows each; a query that fails leaves its array empty. With `comRepeticoes`
+    // each movement array starts with the rows of its table's retry list (rows the server
+    // failed in an earlier push), in id order, at most LIMITE_REPETICOES of them.
+    QJsonObject syncRecolherPendentes(int limite, bool comRepeticoes = true);
     // Records what the server took: each movement cursor moves forward to the highest id
-    // of its array; a catalogue row's flag is cleared only while the row still holds
-    // every value that was sent, so an edit made meanwhile stays pending.
-    void syncConfirmarEnviados(const QJsonObject &enviados);
+    // of its array and of `falhados` (the movement rows the server failed, by array),
+    // which go on the retry list, while the rows of `enviados` leave it; a catalogue
+    // row's flag is cleared only while the row still holds every value that was sent, so
+    // an edit made meanwhile stays pending. False when a retry list was full: its cursor
+    // then stopped below the first failed row it could not keep, so that row and those
+    // after it go again.
+    bool syncConfirmarEnviados(const QJsonObject &enviados);
+    bool syncConfirmarEnviados(const QJsonObject &enviados, const QJsonObject &falhados);
+    // How many failed rows of one movement table are kept for a later push; beyond it a
+    // failure holds the cursor back, as nothing may be lost.
+    static constexpr int LIMITE_REPETICOES = 500;
     // The payload's movement arrays and catalogue arrays, each in the payload's order.
     static QStringList syncArraysMovimento();
     static QStringList syncArraysCatalogo();

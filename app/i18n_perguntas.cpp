@@ -18,6 +18,8 @@ bool perguntar(QWidget *parent, const QString &titulo, const QString &texto,
                const QString &textoNao, QMessageBox::ButtonRole papelNao, bool simPorDefeito)
 {
     QMessageBox caixa(QMessageBox::Question, titulo, texto, QMessageBox::NoButton, parent);
+    // A question may name a store as the server or a file gives it.
+    textoSimples(&caixa);
     QPushButton *sim = caixa.addButton(textoSim, papelSim);
     QPushButton *nao = caixa.addButton(textoNao, papelNao);
     sim->setObjectName(QStringLiteral("botaoSim"));

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QStringList>
 
 namespace {
@@ -37,10 +38,20 @@ QString escolherFicheiroAbrir(QWidget *parent, const QString &titulo, const QStr
     return dialogo.selectedFiles().value(0);
 }
 
+void textoSimples(QMessageBox *caixa)
+{
+    caixa->setTextFormat(Qt::PlainText);
+    caixa->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The box opens the links of its text in a browser unless told otherwise.
+    if (auto *rotulo = caixa->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+        rotulo->setOpenExternalLinks(false);
+}
+
 void mostrarMensagem(QWidget *parent, QMessageBox::Icon icone, const QString &titulo, const QString &texto,
                      const char *nomeObjeto)
 {
     QMessageBox caixa(icone, titulo, texto, QMessageBox::Ok, parent);
+    textoSimples(&caixa);
     if (nomeObjeto)
         caixa.setObjectName(QString::fromLatin1(nomeObjeto));
     executarModal(&caixa);

@@ -23,7 +23,12 @@ RespostaModal definirRespostaModal(RespostaModal resposta);
 // through executarModal. The chosen file's path, or an empty text when nothing was chosen.
 QString escolherFicheiroAbrir(QWidget *parent, const QString &titulo, const QString &pasta, const QString &filtro);
 
-// A message box with one OK button, run through executarModal; `nomeObjeto`, when given,
+// Makes a box show its text as plain text: a server's error, a store's name from a file or
+// a path is shown as it is, never as markup (a heading, a link whose shown address is not
+// where it leads). Every message and question box of the program goes through it.
+void textoSimples(QMessageBox *caixa);
+
+// A message box with one OK button, plain text (textoSimples), run through executarModal; `nomeObjeto`, when given,
 // names it for the tests' responders.
 void mostrarMensagem(QWidget *parent, QMessageBox::Icon icone, const QString &titulo, const QString &texto,
                      const char *nomeObjeto = nullptr);

@@ -259,9 +259,11 @@ QString textoMascarado(const QString &claro)
     return claro.size() > 8 ? claro.left(8) + reticencias : reticencias;
 }
 
-bool urlTemSenha(const QString &url)
+bool urlTemUtilizador(const QString &url)
 {
-    return !QUrl(url.trimmed(), QUrl::TolerantMode).password().isEmpty();
+    // A password hidden in the user name ("user%3Apw@host") is still a password: any user
+    // information at all counts, however it is encoded.
+    return !QUrl(url.trimmed(), QUrl::TolerantMode).userInfo(QUrl::FullyEncoded).isEmpty();
 }
 
 QString caminhoSegredo()

@@ -53,9 +53,10 @@ QString desprotegerTexto(const QString &guardado, bool *ok = nullptr, QString *e
 // empty text for an empty credential.
 QString textoMascarado(const QString &claro);
 
-// True when a server address carries a password ("https://user:password@host"): such an
-// address is a credential in clear, and the store refuses it.
-bool urlTemSenha(const QString &url);
+// True when a server address carries user information ("https://user:password@host",
+// "https://user@host", "https://user%3Apassword@host"): a credential in clear, which the
+// network layer would also send as a login, so the store and the client refuse it.
+bool urlTemUtilizador(const QString &url);
 
 // The file of the secret: in the user's configuration folder, or in the folder set by
 // definirPastaSegredo.

@@ -235,6 +235,7 @@ void CaixaDialog::abrirCaixa()
     if (!db->caixaAbrir(operadorId, fundo, &erro, POSTO)) {
         QMessageBox aviso(QMessageBox::Warning, t("caixa.titulo"),
                           erro.isEmpty() ? t("caixa.erro_abrir") : erro, QMessageBox::Ok, this);
+        textoSimples(&aviso);
         executarModal(&aviso);
         return;
     }
@@ -259,6 +260,7 @@ void CaixaDialog::movimentoCaixa(const QString &tipo, bool exigirMotivo)
     if (!db->caixaMovimento(operadorId, tipo, valor, motivo, &erro, POSTO)) {
         QMessageBox aviso(QMessageBox::Warning, t("caixa.titulo"),
                           erro.isEmpty() ? t("caixa.erro_movimento") : erro, QMessageBox::Ok, this);
+        textoSimples(&aviso);
         executarModal(&aviso);
         return;
     }
@@ -294,6 +296,7 @@ void CaixaDialog::fecharCaixa(int sessaoId, const QString &abertaPor, double sal
     if (!db->caixaFechar(operadorId, contado, comContagem, &esperado, &diferenca, &erro, POSTO)) {
         QMessageBox aviso(QMessageBox::Warning, t("caixa.titulo"),
                           erro.isEmpty() ? t("caixa.erro_fechar") : erro, QMessageBox::Ok, this);
+        textoSimples(&aviso);
         executarModal(&aviso);
         return;
     }
@@ -310,6 +313,7 @@ void CaixaDialog::fecharCaixa(int sessaoId, const QString &abertaPor, double sal
                                                       {QStringLiteral("contado"), formatarValorCaixa(contado)},
                                                       {QStringLiteral("dif"), textoDif}}),
                               QMessageBox::Ok, this);
+        textoSimples(&resultado);
         executarModal(&resultado);
     }
 

@@ -162,12 +162,14 @@ void CaixaValorDialog::accept()
     if (!permitirZero && emCentimos(valor()) <= 0) {
         QMessageBox aviso(QMessageBox::Warning, t("caixa.valor_titulo"), t("caixa.valor_msg"),
                           QMessageBox::Ok, this);
+        textoSimples(&aviso);
         executarModal(&aviso);
         return;
     }
     if (comMotivo && (!campoMotivo || campoMotivo->text().trimmed().isEmpty())) {
         QMessageBox aviso(QMessageBox::Warning, t("caixa.motivo_titulo"), t("caixa.motivo_msg"),
                           QMessageBox::Ok, this);
+        textoSimples(&aviso);
         executarModal(&aviso);
         if (campoMotivo)
             campoMotivo->setFocus(Qt::OtherFocusReason);

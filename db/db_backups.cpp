@@ -200,14 +200,20 @@ QVariantMap DatabaseManager::desbloquearComResetQml(int operadorId)
         r.insert(QStringLiteral("erro"), mensagemTrabalhoEmCurso());
         return r;
     }
-    // The unblock is written in the wipe's transaction: both happen or neither does.
+    // The unblock is written in the wipe's transaction: both happen or neither does. The
+    // store stays the same, so its users stay until the pull brings them again: a server
+    // that does not answer afterwards never leaves the till without a way in.
     QString copia;
     QString erro;
     bool copiaFeita = false;
-    const bool ok = db_copiarEApagarDadosLoja(this, &copia, &erro, &copiaFeita, [this](QString *e) {
-        return gravarDesbloqueio(this, e)
-               && db_gravarConfigVerificado(this, QStringLiteral("sync_historico_verificado"), QStringLiteral("0"), e);
-    });
+    const bool ok = db_copiarEApagarDadosLoja(
+        this, &copia, &erro, &copiaFeita,
+        [this](QString *e) {
+            return gravarDesbloqueio(this, e)
+                   && db_gravarConfigVerificado(this, QStringLiteral("sync_historico_verificado"),
+                                                QStringLiteral("0"), e);
+        },
+        true);
     if (copiaFeita)
         r.insert(QStringLiteral("caminhoBackup"), copia);
     if (!ok) {

@@ -22,8 +22,8 @@ bool db_gravarConfig(QSqlDatabase &bd, const QString &chave, const QString &valo
     // Texts from a script or the server are mended before they are stored (textovalido.h).
     const QString chaveValida = textoValido(chave);
     QString guardado = textoValido(valor);
-    if (chaveValida == QLatin1String("sync_servidor_url") && ProtecaoCredenciais::urlTemSenha(guardado)) {
-        qWarning().noquote() << "DB: endereço do servidor com palavra-passe recusado";
+    if (chaveValida == QLatin1String("sync_servidor_url") && ProtecaoCredenciais::urlTemUtilizador(guardado)) {
+        qWarning().noquote() << "DB: endereço do servidor com utilizador ou palavra-passe recusado";
         if (erro)
             *erro = I18n::t(QStringLiteral("erro.servidor_url_com_senha"));
         return false;

@@ -65,8 +65,8 @@ LeituraConfigLoja db_lerConfigLoja(const QString &caminho, FicheiroConfigLoja *f
     f->modulo = textoMembro(o, QStringLiteral("fiscal_modulo")).trimmed();
     if (f->url.isEmpty() || f->chave.isEmpty() || f->idTexto == QLatin1String("0"))
         return LeituraConfigLoja::Incompleta;
-    if (ProtecaoCredenciais::urlTemSenha(f->url))
-        return LeituraConfigLoja::UrlComSenha;
+    if (ProtecaoCredenciais::urlTemUtilizador(f->url))
+        return LeituraConfigLoja::UrlComUtilizador;
     return LeituraConfigLoja::Lida;
 }
 
@@ -126,7 +126,7 @@ QVariantMap DatabaseManager::importarConfigJsonQml(const QString &caminhoOuUrl, 
         return falhar(I18n::t(QStringLiteral("erro.ficheiro_json_invalido")));
     case LeituraConfigLoja::Incompleta:
         return falhar(I18n::t(QStringLiteral("erro.ficheiro_config_incompleto")));
-    case LeituraConfigLoja::UrlComSenha:
+    case LeituraConfigLoja::UrlComUtilizador:
         return falhar(I18n::t(QStringLiteral("erro.servidor_url_com_senha")));
     case LeituraConfigLoja::Lida:
         break;

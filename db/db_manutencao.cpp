@@ -44,15 +44,21 @@ const char *const TABELAS_MOVIMENTOS[] = {
     "consultas",  "stock_movimentos", "caixa", "caixa_sessao", "pedido_anulacoes",
 };
 
+// The push cursors and, beside each, its retry list (db_sync.h).
 const char SQL_CURSORES[] = "'sync_cursor_docs','sync_cursor_consultas','sync_cursor_stockmov',"
-                            "'sync_cursor_caixa','sync_cursor_caixasessao','sync_cursor_anulacoes'";
+                            "'sync_cursor_caixa','sync_cursor_caixasessao','sync_cursor_anulacoes',"
+                            "'sync_repetir_docs','sync_repetir_consultas','sync_repetir_stockmov',"
+                            "'sync_repetir_caixa','sync_repetir_caixasessao','sync_repetir_anulacoes'";
 
 template<size_t N>
-bool apagarTabelas(DatabaseManager *db, const char *const (&tabelas)[N], QString *erro)
+bool apagarTabelas(DatabaseManager *db, const char *const (&tabelas)[N], QString *erro,
+                   const char *excepto = nullptr)
 {
     QStringList nomes;
-    for (const char *tabela : tabelas)
-        nomes << QLatin1String(tabela);
+    for (const char *tabela : tabelas) {
+        if (!excepto || qstrcmp(tabela, excepto) != 0)
+            nomes << QLatin1String(tabela);
+    }
     return db_semGatilhos(
         db->baseDados(), nomes,
         [&](QString *e) {
@@ -86,7 +92,7 @@ bool modoJournalDelete(QSqlQuery &q)
            && q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0;
 }
 
-// Every push cursor back to 0 (a missing key reads as 0).
+// Every push cursor back to 0 (a missing key reads as 0), every retry list emptied.
 bool apagarCursores(DatabaseManager *db, QString *erro)
 {
     return executarOuNomear(db,
@@ -514,11 +520,11 @@ bool db_copiaVerificada(DatabaseManager *db, const QString &base, const QString 
     return true;
 }
 
-bool db_apagarDadosLoja(DatabaseManager *db, QString *erro)
+bool db_apagarDadosLoja(DatabaseManager *db, QString *erro, bool manterUtilizadores)
 {
     // The amount limit of document type 1 is written back and checked: a store without
     // it could not choose the type of its next document.
-    return apagarTabelas(db, TABELAS_LOJA, erro)
+    return apagarTabelas(db, TABELAS_LOJA, erro, manterUtilizadores ? "utilizadores" : nullptr)
            && executarOuNomear(db,
                                QStringLiteral("INSERT INTO tipos_docs (numero, limite_maxim) VALUES (1, 100.00)"),
                                QStringLiteral(" (tipos_docs)"), erro)
@@ -529,7 +535,7 @@ bool db_apagarDadosLoja(DatabaseManager *db, QString *erro)
 }
 
 bool db_copiarEApagarDadosLoja(DatabaseManager *db, QString *caminhoBackup, QString *erro, bool *copiaFeita,
-                               const std::function<bool(QString *)> &depois)
+                               const std::function<bool(QString *)> &depois, bool manterUtilizadores)
 {
     if (copiaFeita)
         *copiaFeita = false;
@@ -540,7 +546,9 @@ bool db_copiarEApagarDadosLoja(DatabaseManager *db, QString *caminhoBackup, QStr
         return false;
     if (copiaFeita)
         *copiaFeita = true;
-    if (!db->emTransacao([&](QString *e) { return db_apagarDadosLoja(db, e) && (!depois || depois(e)); }, erro))
+    if (!db->emTransacao(
+            [&](QString *e) { return db_apagarDadosLoja(db, e, manterUtilizadores) && (!depois || depois(e)); },
+            erro))
         return false;
     emit db->catalogoAlterado();
     return true;

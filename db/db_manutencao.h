@@ -130,15 +130,18 @@ bool db_copiaVerificada(DatabaseManager *db, const QString &base, const QString 
 bool db_removerFicheiroBd(const QString &caminho);
 
 // The wipe's statements (the 26 store tables, the amount limit of document type 1
-// written back, the loja_* keys and the push cursors) on the open transaction.
-bool db_apagarDadosLoja(DatabaseManager *db, QString *erro);
+// written back, the loja_* keys and the push cursors) on the open transaction. With
+// `manterUtilizadores` the users stay: a wipe of the till's own store keeps a way in
+// until the pull brings the store's users (which it matches by uid or id, and whose
+// absentees it deactivates), whether or not the server answers then.
+bool db_apagarDadosLoja(DatabaseManager *db, QString *erro, bool manterUtilizadores = false);
 
 // The safety copy, then one transaction of the wipe followed by `depois` (more writes of
 // the caller that must stand or fall with the wipe; may be empty). The caller holds the
 // busy guard. *copiaFeita tells a failed copy (nothing deleted) from a failed transaction
 // (the copy stays, nothing changed).
 bool db_copiarEApagarDadosLoja(DatabaseManager *db, QString *caminhoBackup, QString *erro, bool *copiaFeita,
-                               const std::function<bool(QString *)> &depois);
+                               const std::function<bool(QString *)> &depois, bool manterUtilizadores = false);
 
 // The writes of a store switch that keeps the local data, on the open transaction of the
 // new link: the push cursors back to 0, every catalogue row that is not soft-deleted
@@ -160,11 +163,11 @@ struct FicheiroConfigLoja {
     QJsonObject membros; // the whole object, for the store-profile members
 };
 
-enum class LeituraConfigLoja { Lida, NaoAbriu, JsonInvalido, Incompleta, UrlComSenha };
+enum class LeituraConfigLoja { Lida, NaoAbriu, JsonInvalido, Incompleta, UrlComUtilizador };
 
 // Reads a store-configuration file from a local path (an address is not fetched) and
 // checks the link: server address, key and a store id other than 0, and an address that
-// carries no password (UrlComSenha). The open database `caminhoBd` and its companions are
+// carries no user information (UrlComUtilizador). The open database `caminhoBd` and its companions are
 // never read (NaoAbriu): only its connection may open them.
 LeituraConfigLoja db_lerConfigLoja(const QString &caminho, FicheiroConfigLoja *ficheiro, const QString &caminhoBd);
 

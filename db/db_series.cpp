@@ -125,6 +125,38 @@ QString DatabaseManager::codigoSerie(int ano, int lojaId, int posto, int revisao
         + QString::number(posto).rightJustified(2, zero) + letrasRevisao(revisao);
 }
 
+int DatabaseManager::revisaoDeTexto(const QString &texto)
+{
+    bool ok = false;
+    const int n = texto.toInt(&ok, 10);
+    return ok && n > 0 ? n : 0;
+}
+
+QString DatabaseManager::textoRevisaoNaoAcima(int recebida, int atual)
+{
+    return I18n::t(QStringLiteral("sync.erro_serie_revisao_nao_acima"),
+                   {{QStringLiteral("recebida"), recebida}, {QStringLiteral("atual"), atual}});
+}
+
+bool DatabaseManager::gravarSerieRevisao(int revisao, QString *erro, bool *naoAcima)
+{
+    *naoAcima = false;
+    const auto gravar = [&](QString *e) {
+        const int atual = revisaoDeTexto(configStr(QStringLiteral("serie_revisao")));
+        if (revisao <= atual) {
+            *naoAcima = true;
+            *e = textoRevisaoNaoAcima(revisao, atual);
+            return false;
+        }
+        return db_gravarConfig(bd, QStringLiteral("serie_revisao"), QString::number(revisao), e);
+    };
+    QString texto;
+    if (emTransacao(gravar, &texto))
+        return true;
+    *erro = *naoAcima ? texto : db_textoErro(texto);
+    return false;
+}
+
 QString DatabaseManager::serieAtual(int posto)
 {
     return serieNoDia(agoraLocal().date(), posto);

@@ -3,6 +3,7 @@
 // Free helpers of the synchronisation group, shared by the pending counts, the push, the
 // pull and the history restore.
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -12,6 +13,16 @@ class QJsonValue;
 // A push cursor (a configuration key holding the highest id an accepted push carried);
 // a missing or non-numeric value counts from 0.
 qint64 db_lerCursorSync(DatabaseManager *db, const QString &chave);
+
+// A movement row the server failed does not hold back the rows after it: the cursor moves
+// past it and its id goes on its table's retry list, a configuration key beside the
+// cursor ("sync_repetir_docs" beside "sync_cursor_docs") holding the ids in ascending
+// order, joined by ",". Each push sends the list's rows again until the server takes them.
+QString db_chaveRepeticoes(const QString &chaveCursor);
+// The ids of a retry list, ascending; ids that do not read as numbers above 0 are dropped.
+QList<qint64> db_lerRepeticoes(DatabaseManager *db, const QString &chaveCursor);
+// The ids as a retry list's text (and as an SQL list of numbers: "3,17").
+QString db_textoRepeticoes(const QList<qint64> &ids);
 
 // A JSON member as it is bound: booleans as 1 or 0, numbers as themselves (whole ones as
 // integers), texts as texts, anything else (null, missing, an object or array) as NULL.

@@ -79,7 +79,7 @@ const RegraTabela REGRAS[] = {
 };
 
 // The configuration keys the pull leaves as they are: the till's own state (the push
-// cursors, the blocked state, the history mark, the set-up mark: a "0" would run the
+// cursors and their retry lists, the blocked state, the history mark, the set-up mark: a "0" would run the
 // first-run wizard again over the first user and the zones), the link to the store (a
 // pulled one would switch store without the switch's questions) and the store's
 // language, chosen at the till and never sent back. Every other key is written.
@@ -91,7 +91,8 @@ bool chaveDoPosto(const QString &chave)
         QStringLiteral("sync_loja_id"),      QStringLiteral("sync_servidor_url"),
         QStringLiteral("sync_api_key"),      QStringLiteral("idioma"),
     };
-    return chave.startsWith(QLatin1String("sync_cursor_")) || chaves.contains(chave);
+    return chave.startsWith(QLatin1String("sync_cursor_")) || chave.startsWith(QLatin1String("sync_repetir_"))
+           || chaves.contains(chave);
 }
 
 // The column lists, split once for the life of the process.
@@ -336,6 +337,29 @@ void Aplicacao::configuracao(const QJsonValue &membro)
 
 } // namespace
 
+bool DatabaseManager::revisaoRecuada(const QJsonValue &config, QString *erro)
+{
+    // The last pair of the key is the one the apply would keep.
+    QString recebida;
+    bool presente = false;
+    const QJsonArray pares = config.toArray();
+    for (const QJsonValue &v : pares) {
+        const QJsonObject o = v.toObject();
+        if (o.value(QStringLiteral("chave")).toString() == QLatin1String("serie_revisao")) {
+            recebida = o.value(QStringLiteral("valor")).toString();
+            presente = true;
+        }
+    }
+    if (!presente)
+        return false;
+    const int atual = revisaoDeTexto(configStr(QStringLiteral("serie_revisao")));
+    const int nova = revisaoDeTexto(recebida);
+    if (nova >= atual)
+        return false;
+    *erro = textoRevisaoNaoAcima(nova, atual);
+    return true;
+}
+
 bool DatabaseManager::syncUpsertPorId(QSqlDatabase db, const QString &tabela, const QStringList &colunas,
                                       const QJsonObject &linha, QString *erro)
 {
@@ -350,6 +374,10 @@ bool DatabaseManager::syncUpsertPorId(QSqlDatabase db, const QString &tabela, co
 bool DatabaseManager::syncAplicarCatalogo(const QJsonObject &dados, QString *erro)
 {
     const auto aplicar = [&](QString *e) {
+        // A pulled series revision below the till's own would reopen a series the till
+        // has left: the reply is refused whole, before anything of it is written.
+        if (dados.contains(QStringLiteral("config")) && revisaoRecuada(dados.value(QStringLiteral("config")), e))
+            return false;
         Aplicacao aplicacao(this, bd);
         for (const RegraTabela &regra : REGRAS) {
             const QString membro = QLatin1String(regra.tabela);

@@ -11,6 +11,8 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace {
 
 // A movement table: its payload array, its cursor key, and a filter for the rows that
@@ -94,6 +96,30 @@ void cortarNaSessaoAberta(QSqlDatabase &bd, qint64 cursor, QJsonArray &linhas)
     linhas = antes;
 }
 
+// The rows of a table's retry list (ids at or below the cursor; the rows above it travel
+// anyway), in id order, at most LIMITE_REPETICOES. The ids come from the list as numbers.
+QJsonArray linhasRepetidas(QSqlDatabase &bd, const QString &tabela, QList<qint64> ids, qint64 cursor)
+{
+    ids.erase(std::remove_if(ids.begin(), ids.end(), [cursor](qint64 id) { return id > cursor; }), ids.end());
+    if (ids.isEmpty())
+        return QJsonArray();
+    ids = ids.mid(0, DatabaseManager::LIMITE_REPETICOES);
+    QSqlQuery q(bd);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT * FROM %1 WHERE id IN (%2) ORDER BY id").arg(tabela, db_textoRepeticoes(ids))))
+        return QJsonArray();
+    return linhasDaConsulta(q);
+}
+
+// The ids of the rows of a payload array.
+QList<qint64> idsDe(const QJsonArray &linhas)
+{
+    QList<qint64> ids;
+    for (const QJsonValue &l : linhas)
+        ids.append(db_inteiroJson(l.toObject().value(QStringLiteral("id"))));
+    return ids;
+}
+
 } // namespace
 
 QVariant db_valorJsonParaSql(const QJsonValue &v)
@@ -169,15 +195,22 @@ void DatabaseManager::syncAnexarLinhas(QSqlDatabase &db, QJsonArray &pais, const
     }
 }
 
-QJsonObject DatabaseManager::syncRecolherPendentes(int limite)
+QJsonObject DatabaseManager::syncRecolherPendentes(int limite, bool comRepeticoes)
 {
     QJsonObject payload;
     for (const TabelaMovimento &m : MOVIMENTOS) {
-        const qint64 cursor = db_lerCursorSync(this, QLatin1String(m.chaveCursor));
+        const QString chave = QLatin1String(m.chaveCursor);
+        const qint64 cursor = db_lerCursorSync(this, chave);
         QJsonArray linhas =
             syncLinhasPorCursor(bd, QLatin1String(m.tabela), cursor, limite, QLatin1String(m.filtro));
         if (m.paraNaAberta)
             cortarNaSessaoAberta(bd, cursor, linhas);
+        if (comRepeticoes) {
+            QJsonArray repetidas = linhasRepetidas(bd, QLatin1String(m.tabela), db_lerRepeticoes(this, chave), cursor);
+            for (const QJsonValue &l : std::as_const(linhas))
+                repetidas.append(l);
+            linhas = repetidas;
+        }
         if (m.tabelaFilha)
             syncAnexarLinhas(bd, linhas, QLatin1String(m.tabelaFilha), QLatin1String(m.colunaPai));
         payload.insert(QLatin1String(m.array), linhas);
@@ -197,25 +230,58 @@ QJsonObject DatabaseManager::syncRecolherPendentes(int limite)
     return payload;
 }
 
-void DatabaseManager::syncConfirmarEnviados(const QJsonObject &enviados)
+bool DatabaseManager::syncConfirmarEnviados(const QJsonObject &enviados)
 {
-    // One transaction: the cursors and flags move together, and hundreds of rows cost one
-    // write to disk. Should it not begin (another one is open on the connection), the
-    // writes still run on their own. A failed write leaves its rows to a later push.
+    return syncConfirmarEnviados(enviados, QJsonObject());
+}
+
+bool DatabaseManager::syncConfirmarEnviados(const QJsonObject &enviados, const QJsonObject &falhados)
+{
+    // One transaction: the cursors, the retry lists and the flags move together, and
+    // hundreds of rows cost one write to disk. Should it not begin (another one is open on
+    // the connection), the writes still run on their own. A failed write leaves its rows
+    // to a later push.
     const bool transacao = iniciarTransacao();
+    bool todasRegistadas = true;
 
     for (const TabelaMovimento &m : MOVIMENTOS) {
         const QString array = QLatin1String(m.array);
-        if (!enviados.contains(array))
+        if (!enviados.contains(array) && !falhados.contains(array))
             continue;
+        const QString chave = QLatin1String(m.chaveCursor);
+        const qint64 cursor = db_lerCursorSync(this, chave);
+        const QList<qint64> aceites = idsDe(enviados.value(array).toArray());
+        QList<qint64> falhas = idsDe(falhados.value(array).toArray());
+        std::sort(falhas.begin(), falhas.end());
         qint64 maior = 0;
-        const QJsonArray linhas = enviados.value(array).toArray();
-        for (const QJsonValue &linha : linhas)
-            maior = qMax(maior, linha.toObject().value(QStringLiteral("id")).toVariant().toLongLong());
+        for (const qint64 id : aceites + falhas)
+            maior = qMax(maior, id);
+
+        // The retry list keeps what failed again and gains what failed for the first time;
+        // what the server took leaves it. A row that does not fit holds the cursor just
+        // below it, so it and every row after it go again.
+        const QList<qint64> antes = db_lerRepeticoes(this, chave);
+        QList<qint64> lista;
+        for (const qint64 id : antes) {
+            if (!aceites.contains(id))
+                lista.append(id);
+        }
+        for (const qint64 id : std::as_const(falhas)) {
+            if (id <= cursor || lista.contains(id))
+                continue;
+            if (lista.size() >= LIMITE_REPETICOES) {
+                maior = id - 1;
+                todasRegistadas = false;
+                break;
+            }
+            lista.append(id);
+        }
+        std::sort(lista.begin(), lista.end());
+        if (lista != antes)
+            configSet(db_chaveRepeticoes(chave), db_textoRepeticoes(lista));
         // Rows are chosen above the stored cursor, so this only ever moves it forward;
         // the check keeps it so should a caller pass older rows.
-        const QString chave = QLatin1String(m.chaveCursor);
-        if (maior != 0 && maior > db_lerCursorSync(this, chave))
+        if (maior != 0 && maior > cursor)
             configSet(chave, QString::number(maior));
     }
 
@@ -252,6 +318,7 @@ void DatabaseManager::syncConfirmarEnviados(const QJsonObject &enviados)
 
     if (transacao && !bd.commit())
         bd.rollback();
+    return todasRegistadas;
 }
 
 QStringList DatabaseManager::syncArraysMovimento()

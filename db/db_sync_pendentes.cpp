@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace {
 
 // The movement tables counted by cursor, each with the only filter it takes. A table and
@@ -29,12 +31,16 @@ const ContagemPorCursor CONTAGENS_POR_CURSOR[] = {
 // The catalogue tables, whose rows wait while their sync_pendente is 1.
 const char *const TABELAS_CATALOGO[] = {"artigos", "seccoes", "impressoras", "familias", "utilizadores", "comentarios"};
 
-// The rows of a movement table above a cursor (bound as the one value): how many there
-// are, or only whether there is one, which the primary key answers at once.
-QString sqlPorCursor(const ContagemPorCursor &c, bool soSeExiste)
+// The rows of a movement table above a cursor (bound as the one value) or on its retry
+// list (numbers read from the list, never the caller's text): how many there are, or only
+// whether there is one, which the primary key answers at once.
+QString sqlPorCursor(const ContagemPorCursor &c, bool soSeExiste, const QList<qint64> &repeticoes)
 {
-    const QString linhas
-        = QStringLiteral("FROM %1 WHERE id > ? %2").arg(QLatin1String(c.tabela), QLatin1String(c.filtro));
+    const QString condicao = repeticoes.isEmpty()
+                                 ? QStringLiteral("id > ?")
+                                 : QStringLiteral("(id > ? OR id IN (%1))").arg(db_textoRepeticoes(repeticoes));
+    const QString linhas = QStringLiteral("FROM %1 WHERE %2 %3")
+                               .arg(QLatin1String(c.tabela), condicao, QLatin1String(c.filtro));
     return soSeExiste ? QStringLiteral("SELECT EXISTS (SELECT 1 %1)").arg(linhas)
                       : QStringLiteral("SELECT COUNT(*) %1").arg(linhas);
 }
@@ -101,6 +107,34 @@ qint64 db_lerCursorSync(DatabaseManager *db, const QString &chave)
     return ok ? cursor : 0;
 }
 
+QString db_chaveRepeticoes(const QString &chaveCursor)
+{
+    QString chave = chaveCursor;
+    return chave.replace(QLatin1String("sync_cursor_"), QLatin1String("sync_repetir_"));
+}
+
+QList<qint64> db_lerRepeticoes(DatabaseManager *db, const QString &chaveCursor)
+{
+    QList<qint64> ids;
+    const QStringList partes = db->configStr(db_chaveRepeticoes(chaveCursor)).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &p : partes) {
+        bool ok = false;
+        const qint64 id = p.trimmed().toLongLong(&ok, 10);
+        if (ok && id > 0 && !ids.contains(id))
+            ids.append(id);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+QString db_textoRepeticoes(const QList<qint64> &ids)
+{
+    QStringList textos;
+    for (const qint64 id : ids)
+        textos.append(QString::number(id));
+    return textos.join(QLatin1Char(','));
+}
+
 int DatabaseManager::syncContarPorCursor(const QString &tabela, const QString &chaveCursor,
                                          const QString &filtroExtra)
 {
@@ -108,13 +142,15 @@ int DatabaseManager::syncContarPorCursor(const QString &tabela, const QString &c
     const ContagemPorCursor *contagem = contagemConhecida(tabela, filtroExtra);
     if (!contagem)
         return 0;
-    return lerPorCursor(bd, sqlPorCursor(*contagem, false), db_lerCursorSync(this, chaveCursor));
+    return lerPorCursor(bd, sqlPorCursor(*contagem, false, db_lerRepeticoes(this, chaveCursor)),
+                        db_lerCursorSync(this, chaveCursor));
 }
 
 bool DatabaseManager::syncHaPendentes()
 {
     for (const ContagemPorCursor &c : CONTAGENS_POR_CURSOR) {
-        if (lerPorCursor(bd, sqlPorCursor(c, true), db_lerCursorSync(this, QLatin1String(c.chaveCursor))) > 0)
+        const QString chave = QLatin1String(c.chaveCursor);
+        if (lerPorCursor(bd, sqlPorCursor(c, true, db_lerRepeticoes(this, chave)), db_lerCursorSync(this, chave)) > 0)
             return true;
     }
     for (const char *tabela : TABELAS_CATALOGO) {
@@ -171,6 +207,7 @@ QList<DocumentoSincronismo> DatabaseManager::ultimosDocumentos(int limite)
 {
     QList<DocumentoSincronismo> lista;
     const qint64 cursor = db_lerCursorSync(this, QStringLiteral("sync_cursor_docs"));
+    const QList<qint64> repeticoes = db_lerRepeticoes(this, QStringLiteral("sync_cursor_docs"));
     QSqlQuery q(bd);
     if (!q.prepare(QStringLiteral(
             "SELECT id, doc_type, doc_serie, numero, d_doc, h_doc, tot_valor FROM docs ORDER BY id DESC LIMIT ?")))
@@ -187,7 +224,7 @@ QList<DocumentoSincronismo> DatabaseManager::ultimosDocumentos(int limite)
         d.d_doc = q.value(QStringLiteral("d_doc")).toString();
         d.h_doc = q.value(QStringLiteral("h_doc")).toString();
         d.tot_valor = q.value(QStringLiteral("tot_valor")).toDouble();
-        d.enviado = cursor >= d.id;
+        d.enviado = cursor >= d.id && !repeticoes.contains(d.id);
         lista.append(d);
     }
     return lista;

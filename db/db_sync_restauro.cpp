@@ -220,8 +220,8 @@ private:
     bool preparada = false;
 };
 
-// A row of a numbered table (docs or consultas) looked up by the identity its hash chain
-// gives it: type code, series, type number and number.
+// A row of a numbered table (docs or consultas) looked up by its fiscal identity as the
+// numbering counts it: type code, series, type number, till and number.
 class ProcuraNumero
 {
 public:
@@ -229,8 +229,10 @@ public:
         : q(db)
     {
         q.setForwardOnly(true);
+        // The numbering's own key (series, type and till) with the number: a row of
+        // that identity is the number the till would issue next.
         preparada = q.prepare(QStringLiteral("SELECT id, uid FROM %1 WHERE doc_type = :t AND doc_serie = :s "
-                                             "AND tipo_doc = :n AND numero = :num")
+                                             "AND tipo_doc = :n AND posto = :p AND numero = :num")
                                   .arg(tabela));
     }
 
@@ -243,14 +245,15 @@ public:
 
     // For a restored row that no uid matched, given its type code, series, type number and
     // number. With MesmaLinha or Colisao, *idLocal is the id of the row found.
-    Resultado procurar(const QVariant &docType, const QVariant &serie, const QVariant &tipoDoc, const QVariant &numero,
-                       const QString &uid, qint64 *idLocal)
+    Resultado procurar(const QVariant &docType, const QVariant &serie, const QVariant &tipoDoc, const QVariant &posto,
+                       const QVariant &numero, const QString &uid, qint64 *idLocal)
     {
         if (!preparada)
             return Resultado::Falha;
         q.bindValue(QStringLiteral(":t"), docType);
         q.bindValue(QStringLiteral(":s"), serie);
         q.bindValue(QStringLiteral(":n"), tipoDoc);
+        q.bindValue(QStringLiteral(":p"), posto);
         q.bindValue(QStringLiteral(":num"), numero);
         if (!q.exec())
             return Resultado::Falha;
@@ -416,11 +419,12 @@ struct Identidade {
         : docType(int(colunas.indexOf(QStringLiteral("doc_type"))))
         , serie(int(colunas.indexOf(QStringLiteral("doc_serie"))))
         , tipoDoc(int(colunas.indexOf(QStringLiteral("tipo_doc"))))
+        , posto(int(colunas.indexOf(QStringLiteral("posto"))))
         , numero(int(colunas.indexOf(QStringLiteral("numero"))))
         , uid(int(colunas.indexOf(QStringLiteral("uid"))))
     {
     }
-    int docType, serie, tipoDoc, numero, uid;
+    int docType, serie, tipoDoc, posto, numero, uid;
 };
 
 // One restore of a store's history, a step per array of the reply, inside the transaction
@@ -589,7 +593,7 @@ private:
     }
 
     // A row that no uid matched may go on unless the till holds another row with its type,
-    // series and number, which would be a second document with the same fiscal identity:
+    // series, till and number, which would be a second document with the same fiscal identity:
     // then nothing is restored. True with *idLocal set when it is the row the till holds.
     // A row of that identity that this restore wrote (above `idAntes`) means the reply
     // itself holds the identity twice: refused too, without blaming the till's documents.
@@ -599,7 +603,7 @@ private:
         qint64 encontrado = -1;
         const ProcuraNumero::Resultado r =
             procura.procurar(linha.valor(ident.docType), linha.valor(ident.serie), linha.valor(ident.tipoDoc),
-                             linha.valor(ident.numero), uidLinha, &encontrado);
+                             linha.valor(ident.posto), linha.valor(ident.numero), uidLinha, &encontrado);
         if (r == ProcuraNumero::Resultado::Livre)
             return true;
         if (r == ProcuraNumero::Resultado::Falha)
@@ -675,7 +679,7 @@ bool DatabaseManager::syncRestaurarHistorico(const QJsonObject &dados, QString *
     QBuffer corpo;
     corpo.setData(QJsonDocument(dados).toJson(QJsonDocument::Compact));
     corpo.open(QIODevice::ReadOnly);
-    return syncRestaurarHistorico(LeitorHistorico(&corpo, agoraLocal().date()), erro, colisao);
+    return syncRestaurarHistorico(LeitorHistorico(&corpo, agoraLocal()), erro, colisao);
 }
 
 bool DatabaseManager::syncRestaurarHistorico(const LeitorHistorico &leitor, QString *erro, QString *colisao)

@@ -174,9 +174,9 @@ QString texto(const char *s, rapidjson::SizeType n)
 class Envelope : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Envelope>
 {
 public:
-    Envelope(const Fluxo &fluxo, const QDate &hoje)
+    Envelope(const Fluxo &fluxo, const QDateTime &agora)
         : fluxo(fluxo)
-        , hoje(hoje)
+        , agora(agora)
     {
     }
 
@@ -312,7 +312,7 @@ private:
         campoAtual = NENHUM;
         if (!recusa.isEmpty())
             return;
-        const Campo falha = verificar(*lista, elemento, hoje);
+        const Campo falha = verificar(*lista, elemento, agora);
         if (falha == NENHUM)
             return;
         QString nome = QStringLiteral("%1[%2]").arg(QLatin1String(nomeDe(*lista))).arg(*arrayAtual);
@@ -326,7 +326,7 @@ private:
     static constexpr Lista LISTAS[] = {Lista::Documentos, Lista::Consultas, Lista::Sessoes, Lista::Movimentos};
 
     const Fluxo &fluxo;
-    const QDate hoje;
+    const QDateTime agora;
     const Lista *lista = nullptr;
     Campo campoAtual = NENHUM;
     Elemento elemento;
@@ -513,11 +513,11 @@ private:
 };
 
 
-LeitorHistorico::LeitorHistorico(QIODevice *fonte, const QDate &hoje)
+LeitorHistorico::LeitorHistorico(QIODevice *fonte, const QDateTime &agora)
     : fonte(fonte)
 {
     Fluxo fluxo(fonte, 0, true);
-    Envelope envelope(fluxo, hoje);
+    Envelope envelope(fluxo, agora);
     rapidjson::Reader leitor;
     const bool lido = fluxo.valido && leitor.Parse<LEITURA_VERIFICACAO>(fluxo, envelope);
     if (fluxo.excedido) {

@@ -10,7 +10,7 @@
 // text value longer than LIMITE_TEXTO_BYTES without ever holding it.
 
 #include <QByteArrayList>
-#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -58,8 +58,9 @@ public:
 
     // Reads the whole of `fonte` (a seekable device, left open) once. A body that is not
     // one JSON object (empty, broken, an array, nested too deep) reads as an empty object.
-    // Dates of the history may not be later than the day after `hoje` (the till's day).
-    LeitorHistorico(QIODevice *fonte, const QDate &hoje);
+    // Moments of the history may not be later than `agora` (the till's clock) by more than
+    // a few minutes (verificacaohistorico.h).
+    LeitorHistorico(QIODevice *fonte, const QDateTime &agora);
 
     // Whether the member "ok" is the JSON true.
     bool ok() const { return aceite; }

@@ -11,8 +11,9 @@ struct Nome {
     const char *texto;
     std::size_t tamanho;
 };
-constexpr Nome NOMES[NENHUM] = {{"numero", 6}, {"tipo_doc", 8},       {"doc_type", 8},    {"d_doc", 5}, {"h_doc", 5},
-                                {"data_abertura", 13}, {"data_fecho", 10}, {"d", 1}, {"h", 1}, {"uid", 3}};
+constexpr Nome NOMES[NENHUM] = {{"numero", 6}, {"tipo_doc", 8},       {"doc_type", 8},    {"doc_serie", 9},
+                                {"posto", 5},  {"d_doc", 5},          {"h_doc", 5},       {"data_abertura", 13},
+                                {"data_fecho", 10}, {"d", 1},         {"h", 1},           {"uid", 3}};
 
 // The document types that each numbered table holds: type number and code.
 struct TipoDocumento {
@@ -45,15 +46,23 @@ bool numeroEntre(const Membro &m, qint64 minimo, qint64 maximo)
     return m.tipo == Membro::Tipo::Inteiro && !m.foraDeAlcance && m.inteiro >= minimo && m.inteiro <= maximo;
 }
 
-bool diaAte(const QDate &dia, const QDate &hoje)
+// The latest moment a restored element may carry, "yyyy-MM-dd HH:mm:ss", which compares
+// as text; empty for no limit.
+QString limiteDe(const QDateTime &agora)
 {
-    return !hoje.isValid() || dia <= hoje.addDays(1);
+    return agora.isValid() ? agora.addSecs(ADIANTAMENTO_TOLERADO_S).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                           : QString();
 }
 
-bool dataAte(const Membro &m, const QDate &hoje)
+bool ate(const QString &momento, const QString &limite)
+{
+    return limite.isEmpty() || momento <= limite.left(momento.size());
+}
+
+bool dataAte(const Membro &m, const QString &limite)
 {
     QDate dia;
-    return m.tipo == Membro::Tipo::Texto && dataValida(m.texto, &dia) && diaAte(dia, hoje);
+    return m.tipo == Membro::Tipo::Texto && dataValida(m.texto, &dia) && ate(m.texto, limite);
 }
 
 bool hora(const Membro &m)
@@ -61,15 +70,28 @@ bool hora(const Membro &m)
     return m.tipo == Membro::Tipo::Texto && horaValida(m.texto);
 }
 
-// An optional moment ("yyyy-MM-dd HH:mm:ss"): missing or null passes.
-bool momentoOpcional(const Membro &m, const QDate &hoje)
+// A date and a time that have passed their own checks, together no later than the limit.
+bool momentoAte(const Membro &data, const Membro &horaDoDia, const QString &limite)
 {
-    QDate dia;
-    return !presente(m) || (m.tipo == Membro::Tipo::Texto && dataHoraValida(m.texto, &dia) && diaAte(dia, hoje));
+    return ate(data.texto + QLatin1Char(' ') + horaDoDia.texto, limite);
 }
 
-// A numbered element: its number, its type number and code in agreement, its date and time.
-Campo verificarNumerado(const Elemento &e, const TipoDocumento *tipos, std::size_t nTipos, const QDate &hoje)
+// An optional moment ("yyyy-MM-dd HH:mm:ss", or with a "T"): missing or null passes.
+bool momentoOpcional(const Membro &m, const QString &limite)
+{
+    QDate dia;
+    if (!presente(m))
+        return true;
+    if (m.tipo != Membro::Tipo::Texto || !dataHoraValida(m.texto, &dia))
+        return false;
+    QString momento = m.texto;
+    momento[10] = QLatin1Char(' ');
+    return ate(momento, limite);
+}
+
+// A numbered element: its number, its type number and code in agreement, its till and
+// series in agreement, its date and time.
+Campo verificarNumerado(const Elemento &e, const TipoDocumento *tipos, std::size_t nTipos, const QString &limite)
 {
     if (!numeroEntre(e.membros[Numero], 1, NUMERO_MAXIMO))
         return Numero;
@@ -84,9 +106,17 @@ Campo verificarNumerado(const Elemento &e, const TipoDocumento *tipos, std::size
     const Membro &codigo = e.membros[DocType];
     if (codigo.tipo != Membro::Tipo::Texto || codigo.texto != QLatin1String(conhecido->codigo))
         return DocType;
-    if (!dataAte(e.membros[DDoc], hoje))
+    // The numbering counts per series, type and till: a row of another till in this
+    // till's series would not count, and the till would issue its identity again.
+    const Membro &posto = e.membros[Posto];
+    if (!numeroEntre(posto, 1, 2147483647))
+        return Posto;
+    const Membro &serie = e.membros[DocSerie];
+    if (serie.tipo == Membro::Tipo::Texto && !postoDaSerie(serie.texto, posto.inteiro))
+        return Posto;
+    if (!dataAte(e.membros[DDoc], limite))
         return DDoc;
-    if (!hora(e.membros[HDoc]))
+    if (!hora(e.membros[HDoc]) || !momentoAte(e.membros[DDoc], e.membros[HDoc], limite))
         return HDoc;
     return NENHUM;
 }
@@ -147,26 +177,42 @@ bool dataHoraValida(const QString &t, QDate *dia)
            && dataValida(t.left(10), dia) && horaValida(t.mid(11));
 }
 
-Campo verificar(Lista lista, const Elemento &e, const QDate &hoje)
+bool postoDaSerie(const QString &serie, qint64 posto)
 {
+    int digitos = 0;
+    while (digitos < serie.size() && serie.at(digitos) >= QLatin1Char('0') && serie.at(digitos) <= QLatin1Char('9'))
+        ++digitos;
+    int letras = digitos;
+    while (letras < serie.size() && serie.at(letras) >= QLatin1Char('A') && serie.at(letras) <= QLatin1Char('Z'))
+        ++letras;
+    if (digitos < 6 || letras == digitos || letras != serie.size())
+        return true;
+    const QString doPosto = QString::number(posto).rightJustified(2, QLatin1Char('0'));
+    // What is left before the till's digits must still hold the year and the store id.
+    return serie.left(digitos).endsWith(doPosto) && digitos - doPosto.size() >= 4;
+}
+
+Campo verificar(Lista lista, const Elemento &e, const QDateTime &agora)
+{
+    const QString limite = limiteDe(agora);
     switch (lista) {
     case Lista::Documentos:
-        return verificarNumerado(e, TIPOS_DOCS, std::size(TIPOS_DOCS), hoje);
+        return verificarNumerado(e, TIPOS_DOCS, std::size(TIPOS_DOCS), limite);
     case Lista::Consultas:
-        return verificarNumerado(e, TIPOS_CONSULTAS, std::size(TIPOS_CONSULTAS), hoje);
+        return verificarNumerado(e, TIPOS_CONSULTAS, std::size(TIPOS_CONSULTAS), limite);
     case Lista::Sessoes:
-        if (!momentoOpcional(e.membros[DataAbertura], hoje))
+        if (!momentoOpcional(e.membros[DataAbertura], limite))
             return DataAbertura;
-        if (!momentoOpcional(e.membros[DataFecho], hoje))
+        if (!momentoOpcional(e.membros[DataFecho], limite))
             return DataFecho;
         return NENHUM;
     case Lista::Movimentos:
         break;
     }
     // A cash movement: its day, and its time and document number when it has them.
-    if (!dataAte(e.membros[D], hoje))
+    if (!dataAte(e.membros[D], limite))
         return D;
-    if (presente(e.membros[H]) && !hora(e.membros[H]))
+    if (presente(e.membros[H]) && (!hora(e.membros[H]) || !momentoAte(e.membros[D], e.membros[H], limite)))
         return H;
     if (presente(e.membros[Numero]) && !numeroEntre(e.membros[Numero], 0, 2147483647))
         return Numero;

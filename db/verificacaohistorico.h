@@ -1,12 +1,14 @@
 #pragma once
 
 // The checks of a history reply's elements, made before anything of the reply is written:
-// the numbers that the till's numbering continues from, the dates and times that the
-// never-backwards rule of the next document copies forward, and a document type's number
+// the numbers that the till's numbering continues from, the till of each numbered element
+// against its series, the dates and times that the never-backwards rule of the next
+// document copies forward (none later than the till's clock), and a document type's number
 // against its code. The reader (leitorhistorico.cpp) collects the members named here as it
 // meets them and asks at the end of each element.
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <cstddef>
@@ -17,7 +19,7 @@ namespace VerificacaoHistorico {
 enum class Lista { Documentos, Consultas, Sessoes, Movimentos };
 
 // The members that the checks read.
-enum Campo { Numero, TipoDoc, DocType, DDoc, HDoc, DataAbertura, DataFecho, D, H, Uid, NENHUM };
+enum Campo { Numero, TipoDoc, DocType, DocSerie, Posto, DDoc, HDoc, DataAbertura, DataFecho, D, H, Uid, NENHUM };
 
 // One member's value as the reader met it.
 struct Membro {
@@ -49,9 +51,21 @@ const char *nomeDe(Campo campo);
 // The name of the array in the reply.
 const char *nomeDe(Lista lista);
 
+// How far ahead of the till's clock a restored moment may lie: a few minutes between two
+// clocks. Anything later would date the till's next documents ahead of time, as the
+// till never stamps before its last stamped moment.
+constexpr int ADIANTAMENTO_TOLERADO_S = 5 * 60;
+
 // The first member of `e` that fails its check as an element of `lista`, or NENHUM when
-// every one passes. Dates may be no later than the day after `hoje`.
-Campo verificar(Lista lista, const Elemento &e, const QDate &hoje);
+// every one passes. No date and time may be later than `agora` (the till's clock) plus
+// ADIANTAMENTO_TOLERADO_S; an invalid `agora` sets no limit.
+Campo verificar(Lista lista, const Elemento &e, const QDateTime &agora);
+
+// Whether till `posto` is the till of series `serie`. A series code of this system is the
+// year and the store id (two digits or more each), the till (two digits or more) and the
+// revision letters ("260401A": till 01); a series of another form names no till and
+// fits any.
+bool postoDaSerie(const QString &serie, qint64 posto);
 
 // Whether `t` is a real calendar date "yyyy-MM-dd", a real time "HH:mm:ss", or both joined
 // by a blank or a "T"; *dia receives the date.

@@ -2,8 +2,10 @@
 
 #include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "app/protecaocredenciais.h"
 #include "app/textovalido.h"
 
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
@@ -16,12 +18,26 @@
 #include <QSet>
 #include <QTimer>
 
+#include <limits>
+
 namespace {
 
 const int LIMITE_ENVIO = 500;
 
 // How much of a reply written to a file may wait in memory to be written.
 const qint64 LEITURA_ADIANTADA_BYTES = 1 << 20;
+
+// A size as a message gives it: whole GB, MB or KB when it is at least one of them, else bytes.
+QString textoBytes(qint64 bytes)
+{
+    if (bytes >= (qint64(1) << 30))
+        return QStringLiteral("%1 GB").arg(bytes >> 30);
+    if (bytes >= (1 << 20))
+        return QStringLiteral("%1 MB").arg(bytes >> 20);
+    if (bytes >= 1024)
+        return QStringLiteral("%1 KB").arg(bytes / 1024);
+    return QStringLiteral("%1 B").arg(bytes);
+}
 
 // The rows of a push payload, over all its tables; "loja_id" is no array and counts none.
 int linhasDoPayload(const QJsonObject &payload)
@@ -103,29 +119,33 @@ QString resumirFalhas(const QJsonObject &falhas)
                    {{QStringLiteral("lista"), entradas.join(QStringLiteral(", "))}});
 }
 
-// Drops from a payload array the rows that its table's elements of "falhas" name; with
-// `pararNaPrimeira`, also every row after the first one named.
-void filtrarFalhas(QJsonObject &payload, const QString &array, const QJsonObject &falhas, bool pararNaPrimeira)
+// Drops from a payload array the rows that its table's elements of "falhas" name; those
+// rows go to `falhados` (when given) under the same array name.
+void filtrarFalhas(QJsonObject &payload, const QString &array, const QJsonObject &falhas, QJsonObject *falhados)
 {
     const QJsonArray falhasTabela = falhas.value(array).toArray();
     if (falhasTabela.isEmpty())
         return;
     QJsonArray mantidas;
+    QJsonArray excluidas;
     const QJsonArray linhas = payload.value(array).toArray();
     for (const QJsonValue &l : linhas) {
         if (!algumaFalhaDesigna(falhasTabela, l.toObject()))
             mantidas.append(l);
-        else if (pararNaPrimeira)
-            break;
+        else
+            excluidas.append(l);
     }
     payload.insert(array, mantidas);
+    if (falhados && !excluidas.isEmpty())
+        falhados->insert(array, excluidas);
 }
 
 // Keeps only the rows that the server confirmed: a table missing from a non-empty
 // "aplicados" confirms none of its rows; a catalogue row named in "falhas" stays
-// pending; a movement array ends before its first failed row, so its cursor stops just
-// below that row and it goes again with everything after it.
-void guardarSoConfirmados(QJsonObject &payload, const QJsonObject &aplicados, const QJsonObject &falhas)
+// pending; a movement row named there goes to *falhados, for its table's retry list,
+// and holds back none of the rows after it.
+void guardarSoConfirmados(QJsonObject &payload, const QJsonObject &aplicados, const QJsonObject &falhas,
+                          QJsonObject *falhados)
 {
     const QStringList catalogo = DatabaseManager::syncArraysCatalogo();
     if (!aplicados.isEmpty()) {
@@ -147,10 +167,20 @@ void guardarSoConfirmados(QJsonObject &payload, const QJsonObject &aplicados, co
         }
     }
     for (const QString &array : catalogo)
-        filtrarFalhas(payload, array, falhas, false);
+        filtrarFalhas(payload, array, falhas, nullptr);
     const QStringList movimento = DatabaseManager::syncArraysMovimento();
     for (const QString &array : movimento)
-        filtrarFalhas(payload, array, falhas, true);
+        filtrarFalhas(payload, array, falhas, falhados);
+}
+
+// The rows of the catalogue arrays of a payload.
+int linhasDoCatalogo(const QJsonObject &payload)
+{
+    int linhas = 0;
+    const QStringList catalogo = DatabaseManager::syncArraysCatalogo();
+    for (const QString &array : catalogo)
+        linhas += int(payload.value(array).toArray().size());
+    return linhas;
 }
 
 } // namespace
@@ -163,14 +193,61 @@ WebSyncClient::WebSyncClient(DatabaseManager *db, QObject *parent)
 
 WebSyncClient::~WebSyncClient() = default;
 
+WebSyncClient::Ligacao WebSyncClient::normalizar(const QString &servidorUrl, const QString &apiKey, int lojaId)
+{
+    Ligacao l;
+    l.servidorUrl = servidorUrl.trimmed();
+    while (l.servidorUrl.endsWith(QLatin1Char('/')))
+        l.servidorUrl.chop(1);
+    l.apiKey = apiKey.trimmed();
+    l.lojaId = lojaId;
+    return l;
+}
+
 void WebSyncClient::configurar(const QString &servidorUrl, const QString &apiKey, int lojaId)
 {
-    QString url = servidorUrl.trimmed();
-    while (url.endsWith(QLatin1Char('/')))
-        url.chop(1);
-    this->servidorUrl = url;
-    this->apiKey = apiKey.trimmed();
-    this->lojaId = lojaId;
+    const Ligacao l = normalizar(servidorUrl, apiKey, lojaId);
+    this->servidorUrl = l.servidorUrl;
+    this->apiKey = l.apiKey;
+    this->lojaId = l.lojaId;
+}
+
+WebSyncClient::Ligacao WebSyncClient::ligacaoGuardada() const
+{
+    if (!db)
+        return Ligacao();
+    return normalizar(db->configStr(QStringLiteral("sync_servidor_url")),
+                      db->configCredencial(QStringLiteral("sync_api_key")), db->configInt(QStringLiteral("sync_loja_id")));
+}
+
+void WebSyncClient::acompanharLigacaoGuardada()
+{
+    if (!db)
+        return;
+    const Ligacao guardada = ligacaoGuardada();
+    if (ligacaoVistaConhecida && guardada != ligacaoVista) {
+        qInfo().noquote() << "Sync: a ligação à loja mudou na base de dados (loja" << guardada.lojaId
+                          << "); o cliente passa a usá-la";
+        configurar(guardada.servidorUrl, guardada.apiKey, guardada.lojaId);
+    }
+    ligacaoVista = guardada;
+    ligacaoVistaConhecida = true;
+}
+
+bool WebSyncClient::ligacaoMudou(const Ligacao &antes, QString *erro)
+{
+    if (!db)
+        return false;
+    const Ligacao guardada = ligacaoGuardada();
+    if (guardada == antes)
+        return false;
+    qWarning().noquote() << "Sync: a ligação à loja mudou durante um pedido (loja" << antes.lojaId << "->"
+                         << guardada.lojaId << "); a resposta não é usada";
+    configurar(guardada.servidorUrl, guardada.apiKey, guardada.lojaId);
+    ligacaoVista = guardada;
+    ligacaoVistaConhecida = true;
+    *erro = I18n::t(QStringLiteral("sync.erro_ligacao_mudou"));
+    return true;
 }
 
 void WebSyncClient::configurarQml(const QString &servidorUrl, const QString &apiKey, int lojaId)
@@ -189,6 +266,12 @@ bool WebSyncClient::pronto(QString *erro, bool precisaBd) const
         *erro = I18n::t(QStringLiteral("sync.erro_nao_configurado"));
         return false;
     }
+    // An address stored before such addresses were refused, or set by a script: its user
+    // information would go to the server as a login the moment it asked for one.
+    if (ProtecaoCredenciais::urlTemUtilizador(servidorUrl)) {
+        *erro = I18n::t(QStringLiteral("sync.erro_servidor_url_com_utilizador"));
+        return false;
+    }
     if (precisaBd && !db) {
         *erro = I18n::t(QStringLiteral("sync.erro_sem_bd_local"));
         return false;
@@ -200,8 +283,9 @@ void WebSyncClient::carregarConfigDaBd()
 {
     if (!db)
         return;
-    configurar(db->configStr(QStringLiteral("sync_servidor_url")),
-               db->configCredencial(QStringLiteral("sync_api_key")), db->configInt(QStringLiteral("sync_loja_id")));
+    ligacaoVista = ligacaoGuardada();
+    ligacaoVistaConhecida = true;
+    configurar(ligacaoVista.servidorUrl, ligacaoVista.apiKey, ligacaoVista.lojaId);
 }
 
 QUrl WebSyncClient::urlServidor(const QString &caminho) const
@@ -263,16 +347,21 @@ WebSyncClient::FimEspera WebSyncClient::esperarComRitmo(QNetworkReply *resposta,
     QEventLoop ciclo;
     QTimer janela;
     janela.setTimerType(Qt::PreciseTimer);
+    // The ceiling of time holds whatever the server announces or sends.
+    QTimer teto;
+    teto.setTimerType(Qt::PreciseTimer);
+    teto.setSingleShot(true);
     QElapsedTimer decorrido;
     decorrido.start();
     qint64 naJanela = 0;
     qint64 recebidos = 0;
     FimEspera fim = FimEspera::Chegou;
     // The deadline grows with the size: the announced one, or what has arrived when a
-    // server announces less than it sends (or nothing).
+    // server announces less than it sends (or nothing); never beyond the ceiling.
+    const auto anunciado = [&] { return resposta->header(QNetworkRequest::ContentLengthHeader).toLongLong(); };
     const auto foraDePrazo = [&] {
-        const qint64 anunciado = resposta->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        const qint64 prazo = ritmo.prazoBaseMs + qMax(anunciado, recebidos) * 1000 / qMax<qint64>(1, ritmo.bytesPorSegundo);
+        const qint64 tamanho = qMin(qMax(anunciado(), recebidos), ritmo.tetoBytes);
+        const qint64 prazo = ritmo.prazoBaseMs + tamanho * 1000 / qMax<qint64>(1, ritmo.bytesPorSegundo);
         return decorrido.elapsed() > prazo;
     };
     const auto desistir = [&](FimEspera porque) {
@@ -281,9 +370,18 @@ WebSyncClient::FimEspera WebSyncClient::esperarComRitmo(QNetworkReply *resposta,
         ciclo.quit();
     };
     QObject::connect(resposta, &QNetworkReply::finished, &ciclo, &QEventLoop::quit);
+    // A reply announced larger than the ceiling is given up before its first byte.
+    QObject::connect(resposta, &QNetworkReply::metaDataChanged, &ciclo, [&] {
+        if (anunciado() > ritmo.tetoBytes)
+            desistir(FimEspera::Excessiva);
+    });
     QObject::connect(resposta, &QNetworkReply::readyRead, &ciclo, [&] {
         if (fim != FimEspera::Chegou)
             return; // given up while an inner wait ran
+        if (recebidos + resposta->bytesAvailable() > ritmo.tetoBytes) {
+            desistir(FimEspera::Excessiva);
+            return;
+        }
         const qint64 n = aoChegar();
         if (n < 0) {
             resposta->abort();
@@ -301,9 +399,12 @@ WebSyncClient::FimEspera WebSyncClient::esperarComRitmo(QNetworkReply *resposta,
             desistir(FimEspera::ForaDePrazo);
         naJanela = 0;
     });
+    QObject::connect(&teto, &QTimer::timeout, &ciclo, [&] { desistir(FimEspera::ForaDoTeto); });
     janela.start(ritmo.janelaMs);
+    teto.start(int(qMin<qint64>(ritmo.tetoMs, std::numeric_limits<int>::max())));
     ciclo.exec();
     janela.stop();
+    teto.stop();
 
     if (fim != FimEspera::Chegou) {
         QObject::disconnect(resposta, nullptr, &ciclo, nullptr);
@@ -405,14 +506,21 @@ void WebSyncClient::pedidoParaFicheiro(const QUrl &url, const QString &apiKey, Q
         break;
     case FimEspera::Lenta:
         *erro = I18n::t(QStringLiteral("sync.erro_transferencia_lenta"),
-                        {{QStringLiteral("minimo"), ritmo.minimoBytes >= 1024
-                                                        ? QStringLiteral("%1 KB").arg(ritmo.minimoBytes / 1024)
-                                                        : QStringLiteral("%1 B").arg(ritmo.minimoBytes)},
+                        {{QStringLiteral("minimo"), textoBytes(ritmo.minimoBytes)},
                          {QStringLiteral("segundos"), QString::number(ritmo.janelaMs / 1000.0)},
                          {QStringLiteral("url"), endereco}});
         break;
     case FimEspera::ForaDePrazo:
         *erro = I18n::t(QStringLiteral("sync.erro_transferencia_prazo"), {{QStringLiteral("url"), endereco}});
+        break;
+    case FimEspera::ForaDoTeto:
+        *erro = I18n::t(QStringLiteral("sync.erro_transferencia_teto"),
+                        {{QStringLiteral("minutos"), QString::number(ritmo.tetoMs / 60000.0)},
+                         {QStringLiteral("url"), endereco}});
+        break;
+    case FimEspera::Excessiva:
+        *erro = I18n::t(QStringLiteral("sync.erro_transferencia_grande"),
+                        {{QStringLiteral("limite"), textoBytes(ritmo.tetoBytes)}, {QStringLiteral("url"), endereco}});
         break;
     }
 }
@@ -479,34 +587,40 @@ QString WebSyncClient::macsDispositivo()
 
 bool WebSyncClient::empurrarPendentes(QString *erro, int *total)
 {
-    return empurrarLote(erro, total, nullptr);
+    return empurrarLote(erro, total, nullptr, nullptr, true);
 }
 
-bool WebSyncClient::empurrarEmLotes(QString *erro, int *total)
+bool WebSyncClient::empurrarEmLotes(QString *erro, int *aceites)
 {
     QElapsedTimer relogio;
     relogio.start();
-    *total = 0;
+    *aceites = 0;
     bool outroLote = true;
+    // The rows of the retry lists go once per run, with the first batch.
+    bool comRepeticoes = true;
     while (outroLote) {
         int lote = 0;
-        if (!empurrarLote(erro, &lote, &outroLote))
+        if (!empurrarLote(erro, nullptr, &lote, &outroLote, comRepeticoes))
             return false;
-        *total += lote;
+        *aceites += lote;
+        comRepeticoes = false;
         outroLote = outroLote && !relogio.hasExpired(TEMPO_LOTES_MS);
     }
     return true;
 }
 
-bool WebSyncClient::empurrarLote(QString *erro, int *total, bool *outroLote)
+bool WebSyncClient::empurrarLote(QString *erro, int *total, int *aceites, bool *outroLote, bool comRepeticoes)
 {
     if (outroLote)
         *outroLote = false;
+    if (aceites)
+        *aceites = 0;
     if (!pronto(erro, true))
         return false;
 
-    QJsonObject payload = db->syncRecolherPendentes(LIMITE_ENVIO);
+    QJsonObject payload = db->syncRecolherPendentes(LIMITE_ENVIO, comRepeticoes);
     const int linhas = linhasDoPayload(payload);
+    const int linhasCatalogo = linhasDoCatalogo(payload);
     bool cheio = false;
     for (auto it = payload.constBegin(); it != payload.constEnd(); ++it)
         cheio = cheio || it.value().toArray().size() >= LIMITE_ENVIO;
@@ -521,10 +635,15 @@ bool WebSyncClient::empurrarLote(QString *erro, int *total, bool *outroLote)
     }
 
     // The body carries users' PINs and the request the bearer key: neither is logged.
+    const Ligacao ligacao = ligacaoGuardada();
     QJsonObject resposta;
     if (!pedidoJson(QStringLiteral("POST"), QStringLiteral("/api/sync/push.php"),
                     QJsonDocument(payload).toJson(QJsonDocument::Compact), TEMPO_PEDIDO_MS, &resposta, erro,
                     QStringLiteral("sync.erro_servidor_rejeitou")))
+        return false;
+    // Rows are marked sent only against the store they went to: when another program
+    // linked the till to another store meanwhile, they go again, to that one.
+    if (ligacaoMudou(ligacao, erro))
         return false;
 
     const QJsonObject rejeitados = resposta.value(QStringLiteral("rejeitados")).toObject();
@@ -538,9 +657,16 @@ bool WebSyncClient::empurrarLote(QString *erro, int *total, bool *outroLote)
 
     const QJsonObject falhas = resposta.value(QStringLiteral("falhas")).toObject();
     resumoFalhas = resumirFalhas(falhas);
-    guardarSoConfirmados(payload, resposta.value(QStringLiteral("aplicados")).toObject(), falhas);
-    db->syncConfirmarEnviados(payload);
+    QJsonObject falhados;
+    guardarSoConfirmados(payload, resposta.value(QStringLiteral("aplicados")).toObject(), falhas, &falhados);
+    const bool registadas = db->syncConfirmarEnviados(payload, falhados);
+    payload.remove(QStringLiteral("loja_id"));
+    if (aceites)
+        *aceites = linhasDoPayload(payload);
+    // Another batch while this one was full and moved on: every movement row recorded
+    // (sent or kept to retry) and every catalogue row taken, or the next batch would only
+    // send the same rows again.
     if (outroLote)
-        *outroLote = cheio && linhasDoPayload(payload) == linhas;
+        *outroLote = cheio && registadas && linhasDoCatalogo(payload) == linhasCatalogo;
     return true;
 }

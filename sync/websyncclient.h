@@ -68,6 +68,23 @@ public:
     // Stores the settings: the URL trimmed and without trailing "/", the key trimmed.
     void configurar(const QString &servidorUrl, const QString &apiKey, int lojaId);
 
+    // The link to a store (server address, bearer key, store id), normalised as configurar
+    // stores it.
+    struct Ligacao {
+        QString servidorUrl;
+        QString apiKey;
+        int lojaId = 0;
+        bool operator==(const Ligacao &o) const
+        {
+            return servidorUrl == o.servidorUrl && apiKey == o.apiKey && lojaId == o.lojaId;
+        }
+        bool operator!=(const Ligacao &o) const { return !(*this == o); }
+    };
+    static Ligacao normalizar(const QString &servidorUrl, const QString &apiKey, int lojaId);
+    // The link as the database holds it now (empty without a database). Another program
+    // on the same store file may change it at any time: a store switch, an import.
+    Ligacao ligacaoGuardada() const;
+
     // GET and POST of a path below the server's URL ("/api/sync/..."). *ok is always
     // written, *erro only on failure; the reply's body comes back (empty on a time-out).
     QByteArray httpGet(const QString &caminho, bool *ok, QString *erro, int timeoutMs);
@@ -80,17 +97,21 @@ public:
                                  const QByteArray &corpo, bool *ok, QString *erro, int timeoutMs);
     // The pace that a long transfer must keep: at least `minimoBytes` in every window of
     // `janelaMs`, and the whole of it within `prazoBaseMs` plus the time its size (as
-    // announced, or as much as has arrived when that is more) takes at `bytesPorSegundo`.
+    // announced, or as much as has arrived when that is more) takes at `bytesPorSegundo`;
+    // and, whatever the server announces, the whole of it within `tetoMs` and no more than
+    // `tetoBytes` (a history of over three million documents).
     struct RitmoTransferencia {
         qint64 minimoBytes = 64 * 1024;
         int janelaMs = 60000;
         qint64 prazoBaseMs = 120000;
         qint64 bytesPorSegundo = 256 * 1024;
+        qint64 tetoMs = 30 * 60 * 1000;
+        qint64 tetoBytes = qint64(8) << 30;
     };
     // One blocking GET, as pedidoHttp, whose reply body is written into `destino` as it
     // arrives, so that no reply, however large, is held in memory. It fails when the
-    // transfer falls below the pace of `ritmo` or runs past its deadline, and when a
-    // write fails (a full disk), with the device's reason.
+    // transfer falls below the pace of `ritmo`, runs past its deadline or its ceiling of
+    // time or size, and when a write fails (a full disk), with the device's reason.
     static void pedidoParaFicheiro(const QUrl &url, const QString &apiKey, QIODevice *destino, bool *ok,
                                    QString *erro, const RitmoTransferencia &ritmo);
     // The pace of the history restore's transfer (tests shorten it).
@@ -119,9 +140,11 @@ public:
     };
     static QString macsDe(const QList<InterfaceRede> &interfaces);
 
-    // Sends the pending rows (at most 500 of each table) and records what the server took.
-    // *total (when given) receives the number of rows sent; *erro is written on failure.
-    // A rejection of documents or consultations blocks the sync with motive "numeracao".
+    // Sends the pending rows (at most 500 of each table, and the rows the server failed
+    // before) and records what the server took; a movement row it fails goes on its
+    // table's retry list and holds back none of the rows after it. *total (when given)
+    // receives the number of rows sent; *erro is written on failure. A rejection of
+    // documents or consultations blocks the sync with motive "numeracao".
     bool empurrarPendentes(QString *erro, int *total);
     // The rows that the last accepted push could not apply, as one translated text.
     QString resumoDasFalhas() const { return resumoFalhas; }
@@ -167,8 +190,9 @@ public:
     // configured, the server cannot be reached or it refuses. Zones and tables change at
     // the till only through the pull that follows.
     //
-    // Asks the server for a new document series; *serieRevisao receives its revision
-    // (0 until then, and when the reply has none). *erro is written on failure only.
+    // Asks the server for a new document series; *serieRevisao receives its revision (0
+    // until then). A reply without a whole revision of 1 or more is a failure: the till
+    // never takes a series it cannot tell. *erro is written on failure only.
     bool iniciarNovaSerie(QString *erro, int *serieRevisao);
     // The ten store-profile members, as the profile request names them (the store-profile
     // configuration keys without their "loja_" prefix).
@@ -228,18 +252,29 @@ private:
     // The address of a path below the server's URL.
     QUrl urlServidor(const QString &caminho) const;
     // Whether a request may start: false with t("sync.erro_nao_configurado") in *erro
-    // when the client is not configured, or with t("sync.erro_sem_bd_local") when
-    // `precisaBd` and there is no database.
+    // when the client is not configured, with t("sync.erro_servidor_url_com_utilizador")
+    // when the server address carries user information, or with t("sync.erro_sem_bd_local")
+    // when `precisaBd` and there is no database.
     bool pronto(QString *erro, bool precisaBd = false) const;
     // True while the sync is blocked, with the blocked state's message in *mensagem.
     bool sincronismoBloqueado(QString *mensagem) const;
+    // At the start of a run: when the stored link is no longer the one this client last
+    // took from the database (another program switched store or imported a new link),
+    // the client takes the stored one, so the run talks to the store the data belongs
+    // to. A client set by hand takes note of the stored link on its first run.
+    void acompanharLigacaoGuardada();
+    // After a request sent with the stored link `antes`: true when the stored link has
+    // changed meanwhile, so the reply belongs to a store the till no longer answers to.
+    // The client then takes the stored link, and *erro says why the reply was dropped.
+    bool ligacaoMudou(const Ligacao &antes, QString *erro);
 
     // The headers that identify the till: the bearer key (when there is one) and the
     // device header (when the machine has an address).
     static void identificarPedido(QNetworkRequest &pedido, const QString &apiKey);
     // How a wait for a reply ended: the reply came (with or without an error), or the
-    // time ran out (ForaDePrazo), or a transfer kept to a pace fell below it (Lenta).
-    enum class FimEspera { Chegou, Lenta, ForaDePrazo };
+    // time ran out (ForaDePrazo), or a transfer kept to a pace fell below it (Lenta), ran
+    // past its ceiling of time (ForaDoTeto) or of size (Excessiva).
+    enum class FimEspera { Chegou, Lenta, ForaDePrazo, ForaDoTeto, Excessiva };
     // Waits in a nested event loop for the reply or for `timeoutMs`; the caller still owns
     // the reply, which is aborted when the time ran out first.
     static FimEspera esperarResposta(QNetworkReply *resposta, int timeoutMs);
@@ -275,13 +310,16 @@ private:
     QString bloquearPorNumeracao();
     // The steps of one sync run; the outcome's message in *mensagem.
     bool passosDaSincronizacao(QString *mensagem);
-    // One push of empurrarPendentes; *outroLote (when given) tells whether the batch was
-    // full (some table at the limit) and the server took all of it, so more may wait.
-    bool empurrarLote(QString *erro, int *total, bool *outroLote);
-    // The run's push: batch after batch while the last one was full and wholly taken,
-    // within TEMPO_LOTES_MS, so a backlog does not wait one run per batch. *total
-    // receives the rows sent by all of them.
-    bool empurrarEmLotes(QString *erro, int *total);
+    // One push of empurrarPendentes. *total (when given) receives the rows sent, *aceites
+    // (when given) the rows the server took (neither failed nor left out of "aplicados").
+    // *outroLote (when given) tells whether the batch was full (some table at the limit)
+    // and moved every cursor past it, so more may wait. With `comRepeticoes` the rows the
+    // server failed before go again (syncRecolherPendentes).
+    bool empurrarLote(QString *erro, int *total, int *aceites, bool *outroLote, bool comRepeticoes);
+    // The run's push: batch after batch while the last one was full and moved on, within
+    // TEMPO_LOTES_MS, so a backlog does not wait one run per batch. *aceites receives the
+    // rows the server took in all of them.
+    bool empurrarEmLotes(QString *erro, int *aceites);
     // After a successful zone or table command: the pull, whose error text becomes the
     // command's when the command has none.
     void puxarAposComando(bool ok, QString *erro);
@@ -291,5 +329,8 @@ private:
     QString apiKey;
     int lojaId = 0;
     QString resumoFalhas;
+    // The stored link when this client last took or checked it (acompanharLigacaoGuardada).
+    Ligacao ligacaoVista;
+    bool ligacaoVistaConhecida = false;
     RitmoTransferencia ritmoRestauro;
 };

@@ -3,8 +3,13 @@
 
 #include "sync/websyncclient.h"
 
+#include "app/i18n.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <cmath>
+#include <limits>
 
 bool WebSyncClient::iniciarNovaSerie(QString *erro, int *serieRevisao)
 {
@@ -15,7 +20,15 @@ bool WebSyncClient::iniciarNovaSerie(QString *erro, int *serieRevisao)
     if (!pedidoJson(QStringLiteral("POST"), QStringLiteral("/api/sync/nova_serie.php"), QByteArray(),
                     TEMPO_PEDIDO_MS, &resposta, erro))
         return false;
-    *serieRevisao = resposta.value(QStringLiteral("serie_revisao")).toInt(0);
+    // A reply without the new revision says nothing the till could number with: taken as
+    // 0, it would send the till back to the series' first letter.
+    const QJsonValue revisao = resposta.value(QStringLiteral("serie_revisao"));
+    const double valor = revisao.toDouble(-1);
+    if (!revisao.isDouble() || valor < 1 || valor > std::numeric_limits<int>::max() || valor != std::floor(valor)) {
+        *erro = I18n::t(QStringLiteral("sync.erro_serie_revisao_ausente"));
+        return false;
+    }
+    *serieRevisao = int(valor);
     return true;
 }
 

@@ -135,6 +135,9 @@ bool WebSyncClient::sincronizarAgora(QString *erro)
     TrabalhoExclusivo trabalho(db);
     if (!trabalho.obtido(erro))
         return false;
+    // Another program on the same store may have linked it to another store since this
+    // client took its link: the run goes to the store the database now belongs to.
+    acompanharLigacaoGuardada();
     QString mensagem;
     const bool ok = passosDaSincronizacao(&mensagem);
     if (!ok)
@@ -175,13 +178,14 @@ bool WebSyncClient::passosDaSincronizacao(QString *mensagem)
     QString erroImagens;
     enviarImagensLocaisPendentes(&erroImagens);
 
-    int enviados = 0;
-    if (!empurrarEmLotes(mensagem, &enviados))
+    // The message counts the rows the server took: a row it failed is not "sent".
+    int aceites = 0;
+    if (!empurrarEmLotes(mensagem, &aceites))
         return false;
     if (!puxarCatalogo(mensagem))
         return false;
 
-    *mensagem = I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), enviados}});
+    *mensagem = I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), aceites}});
     if (!aviso.isEmpty())
         *mensagem += SEPARADOR_AVISO + aviso;
     if (!resumoFalhas.isEmpty())

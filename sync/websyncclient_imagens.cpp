@@ -40,6 +40,24 @@ bool copiarParaImagens(const QString &origem, const QString &nome)
     return !destino.isEmpty() && QFile::copy(origem, destino);
 }
 
+// A file name as the one quoted parameter of the part's header, in UTF-8: a double quote,
+// a backslash and every control character are written as "%" and two hex digits (as web
+// browsers send a form's file names), so that no name can end the parameter early or
+// start another header line.
+QByteArray nomeFicheiroParaCabecalho(const QString &nome)
+{
+    QByteArray saida;
+    const QByteArray bytes = nome.toUtf8();
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || c == '"' || c == '\\')
+            saida += '%' + QByteArray::number(u, 16).rightJustified(2, '0').toUpper();
+        else
+            saida += c;
+    }
+    return saida;
+}
+
 QString listaDeFalhas(const char *chave, const QStringList &nomes)
 {
     return I18n::t(QLatin1String(chave), {{QStringLiteral("n"), nomes.size()},
@@ -63,9 +81,8 @@ bool WebSyncClient::enviarImagem(const QString &caminhoLocal, QString *nomeServi
 
     QHttpPart parte;
     parte.setRawHeader("Content-Disposition",
-                       QStringLiteral("form-data; name=\"imagem\"; filename=\"%1\"")
-                           .arg(QFileInfo(caminhoLocal).fileName())
-                           .toUtf8());
+                       QByteArrayLiteral("form-data; name=\"imagem\"; filename=\"")
+                           + nomeFicheiroParaCabecalho(QFileInfo(caminhoLocal).fileName()) + '"');
     const QMimeType tipo = QMimeDatabase().mimeTypeForFile(caminhoLocal);
     parte.setRawHeader("Content-Type", tipo.isValid() && !tipo.isDefault()
                                            ? tipo.name().toUtf8()

@@ -24,6 +24,10 @@ bool WebSyncClient::restaurarHistorico(QString *erro, int *totalDocs, int *total
     TrabalhoExclusivo trabalho(db);
     if (!trabalho.obtido(erro))
         return false;
+    // The history of the store the database belongs to now, as a sync run takes it.
+    acompanharLigacaoGuardada();
+    if (!pronto(erro, true))
+        return false;
 
     // A store's history may be far larger than the memory: the reply goes to a file in the
     // data folder as it arrives, and is read from there element by element. The file has
@@ -40,13 +44,14 @@ bool WebSyncClient::restaurarHistorico(QString *erro, int *totalDocs, int *total
         return false;
     }
     bool ok = false;
+    const Ligacao ligacao = ligacaoGuardada();
     // The whole history comes in one reply, which may take long, but it must keep coming.
     pedidoParaFicheiro(urlServidor(QStringLiteral("/api/sync/restaurar.php?loja_id=%1").arg(lojaId)), apiKey,
                        &ficheiro, &ok, erro, ritmoRestauro);
-    if (!ok)
+    if (!ok || ligacaoMudou(ligacao, erro))
         return false;
 
-    const LeitorHistorico leitor(&ficheiro, db->agoraLocal().date());
+    const LeitorHistorico leitor(&ficheiro, db->agoraLocal());
     if (leitor.textoExcessivo()) {
         *erro = leitor.recusa();
         return false;

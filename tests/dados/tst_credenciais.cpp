@@ -328,26 +328,38 @@ void TstCredenciais::clienteEnviaAChaveRecuperada()
 void TstCredenciais::urlComSenhaRecusado_data()
 {
     QTest::addColumn<QString>("caminho");
-    QTest::newRow("configSet") << "configSet";
-    QTest::newRow("configSet invocável") << "configSet invocável";
-    QTest::newRow("configGravarVarios") << "configGravarVarios";
-    QTest::newRow("importação") << "importação";
-    QTest::newRow("importação de outra loja") << "importação de outra loja";
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("senha"); // what must never be stored or returned
+    const QString senha = QStringLiteral("palavra-secreta-42");
+    const QString comSenha = QStringLiteral("https://gerente:%1@central.exemplo.pt").arg(senha);
+    // The colon percent-encoded: to the address's parser a user name "gerente:palavra...",
+    // sent whole as a login when a server asks for one.
+    const QString codificada = QStringLiteral("https://gerente%3A%1@central.exemplo.pt").arg(senha);
+    const QString soUtilizador = QStringLiteral("https://utilizador-secreto@central.exemplo.pt");
+    QTest::newRow("configSet") << "configSet" << comSenha << senha;
+    QTest::newRow("configSet invocável") << "configSet invocável" << comSenha << senha;
+    QTest::newRow("configGravarVarios") << "configGravarVarios" << comSenha << senha;
+    QTest::newRow("importação") << "importação" << comSenha << senha;
+    QTest::newRow("importação de outra loja") << "importação de outra loja" << comSenha << senha;
+    QTest::newRow("configSet, dois pontos codificados") << "configSet" << codificada << senha;
+    QTest::newRow("importação, dois pontos codificados") << "importação" << codificada << senha;
+    QTest::newRow("configSet, só utilizador") << "configSet" << soUtilizador << "utilizador-secreto";
+    QTest::newRow("importação, só utilizador") << "importação" << soUtilizador << "utilizador-secreto";
 }
 
-// A server address that carries a password is a credential in clear: whatever path would
-// store it refuses it (the import with its message), nothing is written, and nothing
-// returned carries the password.
+// A server address that carries user information is a credential in clear, however it is
+// encoded: whatever path would store it refuses it (the import with its message), nothing
+// is written, and nothing returned carries it.
 void TstCredenciais::urlComSenhaRecusado()
 {
     QFETCH(QString, caminho);
+    QFETCH(QString, url);
+    QFETCH(QString, senha);
     BdTeste t;
     DatabaseManager *db = t.db();
     QVERIFY(db->configSet(QStringLiteral("sync_servidor_url"), QStringLiteral("https://central.exemplo.pt")));
     QVERIFY(db->configSet(QStringLiteral("sync_loja_id"), QStringLiteral("4")));
     const QString nomeAntes = db->configStr(QStringLiteral("loja_nome"));
-    const QString senha = QStringLiteral("palavra-secreta-42");
-    const QString url = QStringLiteral("https://gerente:%1@central.exemplo.pt").arg(senha);
     QVariantMap r;
     bool ok = true;
     if (caminho == QLatin1String("configSet")) {

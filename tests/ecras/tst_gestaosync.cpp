@@ -54,6 +54,8 @@ private Q_SLOTS:
     void desbloquearNumeracaoSemCopia();
     void verificacaoDoHistorico_data();
     void verificacaoDoHistorico();
+    void textosDoServidorSemMarcacao_data();
+    void textosDoServidorSemMarcacao();
     void paginaNasTresLinguas();
 };
 
@@ -378,7 +380,10 @@ void TstGestaoSync::desbloquearNumeracaoSemCopia()
     QCOMPARE(c.contar("artigos"), 1);
     QCOMPARE(c.config("sync_bloqueado"), QStringLiteral("1"));
     QCOMPARE(c.config("sync_bloqueado_motivo"), QStringLiteral("numeracao"));
-    QCOMPARE(c.ligado.servidor.contar(ServidorSyncFalso::PING), 0);
+    // Only the question whether the server answers came before the copy; no check or run
+    // followed.
+    QCOMPARE(c.ligado.servidor.pedidos().size(), 1);
+    QCOMPARE(c.ligado.servidor.contar(ServidorSyncFalso::PING), 1);
 }
 
 void TstGestaoSync::verificacaoDoHistorico_data()
@@ -465,6 +470,58 @@ void TstGestaoSync::verificacaoDoHistorico()
     QCOMPARE(QFile::exists(c.caminhoCopia()), depois == QLatin1String("gestao.sync_limpar_ok"));
     // The run follows the check in every case.
     QCOMPARE(c.ligado.servidor.contar(ServidorSyncFalso::PULL), 1);
+}
+
+void TstGestaoSync::textosDoServidorSemMarcacao_data()
+{
+    QTest::addColumn<QString>("onde");
+    QTest::newRow("erro de uma sincronização") << "erro";
+    QTest::newRow("pergunta do restauro com o nome da loja") << "pergunta";
+    QTest::newRow("nome da loja no separador da ligação") << "rotulo";
+}
+
+// A text from the server (an error, a store's name) is shown as it is: never as a heading,
+// never as a link whose shown address is not where it leads.
+void TstGestaoSync::textosDoServidorSemMarcacao()
+{
+    QFETCH(QString, onde);
+    const QString marcacao
+        = QStringLiteral("<h1 style='color:red'>Urgente</h1><a href=\"http://mau.exemplo\">http://bom.exemplo</a>");
+    Consola c;
+    if (onde == QLatin1String("rotulo")) {
+        QVERIFY(c.t.db()->configSet(QStringLiteral("loja_nome"), marcacao));
+        c.w.atualizarTudo();
+        auto *rotulo = filho<QLabel>(&c.w, "lojaValorNome");
+        QCOMPARE(rotulo->text(), marcacao);
+        QCOMPARE(rotulo->textFormat(), Qt::PlainText);
+        return;
+    }
+    if (onde == QLatin1String("erro")) {
+        QVERIFY(c.t.db()->configSet(QStringLiteral("sync_historico_verificado"), QStringLiteral("1")));
+        c.ligado.servidor.responder(ServidorSyncFalso::PING, RespostaSync::falha(marcacao));
+    } else {
+        c.ligado.servidor.responder(ServidorSyncFalso::PING,
+            RespostaSync::ok({ { "loja", marcacao }, { "docs_no_servidor", 5 } }));
+    }
+    QList<Qt::TextFormat> formatos;
+    QList<bool> ligacoes;
+    QStringList textos;
+    const RoteiroModal::Passo ver = [&](QDialog *d) {
+        auto *caixa = qobject_cast<QMessageBox *>(d);
+        auto *rotulo = caixa ? caixa->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")) : nullptr;
+        if (rotulo) {
+            formatos << rotulo->textFormat();
+            ligacoes << rotulo->openExternalLinks();
+            textos << rotulo->text();
+        }
+        return int(QMessageBox::Ok);
+    };
+    RoteiroModal roteiro({ ver, ver });
+    filho<QPushButton>(&c.w, "syncBotaoAgora")->click();
+    QVERIFY(!textos.isEmpty());
+    QVERIFY2(textos.at(0).contains(marcacao), qPrintable(textos.at(0)));
+    QCOMPARE(formatos.at(0), Qt::PlainText);
+    QCOMPARE(ligacoes.at(0), false);
 }
 
 void TstGestaoSync::paginaNasTresLinguas()

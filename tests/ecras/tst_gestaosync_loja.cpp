@@ -213,40 +213,30 @@ void TstGestaoSyncLoja::importarMesmaLojaGravaTudo()
 void TstGestaoSyncLoja::importarUrlComUtilizadorNaoOMostra_data()
 {
     QTest::addColumn<QString>("utilizador");
-    QTest::addColumn<bool>("recusado");
-    QTest::newRow("utilizador e palavra-passe") << QStringLiteral("gerente:palavra-secreta") << true;
-    QTest::newRow("só utilizador") << QStringLiteral("gerente") << false;
+    QTest::newRow("utilizador e palavra-passe") << QStringLiteral("gerente:palavra-secreta");
+    QTest::newRow("dois pontos codificados") << QStringLiteral("gerente%3Apalavra-secreta");
+    QTest::newRow("só utilizador") << QStringLiteral("gerente");
 }
 
-// A server address with a password is a credential in clear: the import refuses it with a
-// message that does not show it, and writes nothing. One with a user alone works as
-// given, but no message and no label of the console shows its user information.
+// A server address with user information is a credential in clear, however it is encoded:
+// the import refuses it with a message that does not show it, and writes nothing.
 void TstGestaoSyncLoja::importarUrlComUtilizadorNaoOMostra()
 {
     QFETCH(QString, utilizador);
-    QFETCH(bool, recusado);
     Consola c;
     c.ligado.servidor.responder(ServidorSyncFalso::PING, lojaComVendas());
     const QString urlAntes = c.config("sync_servidor_url");
-    QUrl url(c.ligado.servidor.url());
-    const QString semUtilizador = url.toString();
-    url.setUserInfo(utilizador);
+    const QString url
+        = c.ligado.servidor.url().replace(QStringLiteral("://"), QStringLiteral("://") + utilizador + QLatin1Char('@'));
     const QByteArray json = QStringLiteral(R"({"sync_servidor_url":"%1","sync_api_key":"k","sync_loja_id":3})")
-                                .arg(url.toString())
+                                .arg(url)
                                 .toUtf8();
     RoteiroModal roteiro({ RoteiroModal::escolherFicheiro(c.gravarJson(json)), RoteiroModal::ok(), responder(false) });
     c.importar();
-    if (recusado) {
-        QCOMPARE(roteiro.mensagens, QStringList { msg("erro.servidor_url_com_senha") });
-        QCOMPARE(c.config("sync_servidor_url"), urlAntes);
-        QCOMPARE(c.ligado.servidor.pedidos().size(), 0);
-        return;
-    }
-    QCOMPARE(roteiro.mensagens.value(0),
-        msg("gestao.sync_importar_ok", { { "loja", "" }, { "id", "3" }, { "url", semUtilizador } }));
-    QCOMPARE(filho<QLabel>(&c.w, "lojaValorServidor")->text(), semUtilizador);
-    QCOMPARE(c.config("sync_servidor_url"), url.toString());
-    QCOMPARE(c.ligado.servidor.contar(ServidorSyncFalso::PULL), 1);
+    QCOMPARE(roteiro.mensagens, QStringList { msg("erro.servidor_url_com_senha") });
+    QVERIFY(!roteiro.mensagens.join(QString()).contains(QStringLiteral("gerente")));
+    QCOMPARE(c.config("sync_servidor_url"), urlAntes);
+    QCOMPARE(c.ligado.servidor.pedidos().size(), 0);
 }
 
 void TstGestaoSyncLoja::importarModuloFiscal_data()

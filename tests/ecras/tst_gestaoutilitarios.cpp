@@ -120,6 +120,8 @@ private Q_SLOTS:
     void resetLoja();
     void resetComTrabalhoEmCurso();
     void resetComLimpezaFalhada();
+    void resetSemServidorGuardaUmaEntrada_data();
+    void resetSemServidorGuardaUmaEntrada();
 };
 
 void TstGestaoUtilitarios::cartoesPorOrdem()
@@ -410,28 +412,44 @@ void TstGestaoUtilitarios::reposicaoEscolhida()
 
 void TstGestaoUtilitarios::novaSerie_data()
 {
+    QTest::addColumn<QString>("revisaoAntes");
     QTest::addColumn<QByteArray>("resposta");
     QTest::addColumn<QString>("revisaoDepois");
     QTest::addColumn<QString>("mensagem");
-    QTest::newRow("revisao 1") << QByteArray(R"({"ok": true, "serie_revisao": 1})") << "1"
-                               << caixa(tx("gestao.sync_nova_serie_titulo"),
+    const QString titulo = tx("gestao.sync_nova_serie_titulo");
+    QTest::newRow("revisao 1") << "0" << QByteArray(R"({"ok": true, "serie_revisao": 1})") << "1"
+                               << caixa(titulo,
                                       tx("gestao.sync_nova_serie_sucesso",
                                           { { QStringLiteral("letra"), QStringLiteral("B") } }));
-    QTest::newRow("revisao 26") << QByteArray(R"({"ok": true, "serie_revisao": 26})") << "26"
-                                << caixa(tx("gestao.sync_nova_serie_titulo"),
+    QTest::newRow("revisao 26") << "3" << QByteArray(R"({"ok": true, "serie_revisao": 26})") << "26"
+                                << caixa(titulo,
                                        tx("gestao.sync_nova_serie_sucesso",
                                            { { QStringLiteral("letra"), QStringLiteral("AA") } }));
-    QTest::newRow("recusada") << QByteArray(R"({"ok": false, "erro": "serie em uso"})") << "3"
-                              << caixa(tx("gestao.sync_nova_serie_titulo"), QStringLiteral("serie em uso"));
+    QTest::newRow("recusada") << "3" << QByteArray(R"({"ok": false, "erro": "serie em uso"})") << "3"
+                              << caixa(titulo, QStringLiteral("serie em uso"));
+    // A series the till has left never comes back: the reply is a failure, said as such.
+    QTest::newRow("sem revisao") << "2" << QByteArray(R"({"ok": true})") << "2"
+                                 << caixa(titulo, tx("sync.erro_serie_revisao_ausente"));
+    QTest::newRow("revisao abaixo da atual")
+        << "2" << QByteArray(R"({"ok": true, "serie_revisao": 1})") << "2"
+        << caixa(titulo,
+               tx("sync.erro_serie_revisao_nao_acima",
+                   { { QStringLiteral("recebida"), QStringLiteral("1") }, { QStringLiteral("atual"), QStringLiteral("2") } }));
+    QTest::newRow("a mesma revisao")
+        << "2" << QByteArray(R"({"ok": true, "serie_revisao": 2})") << "2"
+        << caixa(titulo,
+               tx("sync.erro_serie_revisao_nao_acima",
+                   { { QStringLiteral("recebida"), QStringLiteral("2") }, { QStringLiteral("atual"), QStringLiteral("2") } }));
 }
 
 void TstGestaoUtilitarios::novaSerie()
 {
+    QFETCH(QString, revisaoAntes);
     QFETCH(QByteArray, resposta);
     QFETCH(QString, revisaoDepois);
     QFETCH(QString, mensagem);
     BdTeste t;
-    QVERIFY(t.db()->configSet(QStringLiteral("serie_revisao"), QStringLiteral("3")));
+    QVERIFY(t.db()->configSet(QStringLiteral("serie_revisao"), revisaoAntes));
     LigacaoSyncTeste ligado(t.db());
     QVERIFY(ligado.ok());
     ligado.servidor.responder(ServidorSyncFalso::NOVA_SERIE, RespostaSync::bruta(resposta, 200, "application/json"));
@@ -543,15 +561,16 @@ void TstGestaoUtilitarios::resetLoja()
             tx("gestao.reset_loja_titulo"), tx("gestao.reset_loja_ok", { { QStringLiteral("backup"), loja.copia } })));
     QCOMPARE(estado, QStringList({ QStringLiteral("0"), QString(), QStringLiteral("0") }));
     QVERIFY(QFile::exists(loja.copia));
-    for (const char *tabela : { "docs", "artigos", "familias", "utilizadores", "zonas", "mesas", "series_at" })
+    for (const char *tabela : { "docs", "artigos", "familias", "zonas", "mesas", "series_at" })
         QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt(), 0);
     // Then the history check (the double holds no document of the store, so the history
     // counts as checked, without a question) and a sync run that pulls the store back.
     QCOMPARE(roteiro.inesperados, 0);
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_historico_verificado")), QStringLiteral("1"));
     QCOMPARE(loja.ligado.servidor.contar(ServidorSyncFalso::PULL), 1);
-    // The operator's row went with the users: the super-user buttons are locked again.
-    QVERIFY(!filho<QPushButton>(&loja.w, "botaoResetLoja")->isEnabled());
+    // The users stay until a pull brings the store's: the operator keeps the console.
+    QVERIFY(t.valor(QStringLiteral("SELECT COUNT(*) FROM utilizadores")).toInt() > 0);
+    QVERIFY(filho<QPushButton>(&loja.w, "botaoResetLoja")->isEnabled());
 }
 
 void TstGestaoUtilitarios::resetComTrabalhoEmCurso()
@@ -579,6 +598,59 @@ void TstGestaoUtilitarios::resetComLimpezaFalhada()
     QVERIFY2(mensagem.contains(QStringLiteral("zonas presas")) && mensagem.contains(loja.copia), qPrintable(mensagem));
     QVERIFY(QFile::exists(loja.copia));
     QVERIFY(loja.intacta());
+}
+
+void TstGestaoUtilitarios::resetSemServidorGuardaUmaEntrada_data()
+{
+    QTest::addColumn<QString>("botao");  // the store reset, or the sync page's numbering unblock
+    QTest::addColumn<QString>("falha"); // the server does not answer at all, or fails the catalogue
+    QTest::newRow("reset, servidor calado") << "botaoResetLoja" << "ping";
+    QTest::newRow("reset, catálogo falha") << "botaoResetLoja" << "pull";
+    QTest::newRow("desbloqueio, servidor calado") << "syncBotaoDesbloquear" << "ping";
+    QTest::newRow("desbloqueio, catálogo falha") << "syncBotaoDesbloquear" << "pull";
+}
+
+// A store reset or a numbering unblock while the server does not answer never leaves the
+// till without a way in: a server that does not answer first gets nothing deleted, and one
+// that fails after the wipe finds the users still there, who log in as before.
+void TstGestaoUtilitarios::resetSemServidorGuardaUmaEntrada()
+{
+    QFETCH(QString, botao);
+    QFETCH(QString, falha);
+    LojaParaReset loja;
+    QVERIFY(loja.pronta());
+    QVERIFY(criarGestor(loja.t));
+    BdTeste &t = loja.t;
+    const QString caminho = falha == QLatin1String("ping") ? ServidorSyncFalso::PING : ServidorSyncFalso::PULL;
+    loja.ligado.servidor.responder(caminho, RespostaSync::falha(QStringLiteral("em manutenção"), 503));
+    loja.w.definirOperador(1);
+    const bool reset = botao == QLatin1String("botaoResetLoja");
+    RoteiroModal roteiro;
+    roteiro.juntar(responder(true));
+    if (reset)
+        roteiro.juntar(responder(true));
+    for (int i = 0; i < 3; ++i)
+        roteiro.juntar(RoteiroModal::ok());
+    filho<QPushButton>(&loja.w, botao.toLatin1().constData())->click();
+
+    const QString titulo = reset ? tx("gestao.reset_loja_titulo") : tx("gestao.sync_titulo_msg");
+    if (falha == QLatin1String("ping")) {
+        const QString aviso = roteiro.mensagens.value(reset ? 2 : 1);
+        QVERIFY2(aviso.startsWith(caixa(titulo, tx("gestao.reset_sem_servidor", { { QStringLiteral("erro"), QString() } }))),
+            qPrintable(aviso));
+        QVERIFY(loja.intacta());
+        QVERIFY(!QFile::exists(loja.copia));
+    } else {
+        QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM docs")).toInt(), 0);
+        QCOMPARE(loja.ligado.servidor.contar(ServidorSyncFalso::PULL), 1);
+    }
+    // The users are all there: the manager logs in with the PIN, the super user keeps the
+    // console.
+    int id = 0;
+    QString nome;
+    QVERIFY(t.db()->autenticar(QStringLiteral("2222"), id, nome));
+    QCOMPARE(id, 2);
+    QVERIFY(t.db()->operadorEhSuperUser(1));
 }
 
 QTEST_MAIN(TstGestaoUtilitarios)

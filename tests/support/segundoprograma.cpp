@@ -1,6 +1,7 @@
 #include "support/segundoprograma.h"
 
 #include "app/databasemanager.h"
+#include "app/protecaocredenciais.h"
 #include "app/trabalhoexclusivo.h"
 #include "db/db_manutencao.h"
 #include "support/vendasteste.h"
@@ -229,6 +230,24 @@ int sincronizar(DatabaseManager &db)
     return 0;
 }
 
+// A till as the main window keeps it: a sync client that took the store's link from the
+// database when the program started, and a sync run for every line "sincronizar".
+int postoComSincronismo(DatabaseManager &db)
+{
+    WebSyncClient cliente(&db);
+    cliente.carregarConfigDaBd();
+    dizer(QStringLiteral("pronto"));
+    for (;;) {
+        const QString pedido = lerLinha();
+        if (pedido.isNull() || pedido == QLatin1String("sair"))
+            return 0;
+        if (pedido == QLatin1String("sincronizar")) {
+            QString erro;
+            dizer(cliente.sincronizarAgora(&erro) ? QStringLiteral("ok") : QStringLiteral("falhou ") + erro);
+        }
+    }
+}
+
 } // namespace
 
 bool ehSegundoPrograma()
@@ -241,6 +260,9 @@ int executarSegundoPrograma()
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     const QString papel = qEnvironmentVariable(VARIAVEL_PAPEL);
     const QString caminho = qEnvironmentVariable(VARIAVEL_BD);
+    // The credentials of a test's store are protected with the test's own secret.
+    if (qEnvironmentVariableIsSet("POS_SEGUNDO_SEGREDO"))
+        ProtecaoCredenciais::definirPastaSegredo(qEnvironmentVariable("POS_SEGUNDO_SEGREDO"));
     if (papel == QLatin1String("corrida"))
         return correr(caminho);
     if (papel == QLatin1String("trava_vazia"))
@@ -274,6 +296,8 @@ int executarSegundoPrograma()
         return copiar(db);
     if (papel == QLatin1String("sincronizar"))
         return sincronizar(db);
+    if (papel == QLatin1String("posto"))
+        return postoComSincronismo(db);
     if (papel == QLatin1String("exclusao"))
         return tomarExclusao(db);
     erros() << "papel desconhecido: " << papel << Qt::endl;

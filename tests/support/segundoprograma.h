@@ -40,6 +40,9 @@
 // - "sincronizar": a sync client linked to POS_SEGUNDO_URL with key POS_SEGUNDO_CHAVE and
 //   store POS_SEGUNDO_LOJA; after "pronto" and a line it runs one sync and prints "ok" or
 //   "falhou <reason>".
+// - "posto": a sync client that takes the store's link from the database at start, as the
+//   main window does (with the key protected by the secret in POS_SEGUNDO_SEGREDO); every
+//   line "sincronizar" runs one sync and prints "ok" or "falhou <reason>"; "sair" ends it.
 // - "abrir": says "pronto" before it opens the store, then prints the value of the
 //   configuration key "teste_marca" of the store it opened.
 // - "exclusao": says "pronto" before it opens the store, then tries to keep every other

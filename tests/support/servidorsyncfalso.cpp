@@ -56,11 +56,25 @@ QList<QPair<QByteArray, QByteArray>> lerCabecalhos(const QByteArray &bloco)
     return cabecalhos;
 }
 
-// A parameter of a header value such as `form-data; name="imagem"; filename="a.png"`.
+// A parameter of a header value such as `form-data; name="imagem"; filename="a.png"`. A
+// ";" inside a quoted value belongs to the value.
 QString parametro(const QByteArray &valor, const QByteArray &nome)
 {
-    const QList<QByteArray> partes = valor.split(';');
-    for (const QByteArray &p : partes) {
+    QList<QByteArray> partes;
+    QByteArray atual;
+    bool entreAspas = false;
+    for (const char c : valor) {
+        if (c == '"')
+            entreAspas = !entreAspas;
+        if (c == ';' && !entreAspas) {
+            partes << atual;
+            atual.clear();
+        } else {
+            atual += c;
+        }
+    }
+    partes << atual;
+    for (const QByteArray &p : std::as_const(partes)) {
         const QByteArray t = p.trimmed();
         if (t.startsWith(nome + '=')) {
             QByteArray v = t.mid(nome.size() + 1);
@@ -421,9 +435,12 @@ void ServidorSyncFalso::atender(QTcpSocket *socket, const PedidoSync &pedido)
 
 void ServidorSyncFalso::enviar(QTcpSocket *socket, const RespostaSync &resposta)
 {
+    const qint64 comprimento =
+        resposta.comprimentoAnunciado >= 0 ? resposta.comprimentoAnunciado : resposta.corpo.size();
     const QByteArray cabeca = "HTTP/1.1 " + QByteArray::number(resposta.estado) + ' ' + textoEstado(resposta.estado)
                               + "\r\nContent-Type: " + resposta.tipo
-                              + "\r\nContent-Length: " + QByteArray::number(resposta.corpo.size())
+                              + (resposta.semComprimento ? QByteArray()
+                                                         : "\r\nContent-Length: " + QByteArray::number(comprimento))
                               + "\r\nConnection: close\r\n\r\n";
     if (resposta.pedacoBytes <= 0) {
         socket->write(cabeca + resposta.corpo);

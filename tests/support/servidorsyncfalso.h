@@ -75,6 +75,8 @@ struct RespostaSync {
     int atrasoMs = 0;      // answer after this long (the event loop keeps running)
     int pedacoBytes = 0;   // when above 0, the body goes in pieces of this size...
     int intervaloMs = 0;   // ...one every this long (the headers and the first at once)
+    qint64 comprimentoAnunciado = -1; // the Content-Length sent, when not the body's own
+    bool semComprimento = false;      // no Content-Length: the body ends when the connection does
 
     // {"ok": true} with the given members added.
     static RespostaSync ok(const QJsonObject &membros = QJsonObject());

@@ -151,7 +151,12 @@ void TstSyncComandos::novaSerie_data()
     QTest::addColumn<int>("revisao");
     QTest::addColumn<QString>("erro");
     QTest::newRow("revisao 4") << QByteArray(R"({"ok":true,"serie_revisao":4})") << true << 4 << QString();
-    QTest::newRow("sem revisao") << QByteArray(R"({"ok":true})") << true << 0 << QString();
+    // A new series the reply does not name is no series the till can number with.
+    const QString semRevisao = I18n::t(QStringLiteral("sync.erro_serie_revisao_ausente"));
+    QTest::newRow("sem revisao") << QByteArray(R"({"ok":true})") << false << 0 << semRevisao;
+    QTest::newRow("revisao 0") << QByteArray(R"({"ok":true,"serie_revisao":0})") << false << 0 << semRevisao;
+    QTest::newRow("revisao em texto") << QByteArray(R"({"ok":true,"serie_revisao":"4"})") << false << 0 << semRevisao;
+    QTest::newRow("revisao 2.5") << QByteArray(R"({"ok":true,"serie_revisao":2.5})") << false << 0 << semRevisao;
     QTest::newRow("recusa") << QByteArray(R"({"ok":false,"serie_revisao":4})") << false << 0
                             << I18n::t(QStringLiteral("sync.erro_resposta_inesperada"));
     QTest::newRow("recusa com texto") << QByteArray(R"({"ok":false,"erro":"só o gerente"})") << false << 0

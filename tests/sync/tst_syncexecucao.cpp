@@ -3,9 +3,12 @@
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "support/bdteste.h"
+#include "support/ficheiroteste.h"
+#include "support/segundoprograma.h"
 #include "support/servidorsyncfalso.h"
 #include "sync/websyncclient.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -71,6 +74,56 @@ struct Execucao {
     QList<QPair<bool, QString>> sinais;
 };
 
+// Documents 1 to n, written at the till and not yet pushed, with uids "lote-<id>".
+bool documentosPorEnviar(BdTeste &t, int primeiro, int ultimo)
+{
+    return t.sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                                "INSERT INTO docs (id, tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type, uid) "
+                                "SELECT i, 1, i, '2025-01-01', '10:00:00', 'X', 'FS', 'lote-' || i FROM n")
+                     .arg(primeiro)
+                     .arg(ultimo));
+}
+
+// The uids of the documents of every push the double received, push by push.
+QList<QStringList> uidsEnviados(const ServidorSyncFalso &servidor)
+{
+    QList<QStringList> envios;
+    for (const PedidoSync &p : servidor.pedidos(ServidorSyncFalso::PUSH)) {
+        QStringList uids;
+        for (const QJsonValue &d : p.json().value(QStringLiteral("docs")).toArray())
+            uids << d.toObject().value(QStringLiteral("uid")).toString();
+        envios << uids;
+    }
+    return envios;
+}
+
+// A push reply that fails every document of the request for which `falha` is true.
+RespostaSync falharDocumentos(const PedidoSync &pedido, const std::function<bool(const QString &uid)> &falha)
+{
+    QJsonArray falhas;
+    for (const QJsonValue &d : pedido.json().value(QStringLiteral("docs")).toArray()) {
+        const QJsonObject doc = d.toObject();
+        if (falha(doc.value(QStringLiteral("uid")).toString()))
+            falhas.append(QJsonObject{{"uid", doc.value(QStringLiteral("uid"))}, {"id", doc.value(QStringLiteral("id"))}});
+    }
+    return RespostaSync::ok({{"falhas", QJsonObject{{"docs", falhas}}}});
+}
+
+// The link to a store as the store-configuration import leaves it in the database.
+bool ligarLoja(BdTeste &t, const QString &url, const QString &chave, int loja)
+{
+    return t.db()->configSet(QStringLiteral("sync_servidor_url"), url)
+           && t.db()->configDefinirCredencial(QStringLiteral("sync_api_key"), chave)
+           && t.db()->configSet(QStringLiteral("sync_loja_id"), QString::number(loja));
+}
+
+// A pull that brings the store's name and tax number.
+RespostaSync perfilDaLoja(const QString &nome, const QString &nif)
+{
+    return RespostaSync::ok({{"config", QJsonArray{QJsonObject{{"chave", "loja_nome"}, {"valor", nome}},
+                                                   QJsonObject{{"chave", "loja_nif"}, {"valor", nif}}}}});
+}
+
 Execucao correr(WebSyncClient &cliente)
 {
     Execucao e;
@@ -114,6 +167,12 @@ private slots:
     void envioAceiteEPuxarFalha();
     void execucaoPedidaDuranteOutraRecusada();
     void invocavelDaExecucao();
+
+    void linhaFalhadaNaoSeguraAsSeguintes();
+    void listaDeRepeticaoCheiaNadaSePerde();
+    void outroProgramaMudouALigacao();
+    void ligacaoMudaDuranteUmPedido_data();
+    void ligacaoMudaDuranteUmPedido();
 };
 
 void TstSyncExecucao::pingRespostas_data()
@@ -393,14 +452,14 @@ void TstSyncExecucao::atrasoVaiEmLotes_data()
     QTest::addColumn<int>("documentos");
     QTest::addColumn<int>("falhado");  // id of a document the server fails, 0 for none
     QTest::addColumn<int>("envios");
-    QTest::addColumn<int>("enviados"); // the run's count of rows sent
+    QTest::addColumn<int>("enviados"); // the run's count of rows the server took
     QTest::addColumn<int>("cursor");
     QTest::newRow("abaixo do limite") << 499 << 0 << 1 << 499 << 499;
     // A full batch is followed by another look, which finds nothing and sends nothing.
     QTest::newRow("exatamente um lote") << 500 << 0 << 1 << 500 << 500;
     QTest::newRow("tres lotes") << 1201 << 0 << 3 << 1201 << 1201;
-    // A batch the server did not take whole ends the run's pushing; the rest waits.
-    QTest::newRow("falha no primeiro lote") << 1201 << 300 << 1 << 500 << 299;
+    // A row the server fails waits on the retry list; the batches after it go on.
+    QTest::newRow("falha no primeiro lote") << 1201 << 300 << 3 << 1200 << 1201;
 }
 
 void TstSyncExecucao::atrasoVaiEmLotes()
@@ -427,14 +486,15 @@ void TstSyncExecucao::atrasoVaiEmLotes()
         I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), enviados}})));
     QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::PUSH), envios);
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_cursor_docs")), QString::number(cursor));
-    QCOMPARE(t.db()->syncContarPendentes().docs, documentos - cursor);
+    const int aRepetir = falhado > 0 ? 1 : 0;
+    QCOMPARE(t.db()->syncContarPendentes().docs, documentos - cursor + aRepetir);
     // Each batch went once, in order: no document twice.
     QStringList uids;
     for (const PedidoSync &p : ligado.servidor.pedidos(ServidorSyncFalso::PUSH)) {
         for (const QJsonValue &d : p.json().value(QStringLiteral("docs")).toArray())
             uids << d.toObject().value(QStringLiteral("uid")).toString();
     }
-    QCOMPARE(uids.size(), enviados);
+    QCOMPARE(uids.size(), enviados + aRepetir);
     QCOMPARE(QSet<QString>(uids.begin(), uids.end()).size(), uids.size());
 }
 
@@ -514,7 +574,8 @@ void TstSyncExecucao::falhasDoEnvioNoFim()
     QVERIFY2(e.ok, qPrintable(e.erro));
     const QString resumo = I18n::t(QStringLiteral("gestao.sync_falhas_resumo"),
                                    {{QStringLiteral("lista"), QStringLiteral("artigos \"A1\"")}});
-    QCOMPARE(e.sinais.at(0).second, I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), 1}})
+    // The one row sent failed: none counts as sent.
+    QCOMPARE(e.sinais.at(0).second, I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), 0}})
                                          + QStringLiteral(" \u2014 \u26A0 ")
                                          + I18n::t(QStringLiteral("gestao.sync_verificacao_numeracao_falhou"))
                                          + QStringLiteral(" \u2014 \u26A0 ") + resumo);
@@ -605,5 +666,171 @@ void TstSyncExecucao::invocavelDaExecucao()
     QCOMPARE(mapa, (QVariantMap{{QStringLiteral("ok"), false}, {QStringLiteral("erro"), QStringLiteral("chave inválida")}}));
 }
 
-QTEST_MAIN(TstSyncExecucao)
+// A document the server fails on every push waits on a retry list: the cursor moves past
+// it, the documents after it go once each, the run counts only what the server took, and
+// the document goes again (and only it) until the server takes it.
+void TstSyncExecucao::linhaFalhadaNaoSeguraAsSeguintes()
+{
+    BdTeste t;
+    QVERIFY(documentosPorEnviar(t, 1, 6));
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    bool falhar = true;
+    ligado.servidor.tratar(ServidorSyncFalso::PUSH, [&](const PedidoSync &p) {
+        return falharDocumentos(p, [&](const QString &uid) { return falhar && uid == QLatin1String("lote-3"); });
+    });
+    const auto enviado = [&](int id) {
+        for (const DocumentoSincronismo &d : t.db()->ultimosDocumentos(50)) {
+            if (d.id == id)
+                return d.enviado;
+        }
+        return false;
+    };
+    const auto mensagem = [](int n) {
+        return I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), n}});
+    };
+
+    const Execucao primeira = correr(ligado.cliente);
+    QVERIFY2(primeira.ok, qPrintable(primeira.erro));
+    QVERIFY2(primeira.sinais.at(0).second.startsWith(mensagem(5)), qPrintable(primeira.sinais.at(0).second));
+    QCOMPARE(t.db()->syncContarPendentes().docs, 1);
+    QCOMPARE(t.db()->syncHaPendentes(), true);
+    QVERIFY(!enviado(3));
+    QVERIFY(enviado(4) && enviado(6));
+
+    // A sale after it: the next push carries the failed document and the new one only.
+    QVERIFY(documentosPorEnviar(t, 7, 7));
+    const Execucao segunda = correr(ligado.cliente);
+    QVERIFY2(segunda.ok, qPrintable(segunda.erro));
+    QVERIFY2(segunda.sinais.at(0).second.startsWith(mensagem(1)), qPrintable(segunda.sinais.at(0).second));
+    QCOMPARE(uidsEnviados(ligado.servidor).value(1), (QStringList{QStringLiteral("lote-3"), QStringLiteral("lote-7")}));
+    QCOMPARE(t.db()->syncContarPendentes().docs, 1);
+
+    // The server takes it at last.
+    falhar = false;
+    const Execucao terceira = correr(ligado.cliente);
+    QVERIFY2(terceira.ok, qPrintable(terceira.erro));
+    QCOMPARE(terceira.sinais.at(0).second, mensagem(1));
+    QCOMPARE(uidsEnviados(ligado.servidor).value(2), QStringList{QStringLiteral("lote-3")});
+    QCOMPARE(t.db()->syncContarPendentes().docs, 0);
+    QVERIFY(enviado(3));
+    QCOMPARE(t.db()->configStr(QStringLiteral("sync_repetir_docs")), QString());
+}
+
+// A server that fails everything fills the retry list; beyond it the cursor holds, so no
+// document is ever lost, and all of them go once the server takes them.
+void TstSyncExecucao::listaDeRepeticaoCheiaNadaSePerde()
+{
+    const int limite = DatabaseManager::LIMITE_REPETICOES;
+    BdTeste t;
+    QVERIFY(documentosPorEnviar(t, 1, limite + 20));
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    bool falhar = true;
+    ligado.servidor.tratar(ServidorSyncFalso::PUSH, [&](const PedidoSync &p) {
+        return falharDocumentos(p, [&](const QString &) { return falhar; });
+    });
+    for (int vez = 0; vez < 2; ++vez) {
+        const Execucao e = correr(ligado.cliente);
+        QVERIFY2(e.ok, qPrintable(e.erro));
+        QCOMPARE(t.db()->syncContarPendentes().docs, limite + 20);
+        QCOMPARE(t.db()->configStr(QStringLiteral("sync_cursor_docs")), QString::number(limite));
+    }
+    falhar = false;
+    const Execucao e = correr(ligado.cliente);
+    QVERIFY2(e.ok, qPrintable(e.erro));
+    QCOMPARE(e.sinais.at(0).second, I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), limite + 20}}));
+    QCOMPARE(t.db()->syncContarPendentes().docs, 0);
+}
+
+// Two copies of the till on one store file. This one switches the store to store 9 (on
+// another server, with another key) keeping the local data; the other, started before
+// with store 3's link, runs its next sync: the documents go to store 9 and are marked
+// sent against it, and store 3 is never asked for its catalogue.
+void TstSyncExecucao::outroProgramaMudouALigacao()
+{
+    BdTeste t;
+    ServidorSyncFalso loja3;
+    ServidorSyncFalso loja9;
+    QVERIFY(loja3.iniciar() && loja9.iniciar());
+    loja3.responder(ServidorSyncFalso::PULL, perfilDaLoja(QStringLiteral("Loja Três"), QStringLiteral("503000000")));
+    loja9.responder(ServidorSyncFalso::PULL, perfilDaLoja(QStringLiteral("Loja Nove"), QStringLiteral("509000000")));
+    QVERIFY(ligarLoja(t, loja3.url(), QStringLiteral("chave-3"), 3));
+    QVERIFY(documentosPorEnviar(t, 1, 3));
+
+    SegundoPrograma outro(QStringLiteral("posto"), t.caminho(), {{QStringLiteral("POS_SEGUNDO_SEGREDO"), t.pastaSegredo()}});
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+    const QString ficheiro = t.pasta() + QStringLiteral("/loja9.json");
+    QVERIFY(escreverFicheiro(ficheiro, QStringLiteral(R"({"sync_servidor_url": "%1", "sync_api_key": "chave-9", )"
+                                                      R"("sync_loja_id": 9})")
+                                           .arg(loja9.url())
+                                           .toUtf8()));
+    const QVariantMap r = t.db()->importarConfigJsonQml(ficheiro, true, true);
+    QVERIFY2(r.value(QStringLiteral("ok")).toBool(), qPrintable(r.value(QStringLiteral("erro")).toString()));
+
+    QCOMPARE(outro.pedir("sincronizar"), QStringLiteral("ok"));
+    QVERIFY2(outro.terminar(), qPrintable(outro.erros()));
+    QCOMPARE(loja3.pedidos().size(), 0);
+    const QList<PedidoSync> envios = loja9.pedidos(ServidorSyncFalso::PUSH);
+    QCOMPARE(envios.size(), 1);
+    QCOMPARE(envios.at(0).json().value(QStringLiteral("loja_id")).toInt(), 9);
+    QCOMPARE(envios.at(0).cabecalho("Authorization"), QByteArray("Bearer chave-9"));
+    QCOMPARE(uidsEnviados(loja9).value(0), (QStringList{QStringLiteral("lote-1"), QStringLiteral("lote-2"),
+                                                        QStringLiteral("lote-3")}));
+    QCOMPARE(t.db()->syncContarPendentes().docs, 0);
+    QCOMPARE(t.db()->configStr(QStringLiteral("loja_nif")), QStringLiteral("509000000"));
+}
+
+// Another program links the store file to store 9 while a request of a run waits for store
+// 3: what store 3 answers is not taken (a push is not marked sent, a pull not applied),
+// the run says why, and the next run goes to store 9.
+void TstSyncExecucao::ligacaoMudaDuranteUmPedido_data()
+{
+    QTest::addColumn<QString>("caminho");
+    QTest::addColumn<int>("pendentesDepois"); // documents still to send after the run
+    QTest::newRow("durante o envio") << ServidorSyncFalso::PUSH << 2;
+    QTest::newRow("durante a receção do catálogo") << ServidorSyncFalso::PULL << 0;
+}
+
+void TstSyncExecucao::ligacaoMudaDuranteUmPedido()
+{
+    QFETCH(QString, caminho);
+    QFETCH(int, pendentesDepois);
+    BdTeste t;
+    LigacaoSyncTeste ligado(t.db());
+    ServidorSyncFalso loja9;
+    QVERIFY(ligado.ok() && loja9.iniciar());
+    QVERIFY(ligarLoja(t, ligado.servidor.url(), QString::fromLatin1(LigacaoSyncTeste::CHAVE), LigacaoSyncTeste::LOJA));
+    ligado.cliente.carregarConfigDaBd();
+    QVERIFY(documentosPorEnviar(t, 1, 2));
+    ligado.servidor.responder(ServidorSyncFalso::PULL,
+                              perfilDaLoja(QStringLiteral("Loja Três"), QStringLiteral("503000000")));
+    ligado.servidor.aoReceber(caminho, [&](const PedidoSync &) {
+        QVERIFY(ligarLoja(t, loja9.url(), QString::fromLatin1(LigacaoSyncTeste::CHAVE), 9));
+    });
+
+    const Execucao e = correr(ligado.cliente);
+    QVERIFY(!e.ok);
+    QCOMPARE(e.erro, I18n::t(QStringLiteral("sync.erro_ligacao_mudou")));
+    QCOMPARE(t.db()->syncContarPendentes().docs, pendentesDepois);
+    QVERIFY(t.db()->configStr(QStringLiteral("loja_nif")) != QLatin1String("503000000"));
+
+    ligado.servidor.aoReceber(caminho, {});
+    const Execucao seguinte = correr(ligado.cliente);
+    QVERIFY2(seguinte.ok, qPrintable(seguinte.erro));
+    QCOMPARE(loja9.contar(ServidorSyncFalso::PUSH), pendentesDepois > 0 ? 1 : 0);
+    QCOMPARE(loja9.contar(ServidorSyncFalso::PULL), 1);
+    QCOMPARE(t.db()->syncContarPendentes().docs, 0);
+    QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::PUSH), 1);
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (ehSegundoPrograma())
+        return executarSegundoPrograma();
+    TstSyncExecucao teste;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&teste, argc, argv);
+}
 #include "tst_syncexecucao.moc"

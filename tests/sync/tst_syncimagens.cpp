@@ -151,26 +151,39 @@ void TstSyncImagens::invocavelDepoisDosDaConfiguracao()
                      {{QStringLiteral("n"), 1}, {QStringLiteral("lista"), sub + QStringLiteral("/falta.png")}}));
 }
 
+// The picture's file name travels as the one quoted parameter of its part's header,
+// whatever it holds: a double quote, a backslash or a control character (a line break
+// would start a header line of its own) is sent as "%" and its two hex digits.
 void TstSyncImagens::parteDoEnvio_data()
 {
+    QTest::addColumn<QString>("nomeDado");
     QTest::addColumn<QString>("extensao");
     QTest::addColumn<QByteArray>("conteudo");
     QTest::addColumn<QByteArray>("tipo");
-    QTest::newRow("png") << ".png" << PNG << QByteArray("image/png");
-    QTest::newRow("desconhecido") << ".qqzz" << QByteArray("\x01\x02\x00\xff\xfe", 5)
-                                  << QByteArray("application/octet-stream");
+    QTest::addColumn<QString>("noCabecalho"); // the name as the part's header gives it
+    QTest::newRow("png") << "foto" << ".png" << PNG << QByteArray("image/png") << "foto";
+    QTest::newRow("desconhecido") << "foto" << ".qqzz" << QByteArray("\x01\x02\x00\xff\xfe", 5)
+                                  << QByteArray("application/octet-stream") << "foto";
+    QTest::newRow("aspas") << "a \"b\"; name=\"x" << ".png" << PNG << QByteArray("image/png")
+                           << "a %22b%22; name=%22x";
+    QTest::newRow("mudança de linha") << "a\r\nX-Injetado: sim" << ".png" << PNG << QByteArray("image/png")
+                                      << "a%0D%0AX-Injetado: sim";
+    QTest::newRow("barra invertida no fim") << "a\\" << ".png" << PNG << QByteArray("image/png") << "a%5C";
+    QTest::newRow("tabulação e acentos") << "café\tà" << ".png" << PNG << QByteArray("image/png") << "café%09à";
 }
 
 void TstSyncImagens::parteDoEnvio()
 {
+    QFETCH(QString, nomeDado);
     QFETCH(QString, extensao);
     QFETCH(QByteArray, conteudo);
     QFETCH(QByteArray, tipo);
+    QFETCH(QString, noCabecalho);
     LigacaoSyncTeste ligado;
     QVERIFY(ligado.ok());
     // The double answers with the part's own file name; sending it into this test's folder
     // keeps the copy out of the shared images folder's root.
-    const QString nomeFicheiro = sub + QStringLiteral(" foto") + extensao;
+    const QString nomeFicheiro = sub + QLatin1Char(' ') + nomeDado + extensao;
     const QString caminho = origem.filePath(nomeFicheiro);
     QVERIFY(escrever(caminho, conteudo));
     ligado.servidor.responder(ServidorSyncFalso::UPLOAD_IMAGEM,
@@ -194,10 +207,18 @@ void TstSyncImagens::parteDoEnvio()
     QCOMPARE(p.cabecalho("X-Device-Mac"), macs.toUtf8());
     QVERIFY2(p.cabecalho("Content-Type").startsWith("multipart/form-data; boundary="), p.cabecalho("Content-Type"));
     QCOMPARE(p.partes.size(), 1);
-    QCOMPARE(p.partes.at(0).nome, QStringLiteral("imagem"));
-    QCOMPARE(p.partes.at(0).nomeFicheiro, nomeFicheiro);
-    QCOMPARE(p.partes.at(0).tipo, tipo);
-    QCOMPARE(p.partes.at(0).corpo, conteudo);
+    const ParteMultipart &parte = p.partes.at(0);
+    QCOMPARE(parte.nome, QStringLiteral("imagem"));
+    QCOMPARE(parte.nomeFicheiro, sub + QLatin1Char(' ') + noCabecalho + extensao);
+    QCOMPARE(parte.tipo, tipo);
+    QCOMPARE(parte.corpo, conteudo);
+    // The part's header holds its two lines and nothing a name could add.
+    QStringList cabecalhos;
+    for (const auto &c : parte.cabecalhos)
+        cabecalhos << QString::fromLatin1(c.first);
+    QCOMPARE(cabecalhos, (QStringList{QStringLiteral("Content-Disposition"), QStringLiteral("Content-Type")}));
+    QCOMPARE(QString::fromUtf8(parte.cabecalhos.at(0).second),
+             QStringLiteral("form-data; name=\"imagem\"; filename=\"%1\"").arg(parte.nomeFicheiro));
 }
 
 void TstSyncImagens::respostasDoEnvio_data()

@@ -76,6 +76,8 @@ private slots:
     void configuracaoGuardaOQueOServidorEnvia();
     void configuracaoModuloFiscal_data();
     void configuracaoModuloFiscal();
+    void revisaoDaSerieNuncaRecua_data();
+    void revisaoDaSerieNuncaRecua();
     void upsertPorId();
 };
 
@@ -457,6 +459,54 @@ void TstSyncPuxar::falhaDesfazTudo()
     QVERIFY(t.db()->configSet(QStringLiteral("x_teste"), QStringLiteral("1")));
     QVERIFY(t.db()->iniciarTransacao());
     QVERIFY(t.db()->baseDados().rollback());
+}
+
+// A pulled series revision below the till's own would reopen a series the till has left
+// (D/3 after E/1): the reply is refused whole, with its reason, and the revision stays.
+// The same revision, or a higher one, is taken with the rest.
+void TstSyncPuxar::revisaoDaSerieNuncaRecua_data()
+{
+    QTest::addColumn<QString>("atual");
+    QTest::addColumn<QStringList>("puxadas"); // the reply's pairs of the key, in order
+    QTest::addColumn<QString>("depois");      // empty: the pull is refused
+    QTest::newRow("E, depois D") << "4" << QStringList{"3"} << QString();
+    QTest::newRow("B, depois A") << "1" << QStringList{"0"} << QString();
+    QTest::newRow("a última vale") << "2" << QStringList{"5", "1"} << QString();
+    QTest::newRow("texto que não é número") << "2" << QStringList{"abc"} << QString();
+    QTest::newRow("a mesma") << "2" << QStringList{"2"} << "2";
+    QTest::newRow("acima") << "2" << QStringList{"3"} << "3";
+    QTest::newRow("de A para A") << "0" << QStringList{"0"} << "0";
+}
+
+void TstSyncPuxar::revisaoDaSerieNuncaRecua()
+{
+    QFETCH(QString, atual);
+    QFETCH(QStringList, puxadas);
+    QFETCH(QString, depois);
+    BdTeste t;
+    QVERIFY(t.db()->configSet(QStringLiteral("serie_revisao"), atual));
+    const QString letraAntes = t.db()->serieLetraAtual();
+    LigacaoSyncTeste ligado(t.db());
+    QJsonArray config;
+    for (const QString &v : puxadas)
+        config.append(QJsonObject{{"chave", "serie_revisao"}, {"valor", v}});
+    const QJsonObject resposta{{"zonas", QJsonArray{objeto(R"({"id":77,"nome":"Terraço","ordem":9,"ativo":1})")}},
+                               {"config", config}};
+    QString erro;
+    const bool ok = puxar(ligado, QJsonDocument(resposta).toJson(QJsonDocument::Compact), &erro);
+    const bool zona = t.valor(QStringLiteral("SELECT COUNT(*) FROM zonas WHERE id = 77")).toInt() == 1;
+    if (depois.isEmpty()) {
+        QVERIFY(!ok);
+        QCOMPARE(erro, DatabaseManager::textoRevisaoNaoAcima(DatabaseManager::revisaoDeTexto(puxadas.last()),
+                                                             atual.toInt()));
+        QCOMPARE(t.db()->configStr(QStringLiteral("serie_revisao")), atual);
+        QCOMPARE(t.db()->serieLetraAtual(), letraAntes);
+        QVERIFY(!zona);
+        return;
+    }
+    QVERIFY2(ok, qPrintable(erro));
+    QCOMPARE(t.db()->configStr(QStringLiteral("serie_revisao")), depois);
+    QVERIFY(zona);
 }
 
 // Every key the server sends is written (credentials protected at rest), except the

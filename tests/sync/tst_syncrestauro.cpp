@@ -217,8 +217,13 @@ private slots:
     void respostaVaiParaFicheiro();
     void elementoInvalidoRecusaTudo_data();
     void elementoInvalidoRecusaTudo();
+    void momentoPoucoAFrenteDoRelogio_data();
+    void momentoPoucoAFrenteDoRelogio();
     void ritmoDaTransferencia_data();
     void ritmoDaTransferencia();
+    void tetoDaTransferencia_data();
+    void tetoDaTransferencia();
+    void restauroLentoLibertaTudo_data();
     void restauroLentoLibertaTudo();
     void textosDoServidorLimitados_data();
     void textosDoServidorLimitados();
@@ -537,11 +542,12 @@ void TstSyncRestauro::colisaoDeNumeracao_data()
     QTest::addColumn<QJsonObject>("dados");
     QTest::addColumn<QString>("colisao"); // the first clashing document; empty: no clash
     QTest::addColumn<bool>("naResposta"); // the clash is inside the reply
+    QTest::addColumn<int>("docsDepois");
 
     // The till holds FS S/1 "doc-a" and CM S/1 "cm-local" (historicoLocal), and FS S/2 without
     // a uid. Server documents 201 and 202 stand for FS S/1 and FS S/2.
-    const auto fs = [](qint64 id, int numero, const QJsonValue &uid) {
-        QJsonObject d = documento(id, QString(), {{"doc_serie", "S"}, {"numero", numero}});
+    const auto fs = [](qint64 id, int numero, const QJsonValue &uid, int posto = 1) {
+        QJsonObject d = documento(id, QString(), {{"doc_serie", "S"}, {"numero", numero}, {"posto", posto}});
         if (uid.isUndefined())
             d.remove("uid");
         else
@@ -552,21 +558,24 @@ void TstSyncRestauro::colisaoDeNumeracao_data()
         return QJsonObject{{"ok", true}, {"docs", docs}, {"consultas", consultas}};
     };
     const QJsonValue semUid(QJsonValue::Undefined);
-    QTest::newRow("mesmo uid") << resposta({fs(201, 1, "doc-a")}) << QString() << false;
+    QTest::newRow("mesmo uid") << resposta({fs(201, 1, "doc-a")}) << QString() << false << 2;
     QTest::newRow("nenhum tem uid: a mesma linha, e a consulta liga-se a ela")
         << resposta({fs(202, 2, semUid)}, {consulta("cm-9", {{"doc_serie", "S"}, {"numero", 9}, {"doc_id_final", 202}})})
-        << QString() << false;
+        << QString() << false << 2;
     QTest::newRow("uid vazio ou nulo conta como nenhum") << resposta({fs(202, 2, ""), fs(202, 2, QJsonValue())})
-                                                        << QString() << false;
-    QTest::newRow("outro uid") << resposta({documento(105, "doc-e"), fs(201, 1, "doc-x")}) << QStringLiteral("FS S/1") << false;
-    QTest::newRow("só o local tem uid") << resposta({fs(201, 1, semUid)}) << QStringLiteral("FS S/1") << false;
-    QTest::newRow("só o restaurado tem uid") << resposta({fs(202, 2, "doc-y")}) << QStringLiteral("FS S/2") << false;
+                                                        << QString() << false << 2;
+    QTest::newRow("outro uid") << resposta({documento(105, "doc-e"), fs(201, 1, "doc-x")}) << QStringLiteral("FS S/1") << false << 2;
+    QTest::newRow("só o local tem uid") << resposta({fs(201, 1, semUid)}) << QStringLiteral("FS S/1") << false << 2;
+    QTest::newRow("só o restaurado tem uid") << resposta({fs(202, 2, "doc-y")}) << QStringLiteral("FS S/2") << false << 2;
     QTest::newRow("dois do servidor com o mesmo número") << resposta({fs(203, 3, "doc-p"), fs(204, 3, "doc-q")})
-                                                         << QStringLiteral("FS S/3") << true;
+                                                         << QStringLiteral("FS S/3") << true << 2;
     QTest::newRow("dois do servidor sem uid com o mesmo número")
-        << resposta({fs(203, 3, semUid), fs(204, 3, semUid)}) << QStringLiteral("FS S/3") << true;
+        << resposta({fs(203, 3, semUid), fs(204, 3, semUid)}) << QStringLiteral("FS S/3") << true << 2;
     QTest::newRow("consulta com outro uid") << resposta({fs(203, 3, "doc-p")}, {consulta("cm-x", {{"doc_serie", "S"}})})
-                                            << QStringLiteral("CM S/1") << false;
+                                            << QStringLiteral("CM S/1") << false << 2;
+    // The numbering counts per series, type and till: another till's document of the same
+    // number is another identity.
+    QTest::newRow("outro posto com o mesmo número") << resposta({fs(205, 1, "doc-z", 2)}) << QString() << false << 3;
 }
 
 void TstSyncRestauro::colisaoDeNumeracao()
@@ -574,6 +583,7 @@ void TstSyncRestauro::colisaoDeNumeracao()
     QFETCH(QJsonObject, dados);
     QFETCH(QString, colisao);
     QFETCH(bool, naResposta);
+    QFETCH(int, docsDepois);
     BdTeste t;
     QVERIFY(historicoLocal(t));
     QVERIFY(t.sql(QStringLiteral("INSERT INTO docs (id, tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type) "
@@ -586,12 +596,13 @@ void TstSyncRestauro::colisaoDeNumeracao()
     QString erro;
     const bool ok = ligado.cliente.restaurarHistorico(&erro, nullptr, nullptr);
     const QString repetidos = QStringLiteral(
-        "SELECT COUNT(*) FROM (SELECT 1 FROM %1 GROUP BY doc_type, doc_serie, tipo_doc, numero HAVING COUNT(*) > 1)");
+        "SELECT COUNT(*) FROM (SELECT 1 FROM %1 GROUP BY doc_type, doc_serie, tipo_doc, posto, numero "
+        "HAVING COUNT(*) > 1)");
     QCOMPARE(t.valor(repetidos.arg(QStringLiteral("docs"))).toInt(), 0);
     QCOMPARE(t.valor(repetidos.arg(QStringLiteral("consultas"))).toInt(), 0);
     if (colisao.isEmpty()) {
         QVERIFY2(ok, qPrintable(erro));
-        QCOMPARE(contar(t, "docs"), 2);
+        QCOMPARE(contar(t, "docs"), docsDepois);
         QVERIFY(!t.db()->configBool(QStringLiteral("sync_bloqueado")));
         // A consultation whose final document is the local row without a uid links to it.
         if (contar(t, "consultas") == 2)
@@ -688,10 +699,29 @@ void TstSyncRestauro::elementoInvalidoRecusaTudo_data()
     QTest::newRow("FR com o tipo 1") << docs << doc({{"doc_type", "FR"}}) << mau << "doc_type";
     QTest::newRow("tipo de consulta num documento") << docs << doc({{"tipo_doc", 10}}) << mau << "tipo_doc";
     QTest::newRow("tipo em texto") << docs << doc({{"tipo_doc", "1"}}) << mau << "tipo_doc";
+    // The numbering counts per series, type and till: the fourth document of the till's
+    // series under till 2 would not count, and the till's next sale would be FS .../4 again.
+    const QString serieDoPosto = DatabaseManager::codigoSerie(HOJE.year(), 0, 1, 0);
+    QTest::newRow("posto 2 na série do posto 1") << docs << doc({{"posto", 2}, {"doc_serie", serieDoPosto}}) << mau
+                                                 << "posto";
+    QTest::newRow("sem posto") << docs << doc({}, {"posto"}) << mau << "posto";
+    QTest::newRow("posto em texto") << docs << doc({{"posto", "1"}}) << mau << "posto";
+    QTest::newRow("posto 0") << docs << doc({{"posto", 0}}) << mau << "posto";
+    // Nothing dated ahead of the till's clock (12:00) by more than a few minutes: it would
+    // date the till's next documents.
+    QTest::newRow("amanhã às 23:59:59") << docs << doc({{"d_doc", "2026-03-02"}, {"h_doc", "23:59:59"}}) << mau
+                                        << "d_doc";
+    QTest::newRow("daqui a seis minutos") << docs << doc({{"h_doc", "12:06:00"}}) << mau << "h_doc";
     QTest::newRow("elemento que não é objeto") << docs << QJsonValue(42) << "docs[4]" << "numero";
     QTest::newRow("consulta CM com o tipo 1")
         << "consultas" << QJsonValue(consulta("cm-mau", {{"tipo_doc", 1}, {"d_doc", "2026-03-01"}}))
         << "consultas[1] (uid cm-mau)" << "tipo_doc";
+    QTest::newRow("consulta de outro posto")
+        << "consultas" << QJsonValue(consulta("cm-mau", {{"posto", 2}, {"d_doc", "2026-03-01"}}))
+        << "consultas[1] (uid cm-mau)" << "posto";
+    QTest::newRow("consulta daqui a uma hora")
+        << "consultas" << QJsonValue(consulta("cm-mau", {{"d_doc", "2026-03-01"}, {"h_doc", "13:00:00"}}))
+        << "consultas[1] (uid cm-mau)" << "h_doc";
     QTest::newRow("consulta sem hora") << "consultas"
                                        << QJsonValue(comExtra(consulta("cm-mau", {{"h_doc", QJsonValue()}}), {}))
                                        << "consultas[1] (uid cm-mau)" << "h_doc";
@@ -699,6 +729,19 @@ void TstSyncRestauro::elementoInvalidoRecusaTudo_data()
     sessaoMa.insert("data_abertura", "2026-13-01 09:00:00");
     QTest::newRow("sessão aberta num mês 13") << "caixa_sessoes" << QJsonValue(sessaoMa) << "caixa_sessoes[1] (uid s-mau)"
                                               << "data_abertura";
+    QJsonObject sessaoAFrente = sessao("s-mau", 1);
+    sessaoAFrente.insert("data_fecho", "2026-03-01 13:00:00");
+    QTest::newRow("sessão fechada daqui a uma hora") << "caixa_sessoes" << QJsonValue(sessaoAFrente)
+                                                     << "caixa_sessoes[1] (uid s-mau)" << "data_fecho";
+    QJsonObject movimentoAFrente = movimento("m-mau", 1);
+    movimentoAFrente.insert("d", "2026-03-01");
+    movimentoAFrente.insert("h", "13:00:00");
+    QTest::newRow("movimento daqui a uma hora") << "caixa_movimentos" << QJsonValue(movimentoAFrente)
+                                                << "caixa_movimentos[1] (uid m-mau)" << "h";
+    QJsonObject movimentoAmanha = movimento("m-mau", 1);
+    movimentoAmanha.insert("d", "2026-03-02");
+    QTest::newRow("movimento amanhã") << "caixa_movimentos" << QJsonValue(movimentoAmanha)
+                                      << "caixa_movimentos[1] (uid m-mau)" << "d";
     QJsonObject movimentoSemDia = movimento("m-mau", 1);
     movimentoSemDia.remove("d");
     QTest::newRow("movimento sem dia") << "caixa_movimentos" << QJsonValue(movimentoSemDia)
@@ -753,6 +796,38 @@ void TstSyncRestauro::elementoInvalidoRecusaTudo()
     QCOMPARE(t.linhas(QStringLiteral("SELECT d_doc, h_doc FROM docs WHERE id = %1").arg(venda.doc_id)),
              (QList<QVariantList>{{QStringLiteral("2026-03-01"), QStringLiteral("12:00:00")}}));
     QVERIFY(cadeiaVerifica(t, serie));
+}
+
+// Two clocks never agree to the second: a moment a few minutes ahead of the till's clock
+// is restored; one beyond them is refused.
+void TstSyncRestauro::momentoPoucoAFrenteDoRelogio_data()
+{
+    QTest::addColumn<QString>("hora");
+    QTest::addColumn<bool>("aceite");
+    QTest::newRow("à hora do relógio") << "12:00:00" << true;
+    QTest::newRow("quatro minutos e 59 s à frente") << "12:04:59" << true;
+    QTest::newRow("cinco minutos e 1 s à frente") << "12:05:01" << false;
+}
+
+void TstSyncRestauro::momentoPoucoAFrenteDoRelogio()
+{
+    QFETCH(QString, hora);
+    QFETCH(bool, aceite);
+    BdTeste t;
+    t.db()->definirRelogio([] { return QDateTime(HOJE, QTime(12, 0, 0)); });
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    const QJsonObject dados{{"ok", true},
+                            {"docs", QJsonArray{documento(1, "doc-1", {{"d_doc", HOJE.toString(Qt::ISODate)},
+                                                                       {"h_doc", hora}})}}};
+    ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::json(dados));
+    QString erro;
+    QCOMPARE(ligado.cliente.restaurarHistorico(&erro, nullptr, nullptr), aceite);
+    QCOMPARE(contar(t, "docs"), aceite ? 1 : 0);
+    if (!aceite)
+        QCOMPARE(erro, I18n::t(QStringLiteral("sync.erro_restauro_campo"),
+                               {{QStringLiteral("elemento"), QStringLiteral("docs[1] (uid doc-1)")},
+                                {QStringLiteral("campo"), QStringLiteral("h_doc")}}));
 }
 
 // The transfer must keep a pace and end within a deadline that grows with its size: a
@@ -828,20 +903,104 @@ void TstSyncRestauro::ritmoDaTransferencia()
     }
 }
 
-// A restore whose server trickles its reply: given up at the pace's first window, with
-// nothing written, the job lock free and the reply's file gone.
+// Whatever the server announces, a transfer ends at its ceiling of time and of size: a
+// server announcing a terabyte and keeping the pace, one sending without a length and
+// without end, one announcing more than the ceiling. Nothing beyond the ceiling is kept.
+void TstSyncRestauro::tetoDaTransferencia_data()
+{
+    QTest::addColumn<qint64>("anunciado"); // the Content-Length: -1 the body's own, -2 none
+    QTest::addColumn<int>("pedacoBytes");
+    QTest::addColumn<int>("intervaloMs");
+    QTest::addColumn<qint64>("tetoMs");
+    QTest::addColumn<qint64>("tetoBytes");
+    QTest::addColumn<QString>("erroEsperado");
+    const qint64 oitoGb = qint64(8) << 30;
+    const qint64 meiaHora = 30 * 60 * 1000;
+    // Its deadline by the announced size would be over an hour.
+    QTest::newRow("anuncia 4 GB e vem no ritmo") << (qint64(4) << 30) << 4096 << 20 << qint64(800) << oitoGb << "teto";
+    QTest::newRow("sem comprimento e sem fim") << qint64(-2) << 8192 << 5 << meiaHora << qint64(64 * 1024) << "grande";
+    QTest::newRow("anuncia um terabyte") << qint64(1000000000000) << 1024 << 50 << meiaHora << oitoGb << "grande";
+}
+
+void TstSyncRestauro::tetoDaTransferencia()
+{
+    QFETCH(qint64, anunciado);
+    QFETCH(int, pedacoBytes);
+    QFETCH(int, intervaloMs);
+    QFETCH(qint64, tetoMs);
+    QFETCH(qint64, tetoBytes);
+    QFETCH(QString, erroEsperado);
+    const qint64 oitoGb = qint64(8) << 30;
+    // The program's own ceiling of size.
+    QCOMPARE(WebSyncClient::RitmoTransferencia().tetoBytes, oitoGb);
+    QCOMPARE(WebSyncClient::RitmoTransferencia().tetoMs, qint64(30 * 60 * 1000));
+    ServidorSyncFalso servidor;
+    QVERIFY(servidor.iniciar());
+    // 400 KB, which at these paces takes two seconds or more to send.
+    const QByteArray corpo(400 * 1024, 'x');
+    RespostaSync resposta = RespostaSync::aosPoucos(corpo, pedacoBytes, intervaloMs);
+    resposta.comprimentoAnunciado = anunciado >= 0 ? anunciado : -1;
+    resposta.semComprimento = anunciado == -2;
+    servidor.responder(ServidorSyncFalso::RESTAURAR, resposta);
+    WebSyncClient::RitmoTransferencia ritmo;
+    ritmo.minimoBytes = 100;
+    ritmo.janelaMs = 400;
+    ritmo.prazoBaseMs = 2000;
+    ritmo.bytesPorSegundo = 1 << 20;
+    ritmo.tetoMs = tetoMs;
+    ritmo.tetoBytes = tetoBytes;
+    QBuffer destino;
+    destino.open(QIODevice::WriteOnly);
+    const QUrl url(servidor.url() + ServidorSyncFalso::RESTAURAR);
+    bool ok = true;
+    QString erro;
+    QElapsedTimer relogio;
+    relogio.start();
+    WebSyncClient::pedidoParaFicheiro(url, QStringLiteral("k"), &destino, &ok, &erro, ritmo);
+    QVERIFY(!ok);
+    QVERIFY2(relogio.elapsed() < 1600, qPrintable(QString::number(relogio.elapsed())));
+    QVERIFY(destino.data().size() <= tetoBytes);
+    if (erroEsperado == QLatin1String("teto"))
+        QCOMPARE(erro, I18n::t(QStringLiteral("sync.erro_transferencia_teto"),
+                               {{QStringLiteral("minutos"), QString::number(tetoMs / 60000.0)},
+                                {QStringLiteral("url"), url.toString()}}));
+    else
+        QCOMPARE(erro, I18n::t(QStringLiteral("sync.erro_transferencia_grande"),
+                               {{QStringLiteral("limite"), tetoBytes == oitoGb ? QStringLiteral("8 GB") : QStringLiteral("64 KB")},
+                                {QStringLiteral("url"), url.toString()}}));
+}
+
+// A restore whose server trickles its reply, or keeps the pace past the ceiling of time:
+// given up, with nothing written, the job lock free (the till's syncs may run again) and
+// the reply's file gone.
+void TstSyncRestauro::restauroLentoLibertaTudo_data()
+{
+    QTest::addColumn<bool>("teto");
+    QTest::newRow("a pingar") << false;
+    QTest::newRow("no ritmo, para lá do teto") << true;
+}
+
 void TstSyncRestauro::restauroLentoLibertaTudo()
 {
+    QFETCH(bool, teto);
     BdTeste t;
     QVERIFY(historicoLocal(t));
     LigacaoSyncTeste ligado(t.db());
     QVERIFY(ligado.ok());
     const QByteArray corpo = QJsonDocument(respostaCompleta()).toJson(QJsonDocument::Compact);
-    // A byte every 50 ms would take over a minute.
-    ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::aosPoucos(corpo, 1, 50));
     WebSyncClient::RitmoTransferencia ritmo;
-    ritmo.minimoBytes = 1024;
-    ritmo.janelaMs = 300;
+    if (teto) {
+        // Ten bytes every 20 ms keep a pace of 100 bytes in every 300 ms for a minute.
+        ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::aosPoucos(corpo, 10, 20));
+        ritmo.minimoBytes = 100;
+        ritmo.janelaMs = 300;
+        ritmo.tetoMs = 700;
+    } else {
+        // A byte every 50 ms would take over a minute.
+        ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::aosPoucos(corpo, 1, 50));
+        ritmo.minimoBytes = 1024;
+        ritmo.janelaMs = 300;
+    }
     ligado.cliente.definirRitmoRestauro(ritmo);
     QString erro;
     int totalDocs = -1;
@@ -850,10 +1009,15 @@ void TstSyncRestauro::restauroLentoLibertaTudo()
     QVERIFY(!ligado.cliente.restaurarHistorico(&erro, &totalDocs, nullptr));
     QVERIFY2(relogio.elapsed() < 20000, qPrintable(QString::number(relogio.elapsed())));
     const QString url = ligado.servidor.url() + ServidorSyncFalso::RESTAURAR + QStringLiteral("?loja_id=3");
-    QCOMPARE(erro, I18n::t(QStringLiteral("sync.erro_transferencia_lenta"),
-                           {{QStringLiteral("minimo"), QStringLiteral("1 KB")},
-                            {QStringLiteral("segundos"), QStringLiteral("0.3")},
-                            {QStringLiteral("url"), url}}));
+    if (teto)
+        QCOMPARE(erro, I18n::t(QStringLiteral("sync.erro_transferencia_teto"),
+                               {{QStringLiteral("minutos"), QString::number(ritmo.tetoMs / 60000.0)},
+                                {QStringLiteral("url"), url}}));
+    else
+        QCOMPARE(erro, I18n::t(QStringLiteral("sync.erro_transferencia_lenta"),
+                               {{QStringLiteral("minimo"), QStringLiteral("1 KB")},
+                                {QStringLiteral("segundos"), QStringLiteral("0.3")},
+                                {QStringLiteral("url"), url}}));
     QCOMPARE(totalDocs, 0);
     QCOMPARE(contar(t, "docs"), 1);
     QVERIFY(!t.db()->trabalhoExclusivoEmCurso());

@@ -67,6 +67,8 @@ private slots:
     void estadoHttpDeErroDaOTextoDaRede();
     void urlComUtilizadorNuncaNasMensagens_data();
     void urlComUtilizadorNuncaNasMensagens();
+    void urlComUtilizadorNuncaEnviada_data();
+    void urlComUtilizadorNuncaEnviada();
     void pedidoAninhadoEsgotaOExterior();
     void servidorFalsoSeparaPartesMultipart();
 
@@ -386,6 +388,38 @@ void TstWebSync::urlComUtilizadorNuncaNasMensagens()
                                {{QStringLiteral("url"), semUtilizador + ServidorSyncFalso::PING}}));
 }
 
+void TstWebSync::urlComUtilizadorNuncaEnviada_data()
+{
+    QTest::addColumn<QString>("utilizador");
+    QTest::newRow("utilizador e palavra-passe") << "gerente:palavra-secreta";
+    QTest::newRow("dois pontos codificados") << "gerente%3Apalavra-secreta";
+    QTest::newRow("só utilizador") << "gerente";
+}
+
+// An address with user information (stored by an older installation, or set by a script)
+// is never used: the network layer would send it as a login when the server asked for one.
+// No request leaves, and the message says why.
+void TstWebSync::urlComUtilizadorNuncaEnviada()
+{
+    QFETCH(QString, utilizador);
+    BdTeste t;
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    const QString url = ligado.servidor.url().replace(QStringLiteral("://"), QStringLiteral("://") + utilizador + '@');
+    ligado.cliente.configurar(url, CHAVE, 3);
+    const QString motivo = I18n::t(QStringLiteral("sync.erro_servidor_url_com_utilizador"));
+    QString erro;
+    QVERIFY(!ligado.cliente.ping(&erro));
+    QCOMPARE(erro, motivo);
+    erro.clear();
+    QVERIFY(!ligado.cliente.sincronizarAgora(&erro));
+    QCOMPARE(erro, motivo);
+    erro.clear();
+    QVERIFY(!ligado.cliente.restaurarHistorico(&erro, nullptr, nullptr));
+    QCOMPARE(erro, motivo);
+    QCOMPARE(ligado.servidor.pedidos().size(), 0);
+}
+
 void TstWebSync::pedidoAninhadoEsgotaOExterior()
 {
     LigacaoSyncTeste ligado;
@@ -604,13 +638,16 @@ void TstWebSync::pushRejeicaoNaoMoveNada()
     QVERIFY(ligado.cliente.empurrarPendentes(&erro, nullptr));
     const QString resumo = ligado.cliente.resumoDasFalhas();
     QVERIFY(!resumo.isEmpty());
-    QCOMPARE(t.db()->configStr(QStringLiteral("sync_cursor_docs"), QStringLiteral("0")), QStringLiteral("0"));
+    // Document 1 failed: it waits to be sent again, document 2 went.
+    QCOMPARE(t.db()->configStr(QStringLiteral("sync_cursor_docs"), QStringLiteral("0")), QStringLiteral("2"));
+    QCOMPARE(t.db()->syncContarPendentes().docs, 1);
 
     QVERIFY(!ligado.cliente.empurrarPendentes(&erro, nullptr));
     QCOMPARE(erro, I18n::t(QStringLiteral("gestao.sync_bloqueado_erro_numeracao")));
     QVERIFY(t.db()->configBool(QStringLiteral("sync_bloqueado")));
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_bloqueado_motivo")), QStringLiteral("numeracao"));
-    QCOMPARE(t.db()->configStr(QStringLiteral("sync_cursor_docs"), QStringLiteral("0")), QStringLiteral("0"));
+    QCOMPARE(t.db()->configStr(QStringLiteral("sync_cursor_docs"), QStringLiteral("0")), QStringLiteral("2"));
+    QCOMPARE(t.db()->syncContarPendentes().docs, 1);
     QCOMPARE(pendentes(t, QStringLiteral("artigos"), QStringLiteral("codigo")), QStringList{QStringLiteral("A1")});
     QCOMPARE(ligado.cliente.resumoDasFalhas(), resumo);
 }
@@ -622,39 +659,41 @@ void TstWebSync::pushAplicadosEFalhas_data()
     QTest::addColumn<QStringList>("comentariosPendentes");
     QTest::addColumn<QString>("cursorDocs");
     QTest::addColumn<QString>("lista");
+    QTest::addColumn<int>("docsPorEnviar"); // the failed documents, kept to be sent again
 
     const QStringList nenhum;
     QTest::newRow("sem aplicados: tudo enviado")
-        << QByteArray("{}") << nenhum << nenhum << "3" << "";
+        << QByteArray("{}") << nenhum << nenhum << "3" << "" << 0;
     QTest::newRow("aplicados por uid")
-        << QByteArray(R"({"aplicados":{"artigos":[{"uid":"u1"}]}})") << QStringList{"A2", "A3"} << nenhum << "3" << "";
+        << QByteArray(R"({"aplicados":{"artigos":[{"uid":"u1"}]}})") << QStringList{"A2", "A3"} << nenhum << "3" << "" << 0;
     QTest::newRow("aplicados por id da linha sem uid")
-        << QByteArray(R"({"aplicados":{"artigos":[{"id":13}]}})") << QStringList{"A1", "A2"} << nenhum << "3" << "";
+        << QByteArray(R"({"aplicados":{"artigos":[{"id":13}]}})") << QStringList{"A1", "A2"} << nenhum << "3" << "" << 0;
     QTest::newRow("aplicados por id não vale com uid")
         << QByteArray(R"({"aplicados":{"artigos":[{"id":11}]}})") << QStringList{"A1", "A2", "A3"} << nenhum << "3"
-        << "";
+        << "" << 0;
     QTest::newRow("aplicados sem a tabela")
         << QByteArray(R"({"aplicados":{"familias":[{"id":1}]}})") << QStringList{"A1", "A2", "A3"} << nenhum << "3"
-        << "";
+        << "" << 0;
     QTest::newRow("falha de artigo sem aplicados")
         << QByteArray(R"({"falhas":{"artigos":[{"codigo":"A2","uid":"u2"}]}})") << QStringList{"A2"} << nenhum << "3"
-        << R"(artigos "A2")";
+        << R"(artigos "A2")" << 0;
     QTest::newRow("falha de artigo também aplicado")
         << QByteArray(R"({"aplicados":{"artigos":[{"uid":"u1"},{"uid":"u2"}]},"falhas":{"artigos":[{"uid":"u1"}]}})")
-        << QStringList{"A1", "A3"} << nenhum << "3" << R"(artigos "#0")";
+        << QStringList{"A1", "A3"} << nenhum << "3" << R"(artigos "#0")" << 0;
     QTest::newRow("falha de comentário")
         << QByteArray(R"({"falhas":{"comentarios":[{"id":21}]}})") << nenhum << QStringList{"Sem gelo"} << "3"
-        << R"(comentarios "#21")";
+        << R"(comentarios "#21")" << 0;
     QTest::newRow("falha por nome")
         << QByteArray(R"({"falhas":{"comentarios":[{"nome":"Sem sal"}]}})") << nenhum << QStringList{"Sem sal"} << "3"
-        << R"(comentarios "Sem sal")";
-    QTest::newRow("falha de documento segura o cursor")
-        << QByteArray(R"({"falhas":{"docs":[{"id":2}]}})") << nenhum << nenhum << "1" << R"(docs "#2")";
+        << R"(comentarios "Sem sal")" << 0;
+    // A failed document waits on the retry list; the cursor moves past it.
+    QTest::newRow("falha de documento fica para repetir")
+        << QByteArray(R"({"falhas":{"docs":[{"id":2}]}})") << nenhum << nenhum << "3" << R"(docs "#2")" << 1;
     QTest::newRow("falha do primeiro documento")
-        << QByteArray(R"({"falhas":{"docs":[{"uid":"doc-1"}]}})") << nenhum << nenhum << "0" << R"(docs "#0")";
+        << QByteArray(R"({"falhas":{"docs":[{"uid":"doc-1"}]}})") << nenhum << nenhum << "3" << R"(docs "#0")" << 1;
     QTest::newRow("falhas por ordem de tabela")
         << QByteArray(R"({"falhas":{"docs":[{"id":3}],"artigos":[{"codigo":"A1","id":11},{"nome":"X","id":99}]}})")
-        << QStringList{"A1"} << nenhum << "2" << R"(artigos "A1", artigos "X", docs "#3")";
+        << QStringList{"A1"} << nenhum << "3" << R"(artigos "A1", artigos "X", docs "#3")" << 1;
 }
 
 void TstWebSync::pushAplicadosEFalhas()
@@ -664,6 +703,7 @@ void TstWebSync::pushAplicadosEFalhas()
     QFETCH(QStringList, comentariosPendentes);
     QFETCH(QString, cursorDocs);
     QFETCH(QString, lista);
+    QFETCH(int, docsPorEnviar);
 
     BdTeste t;
     QVERIFY(documentos(t, 1, 3));
@@ -683,6 +723,7 @@ void TstWebSync::pushAplicadosEFalhas()
     QCOMPARE(pendentes(t, QStringLiteral("artigos"), QStringLiteral("codigo")), artigosPendentes);
     QCOMPARE(pendentes(t, QStringLiteral("comentarios"), QStringLiteral("descricao")), comentariosPendentes);
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_cursor_docs"), QStringLiteral("0")), cursorDocs);
+    QCOMPARE(t.db()->syncContarPendentes().docs, docsPorEnviar);
     QCOMPARE(ligado.cliente.resumoDasFalhas(),
              lista.isEmpty() ? QString()
                              : I18n::t(QStringLiteral("gestao.sync_falhas_resumo"), {{QStringLiteral("lista"), lista}}));

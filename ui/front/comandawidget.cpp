@@ -568,6 +568,7 @@ bool ComandaWidget::verificarPermissao(const QString &chave)
     if (!db || db->operadorPodePermissao(operador_id, chave))
         return true;
     QMessageBox caixa(QMessageBox::Warning, t("perm.negado_titulo"), t("perm.negado_msg"), QMessageBox::Ok, this);
+    textoSimples(&caixa);
     caixa.setObjectName(QStringLiteral("caixaPermissaoNegada"));
     caixa.setProperty("chavePermissao", chave);
     executarModal(&caixa);

@@ -187,6 +187,8 @@ QWidget *MainWindow::criarHeader()
 
     labelNomeLoja = new QLabel(db->configStr(QStringLiteral("loja_nome"), QString()), header);
     labelNomeLoja->setObjectName(QStringLiteral("labelNomeLoja"));
+    // The name comes from the server or a store file: shown as it is, never as markup.
+    labelNomeLoja->setTextFormat(Qt::PlainText);
     labelNomeLoja->setAlignment(Qt::AlignCenter);
     labelNomeLoja->setStyleSheet(QStringLiteral("font-size: 14px; color: %1; ").arg(cor::texto) + semFundo);
     h->addWidget(labelNomeLoja);
@@ -194,6 +196,8 @@ QWidget *MainWindow::criarHeader()
 
     labelSyncEstado = new QLabel(header);
     labelSyncEstado->setObjectName(QStringLiteral("labelSyncEstado"));
+    // A run's message may carry the server's own error text.
+    labelSyncEstado->setTextFormat(Qt::PlainText);
     labelSyncEstado->setStyleSheet(
         QStringLiteral("font-size: 11px; color: %1; margin-right: 12px; ").arg(cor::textoApagado) + semFundo);
     h->addWidget(labelSyncEstado);

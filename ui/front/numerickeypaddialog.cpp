@@ -197,6 +197,7 @@ void NumericKeypadDialog::accept()
 {
     if (valor() <= 0) {
         QMessageBox aviso(QMessageBox::Warning, t("caixa.valor_titulo"), t("caixa.valor_msg"), QMessageBox::Ok, this);
+        textoSimples(&aviso);
         executarModal(&aviso);
         return;
     }

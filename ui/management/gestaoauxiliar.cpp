@@ -148,6 +148,8 @@ QLabel *criarLinhaValor(QVBoxLayout *destino, QLabel *nome, int tamanhoFonte)
     layout->addWidget(nome);
     layout->addStretch(1);
     auto *valor = new QLabel(QStringLiteral("—"));
+    // A value may come from the server or a file (a store's name, its address): never markup.
+    valor->setTextFormat(Qt::PlainText);
     valor->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: bold; background: transparent; "
                                         "border: none;")
                              .arg(cor::textoForte, QString::number(tamanhoFonte)));

@@ -112,7 +112,7 @@ void GestaoWidget::onImportarConfig()
     case LeituraConfigLoja::Incompleta:
         avisar(QMessageBox::Warning, t("gestao.sync_importar_erro_campos"), "importarErro");
         return;
-    case LeituraConfigLoja::UrlComSenha:
+    case LeituraConfigLoja::UrlComUtilizador:
         avisar(QMessageBox::Warning, t("erro.servidor_url_com_senha"), "importarErro");
         return;
     case LeituraConfigLoja::Lida:

@@ -239,15 +239,20 @@ void GestaoWidget::onNovaSerie()
         definirOperador(operadorId);
         return;
     }
-    // The server has moved on to the new series: a revision this till failed to keep must
-    // be said as such, never as a success nor as a refusal.
-    const QString texto = QString::number(revisao);
-    if (!db->configGravarVarios({ { QStringLiteral("serie_revisao"), texto } }, &erro))
-        mostrarMensagem(this, QMessageBox::Warning, titulo,
-            t("gestao.sync_nova_serie_erro_gravar",
-                { { QStringLiteral("revisao"), texto }, { QStringLiteral("erro"), erro } }),
-            "erroGravarNovaSerie");
-    else
+    // A revision not above the till's own would reopen a series the till has left: a
+    // failure of the reply, and nothing changes. The server has otherwise moved on to the
+    // new series: a revision this till failed to keep must be said as such, never as a
+    // success nor as a refusal.
+    bool naoAcima = false;
+    if (!db->gravarSerieRevisao(revisao, &erro, &naoAcima)) {
+        if (naoAcima)
+            mostrarMensagem(this, QMessageBox::Warning, titulo, erro, "erroNovaSerie");
+        else
+            mostrarMensagem(this, QMessageBox::Warning, titulo,
+                t("gestao.sync_nova_serie_erro_gravar",
+                    { { QStringLiteral("revisao"), QString::number(revisao) }, { QStringLiteral("erro"), erro } }),
+                "erroGravarNovaSerie");
+    } else
         mostrarMensagem(this, QMessageBox::Information, titulo,
             t("gestao.sync_nova_serie_sucesso", { { QStringLiteral("letra"), db->serieLetraAtual() } }),
             "novaSerieIniciada");
@@ -272,6 +277,22 @@ void GestaoWidget::limparLojaERecuperar(
         mostrarMensagem(
             this, QMessageBox::Warning, titulo, DatabaseManager::mensagemTrabalhoEmCurso(), "avisoTrabalhoEmCurso");
         return;
+    }
+    // The store's data is cleared only to come back from the server: one that does not
+    // answer now would leave the till empty, so nothing is deleted (as a sync run pings
+    // before it sends).
+    if (webSync && webSync->configurado()) {
+        QString erroPing;
+        bool respondeu = false;
+        {
+            CursorEspera espera;
+            respondeu = webSync->ping(&erroPing);
+        }
+        if (!respondeu) {
+            mostrarMensagem(this, QMessageBox::Warning, titulo,
+                t("gestao.reset_sem_servidor", { { QStringLiteral("erro"), erroPing } }), "erroResetSemServidor");
+            return;
+        }
     }
 
     // The safety copy, the wipe and the cleared sync state (unblocked, history to be
