@@ -354,7 +354,9 @@ void TstManutencao::desbloquearComResetApagaEDesbloqueia()
     QCOMPARE(copia, t.caminho() + QStringLiteral(".bak_20260301_093005"));
     QVERIFY(ficheiroTemLinha(copia, QStringLiteral("SELECT 1 FROM docs WHERE uid = 'u-doc-1'")));
     QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM docs")).toInt(), 0);
-    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM utilizadores")).toInt(), 0);
+    // The till keeps its users until the pull brings the store's: a way in stays.
+    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM utilizadores")).toInt(), 1);
+    QVERIFY(t.db()->operadorEhSuperUser(1));
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_bloqueado")), QStringLiteral("0"));
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("x")), QString());
     QCOMPARE(tipoDoMotivo(t), QStringLiteral("text"));
