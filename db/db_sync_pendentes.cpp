@@ -116,7 +116,8 @@ QString db_chaveRepeticoes(const QString &chaveCursor)
 QList<qint64> db_lerRepeticoes(DatabaseManager *db, const QString &chaveCursor)
 {
     QList<qint64> ids;
-    const QStringList partes = db->configStr(db_chaveRepeticoes(chaveCursor)).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList partes =
+        db->configStr(db_chaveRepeticoes(chaveCursor)).split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QString &p : partes) {
         bool ok = false;
         const qint64 id = p.trimmed().toLongLong(&ok, 10);

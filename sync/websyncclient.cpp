@@ -217,7 +217,8 @@ WebSyncClient::Ligacao WebSyncClient::ligacaoGuardada() const
     if (!db)
         return Ligacao();
     return normalizar(db->configStr(QStringLiteral("sync_servidor_url")),
-                      db->configCredencial(QStringLiteral("sync_api_key")), db->configInt(QStringLiteral("sync_loja_id")));
+                      db->configCredencial(QStringLiteral("sync_api_key")),
+                      db->configInt(QStringLiteral("sync_loja_id")));
 }
 
 void WebSyncClient::acompanharLigacaoGuardada()

@@ -36,6 +36,8 @@ bool WebSyncClient::ping(QString *erro)
 bool WebSyncClient::lojaVaziaNoServidor(bool *vazia, QString *nomeLoja, QString *erro)
 {
     *vazia = false;
+    // The history check asks about the store the database belongs to now (a run follows).
+    acompanharLigacaoGuardada();
     if (!pronto(erro))
         return false;
     QJsonObject resposta;

@@ -434,12 +434,14 @@ void TstGestaoUtilitarios::novaSerie_data()
         << "2" << QByteArray(R"({"ok": true, "serie_revisao": 1})") << "2"
         << caixa(titulo,
                tx("sync.erro_serie_revisao_nao_acima",
-                   { { QStringLiteral("recebida"), QStringLiteral("1") }, { QStringLiteral("atual"), QStringLiteral("2") } }));
+                   { { QStringLiteral("recebida"), QStringLiteral("1") },
+                       { QStringLiteral("atual"), QStringLiteral("2") } }));
     QTest::newRow("a mesma revisao")
         << "2" << QByteArray(R"({"ok": true, "serie_revisao": 2})") << "2"
         << caixa(titulo,
                tx("sync.erro_serie_revisao_nao_acima",
-                   { { QStringLiteral("recebida"), QStringLiteral("2") }, { QStringLiteral("atual"), QStringLiteral("2") } }));
+                   { { QStringLiteral("recebida"), QStringLiteral("2") },
+                       { QStringLiteral("atual"), QStringLiteral("2") } }));
 }
 
 void TstGestaoUtilitarios::novaSerie()
@@ -636,8 +638,8 @@ void TstGestaoUtilitarios::resetSemServidorGuardaUmaEntrada()
     const QString titulo = reset ? tx("gestao.reset_loja_titulo") : tx("gestao.sync_titulo_msg");
     if (falha == QLatin1String("ping")) {
         const QString aviso = roteiro.mensagens.value(reset ? 2 : 1);
-        QVERIFY2(aviso.startsWith(caixa(titulo, tx("gestao.reset_sem_servidor", { { QStringLiteral("erro"), QString() } }))),
-            qPrintable(aviso));
+        const QString semServidor = tx("gestao.reset_sem_servidor", { { QStringLiteral("erro"), QString() } });
+        QVERIFY2(aviso.startsWith(caixa(titulo, semServidor)), qPrintable(aviso));
         QVERIFY(loja.intacta());
         QVERIFY(!QFile::exists(loja.copia));
     } else {

@@ -104,7 +104,8 @@ RespostaSync falharDocumentos(const PedidoSync &pedido, const std::function<bool
     for (const QJsonValue &d : pedido.json().value(QStringLiteral("docs")).toArray()) {
         const QJsonObject doc = d.toObject();
         if (falha(doc.value(QStringLiteral("uid")).toString()))
-            falhas.append(QJsonObject{{"uid", doc.value(QStringLiteral("uid"))}, {"id", doc.value(QStringLiteral("id"))}});
+            falhas.append(
+                QJsonObject{{"uid", doc.value(QStringLiteral("uid"))}, {"id", doc.value(QStringLiteral("id"))}});
     }
     return RespostaSync::ok({{"falhas", QJsonObject{{"docs", falhas}}}});
 }
@@ -739,7 +740,8 @@ void TstSyncExecucao::listaDeRepeticaoCheiaNadaSePerde()
     falhar = false;
     const Execucao e = correr(ligado.cliente);
     QVERIFY2(e.ok, qPrintable(e.erro));
-    QCOMPARE(e.sinais.at(0).second, I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), limite + 20}}));
+    QCOMPARE(e.sinais.at(0).second,
+             I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), limite + 20}}));
     QCOMPARE(t.db()->syncContarPendentes().docs, 0);
 }
 
@@ -758,7 +760,8 @@ void TstSyncExecucao::outroProgramaMudouALigacao()
     QVERIFY(ligarLoja(t, loja3.url(), QStringLiteral("chave-3"), 3));
     QVERIFY(documentosPorEnviar(t, 1, 3));
 
-    SegundoPrograma outro(QStringLiteral("posto"), t.caminho(), {{QStringLiteral("POS_SEGUNDO_SEGREDO"), t.pastaSegredo()}});
+    SegundoPrograma outro(QStringLiteral("posto"), t.caminho(),
+                          {{QStringLiteral("POS_SEGUNDO_SEGREDO"), t.pastaSegredo()}});
     QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
     const QString ficheiro = t.pasta() + QStringLiteral("/loja9.json");
     QVERIFY(escreverFicheiro(ficheiro, QStringLiteral(R"({"sync_servidor_url": "%1", "sync_api_key": "chave-9", )"

@@ -966,7 +966,8 @@ void TstSyncRestauro::tetoDaTransferencia()
                                 {QStringLiteral("url"), url.toString()}}));
     else
         QCOMPARE(erro, I18n::t(QStringLiteral("sync.erro_transferencia_grande"),
-                               {{QStringLiteral("limite"), tetoBytes == oitoGb ? QStringLiteral("8 GB") : QStringLiteral("64 KB")},
+                               {{QStringLiteral("limite"),
+                                 tetoBytes == oitoGb ? QStringLiteral("8 GB") : QStringLiteral("64 KB")},
                                 {QStringLiteral("url"), url.toString()}}));
 }
 
