@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 
+#include "app/identidadeficheiro.h"
 #include "app/registos.h"
 
 #include <functional>
@@ -713,17 +714,41 @@ public:
     // EXCLUSIVO-INICIO
     // A sync run, a history restore, a backup restore, a wipe, a clearing or a store
     // switch holds this while it works (db/db_trabalho_exclusivo.cpp); one that finds it
-    // held refuses with mensagemTrabalhoEmCurso() and starts nothing. Prefer the holder
-    // TrabalhoExclusivo (app/trabalhoexclusivo.h), which releases it on every return.
-    // With a database file it is also a lock file beside it (<database path>.lock), so
-    // that another program on the same file refuses too; the lock is stale only once the
-    // program that took it has died.
-    // True when it was free and is now held by the caller.
-    bool tentarIniciarTrabalhoExclusivo();
+    // held refuses and starts nothing. Prefer the holder TrabalhoExclusivo
+    // (app/trabalhoexclusivo.h), which releases it on every return.
+    // With a database file it is also a lock file beside it (caminhoTravaTrabalho), so that
+    // another program on the same store, by whatever name it opened it, refuses too; the
+    // lock is free again once the program that took it has died. The lock file's label
+    // names the job, so that a refused program says what is at work.
+    enum class Trabalho {
+        Sincronizacao,
+        RestauroHistorico,
+        ReposicaoBackup,
+        LimpezaLoja,
+        LimpezaMovimentos,
+        ImportacaoLoja,
+        VerificacaoHistorico,
+    };
+    // True when it was free and is now held by the caller for `trabalho`. When refused,
+    // *recusa (when given) receives what a person is told: what holds it when that is
+    // known (mensagemTrabalhoEmCurso), or why no lock can be had at all, naming the file.
+    bool tentarIniciarTrabalhoExclusivo(Trabalho trabalho = Trabalho::Sincronizacao, QString *recusa = nullptr);
     void terminarTrabalhoExclusivo();
     bool trabalhoExclusivoEmCurso() const { return trabalhoExclusivo; }
-    // t("gestao.sync_a_sincronizar"): what a refused caller reports.
-    static QString mensagemTrabalhoEmCurso();
+    // Whether the job held here may go on to its next step: false, with the reason in
+    // *erro, once its lock file was removed or replaced (another program may then have
+    // taken the lock) or the store file is no longer the one this connection opened. True
+    // while nothing is held.
+    bool trabalhoContinua(QString *erro) const;
+    // What a refused caller reports while `trabalho` holds the guard:
+    // t("gestao.sync_a_sincronizar") for a sync run, else t("trabalho.em_curso") naming
+    // the job.
+    static QString mensagemTrabalhoEmCurso(Trabalho trabalho = Trabalho::Sincronizacao);
+    // The same for the job this program holds now.
+    QString mensagemTrabalhoAtual() const { return mensagemTrabalhoEmCurso(trabalhoAtual); }
+    // The job lock's file: the store file's canonical path (links resolved, so every name
+    // of the store meets the same lock) followed by ".lock"; empty without a database file.
+    QString caminhoTravaTrabalho() const;
     // EXCLUSIVO-FIM
 
     // ---- Store data maintenance: safety copies, wipes, backups, store import ---------
@@ -821,7 +846,9 @@ private:
     QString erroTexto;
     QString caminhoBd;
     bool trabalhoExclusivo = false;
+    Trabalho trabalhoAtual = Trabalho::Sincronizacao;
     std::unique_ptr<TravaFicheiro> travaTrabalho; // the other programs' side of the guard
+    IdentidadeFicheiro identidadeAberta; // the store file the connection opened
     std::function<QDateTime()> relogio; // empty: the system clock
     bool relogioAtrasadoRegistado = false; // the log has said the clock is behind
     QHash<QString, std::shared_ptr<QSqlQuery>> preparadas;

@@ -769,6 +769,24 @@ const EntradaDicionario ENTRADAS[] = {
     // tabelas.
     {u"tabelas.titulo", u"📋  Tables"},
 
+    // trabalho.
+    {u"trabalho.em_curso", u"Another job is in progress on this store (in this program or another): :trabalho. Try again when it ends; nothing was changed."},
+    {u"trabalho.em_curso_outro", u"Another program is working on this store (it holds the lock :ficheiro). Try again when it ends; nothing was changed."},
+    {u"trabalho.importacao_loja", u"an import of a store configuration"},
+    {u"trabalho.limpeza_loja", u"a wipe of the store data"},
+    {u"trabalho.limpeza_movimentos", u"a clearing of the local movements"},
+    {u"trabalho.loja_substituida", u"The database file :ficheiro is no longer the one this program opened (it was replaced or moved). Restart the program; nothing was changed."},
+    {u"trabalho.reposicao_backup", u"a backup restore"},
+    {u"trabalho.restauro_historico", u"a restore of the history from the central server"},
+    {u"trabalho.trava_impossivel", u"The job lock :ficheiro cannot be used (:motivo). No sync, restore or wipe can run until this is sorted out; nothing was changed."},
+    {u"trabalho.trava_perdida", u"The job lock :ficheiro was removed or replaced while the job ran. The job stopped before its next step, so that no other program runs it at the same time."},
+    {u"trabalho.verificacao_historico", u"a check of the store's history on the central server"},
+
+    // trava.
+    {u"trava.motivo_ligacao", u"it is a link to another file, or the file has another name"},
+    {u"trava.motivo_nao_ficheiro", u"it is not a plain file"},
+    {u"trava.motivo_outro_dono", u"it belongs to another user of the system"},
+
     // valordialog.
     {u"valordialog.apagar", u"⌫ Delete"},
     {u"valordialog.espaco", u"Space"},

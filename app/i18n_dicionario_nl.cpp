@@ -769,6 +769,24 @@ const EntradaDicionario ENTRADAS[] = {
     // tabelas.
     {u"tabelas.titulo", u"📋  Tabellen"},
 
+    // trabalho.
+    {u"trabalho.em_curso", u"Er loopt al een andere taak voor deze winkel (in dit of een ander programma): :trabalho. Probeer het opnieuw wanneer die klaar is; er is niets gewijzigd."},
+    {u"trabalho.em_curso_outro", u"Een ander programma werkt aan deze winkel (het houdt de vergrendeling :ficheiro vast). Probeer het opnieuw wanneer het klaar is; er is niets gewijzigd."},
+    {u"trabalho.importacao_loja", u"het importeren van een winkelconfiguratie"},
+    {u"trabalho.limpeza_loja", u"het wissen van de winkelgegevens"},
+    {u"trabalho.limpeza_movimentos", u"het wissen van de lokale bewegingen"},
+    {u"trabalho.loja_substituida", u"Het databasebestand :ficheiro is niet meer het bestand dat dit programma heeft geopend (het is vervangen of verplaatst). Start het programma opnieuw; er is niets gewijzigd."},
+    {u"trabalho.reposicao_backup", u"het terugzetten van een back-up"},
+    {u"trabalho.restauro_historico", u"het herstel van de geschiedenis van de centrale server"},
+    {u"trabalho.trava_impossivel", u"De vergrendeling :ficheiro kan niet worden gebruikt (:motivo). Geen synchronisatie, herstel of wissen kan draaien tot dit is opgelost; er is niets gewijzigd."},
+    {u"trabalho.trava_perdida", u"De vergrendeling :ficheiro is verwijderd of vervangen terwijl de taak liep. De taak is gestopt vóór de volgende stap, zodat geen ander programma haar tegelijk uitvoert."},
+    {u"trabalho.verificacao_historico", u"de controle van de geschiedenis van de winkel op de centrale server"},
+
+    // trava.
+    {u"trava.motivo_ligacao", u"het is een koppeling naar een ander bestand, of het bestand heeft nog een andere naam"},
+    {u"trava.motivo_nao_ficheiro", u"het is geen gewoon bestand"},
+    {u"trava.motivo_outro_dono", u"het is van een andere gebruiker van het systeem"},
+
     // valordialog.
     {u"valordialog.apagar", u"⌫ Wissen"},
     {u"valordialog.espaco", u"Spatie"},

@@ -769,6 +769,24 @@ const EntradaDicionario ENTRADAS[] = {
     // tabelas.
     {u"tabelas.titulo", u"📋  Tabelas"},
 
+    // trabalho.
+    {u"trabalho.em_curso", u"Outro trabalho está em curso nesta loja (neste ou noutro programa): :trabalho. Tenta de novo quando terminar; nada foi alterado."},
+    {u"trabalho.em_curso_outro", u"Outro programa está a trabalhar nesta loja (tem a trava :ficheiro). Tenta de novo quando terminar; nada foi alterado."},
+    {u"trabalho.importacao_loja", u"a importação de uma configuração de loja"},
+    {u"trabalho.limpeza_loja", u"a limpeza dos dados da loja"},
+    {u"trabalho.limpeza_movimentos", u"a limpeza dos movimentos locais"},
+    {u"trabalho.loja_substituida", u"O ficheiro da base de dados :ficheiro já não é o que este programa abriu (foi substituído ou movido). Reinicia o programa; nada foi alterado."},
+    {u"trabalho.reposicao_backup", u"a reposição de uma cópia de segurança"},
+    {u"trabalho.restauro_historico", u"o restauro do histórico do servidor central"},
+    {u"trabalho.trava_impossivel", u"Não é possível usar a trava :ficheiro (:motivo). Nenhuma sincronização, reposição ou limpeza pode correr até isto ser resolvido; nada foi alterado."},
+    {u"trabalho.trava_perdida", u"A trava :ficheiro foi apagada ou substituída enquanto o trabalho corria. O trabalho parou antes do passo seguinte, para que nenhum outro programa o faça ao mesmo tempo."},
+    {u"trabalho.verificacao_historico", u"a verificação do histórico da loja no servidor central"},
+
+    // trava.
+    {u"trava.motivo_ligacao", u"é uma ligação a outro ficheiro, ou o ficheiro tem outro nome"},
+    {u"trava.motivo_nao_ficheiro", u"não é um ficheiro simples"},
+    {u"trava.motivo_outro_dono", u"pertence a outro utilizador do sistema"},
+
     // valordialog.
     {u"valordialog.apagar", u"⌫ Apagar"},
     {u"valordialog.espaco", u"Espaço"},

@@ -5,18 +5,22 @@
 // Holds the database manager's exclusive-job guard for a scope: taken at construction
 // when free, released at destruction (or by libertar) only by the holder that took it.
 //
-//   TrabalhoExclusivo trabalho(db);
-//   if (!trabalho.obtido(erro))             // *erro: DatabaseManager::mensagemTrabalhoEmCurso()
+//   TrabalhoExclusivo trabalho(db, DatabaseManager::Trabalho::ReposicaoBackup);
+//   if (!trabalho.obtido(erro))             // *erro: what holds it, or why no lock can be had
 //       return false;                       // nothing started
-//   ... requests, nested event loops, writes ...
+//   ... a request, a nested event loop ...
+//   if (!trabalho.continua(erro))           // the lock file went meanwhile: stop here
+//       return false;
+//   ... writes ...
 //
 // Without a database manager there is nothing to share, and the holder counts as obtained.
 class TrabalhoExclusivo
 {
 public:
-    explicit TrabalhoExclusivo(DatabaseManager *db)
+    explicit TrabalhoExclusivo(DatabaseManager *db,
+                               DatabaseManager::Trabalho trabalho = DatabaseManager::Trabalho::Sincronizacao)
         : db(db)
-        , meu(db && db->tentarIniciarTrabalhoExclusivo())
+        , meu(db && db->tentarIniciarTrabalhoExclusivo(trabalho, &recusa))
     {
     }
     ~TrabalhoExclusivo() { libertar(); }
@@ -29,9 +33,12 @@ public:
     {
         if (obtido())
             return true;
-        *erro = DatabaseManager::mensagemTrabalhoEmCurso();
+        *erro = recusa;
         return false;
     }
+    // Whether the job may take its next step (DatabaseManager::trabalhoContinua): false,
+    // with the reason in *erro, when it was refused or has lost its lock meanwhile.
+    bool continua(QString *erro) const { return obtido(erro) && (!meu || db->trabalhoContinua(erro)); }
 
     // Releases the guard early (before emitting a result whose receiver may start the
     // next job, say); later calls do nothing.
@@ -44,5 +51,6 @@ public:
 
 private:
     DatabaseManager *db;
+    QString recusa; // before `meu`: the constructor fills it
     bool meu;
 };

@@ -111,7 +111,7 @@ bool DatabaseManager::reporBackup(const QString &caminhoRecebido, QString *erro)
         *erro = I18n::t(QStringLiteral("erro.reposicao_sem_caminho"));
         return false;
     }
-    TrabalhoExclusivo trabalho(this);
+    TrabalhoExclusivo trabalho(this, Trabalho::ReposicaoBackup);
     if (!trabalho.obtido(erro))
         return false;
     if (!QFileInfo(caminho).isFile()) {
@@ -150,6 +150,9 @@ bool DatabaseManager::reporBackup(const QString &caminhoRecebido, QString *erro)
         *erro = I18n::t(QStringLiteral("erro.backup_invalido"), {{QStringLiteral("caminho"), caminho}});
         return false;
     }
+    // Copying a large backup takes a while: the job lock must still be this program's.
+    if (!trabalho.continua(erro))
+        return false;
     // The connection is closed either way, and the lock with it.
     const bool substituido = reposta.substituir(this, vivo);
     exclusao.largar();
@@ -195,9 +198,10 @@ QVariantMap DatabaseManager::desbloquearComResetQml(int operadorId)
         r.insert(QStringLiteral("erro"), QStringLiteral("super_user"));
         return r;
     }
-    TrabalhoExclusivo trabalho(this);
-    if (!trabalho.obtido()) {
-        r.insert(QStringLiteral("erro"), mensagemTrabalhoEmCurso());
+    TrabalhoExclusivo trabalho(this, Trabalho::LimpezaLoja);
+    QString recusa;
+    if (!trabalho.obtido(&recusa)) {
+        r.insert(QStringLiteral("erro"), recusa);
         return r;
     }
     // The unblock is written in the wipe's transaction: both happen or neither does. The

@@ -145,9 +145,10 @@ QVariantMap DatabaseManager::importarConfigJsonQml(const QString &caminhoOuUrl, 
         return falhar(I18n::t(QStringLiteral("erro.posto_configurado_outra_loja")));
     }
 
-    TrabalhoExclusivo trabalho(this);
-    if (!trabalho.obtido())
-        return falhar(mensagemTrabalhoEmCurso());
+    TrabalhoExclusivo trabalho(this, Trabalho::ImportacaoLoja);
+    QString recusa;
+    if (!trabalho.obtido(&recusa))
+        return falhar(recusa);
 
     bool naEscrita = false;
     // A switch that keeps the local data takes it to the new store in the same transaction

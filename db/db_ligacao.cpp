@@ -3,6 +3,7 @@
 
 #include "app/databasemanager.h"
 #include "app/ficheirosprivados.h"
+#include "app/identidadeficheiro.h"
 #include "db/db_contagens.h"
 #include "db/db_manutencao.h"
 #include "db/db_relatorios.h"
@@ -14,10 +15,6 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
 
 namespace {
 
@@ -222,21 +219,6 @@ bool executarMigracao(const QSqlDatabase &db, int versao, const QString &sql, QS
     return true;
 }
 
-// The identity (device and inode) of the file at `caminho`; empty when there is none, and
-// on systems where an open file cannot be replaced, so the question never arises.
-QByteArray identidadeFicheiro(const QString &caminho)
-{
-#ifdef Q_OS_UNIX
-    struct stat info;
-    if (::stat(QFile::encodeName(caminho).constData(), &info) != 0)
-        return QByteArray();
-    return QByteArray::number(quint64(info.st_dev)) + ':' + QByteArray::number(quint64(info.st_ino));
-#else
-    Q_UNUSED(caminho);
-    return QByteArray();
-#endif
-}
-
 } // namespace
 
 QString db_lerFicheiroTexto(const QString &caminho)
@@ -410,6 +392,7 @@ bool DatabaseManager::ligarSqlite(const QString &caminho)
     bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pos_connection"));
     bd.setDatabaseName(caminho);
     caminhoBd = caminho;
+    identidadeAberta = IdentidadeFicheiro();
     // A store that cannot be read or written is not opened: the till could not sell, and
     // taking it for a new one would provision over it. The connection is closed again
     // and the file left exactly as it was.
@@ -422,7 +405,7 @@ bool DatabaseManager::ligarSqlite(const QString &caminho)
 
     bool existia = false;
     for (int tentativa = 1;; ++tentativa) {
-        const QByteArray identidade = identidadeFicheiro(caminho);
+        const IdentidadeFicheiro identidade = identidadeFicheiro(caminho);
         if (!bd.open()) {
             erroTexto = bd.lastError().text();
             qWarning() << "DB: Erro ao ligar (SQLite):" << erroTexto;
@@ -445,13 +428,16 @@ bool DatabaseManager::ligarSqlite(const QString &caminho)
         // Another program's backup restore may have put a new file in place while this
         // read waited for its lock: this connection would then read and write the file
         // that was replaced, which nothing ever reads again. It opens the new one instead.
-        if (identidade.isEmpty() || identidade == identidadeFicheiro(caminho))
+        if (!identidade.existe || identidade == identidadeFicheiro(caminho))
             break;
         qInfo().noquote() << "DB: o ficheiro" << caminho << "foi substituído enquanto abria; a abrir de novo.";
         if (tentativa == 3)
             return recusar(QStringLiteral("o ficheiro da base de dados foi substituído enquanto abria"));
         bd.close();
     }
+    // The file this connection reads and writes, whatever it is called later: a job checks
+    // that the store it locked is still this one (DatabaseManager::trabalhoContinua).
+    identidadeAberta = identidadeFicheiro(caminho);
     // Every user's PIN is in here: the file (a new one, a restored backup) is the owner's
     // alone, and the companions SQLite creates later take the file's rights.
     restringirBaseDadosAoDono(caminho);

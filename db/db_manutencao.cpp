@@ -6,6 +6,7 @@
 #include "app/databasemanager.h"
 #include "app/ficheirosprivados.h"
 #include "app/i18n.h"
+#include "app/identidadeficheiro.h"
 #include "app/textovalido.h"
 #include "app/trabalhoexclusivo.h"
 #include "app/travaficheiro.h"
@@ -292,40 +293,51 @@ bool renomearSobre(const QString &origem, const QString &destino)
 
 } // namespace
 
-std::unique_ptr<TravaFicheiro> db_tomarTrava(const QString &caminho)
+std::unique_ptr<TravaFicheiro> db_tomarTrava(const QString &caminho, const QByteArray &trabalho)
 {
-    return TravaFicheiro::tomar(caminho);
+    return TravaFicheiro::tomar(caminho, trabalho);
+}
+
+QString db_nomeEmCurso(const QString &destino)
+{
+    return QFileInfo(destino).absoluteFilePath() + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(12)
+           + SUFIXO_PARCIAL;
+}
+
+FicheiroEmCurso::FicheiroEmCurso(const QString &destino, const QByteArray &trabalho)
+    : temporario(db_nomeEmCurso(destino))
+    , trava(db_tomarTrava(temporario + QStringLiteral(".lock"), trabalho))
+{
+}
+
+FicheiroEmCurso::~FicheiroEmCurso()
+{
+    // The file and its companions go first, its lock after (the member outlives this
+    // body): a lock file left alone is harmless, a file left without its lock would stay
+    // for ever. Without the lock no file was made.
+    if (trava)
+        db_removerFicheiroBd(temporario);
 }
 
 bool db_ehFicheiroDaBase(const QString &caminhoBd, const QString &caminho)
 {
     if (caminhoBd.isEmpty() || caminho.isEmpty())
         return false;
-    const QFileInfo escolhido(caminho);
+    // A hard link is a name of its own that no path comparison resolves: the file's
+    // identity decides, and a symbolic link is followed to it.
+    const QString escolhido = QFileInfo(caminho).absoluteFilePath();
+    const IdentidadeFicheiro identidade = identidadeFicheiro(caminho);
     for (const char *fim : {"", "-wal", "-shm", "-journal"}) {
-        const QFileInfo f(caminhoBd + QLatin1String(fim));
-        if (!f.exists())
-            continue;
-        // The same file under another name (a link) counts too.
-        if (escolhido.absoluteFilePath() == f.absoluteFilePath()
-            || (escolhido.exists() && escolhido.canonicalFilePath() == f.canonicalFilePath()))
+        const QString f = caminhoBd + QLatin1String(fim);
+        if (escolhido == QFileInfo(f).absoluteFilePath() || (identidade.existe && identidade == identidadeFicheiro(f)))
             return true;
     }
     return false;
 }
 
 CopiaEmCurso::CopiaEmCurso(const QString &destino)
-    : temporario(QFileInfo(destino).absoluteFilePath() + QLatin1Char('.')
-                 + QUuid::createUuid().toString(QUuid::Id128).left(12) + SUFIXO_PARCIAL)
-    , trava(db_tomarTrava(temporario + QStringLiteral(".lock")))
+    : FicheiroEmCurso(destino, "copia")
 {
-}
-
-CopiaEmCurso::~CopiaEmCurso()
-{
-    // The copy goes first, its lock after (the member outlives this body): a lock file left
-    // alone is harmless, a copy left without its lock would stay for ever.
-    db_removerFicheiroBd(temporario);
 }
 
 bool CopiaEmCurso::copiar(const QString &origem)
@@ -539,6 +551,10 @@ bool db_copiarEApagarDadosLoja(DatabaseManager *db, QString *caminhoBackup, QStr
 {
     if (copiaFeita)
         *copiaFeita = false;
+    // The caller holds the job lock, perhaps since before a question to the manager: it
+    // must still be its own.
+    if (!db->trabalhoContinua(erro))
+        return false;
     // From the copy to the wipe's commit no other program may write: its sale would be
     // in neither.
     ExclusaoOutrosProgramas exclusao(db);
@@ -603,7 +619,7 @@ bool DatabaseManager::copiaSegurancaTrocaLoja(QString *caminhoBackup, QString *e
 
 bool DatabaseManager::limparDadosLoja(QString *erro)
 {
-    TrabalhoExclusivo trabalho(this);
+    TrabalhoExclusivo trabalho(this, Trabalho::LimpezaLoja);
     if (!trabalho.obtido(erro))
         return false;
     if (!emTransacao([this](QString *e) { return db_apagarDadosLoja(this, e); }, erro))
@@ -616,7 +632,7 @@ bool DatabaseManager::copiarELimparDadosLoja(QString *caminhoBackup, QString *er
 {
     if (copiaFeita)
         *copiaFeita = false;
-    TrabalhoExclusivo trabalho(this);
+    TrabalhoExclusivo trabalho(this, Trabalho::LimpezaLoja);
     if (!trabalho.obtido(erro))
         return false;
     return db_copiarEApagarDadosLoja(this, caminhoBackup, erro, copiaFeita, {});
@@ -624,7 +640,7 @@ bool DatabaseManager::copiarELimparDadosLoja(QString *caminhoBackup, QString *er
 
 bool DatabaseManager::limparMovimentosLocais(QString *erro, QString *caminhoBackup)
 {
-    TrabalhoExclusivo trabalho(this);
+    TrabalhoExclusivo trabalho(this, Trabalho::LimpezaMovimentos);
     if (!trabalho.obtido(erro))
         return false;
     return limparMovimentosLocais(trabalho, movimentosPorEnviar(), erro, caminhoBackup);
@@ -646,7 +662,8 @@ DatabaseManager::MovimentosPorEnviar DatabaseManager::movimentosPorEnviar()
 bool DatabaseManager::limparMovimentosLocais(const TrabalhoExclusivo &trabalho, const MovimentosPorEnviar &vistos,
                                              QString *erro, QString *caminhoBackup)
 {
-    if (!trabalho.obtido(erro))
+    // The caller may have waited for a person's answer: its lock must still be its own.
+    if (!trabalho.continua(erro))
         return false;
     // Unsent documents go with the movements, so they are kept in a safety copy first,
     // and no other program may add one between the copy and the clearing.

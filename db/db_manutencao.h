@@ -54,21 +54,42 @@ private:
     int esperaAnterior = 0;
 };
 
+// The temporary name of a file of the program's own in the making beside `destino`:
+// "<destino>.<token>.parcial", the token twelve lower-case hexadecimal digits. Its maker
+// holds the lock "<name>.lock" while it lives; a file of this form beside a lock nobody
+// holds is a leftover of a killed program (db_removerCopiasInterrompidas).
+QString db_nomeEmCurso(const QString &destino);
+
+// A file of the program's own in the making (db_nomeEmCurso), such as a server's reply on
+// its way to the disk: its lock is held while the object lives, and the file goes with it.
+class FicheiroEmCurso
+{
+public:
+    explicit FicheiroEmCurso(const QString &destino, const QByteArray &trabalho);
+    ~FicheiroEmCurso();
+    FicheiroEmCurso(const FicheiroEmCurso &) = delete;
+    FicheiroEmCurso &operator=(const FicheiroEmCurso &) = delete;
+
+    QString caminho() const { return temporario; }
+    // False when its lock could not be taken: the file must not be made then, as a start
+    // of another program would take it for a leftover.
+    bool travado() const { return trava != nullptr; }
+
+protected:
+    QString temporario;
+    std::unique_ptr<TravaFicheiro> trava;
+};
+
 // A copy of a database file in the making: written under a temporary name beside its
-// destination ("<destination>.<token>.parcial", the token twelve lower-case hexadecimal
-// digits; no list shows it), prepared and checked there, and given its name only then. The
-// temporary file and its companions go with the object, unless it was placed; its lock
-// file beside it (".lock", held for the object's life) tells a later start whether its
-// maker still runs (db_removerCopiasInterrompidas).
-class CopiaEmCurso
+// destination (db_nomeEmCurso; no list shows it), prepared and checked there, and given its
+// name only then. The temporary file and its companions go with the object, unless it was
+// placed; its lock file beside it (".lock", held for the object's life) tells a later start
+// whether its maker still runs (db_removerCopiasInterrompidas).
+class CopiaEmCurso : public FicheiroEmCurso
 {
 public:
     explicit CopiaEmCurso(const QString &destino);
-    ~CopiaEmCurso();
-    CopiaEmCurso(const CopiaEmCurso &) = delete;
-    CopiaEmCurso &operator=(const CopiaEmCurso &) = delete;
 
-    QString caminho() const { return temporario; }
     // A plain copy of `origem`, writable by its owner (a backup kept on a write-protected
     // medium must still give a store that can be written). Never the open store: see
     // copiarDaLigacao.
@@ -96,24 +117,24 @@ public:
     // first. False (the connection closed, the live file as it was) when it cannot be
     // put in place.
     bool substituir(DatabaseManager *db, const QString &vivo);
-
-private:
-    QString temporario;
-    std::unique_ptr<TravaFicheiro> trava;
 };
 
 // Takes the lock file `caminho` for as long as the returned lock lives (TravaFicheiro), or
-// nothing when a running program holds it; the system frees it when its holder dies.
-std::unique_ptr<TravaFicheiro> db_tomarTrava(const QString &caminho);
+// nothing when a running program holds it (or no lock can be made there); the system frees
+// it when its holder dies. `trabalho` labels it.
+std::unique_ptr<TravaFicheiro> db_tomarTrava(const QString &caminho, const QByteArray &trabalho = "copia");
 
 // True when `caminho` names the database file `caminhoBd` or one of its companions
-// ("-wal", "-shm", "-journal"), also through another name of the same file. Nothing may
-// open those but the database's own connection.
+// ("-wal", "-shm", "-journal"): by name, or by identity (device and inode) whatever its
+// name, so a hard or symbolic link to them counts too. Nothing may open those but the
+// database's own connection: every file taken from outside (a backup to restore, a file
+// to import, a picture picked) is asked here before it is opened.
 bool db_ehFicheiroDaBase(const QString &caminhoBd, const QString &caminho);
 
-// Removes what copies cut short left in the database's folder and its "backups" folder: a
-// temporary copy of exactly CopiaEmCurso's form with its companions, only beside its lock
-// file and only when no running program holds that lock; never the database itself.
+// Removes what copies and server replies cut short left in the database's folder and its
+// "backups" folder: a temporary file of exactly db_nomeEmCurso's form with its companions,
+// only beside its lock file and only when no running program holds that lock; never the
+// database itself, and nothing else of the folders.
 void db_removerCopiasInterrompidas(const QString &caminhoBd);
 
 // A consistent copy of the open database file named `base` + `extensao` (with a suffix

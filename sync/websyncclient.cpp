@@ -601,7 +601,8 @@ bool WebSyncClient::empurrarEmLotes(QString *erro, int *aceites)
     bool comRepeticoes = true;
     while (outroLote) {
         int lote = 0;
-        if (!empurrarLote(erro, nullptr, &lote, &outroLote, comRepeticoes))
+        // Each lot is a step of the run's job (see passosDaSincronizacao).
+        if ((db && !db->trabalhoContinua(erro)) || !empurrarLote(erro, nullptr, &lote, &outroLote, comRepeticoes))
             return false;
         *aceites += lote;
         comRepeticoes = false;

@@ -152,16 +152,19 @@ bool WebSyncClient::sincronizarAgora(QString *erro)
 
 bool WebSyncClient::passosDaSincronizacao(QString *mensagem)
 {
+    // Before each step that writes or sends: a run whose lock file went meanwhile stops,
+    // since another program may now be running its own.
+    const auto continua = [this](QString *erro) { return !db || db->trabalhoContinua(erro); };
     if (sincronismoBloqueado(mensagem)) {
         // Nothing is sent while blocked, but the catalogue, settings and permissions
         // still arrive when the server answers.
         QString erroIgnorado;
-        if (ping(&erroIgnorado))
+        if (ping(&erroIgnorado) && continua(&erroIgnorado))
             puxarCatalogo(&erroIgnorado);
         return false;
     }
 
-    if (!ping(mensagem))
+    if (!ping(mensagem) || !continua(mensagem))
         return false;
 
     bool divergente = false;
@@ -184,7 +187,7 @@ bool WebSyncClient::passosDaSincronizacao(QString *mensagem)
     int aceites = 0;
     if (!empurrarEmLotes(mensagem, &aceites))
         return false;
-    if (!puxarCatalogo(mensagem))
+    if (!continua(mensagem) || !puxarCatalogo(mensagem))
         return false;
 
     *mensagem = I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), aceites}});

@@ -4,6 +4,7 @@
 
 #include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "db/db_manutencao.h"
 #include "sync/websyncclient.h"
 
 #include <QDir>
@@ -149,6 +150,13 @@ bool WebSyncClient::guardarImagemLocal(const QString &caminhoOrigem, QString *no
 bool WebSyncClient::enviarOuGuardarImagem(const QString &caminho, QString *nome, bool *enviada, QString *aviso)
 {
     *enviada = false;
+    // A picked file is opened and copied: never the store or its companions, whatever
+    // name they were picked by (only the store's connection may open them).
+    if (db && db_ehFicheiroDaBase(db->caminhoBaseDados(), caminho)) {
+        nome->clear();
+        *aviso = I18n::t(QStringLiteral("sync.erro_ficheiro_abrir"));
+        return false;
+    }
     QString erroEnvio;
     if (enviarImagem(caminho, nome, &erroEnvio)) {
         *enviada = true;

@@ -6,12 +6,12 @@
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "app/trabalhoexclusivo.h"
+#include "db/db_manutencao.h"
 #include "db/leitorhistorico.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 bool WebSyncClient::restaurarHistorico(QString *erro, int *totalDocs, int *totalConsultas)
 {
@@ -21,7 +21,7 @@ bool WebSyncClient::restaurarHistorico(QString *erro, int *totalDocs, int *total
         *totalConsultas = 0;
     if (!pronto(erro, true))
         return false;
-    TrabalhoExclusivo trabalho(db);
+    TrabalhoExclusivo trabalho(db, DatabaseManager::Trabalho::RestauroHistorico);
     if (!trabalho.obtido(erro))
         return false;
     // The history of the store the database belongs to now, as a sync run takes it.
@@ -30,17 +30,20 @@ bool WebSyncClient::restaurarHistorico(QString *erro, int *totalDocs, int *total
         return false;
 
     // A store's history may be far larger than the memory: the reply goes to a file in the
-    // data folder as it arrives, and is read from there element by element. The file has
-    // a name, so that one left by a restore that was cut short is found and removed here.
+    // data folder as it arrives, and is read from there element by element. It holds the
+    // customers' names and tax numbers, so it is the owner's alone, and it is a file of the
+    // program's own temporary form, held by its lock while this restore lives: one that a
+    // killed restore left is removed here and at every start, and no other file of the
+    // folder ever is.
     const QString pasta = db->caminhoBaseDados().isEmpty() ? QDir::tempPath()
                                                            : QFileInfo(db->caminhoBaseDados()).absolutePath();
-    const QString prefixo = QStringLiteral("restauro_");
-    const QStringList deixados = QDir(pasta).entryList({prefixo + QStringLiteral("*.json")}, QDir::Files);
-    for (const QString &f : deixados)
-        QFile::remove(pasta + QLatin1Char('/') + f);
-    QTemporaryFile ficheiro(pasta + QLatin1Char('/') + prefixo + QStringLiteral("XXXXXX.json"));
-    if (!ficheiro.open() || ficheiro.fileName().isEmpty()) {
-        *erro = I18n::t(QStringLiteral("sync.erro_guardar_resposta"), {{QStringLiteral("erro"), ficheiro.errorString()}});
+    db_removerCopiasInterrompidas(db->caminhoBaseDados());
+    FicheiroEmCurso resposta(pasta + QStringLiteral("/resposta_restauro.json"), "restauro_historico");
+    QFile ficheiro(resposta.caminho());
+    if (!resposta.travado()
+        || !ficheiro.open(QIODevice::ReadWrite | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        const QString detalhe = resposta.travado() ? ficheiro.errorString() : resposta.caminho() + QStringLiteral(".lock");
+        *erro = I18n::t(QStringLiteral("sync.erro_guardar_resposta"), {{QStringLiteral("erro"), detalhe}});
         return false;
     }
     bool ok = false;
@@ -71,6 +74,9 @@ bool WebSyncClient::restaurarHistorico(QString *erro, int *totalDocs, int *total
         *totalDocs = leitor.contar(QStringLiteral("docs"));
     if (totalConsultas)
         *totalConsultas = leitor.contar(QStringLiteral("consultas"));
+    // The transfer took long: the job lock must still be this program's before it writes.
+    if (!trabalho.continua(erro))
+        return false;
     QString colisao;
     if (db->syncRestaurarHistorico(leitor, erro, &colisao))
         return true;

@@ -8,6 +8,7 @@
 #include "support/manutencaoteste.h"
 #include "support/segundoprograma.h"
 #include "support/vendasteste.h"
+#include "sync/websyncclient.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,9 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <filesystem>
 #include <functional>
+#include <system_error>
 
 namespace {
 
@@ -505,6 +508,13 @@ void TstManutencao::lojaContinuaTravadaDepoisDeCadaOperacao_data()
     QTest::newRow("importação do próprio ficheiro da loja") << QStringLiteral("importacao_viva") << false;
     QTest::newRow("reposição") << QStringLiteral("reposicao") << false;
     QTest::newRow("reposição do próprio ficheiro da loja") << QStringLiteral("reposicao_viva") << false;
+    // A hard link is another name of the store's file (or of a companion) that no path
+    // tells: it is refused as the store itself, before it is opened.
+    QTest::newRow("importação de uma ligação rígida à loja") << QStringLiteral("importacao_ligada") << false;
+    QTest::newRow("importação de uma ligação rígida ao -shm") << QStringLiteral("importacao_ligada-shm") << false;
+    QTest::newRow("reposição de uma ligação rígida à loja") << QStringLiteral("reposicao_ligada") << false;
+    QTest::newRow("reposição de uma ligação rígida ao -shm") << QStringLiteral("reposicao_ligada-shm") << false;
+    QTest::newRow("imagem escolhida que é uma ligação rígida à loja") << QStringLiteral("imagem_ligada") << false;
     QTest::newRow("cópia e limpeza") << QStringLiteral("limpeza") << false;
     QTest::newRow("cópia e limpeza, durante") << QStringLiteral("limpeza") << true;
     QTest::newRow("desbloqueio com reset") << QStringLiteral("reset") << false;
@@ -556,6 +566,34 @@ void TstManutencao::lojaContinuaTravadaDepoisDeCadaOperacao()
         ok = trabalhos.executar(TrabalhosDaLoja::Reposicao, &erro);
     else if (operacao == QLatin1String("reposicao_viva"))
         ok = !t.db()->reporBackup(t.caminho(), &erro);
+    else if (operacao.contains(QLatin1String("_ligada"))) {
+        // Named like any backup, configuration file or picture the manager might pick.
+        const QString companheiro = operacao.mid(operacao.indexOf(QLatin1Char('-')));
+        const QString tipo = operacao.left(operacao.indexOf(QLatin1String("_ligada")));
+        const QString ligacao = t.pasta() + QStringLiteral("/backups/ligada.") + tipo;
+        QVERIFY(QDir(t.pasta()).mkpath(QStringLiteral("backups")));
+        std::error_code ec;
+        std::filesystem::create_hard_link(
+            (t.caminho() + (operacao.contains(QLatin1Char('-')) ? companheiro : QString())).toStdString(),
+            ligacao.toStdString(), ec);
+        QVERIFY2(!ec, ec.message().c_str());
+        if (tipo == QLatin1String("importacao")) {
+            const QVariantMap r = t.db()->importarConfigJsonQml(ligacao);
+            QCOMPARE(r.value(QStringLiteral("erro")).toString(), I18n::t(QStringLiteral("erro.ficheiro_ler")));
+            ok = !r.value(QStringLiteral("ok")).toBool();
+        } else if (tipo == QLatin1String("reposicao")) {
+            ok = !t.db()->reporBackup(ligacao, &erro);
+            QCOMPARE(erro, I18n::t(QStringLiteral("erro.backup_invalido"), {{QStringLiteral("caminho"), ligacao}}));
+        } else {
+            WebSyncClient cliente(t.db());
+            QString nome;
+            bool enviada = false;
+            QString aviso;
+            ok = !cliente.enviarImagemArtigo(ligacao, &nome, &enviada, &aviso);
+            QCOMPARE(aviso, I18n::t(QStringLiteral("sync.erro_ficheiro_abrir")));
+        }
+        QVERIFY(QFile::exists(ligacao));
+    }
     else if (operacao == QLatin1String("limpeza"))
         ok = trabalhos.executar(TrabalhosDaLoja::CopiaELimpeza, &erro);
     else if (operacao == QLatin1String("reset"))

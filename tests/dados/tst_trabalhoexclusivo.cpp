@@ -4,6 +4,7 @@
 #include "app/i18n.h"
 #include "app/trabalhoexclusivo.h"
 #include "support/bdteste.h"
+#include "support/ficheiroteste.h"
 #include "support/manutencaoteste.h"
 #include "support/segundoprograma.h"
 #include "support/servidorsyncfalso.h"
@@ -16,8 +17,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,6 +36,35 @@ bool documentosPorEnviar(BdTeste &t)
             return false;
     }
     return true;
+}
+
+// A link named `nome` to the file `alvo`: a hard one (another name of the same file) or a
+// symbolic one.
+bool ligar(const QString &alvo, const QString &nome, bool rigida)
+{
+    std::error_code ec;
+    const std::filesystem::path de(alvo.toStdString());
+    const std::filesystem::path para(nome.toStdString());
+    if (rigida)
+        std::filesystem::create_hard_link(de, para, ec);
+    else
+        std::filesystem::create_symlink(de, para, ec);
+    return !ec;
+}
+
+// Every push request's count of the document `uid`.
+int vezesEnviado(const ServidorSyncFalso &servidor, const QString &uid)
+{
+    int vezes = 0;
+    for (const PedidoSync &p : servidor.pedidos(ServidorSyncFalso::PUSH))
+        vezes += int(p.corpo.count(uid.toUtf8()));
+    return vezes;
+}
+
+QString travaImpossivel(const QString &trava, const char *motivo)
+{
+    return I18n::t(QStringLiteral("trabalho.trava_impossivel"),
+                   {{QStringLiteral("ficheiro"), trava}, {QStringLiteral("motivo"), I18n::t(QLatin1String(motivo))}});
 }
 
 } // namespace
@@ -51,6 +85,15 @@ private slots:
     void nuncaDoisDetentores();
     void detentorParadoAntesDoRotuloGuardaATrava();
     void doisProgramasASincronizarNadaVaiDuasVezes();
+    void travaNuncaEscreveNoutroFicheiro_data();
+    void travaNuncaEscreveNoutroFicheiro();
+    void travaQueNaoSePodeFazerNaoEOcupada_data();
+    void travaQueNaoSePodeFazerNaoEOcupada();
+    void recusaDizOQueTemATrava_data();
+    void recusaDizOQueTemATrava();
+    void travaDaLojaPorQualquerNome();
+    void travaQueDesapareceParaOTrabalho_data();
+    void travaQueDesapareceParaOTrabalho();
 };
 
 void TstTrabalhoExclusivo::soUmDeCadaVez()
@@ -287,12 +330,242 @@ void TstTrabalhoExclusivo::doisProgramasASincronizarNadaVaiDuasVezes()
     ligado.servidor.aoReceber(ServidorSyncFalso::PUSH, nullptr);
     QString erro;
     QVERIFY2(ligado.cliente.sincronizarAgora(&erro), qPrintable(erro));
-    for (int n = 1; n <= 3; ++n) {
-        int vezes = 0;
-        for (const PedidoSync &p : ligado.servidor.pedidos(ServidorSyncFalso::PUSH))
-            vezes += int(p.corpo.count(QStringLiteral("uid-doc-%1").arg(n).toUtf8()));
-        QCOMPARE(vezes, 1);
+    for (int n = 1; n <= 3; ++n)
+        QCOMPARE(vezesEnviado(ligado.servidor, QStringLiteral("uid-doc-%1").arg(n)), 1);
+}
+
+void TstTrabalhoExclusivo::travaNuncaEscreveNoutroFicheiro_data()
+{
+    QTest::addColumn<bool>("rigida");   // a hard link at the lock's name, else a symbolic one
+    QTest::addColumn<QString>("alvo");  // what it points to: "loja", "backup" or "notas"
+    QTest::addColumn<bool>("deCopia");  // the lock of a copy cut short, else the store's job lock
+    QTest::newRow("simbólica para a loja, trava do trabalho") << false << "loja" << false;
+    QTest::newRow("rígida para a loja, trava do trabalho") << true << "loja" << false;
+    QTest::newRow("simbólica para um backup, trava do trabalho") << false << "backup" << false;
+    QTest::newRow("rígida para um ficheiro do dono, trava do trabalho") << true << "notas" << false;
+    QTest::newRow("simbólica para a loja, trava de uma cópia") << false << "loja" << true;
+    QTest::newRow("rígida para a loja, trava de uma cópia") << true << "loja" << true;
+    QTest::newRow("simbólica para um ficheiro do dono, trava de uma cópia") << false << "notas" << true;
+}
+
+// A link planted at a lock's name, to the store or another file of the owner: another
+// program that starts on the store (and clears what copies cut short left) and asks for
+// the job lock never writes a byte into that file. The job lock is refused with a message
+// naming it; the link, and a copy whose lock it is, are left as they are.
+void TstTrabalhoExclusivo::travaNuncaEscreveNoutroFicheiro()
+{
+    QFETCH(bool, rigida);
+    QFETCH(QString, alvo);
+    QFETCH(bool, deCopia);
+    BdTeste t;
+    QVERIFY(t.ok());
+    QVERIFY(t.db()->configSet(QStringLiteral("teste_marca"), QStringLiteral("intacta")));
+    QVERIFY(QDir(t.pasta()).mkpath(QStringLiteral("backups")));
+    const QString backup = t.pasta() + QStringLiteral("/backups/fecho_20260301_231000.sqlite");
+    QVERIFY(escreverFicheiro(backup, QByteArray("SQLite format 3").append(QByteArray(4081, 'b'))));
+    const QString notas = t.pasta() + QStringLiteral("/fornecedores.txt");
+    QVERIFY(escreverFicheiro(notas, QByteArray("Padaria Central, 912 000 000\n").repeated(40)));
+    const QString destino = alvo == QLatin1String("loja") ? t.caminho() : alvo == QLatin1String("backup") ? backup : notas;
+    const QString copia = t.pasta() + QStringLiteral("/fecho.sqlite.0123456789ab.parcial");
+    const QString trava = deCopia ? copia + QStringLiteral(".lock") : t.caminho() + QStringLiteral(".lock");
+    if (deCopia)
+        QVERIFY(escreverFicheiro(copia, "x"));
+    QVERIFY(ligar(destino, trava, rigida));
+    // The store only grows while it is open; any other file is compared byte for byte.
+    const qint64 tamanhoLoja = QFileInfo(t.caminho()).size();
+    const QByteArray conteudo = alvo == QLatin1String("loja") ? QByteArray() : lerFicheiro(destino);
+
+    SegundoPrograma outro(QStringLiteral("tomar"), t.caminho());
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+    const QString resposta = outro.pedir("tomar");
+    QVERIFY(QFileInfo(t.caminho()).size() >= tamanhoLoja);
+    if (alvo != QLatin1String("loja"))
+        QCOMPARE(lerFicheiro(destino), conteudo);
+    if (deCopia)
+        QCOMPARE(resposta, QStringLiteral("obtido"));
+    else
+        QCOMPARE(resposta, QStringLiteral("recusado ") + travaImpossivel(trava, "trava.motivo_ligacao"));
+    QVERIFY2(outro.terminar(), qPrintable(outro.erros()));
+
+    QCOMPARE(QFileInfo(trava).isSymLink(), !rigida);
+    QVERIFY(QFileInfo::exists(trava));
+    QCOMPARE(QFile::exists(copia), deCopia);
+    QCOMPARE(t.db()->configStr(QStringLiteral("teste_marca")), QStringLiteral("intacta"));
+    QCOMPARE(t.valor(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+void TstTrabalhoExclusivo::travaQueNaoSePodeFazerNaoEOcupada_data()
+{
+    QTest::addColumn<QString>("coisa"); // what stands at the lock's name
+    QTest::newRow("uma pasta") << QStringLiteral("pasta");
+    QTest::newRow("um fifo") << QStringLiteral("fifo");
+}
+
+// Something that is no plain file stands at the job lock's name, so no lock can be made
+// there: another program's job and this one's sync run and clearing are refused with a
+// message naming the file, never with the busy text, and nothing is sent or deleted.
+void TstTrabalhoExclusivo::travaQueNaoSePodeFazerNaoEOcupada()
+{
+    QFETCH(QString, coisa);
+    BdTeste t;
+    QVERIFY(t.ok());
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    QVERIFY(documentosPorEnviar(t));
+    const QString trava = t.caminho() + QStringLiteral(".lock");
+    if (coisa == QLatin1String("pasta"))
+        QVERIFY(QDir().mkdir(trava));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(trava).constData(), 0600), 0);
+    const QString esperado = travaImpossivel(trava, "trava.motivo_nao_ficheiro");
+
+    SegundoPrograma outro(QStringLiteral("tomar"), t.caminho());
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+    QCOMPARE(outro.pedir("tomar"), QStringLiteral("recusado ") + esperado);
+    QVERIFY2(outro.terminar(), qPrintable(outro.erros()));
+
+    QString erro;
+    QVERIFY(!ligado.cliente.sincronizarAgora(&erro));
+    QCOMPARE(erro, esperado);
+    QCOMPARE(ligado.servidor.pedidos().size(), 0);
+    erro.clear();
+    QVERIFY(!t.db()->limparMovimentosLocais(&erro));
+    QCOMPARE(erro, esperado);
+    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM docs")).toInt(), 3);
+    QVERIFY(!t.db()->trabalhoExclusivoEmCurso());
+}
+
+void TstTrabalhoExclusivo::recusaDizOQueTemATrava_data()
+{
+    // The job another program holds the lock for; -1: a holder that has not written its
+    // label yet.
+    QTest::addColumn<int>("trabalho");
+    QTest::newRow("sincronização") << int(DatabaseManager::Trabalho::Sincronizacao);
+    QTest::newRow("restauro do histórico") << int(DatabaseManager::Trabalho::RestauroHistorico);
+    QTest::newRow("reposição de backup") << int(DatabaseManager::Trabalho::ReposicaoBackup);
+    QTest::newRow("limpeza da loja") << int(DatabaseManager::Trabalho::LimpezaLoja);
+    QTest::newRow("limpeza de movimentos") << int(DatabaseManager::Trabalho::LimpezaMovimentos);
+    QTest::newRow("importação da loja") << int(DatabaseManager::Trabalho::ImportacaoLoja);
+    QTest::newRow("verificação do histórico") << int(DatabaseManager::Trabalho::VerificacaoHistorico);
+    QTest::newRow("rótulo por escrever") << -1;
+}
+
+// While another program holds the job lock, a sync run and a wipe here are refused with
+// what that program is doing, as its lock's label tells, and nothing is sent or deleted.
+void TstTrabalhoExclusivo::recusaDizOQueTemATrava()
+{
+    QFETCH(int, trabalho);
+    BdTeste t;
+    QVERIFY(t.ok());
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    QVERIFY(documentosPorEnviar(t));
+    SegundoPrograma outro(trabalho < 0 ? QStringLiteral("trava_vazia") : QStringLiteral("trabalho"), t.caminho(),
+                          {{QStringLiteral("POS_SEGUNDO_TRABALHO"), QString::number(trabalho)}});
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+    const QString esperado =
+        trabalho < 0 ? I18n::t(QStringLiteral("trabalho.em_curso_outro"),
+                               {{QStringLiteral("ficheiro"), t.caminho() + QStringLiteral(".lock")}})
+                     : DatabaseManager::mensagemTrabalhoEmCurso(DatabaseManager::Trabalho(trabalho));
+
+    QString erro;
+    QVERIFY(!ligado.cliente.sincronizarAgora(&erro));
+    QCOMPARE(erro, esperado);
+    QCOMPARE(ligado.servidor.pedidos().size(), 0);
+    erro.clear();
+    QVERIFY(!t.db()->limparDadosLoja(&erro));
+    QCOMPARE(erro, esperado);
+    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM docs")).toInt(), 3);
+    QVERIFY2(outro.terminar(), qPrintable(outro.erros()));
+}
+
+// A program that opened the store through a symbolic link meets the same job lock as one
+// that opened it by its own name; once the link names another file, the store it opened is
+// no longer what its name says, and its job is refused rather than locked on another file.
+void TstTrabalhoExclusivo::travaDaLojaPorQualquerNome()
+{
+    BdTeste t;
+    QVERIFY(t.ok());
+    const QString outroNome = t.pasta() + QStringLiteral("/caixa.sqlite");
+    QVERIFY(ligar(t.caminho(), outroNome, false));
+    SegundoPrograma outro(QStringLiteral("tomar"), outroNome);
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+
+    QCOMPARE(outro.pedir("tomar"), QStringLiteral("obtido"));
+    {
+        TrabalhoExclusivo aqui(t.db());
+        QString erro;
+        QVERIFY(!aqui.obtido(&erro));
+        QCOMPARE(erro, DatabaseManager::mensagemTrabalhoEmCurso());
     }
+    QCOMPARE(outro.pedir("largar"), QStringLiteral("largado"));
+
+    TrabalhoExclusivo aqui(t.db(), DatabaseManager::Trabalho::LimpezaLoja);
+    QVERIFY(aqui.obtido());
+    QCOMPARE(outro.pedir("tomar"),
+             QStringLiteral("recusado ") + DatabaseManager::mensagemTrabalhoEmCurso(DatabaseManager::Trabalho::LimpezaLoja));
+
+    const QString novo = t.pasta() + QStringLiteral("/nova.sqlite");
+    QVERIFY(escreverFicheiro(novo, QByteArray()));
+    QVERIFY(QFile::remove(outroNome));
+    QVERIFY(ligar(novo, outroNome, false));
+    QCOMPARE(outro.pedir("tomar"), QStringLiteral("recusado ")
+                                       + I18n::t(QStringLiteral("trabalho.loja_substituida"),
+                                                 {{QStringLiteral("ficheiro"), outroNome}}));
+    QVERIFY2(outro.terminar(), qPrintable(outro.erros()));
+    QString erro;
+    QVERIFY2(aqui.continua(&erro), qPrintable(erro));
+}
+
+void TstTrabalhoExclusivo::travaQueDesapareceParaOTrabalho_data()
+{
+    QTest::addColumn<bool>("substituida"); // replaced by another file (mv), else removed (rm)
+    QTest::newRow("apagada") << false;
+    QTest::newRow("substituída") << true;
+}
+
+// The job lock's file goes while this program's sync run holds it, and another program
+// takes the name and runs its own sync: this run notices before its next step and stops,
+// and every pending document reaches the server once.
+void TstTrabalhoExclusivo::travaQueDesapareceParaOTrabalho()
+{
+    QFETCH(bool, substituida);
+    BdTeste t;
+    QVERIFY(t.ok());
+    QVERIFY(documentosPorEnviar(t));
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    SegundoPrograma outro(QStringLiteral("sincronizar"), t.caminho(),
+                          {{QStringLiteral("POS_SEGUNDO_URL"), ligado.servidor.url()},
+                           {QStringLiteral("POS_SEGUNDO_CHAVE"), QString::fromLatin1(LigacaoSyncTeste::CHAVE)},
+                           {QStringLiteral("POS_SEGUNDO_LOJA"), QString::number(LigacaoSyncTeste::LOJA)}});
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+    const QString trava = t.caminho() + QStringLiteral(".lock");
+
+    bool feito = false;
+    QString respostaOutro;
+    ligado.servidor.aoReceber(ServidorSyncFalso::PING, [&](const PedidoSync &) {
+        if (feito)
+            return;
+        feito = true;
+        if (substituida) {
+            const QString outroFicheiro = t.pasta() + QStringLiteral("/outro");
+            if (escreverFicheiro(outroFicheiro, QByteArray()))
+                std::filesystem::rename(outroFicheiro.toStdString(), trava.toStdString());
+        } else {
+            QFile::remove(trava);
+        }
+        respostaOutro = outro.pedir("vai");
+    });
+    QString erro;
+    QVERIFY(!ligado.cliente.sincronizarAgora(&erro));
+    QCOMPARE(respostaOutro, QStringLiteral("ok"));
+    QCOMPARE(erro, I18n::t(QStringLiteral("trabalho.trava_perdida"), {{QStringLiteral("ficheiro"), trava}}));
+    QCOMPARE(outro.esperarFim(), 0);
+    QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::PUSH), 1);
+    for (int n = 1; n <= 3; ++n)
+        QCOMPARE(vezesEnviado(ligado.servidor, QStringLiteral("uid-doc-%1").arg(n)), 1);
+    QVERIFY(!t.db()->trabalhoExclusivoEmCurso());
 }
 
 int main(int argc, char **argv)

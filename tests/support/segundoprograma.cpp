@@ -19,6 +19,8 @@
 #include <QThread>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -90,12 +92,39 @@ int venderSeguido(DatabaseManager &db)
     return falhas;
 }
 
+// The job POS_SEGUNDO_TRABALHO (a DatabaseManager::Trabalho by number; 0 is a sync run).
+DatabaseManager::Trabalho trabalhoPedido()
+{
+    return DatabaseManager::Trabalho(qEnvironmentVariableIntValue("POS_SEGUNDO_TRABALHO"));
+}
+
 int segurarTrabalho(DatabaseManager &db)
 {
-    TrabalhoExclusivo trabalho(&db);
-    dizer(trabalho.obtido() ? QStringLiteral("pronto") : QStringLiteral("recusado"));
+    TrabalhoExclusivo trabalho(&db, trabalhoPedido());
+    QString recusa;
+    dizer(trabalho.obtido(&recusa) ? QStringLiteral("pronto") : QStringLiteral("recusado ") + recusa);
     lerLinha(); // "sair", or the end of the input
     return 0;
+}
+
+int tomarAPedido(DatabaseManager &db)
+{
+    dizer(QStringLiteral("pronto"));
+    std::unique_ptr<TrabalhoExclusivo> trabalho;
+    for (;;) {
+        const QString pedido = lerLinha();
+        if (pedido.isNull() || pedido == QLatin1String("sair"))
+            return 0;
+        if (pedido == QLatin1String("largar")) {
+            trabalho.reset();
+            dizer(QStringLiteral("largado"));
+        } else if (pedido == QLatin1String("tomar")) {
+            trabalho.reset();
+            trabalho = std::make_unique<TrabalhoExclusivo>(&db, trabalhoPedido());
+            QString recusa;
+            dizer(trabalho->obtido(&recusa) ? QStringLiteral("obtido") : QStringLiteral("recusado ") + recusa);
+        }
+    }
 }
 
 int escrever(DatabaseManager &db)
@@ -218,7 +247,9 @@ int segurarTravaVazia(const QString &caminhoBd)
     return 0;
 }
 
-int sincronizar(DatabaseManager &db)
+// A sync client linked as POS_SEGUNDO_URL, POS_SEGUNDO_CHAVE and POS_SEGUNDO_LOJA say; after
+// "pronto" and a line, `acao` runs once and its result is printed ("ok" or "falhou <reason>").
+int comCliente(DatabaseManager &db, const std::function<bool(WebSyncClient &, QString *)> &acao)
 {
     WebSyncClient cliente(&db);
     cliente.configurar(qEnvironmentVariable("POS_SEGUNDO_URL"), qEnvironmentVariable("POS_SEGUNDO_CHAVE"),
@@ -226,7 +257,7 @@ int sincronizar(DatabaseManager &db)
     dizer(QStringLiteral("pronto"));
     lerLinha();
     QString erro;
-    dizer(cliente.sincronizarAgora(&erro) ? QStringLiteral("ok") : QStringLiteral("falhou ") + erro);
+    dizer(acao(cliente, &erro) ? QStringLiteral("ok") : QStringLiteral("falhou ") + erro);
     return 0;
 }
 
@@ -295,9 +326,13 @@ int executarSegundoPrograma()
     if (papel == QLatin1String("copias"))
         return copiar(db);
     if (papel == QLatin1String("sincronizar"))
-        return sincronizar(db);
+        return comCliente(db, [](WebSyncClient &c, QString *erro) { return c.sincronizarAgora(erro); });
     if (papel == QLatin1String("posto"))
         return postoComSincronismo(db);
+    if (papel == QLatin1String("restaurar"))
+        return comCliente(db, [](WebSyncClient &c, QString *erro) { return c.restaurarHistorico(erro, nullptr, nullptr); });
+    if (papel == QLatin1String("tomar"))
+        return tomarAPedido(db);
     if (papel == QLatin1String("exclusao"))
         return tomarExclusao(db);
     erros() << "papel desconhecido: " << papel << Qt::endl;

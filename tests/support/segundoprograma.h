@@ -28,7 +28,12 @@
 //   peer's SQL writes the same file ("ok" or "falhou <reason>"); "sair" ends it.
 // - "vendedor": after "pronto" and a line, records POS_SEGUNDO_N such sales one after the
 //   other; the exit code counts those that failed.
-// - "trabalho": holds the busy guard ("pronto", or "recusado" when it cannot) until "sair".
+// - "trabalho": holds the busy guard for job POS_SEGUNDO_TRABALHO (a number of
+//   DatabaseManager::Trabalho, 0 a sync run) until "sair": "pronto", or "recusado <reason>"
+//   when it cannot.
+// - "tomar": says "pronto" once the store is open, then takes the busy guard for job
+//   POS_SEGUNDO_TRABALHO at each line "tomar" ("obtido", or "recusado <reason>") and lets it
+//   go at "largar" ("largado"), until "sair".
 // - "escritor": holds a write transaction (BEGIN IMMEDIATE) for POS_SEGUNDO_ESPERA ms after
 //   "pronto", then records in it a document of table POS_SEGUNDO_TABELA ("docs" or
 //   "consultas") numbered next in series POS_SEGUNDO_SERIE at the clock's time, and commits.
@@ -43,6 +48,8 @@
 // - "posto": a sync client that takes the store's link from the database at start, as the
 //   main window does (with the key protected by the secret in POS_SEGUNDO_SEGREDO); every
 //   line "sincronizar" runs one sync and prints "ok" or "falhou <reason>"; "sair" ends it.
+// - "restaurar": the same client; after "pronto" and a line it runs one history restore and
+//   prints "ok" or "falhou <reason>".
 // - "abrir": says "pronto" before it opens the store, then prints the value of the
 //   configuration key "teste_marca" of the store it opened.
 // - "exclusao": says "pronto" before it opens the store, then tries to keep every other

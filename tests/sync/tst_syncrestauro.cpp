@@ -8,7 +8,9 @@
 #include "app/trabalhoexclusivo.h"
 #include "db/leitorhistorico.h"
 #include "support/bdteste.h"
+#include "support/ficheiroteste.h"
 #include "support/manutencaoteste.h"
+#include "support/segundoprograma.h"
 #include "support/servidorsyncfalso.h"
 #include "support/vendasteste.h"
 #include "sync/websyncclient.h"
@@ -16,6 +18,7 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -195,6 +198,77 @@ QString cursor(BdTeste &t, const char *chave)
     return t.db()->configStr(QLatin1String(chave));
 }
 
+// Files of the data folder that belong to the owner and only look like the restore's.
+const char *const FICHEIROS_DO_DONO[] = {"restauro_clientes.json", "restauro_2025.json", "restauro_abc123.json"};
+
+bool escreverFicheirosDoDono(const QString &pasta)
+{
+    for (const char *nome : FICHEIROS_DO_DONO) {
+        if (!escreverFicheiro(pasta + QLatin1Char('/') + QLatin1String(nome), QByteArray("{\"dono\": \"") + nome + "\"}"))
+            return false;
+    }
+    return true;
+}
+
+// The owner's files that are gone or changed; empty when all are as written.
+QStringList ficheirosDoDonoMexidos(const QString &pasta)
+{
+    QStringList mexidos;
+    for (const char *nome : FICHEIROS_DO_DONO) {
+        if (lerFicheiro(pasta + QLatin1Char('/') + QLatin1String(nome)) != QByteArray("{\"dono\": \"") + nome + "\"}")
+            mexidos << QLatin1String(nome);
+    }
+    return mexidos;
+}
+
+// What a restore writes in the data folder: every file but the stores' own (a database,
+// its companions, its job lock) and the owner's.
+QStringList ficheirosDoRestauro(const QString &pasta)
+{
+    QStringList nomes;
+    for (const QString &nome : QDir(pasta).entryList(QDir::Files)) {
+        bool doDono = false;
+        for (const char *n : FICHEIROS_DO_DONO)
+            doDono = doDono || nome == QLatin1String(n);
+        if (!doDono && !nome.startsWith(QLatin1String("loja.sqlite")) && !nome.startsWith(QLatin1String("outra_loja.sqlite")))
+            nomes << nome;
+    }
+    return nomes;
+}
+
+// The reply a restore is receiving (or a killed one left) in the folder, once some of it
+// is on the disk; empty until then.
+QString respostaNaPasta(const QString &pasta)
+{
+    for (const QString &nome : ficheirosDoRestauro(pasta)) {
+        const QFileInfo f(pasta + QLatin1Char('/') + nome);
+        if (!nome.endsWith(QLatin1String(".lock")) && f.size() > 0)
+            return f.filePath();
+    }
+    return QString();
+}
+
+// A whole history that takes a few seconds to arrive in small pieces.
+RespostaSync historicoLento()
+{
+    QJsonObject dados = respostaCompleta();
+    QJsonArray docs = dados.value("docs").toArray();
+    docs.append(documento(104, "doc-d", {{"obs", QString(150000, QLatin1Char('x'))}}));
+    dados.insert("docs", docs);
+    return RespostaSync::aosPoucos(QJsonDocument(dados).toJson(QJsonDocument::Compact), 1024, 30);
+}
+
+// Another program linked to the test server as store `loja`, restoring the history of the
+// store `caminho` when told.
+std::unique_ptr<SegundoPrograma> outroARestaurar(const LigacaoSyncTeste &ligado, const QString &caminho, int loja)
+{
+    return std::make_unique<SegundoPrograma>(
+        QStringLiteral("restaurar"), caminho,
+        QMap<QString, QString>{{QStringLiteral("POS_SEGUNDO_URL"), ligado.servidor.url()},
+                               {QStringLiteral("POS_SEGUNDO_CHAVE"), QString::fromLatin1(LigacaoSyncTeste::CHAVE)},
+                               {QStringLiteral("POS_SEGUNDO_LOJA"), QString::number(loja)}});
+}
+
 } // namespace
 
 class TstSyncRestauro : public QObject
@@ -228,6 +302,8 @@ private slots:
     void textosDoServidorLimitados_data();
     void textosDoServidorLimitados();
     void surrogatesSemParSubstituidos();
+    void restauroSoApagaOsSeusFicheiros();
+    void respostaDeRestauroMortoSaiNoArranque();
 };
 
 void TstSyncRestauro::insereELigaPorUid()
@@ -484,7 +560,7 @@ void TstSyncRestauro::pendentesSaemDepois()
     QString erro;
     QVERIFY2(ligado.cliente.restaurarHistorico(&erro, nullptr, nullptr), qPrintable(erro));
     QVERIFY(ocupado);
-    QCOMPARE(erroRun, DatabaseManager::mensagemTrabalhoEmCurso());
+    QCOMPARE(erroRun, DatabaseManager::mensagemTrabalhoEmCurso(DatabaseManager::Trabalho::RestauroHistorico));
     QCOMPARE(sinais.count(), 0);
     QVERIFY2(venda.ok, qPrintable(venda.erro));
     QVERIFY(!t.db()->trabalhoExclusivoEmCurso());
@@ -639,12 +715,13 @@ void TstSyncRestauro::respostaVaiParaFicheiro()
     dados.insert("docs", docs);
     const QByteArray corpo = QJsonDocument(dados).toJson(QJsonDocument::Compact);
     ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, RespostaSync::aosPoucos(corpo, corpo.size() / 8, 40));
-    // One left behind by a restore that was cut short goes too.
-    QFile deixado(t.pasta() + QStringLiteral("/restauro_abc123.json"));
-    QVERIFY(deixado.open(QIODevice::WriteOnly) && deixado.write("{\"ok\":") > 0);
-    deixado.close();
+    // One left behind by a restore that was cut short (beside its lock, which nobody holds)
+    // goes too.
+    const QString deixado = t.pasta() + QStringLiteral("/resposta_restauro.json.0123456789ab.parcial");
+    QVERIFY(escreverFicheiro(deixado, "{\"ok\":"));
+    QVERIFY(escreverFicheiro(deixado + QStringLiteral(".lock"), QByteArray()));
 
-    const QStringList padrao{QStringLiteral("restauro_*")};
+    const QStringList padrao{QStringLiteral("*.parcial*")};
     bool parteNoDisco = false;
     QTimer amostra;
     QObject::connect(&amostra, &QTimer::timeout, [&] {
@@ -1022,7 +1099,7 @@ void TstSyncRestauro::restauroLentoLibertaTudo()
     QCOMPARE(totalDocs, 0);
     QCOMPARE(contar(t, "docs"), 1);
     QVERIFY(!t.db()->trabalhoExclusivoEmCurso());
-    QVERIFY(QDir(t.pasta()).entryList({QStringLiteral("restauro_*")}, QDir::Files).isEmpty());
+    QVERIFY(QDir(t.pasta()).entryList({QStringLiteral("*.parcial*")}, QDir::Files).isEmpty());
 }
 
 // A text value over the limit refuses the reply without being held (the reading stops
@@ -1107,5 +1184,79 @@ void TstSyncRestauro::surrogatesSemParSubstituidos()
     }
 }
 
-QTEST_MAIN(TstSyncRestauro)
+// A history restore removes no file of the data folder but its own: the owner's files whose
+// names only look like a restore's stay, and so does the reply another program (of another
+// store in the same folder) is still receiving.
+void TstSyncRestauro::restauroSoApagaOsSeusFicheiros()
+{
+    BdTeste t;
+    QVERIFY(historicoLocal(t));
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    QVERIFY(escreverFicheirosDoDono(t.pasta()));
+    const RespostaSync lenta = historicoLento();
+    ligado.servidor.tratar(ServidorSyncFalso::RESTAURAR, [&](const PedidoSync &p) {
+        return p.consulta.queryItemValue(QStringLiteral("loja_id")) == QLatin1String("9")
+                   ? lenta
+                   : RespostaSync::json(respostaCompleta());
+    });
+    auto outro = outroARestaurar(ligado, t.pasta() + QStringLiteral("/outra_loja.sqlite"), 9);
+    QVERIFY2(outro->iniciar(), qPrintable(outro->erros()));
+    outro->enviar("vai");
+    QTRY_VERIFY_WITH_TIMEOUT(!respostaNaPasta(t.pasta()).isEmpty(), 20000);
+    const QString doOutro = respostaNaPasta(t.pasta());
+
+    QString erro;
+    QVERIFY2(ligado.cliente.restaurarHistorico(&erro, nullptr, nullptr), qPrintable(erro));
+    QCOMPARE(ficheirosDoDonoMexidos(t.pasta()), QStringList());
+    QVERIFY(QFile::exists(doOutro));
+
+    const QString fim = outro->proximaLinha();
+    QCOMPARE(fim, QStringLiteral("ok"));
+    QCOMPARE(outro->esperarFim(), 0);
+    QCOMPARE(ficheirosDoRestauro(t.pasta()), QStringList());
+    QCOMPARE(ficheirosDoDonoMexidos(t.pasta()), QStringList());
+}
+
+// A restore killed while the reply arrives leaves it in the data folder (with the store's
+// customers in it): the next start removes it, and nothing else; a start while the restore
+// still runs leaves it alone.
+void TstSyncRestauro::respostaDeRestauroMortoSaiNoArranque()
+{
+    BdTeste t;
+    QVERIFY(t.ok());
+    QVERIFY(t.db()->configSet(QStringLiteral("teste_marca"), QStringLiteral("loja")));
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    QVERIFY(escreverFicheirosDoDono(t.pasta()));
+    ligado.servidor.responder(ServidorSyncFalso::RESTAURAR, historicoLento());
+    auto outro = outroARestaurar(ligado, t.caminho(), LigacaoSyncTeste::LOJA);
+    QVERIFY2(outro->iniciar(), qPrintable(outro->erros()));
+    outro->enviar("vai");
+    QTRY_VERIFY_WITH_TIMEOUT(!respostaNaPasta(t.pasta()).isEmpty(), 20000);
+    const QString resposta = respostaNaPasta(t.pasta());
+
+    auto arrancar = [&] {
+        SegundoPrograma outroArranque(QStringLiteral("abrir"), t.caminho());
+        return outroArranque.iniciar() ? outroArranque.proximaLinha() : outroArranque.erros();
+    };
+    QCOMPARE(arrancar(), QStringLiteral("loja"));
+    QVERIFY(QFile::exists(resposta));
+
+    outro->matar();
+    QVERIFY(QFile::exists(resposta));
+    QCOMPARE(arrancar(), QStringLiteral("loja"));
+    QCOMPARE(ficheirosDoRestauro(t.pasta()), QStringList());
+    QCOMPARE(ficheirosDoDonoMexidos(t.pasta()), QStringList());
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (ehSegundoPrograma())
+        return executarSegundoPrograma();
+    TstSyncRestauro teste;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&teste, argc, argv);
+}
 #include "tst_syncrestauro.moc"

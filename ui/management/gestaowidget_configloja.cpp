@@ -121,9 +121,10 @@ void GestaoWidget::onImportarConfig()
 
     // From the first question to the last write no sync run, restore or wipe may run: a
     // timer run meanwhile could send this store's rows under a link that is changing.
-    TrabalhoExclusivo trabalho(db);
-    if (!trabalho.obtido()) {
-        avisar(QMessageBox::Warning, DatabaseManager::mensagemTrabalhoEmCurso(), "importarErro");
+    TrabalhoExclusivo trabalho(db, DatabaseManager::Trabalho::ImportacaoLoja);
+    QString recusa;
+    if (!trabalho.obtido(&recusa)) {
+        avisar(QMessageBox::Warning, recusa, "importarErro");
         return;
     }
 
@@ -191,12 +192,12 @@ void GestaoWidget::onImportarConfig()
     // Keeping the local data takes it to the new store (and answers the new link's history
     // check) in the same transaction as the link.
     if (!gravado
-        && !db->emTransacao(
+        && (!trabalho.continua(&erro) || !db->emTransacao(
             [&](QString *e) {
                 return db_gravarConfigLoja(db, f, manterDadosLocais, e)
                     && (!manterDadosLocais || db_levarDadosParaNovaLoja(db, e));
             },
-            &erro)) {
+            &erro))) {
         avisar(QMessageBox::Warning, erro, "importarErro");
         return;
     }

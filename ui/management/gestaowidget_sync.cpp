@@ -420,7 +420,7 @@ void GestaoWidget::verificarHistoricoSync()
     // From the store query to the end of a clearing no run may push the rows in question:
     // a timer run while the question is open would send what "Sim" then deletes. A job
     // already at work (a run, a restore) leaves the check to the next time.
-    TrabalhoExclusivo trabalho(db);
+    TrabalhoExclusivo trabalho(db, DatabaseManager::Trabalho::VerificacaoHistorico);
     if (!trabalho.obtido())
         return;
     bool vazia = false;

@@ -275,7 +275,7 @@ void GestaoWidget::limparLojaERecuperar(
     // A sync run or another copy, wipe or restore is at work: nothing is touched.
     if (db->trabalhoExclusivoEmCurso()) {
         mostrarMensagem(
-            this, QMessageBox::Warning, titulo, DatabaseManager::mensagemTrabalhoEmCurso(), "avisoTrabalhoEmCurso");
+            this, QMessageBox::Warning, titulo, db->mensagemTrabalhoAtual(), "avisoTrabalhoEmCurso");
         return;
     }
     // The store's data is cleared only to come back from the server: one that does not
