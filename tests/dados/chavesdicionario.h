@@ -740,7 +740,7 @@ const ChaveEsperada chavesEsperadas[] = {
 
 // Keys the program adds to that list for the messages of its own safety checks
 // (a failure that must be shown rather than passed over, a clock behind the store, a
-// counter sale about to be lost).
+// counter sale about to be lost, what holds the store's job lock).
 const ChaveEsperada chavesAcrescentadas[] = {
     {"app.relogio_atrasado", "momento"},
     {"comanda.anulacao_registo_falhou", ""},
@@ -781,4 +781,18 @@ const ChaveEsperada chavesAcrescentadas[] = {
     {"sync.erro_transferencia_lenta", "minimo,segundos,url"},
     {"sync.erro_transferencia_prazo", "url"},
     {"sync.erro_transferencia_teto", "minutos,url"},
+    {"trabalho.em_curso", "trabalho"},
+    {"trabalho.em_curso_outro", "ficheiro"},
+    {"trabalho.importacao_loja", ""},
+    {"trabalho.limpeza_loja", ""},
+    {"trabalho.limpeza_movimentos", ""},
+    {"trabalho.loja_substituida", "ficheiro"},
+    {"trabalho.reposicao_backup", ""},
+    {"trabalho.restauro_historico", ""},
+    {"trabalho.trava_impossivel", "ficheiro,motivo"},
+    {"trabalho.trava_perdida", "ficheiro"},
+    {"trabalho.verificacao_historico", ""},
+    {"trava.motivo_ligacao", ""},
+    {"trava.motivo_nao_ficheiro", ""},
+    {"trava.motivo_outro_dono", ""},
 };

@@ -406,7 +406,8 @@ void TstGestaoSyncLoja::limpezaComAlteracaoDuranteAPergunta()
     QCOMPARE(enviosDurante, 0);
     if (durante == QLatin1String("execucao")) {
         QVERIFY(!okExecucao);
-        QCOMPARE(erroExecucao, DatabaseManager::mensagemTrabalhoEmCurso());
+        QCOMPARE(erroExecucao,
+            DatabaseManager::mensagemTrabalhoEmCurso(DatabaseManager::Trabalho::VerificacaoHistorico));
     }
     QCOMPARE(c.contar("docs"), limpa ? 0 : (durante == QLatin1String("venda") ? 2 : 1));
     QCOMPARE(c.config("sync_historico_verificado"), limpa ? QStringLiteral("1") : QStringLiteral("0"));
@@ -476,7 +477,8 @@ void TstGestaoSyncLoja::execucaoDoTemporizadorDuranteATroca()
                 msg("gestao.sync_importar_ok", { { "loja", "Loja Nova" }, { "id", "9" }, { "url", nova.url() } }),
                 msg("gestao.sync_restaurar_pergunta", { { "loja", "Loja Nova" } }) }));
     QVERIFY(!okTemporizador);
-    QCOMPARE(erroTemporizador, DatabaseManager::mensagemTrabalhoEmCurso());
+    QCOMPARE(
+        erroTemporizador, DatabaseManager::mensagemTrabalhoEmCurso(DatabaseManager::Trabalho::ImportacaoLoja));
     // Neither server ever saw the old store's rows.
     QCOMPARE(c.ligado.servidor.contar(ServidorSyncFalso::PUSH), 0);
     for (const PedidoSync &p : nova.pedidos())
