@@ -305,10 +305,7 @@ void TstTrabalhoExclusivo::doisProgramasASincronizarNadaVaiDuasVezes()
     QVERIFY(documentosPorEnviar(t));
     LigacaoSyncTeste ligado(t.db());
     QVERIFY(ligado.ok());
-    SegundoPrograma outro(QStringLiteral("sincronizar"), t.caminho(),
-                          {{QStringLiteral("POS_SEGUNDO_URL"), ligado.servidor.url()},
-                           {QStringLiteral("POS_SEGUNDO_CHAVE"), QString::fromLatin1(LigacaoSyncTeste::CHAVE)},
-                           {QStringLiteral("POS_SEGUNDO_LOJA"), QString::number(LigacaoSyncTeste::LOJA)}});
+    SegundoPrograma outro(QStringLiteral("sincronizar"), t.caminho(), ligado.variaveisOutroPrograma());
     QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
 
     bool tentada = false;
@@ -535,10 +532,7 @@ void TstTrabalhoExclusivo::travaQueDesapareceParaOTrabalho()
     QVERIFY(documentosPorEnviar(t));
     LigacaoSyncTeste ligado(t.db());
     QVERIFY(ligado.ok());
-    SegundoPrograma outro(QStringLiteral("sincronizar"), t.caminho(),
-                          {{QStringLiteral("POS_SEGUNDO_URL"), ligado.servidor.url()},
-                           {QStringLiteral("POS_SEGUNDO_CHAVE"), QString::fromLatin1(LigacaoSyncTeste::CHAVE)},
-                           {QStringLiteral("POS_SEGUNDO_LOJA"), QString::number(LigacaoSyncTeste::LOJA)}});
+    SegundoPrograma outro(QStringLiteral("sincronizar"), t.caminho(), ligado.variaveisOutroPrograma());
     QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
     const QString trava = t.caminho() + QStringLiteral(".lock");
 

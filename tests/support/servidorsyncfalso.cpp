@@ -474,3 +474,10 @@ LigacaoSyncTeste::LigacaoSyncTeste(DatabaseManager *db)
     iniciado = servidor.iniciar();
     cliente.configurar(servidor.url(), QString::fromLatin1(CHAVE), LOJA);
 }
+
+QMap<QString, QString> LigacaoSyncTeste::variaveisOutroPrograma(int loja) const
+{
+    return {{QStringLiteral("POS_SEGUNDO_URL"), servidor.url()},
+            {QStringLiteral("POS_SEGUNDO_CHAVE"), QString::fromLatin1(CHAVE)},
+            {QStringLiteral("POS_SEGUNDO_LOJA"), QString::number(loja)}};
+}

@@ -174,6 +174,9 @@ public:
 
     explicit LigacaoSyncTeste(DatabaseManager *db = nullptr);
     bool ok() const { return iniciado; }
+    // What a second program (support/segundoprograma.h) needs to link its own client to
+    // this server with this key, as store `loja`.
+    QMap<QString, QString> variaveisOutroPrograma(int loja = LOJA) const;
 
     ServidorSyncFalso servidor;
     WebSyncClient cliente;

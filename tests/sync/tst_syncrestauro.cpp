@@ -262,11 +262,7 @@ RespostaSync historicoLento()
 // store `caminho` when told.
 std::unique_ptr<SegundoPrograma> outroARestaurar(const LigacaoSyncTeste &ligado, const QString &caminho, int loja)
 {
-    return std::make_unique<SegundoPrograma>(
-        QStringLiteral("restaurar"), caminho,
-        QMap<QString, QString>{{QStringLiteral("POS_SEGUNDO_URL"), ligado.servidor.url()},
-                               {QStringLiteral("POS_SEGUNDO_CHAVE"), QString::fromLatin1(LigacaoSyncTeste::CHAVE)},
-                               {QStringLiteral("POS_SEGUNDO_LOJA"), QString::number(loja)}});
+    return std::make_unique<SegundoPrograma>(QStringLiteral("restaurar"), caminho, ligado.variaveisOutroPrograma(loja));
 }
 
 } // namespace
