@@ -155,8 +155,9 @@ public:
     // while rows are pending blocks the sync), the upload of the pictures stored only at
     // the till, the push and the pull. Emits sincronizacaoConcluida exactly once with the
     // outcome; on failure *erro holds the same message. While the exclusive-job guard is
-    // held (another run, a restore, a wipe...) it starts nothing, emits nothing and
-    // returns false with mensagemTrabalhoEmCurso().
+    // held (another run, a restore, a wipe...), or no job lock can be had, it starts
+    // nothing, emits nothing and returns false with the refusal (what holds it, or why no
+    // lock can be had). A run whose lock file goes meanwhile stops before its next step.
     bool sincronizarAgora(QString *erro);
     // True when the server answers the ping with "ok" true; else false with the reason.
     bool ping(QString *erro);
@@ -179,10 +180,12 @@ public:
     // Fetches the store's history (documents, consultations, cash sessions and movements)
     // and inserts what the till does not hold yet, all or nothing. Holds the exclusive-job
     // guard from before the request (which may wait 120 s) to the end, so no sync run,
-    // wipe or backup restore runs meanwhile; refused with mensagemTrabalhoEmCurso() while
-    // another job holds it. *totalDocs and *totalConsultas (when given) receive the sizes
-    // of the received arrays once the reply is accepted, 0 otherwise; *erro is written on
-    // failure only.
+    // wipe or backup restore runs meanwhile; refused, saying what holds it, while another
+    // job does. The reply goes to a file of the program's own temporary form in the data
+    // folder (db_nomeEmCurso), removed at the end, or at the next start when the program
+    // was killed. *totalDocs and *totalConsultas (when given) receive the sizes of the
+    // received arrays once the reply is accepted, 0 otherwise; *erro is written on failure
+    // only.
     bool restaurarHistorico(QString *erro, int *totalDocs, int *totalConsultas);
 
     // ---- Server commands (sync/websyncclient_comandos.cpp) ---------------------------

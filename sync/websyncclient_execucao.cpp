@@ -170,6 +170,8 @@ bool WebSyncClient::passosDaSincronizacao(QString *mensagem)
     bool divergente = false;
     QString aviso;
     verificarNumeracao(&divergente, &aviso);
+    if (!continua(mensagem))
+        return false;
     // Higher numbers on the server with movements waiting: another installation numbers
     // in this store's series, and pushing would mix the two. Without pending movements
     // there is nothing to mix: catalogue rows waiting (a fresh till's administrator, say)
