@@ -83,13 +83,16 @@ bool db_esvaziarSeExistirem(const QSqlDatabase &bd, const QStringList &tabelas, 
 
 // Makes the structures of data derived from the store's own rows (each a "CREATE ... IF
 // NOT EXISTS <name> ..." statement of `estruturas`: tables, indexes and the triggers that
-// keep the data true) where any is missing, all or none in one transaction, which also
-// empties `derivadas`: what was kept while a trigger was missing may have missed changes.
-// A store that has them all is left as it is, without taking the write lock. The
-// statements `aoCriar` run after the structures in the same transaction (a kept value's
-// first rows). False with the reason in *erro.
+// keep the data true) current: one that is missing, or that the file keeps in another form
+// (made by another version of the program: other columns, another condition), is made
+// anew, and those of `antigas` (names an earlier version made) are dropped; all or none,
+// in one transaction, which also empties `derivadas`: what was kept while a structure was
+// missing or different may have missed changes. The statements `aoCriar` run after the
+// structures in the same transaction (a kept value's first rows). A store whose
+// structures are all current is left as it is, without taking the write lock. False with
+// the reason in *erro.
 bool db_prepararDerivados(DatabaseManager *db, const QStringList &estruturas, const QStringList &derivadas,
-                          QString *erro, const QStringList &aoCriar = {});
+                          QString *erro, const QStringList &antigas = {}, const QStringList &aoCriar = {});
 
 // The upsert of one configuration key on a connection (the open store, or a copy of it
 // on a connection of its own); on failure *erro (when given) receives the driver's text.
@@ -151,6 +154,11 @@ public:
     // stays in *erro), committed otherwise. A failed begin or commit is reported in *erro
     // with the database's text, and a failed commit is rolled back. `erro` may be null.
     bool emTransacao(const std::function<bool(QString *)> &passos, QString *erro);
+    // The same, but when another program holds the write lock it is not waited for: false
+    // at once, with the database's text in *erro. For work that a read may leave for later
+    // (the report summaries, the kept row counts), so that no screen waits on another
+    // program's write. The last error is left alone: a busy store is not the caller's fault.
+    bool emTransacaoSemEsperar(const std::function<bool(QString *)> &passos, QString *erro);
     // db_executarComValores on the open connection; a failure is also the last error.
     bool executarComValores(QSqlQuery &q, const QString &sql, const QVariantList &valores,
                             QString *erro = nullptr);
@@ -841,6 +849,8 @@ private:
     // `registado`; logs it once until the clock has caught up with the stamps again.
     bool notarRelogio(const QDateTime &agora, const QDateTime &registado);
     void largarInstrucoesPreparadas();
+    // The rest of emTransacao once the transaction is open.
+    bool terminarTransacao(const std::function<bool(QString *)> &passos, QString *erro);
 
     QSqlDatabase bd;
     QString erroTexto;

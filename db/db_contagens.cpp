@@ -20,33 +20,54 @@ const char *const TABELAS_CONTADAS[] = {"docs", "consultas", "stock_movimentos",
 const char SQL_TABELA[] =
     "CREATE TABLE IF NOT EXISTS contagem_linhas (tabela VARCHAR(40) PRIMARY KEY, linhas INTEGER NOT NULL)";
 
-QString gatilhoInserir(const QString &tabela)
-{
-    return QStringLiteral("contagem_%1_inserir").arg(tabela);
-}
+// The triggers that keep a table's count, by the kind of write each follows.
+enum Gatilho { Inserir, Apagar, Substituir, Sobrepor };
+const char *const GATILHOS[] = {"inserir", "apagar", "substituir", "sobrepor"};
 
-QString gatilhoApagar(const QString &tabela)
+QString nomeGatilho(const QString &tabela, Gatilho g)
 {
-    return QStringLiteral("contagem_%1_apagar").arg(tabela);
+    return QStringLiteral("contagem_%1_%2").arg(tabela, QLatin1String(GATILHOS[g]));
 }
 
 // A table's row moves by one with each row inserted or deleted; a table without a row yet
-// is left alone (it is counted when first asked for).
-QString sqlGatilho(const QString &tabela, bool inserir)
+// is left alone (it is counted when first asked for). A write that replaces a row (INSERT
+// OR REPLACE, or UPDATE OR REPLACE onto another row's id or uid) deletes that row without
+// its delete trigger unless the writing connection runs recursive triggers, which another
+// program may not: the count is then forgotten, and taken again when next asked for.
+QString sqlGatilho(const QString &tabela, Gatilho g)
 {
-    return QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 BEGIN "
-                          "UPDATE contagem_linhas SET linhas = linhas %4 1 WHERE tabela = '%3'; END")
-        .arg(inserir ? gatilhoInserir(tabela) : gatilhoApagar(tabela),
-             inserir ? QStringLiteral("INSERT") : QStringLiteral("DELETE"), tabela,
-             inserir ? QStringLiteral("+") : QStringLiteral("-"));
+    const QString nome = nomeGatilho(tabela, g);
+    switch (g) {
+    case Inserir:
+    case Apagar:
+        return QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 BEGIN "
+                              "UPDATE contagem_linhas SET linhas = linhas %4 1 WHERE tabela = '%3'; END")
+            .arg(nome, g == Inserir ? QStringLiteral("INSERT") : QStringLiteral("DELETE"), tabela,
+                 g == Inserir ? QStringLiteral("+") : QStringLiteral("-"));
+    case Substituir:
+        return QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON %2 "
+                              "WHEN EXISTS (SELECT 1 FROM %2 WHERE id = NEW.id OR uid = NEW.uid) BEGIN "
+                              "DELETE FROM contagem_linhas WHERE tabela = '%2'; END")
+            .arg(nome, tabela);
+    case Sobrepor:
+        return QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE UPDATE OF id, uid ON %2 "
+                              "WHEN EXISTS (SELECT 1 FROM %2 WHERE (id = NEW.id OR uid = NEW.uid) AND id <> OLD.id) "
+                              "BEGIN DELETE FROM contagem_linhas WHERE tabela = '%2'; END")
+            .arg(nome, tabela);
+    }
+    return QString();
 }
 
-// True while both triggers of the table are in the file: its stored count is exact only then.
+// True while every trigger of the table is in the file: its stored count is exact only then.
 QString sqlGatilhosPresentes(const QString &tabela)
 {
+    QStringList nomes;
+    for (int g = Inserir; g <= Sobrepor; ++g)
+        nomes << QLatin1Char('\'') + nomeGatilho(tabela, Gatilho(g)) + QLatin1Char('\'');
     return QStringLiteral("(SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = '%1' "
-                          "AND name IN ('%2', '%3')) = 2")
-        .arg(tabela, gatilhoInserir(tabela), gatilhoApagar(tabela));
+                          "AND name IN (%2)) = %3")
+        .arg(tabela, nomes.join(QLatin1Char(',')))
+        .arg(nomes.size());
 }
 
 bool executar(QSqlQuery &q, const QString &sql, QString *erro)
@@ -83,8 +104,10 @@ bool db_tabelaContada(const char *tabela)
 bool db_prepararContagens(DatabaseManager *db, QString *erro)
 {
     QStringList estruturas{QLatin1String(SQL_TABELA)};
-    for (const char *t : TABELAS_CONTADAS)
-        estruturas << sqlGatilho(QLatin1String(t), true) << sqlGatilho(QLatin1String(t), false);
+    for (const char *t : TABELAS_CONTADAS) {
+        for (int g = Inserir; g <= Sobrepor; ++g)
+            estruturas << sqlGatilho(QLatin1String(t), Gatilho(g));
+    }
     return db_prepararDerivados(db, estruturas, {QStringLiteral("contagem_linhas")}, erro);
 }
 
@@ -96,8 +119,9 @@ qint64 db_linhasContadas(DatabaseManager *db, const char *tabela)
     if (lerGuardada(bd, nome, &linhas))
         return linhas;
     // The count and its row in one write transaction: no insert lands between them. A
-    // table without its triggers gets no row.
-    const bool guardada = db->emTransacao(
+    // table without its triggers gets no row. Another program's write is not waited for:
+    // the table is then counted directly, and its count kept at a later reading.
+    const bool guardada = db->emTransacaoSemEsperar(
         [&](QString *e) {
             QSqlQuery q(bd);
             return executar(q,

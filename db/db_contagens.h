@@ -5,8 +5,10 @@
 // with COUNT(*) reads the whole table. Each has a row in table contagem_linhas, kept
 // exact by triggers of the file after every insert and delete, so every program and
 // every path that writes these tables keeps it right without code of its own. A table
-// gets its row the first time its count is asked for. No statement may replace rows of
-// these tables (INSERT OR REPLACE): SQLite deletes the old row without its delete trigger.
+// gets its row the first time its count is asked for. A row replaced by another program's
+// INSERT OR REPLACE (or UPDATE OR REPLACE) is deleted without its delete trigger unless
+// that program runs recursive triggers (this one does): the count is then forgotten and
+// taken again when next asked for.
 
 #include <QString>
 #include <QStringList>
@@ -24,8 +26,8 @@ bool db_prepararContagens(DatabaseManager *db, QString *erro);
 
 // The rows of counted table `tabela`: its stored count, or, the first time, COUNT(*)
 // stored in one write transaction with the count. When the count cannot be kept (no
-// triggers on the table, a write refused) the table is counted directly; 0 when even
-// that fails.
+// triggers on the table, another program writing, a write refused) the table is counted
+// directly, without waiting for that program; 0 when even that fails.
 qint64 db_linhasContadas(DatabaseManager *db, const char *tabela);
 
 // Forgets the stored counts of those of `tabelas` that are counted, inside the caller's

@@ -446,6 +446,10 @@ bool DatabaseManager::ligarSqlite(const QString &caminho)
         QSqlQuery p(bd);
         p.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
         p.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        // A row that a statement replaces (INSERT OR REPLACE, UPDATE OR REPLACE) goes through
+        // its table's delete triggers too, like any other deleted row: the counts and the
+        // report summaries that the triggers keep stay true.
+        p.exec(QStringLiteral("PRAGMA recursive_triggers = ON"));
         // A committed sale must survive a power cut.
         p.exec(QStringLiteral("PRAGMA synchronous = FULL"));
         // Journals of statements and savepoints stay in memory: a sale's stock deduction

@@ -47,21 +47,48 @@ bool db_esvaziarSeExistirem(const QSqlDatabase &bd, const QStringList &tabelas, 
 }
 
 bool db_prepararDerivados(DatabaseManager *db, const QStringList &estruturas, const QStringList &derivadas,
-                          QString *erro, const QStringList &aoCriar)
+                          QString *erro, const QStringList &antigas, const QStringList &aoCriar)
 {
-    static const QRegularExpression nome(QStringLiteral("IF NOT EXISTS (\\w+)"));
+    // SQLite keeps a structure's statement as it was given, without "IF NOT EXISTS".
+    static const QRegularExpression cabeca(QStringLiteral("^(CREATE (?:TABLE|INDEX|TRIGGER)) IF NOT EXISTS (\\w+)"));
+    QHash<QString, QString> guardadas; // the statement the file keeps for each, by name
     QStringList nomes;
-    for (const QString &sql : estruturas)
-        nomes << QLatin1Char('\'') + nome.match(sql).captured(1) + QLatin1Char('\'');
+    for (const QString &sql : estruturas) {
+        const QRegularExpressionMatch m = cabeca.match(sql);
+        guardadas.insert(m.captured(2), m.captured(1) + QLatin1Char(' ') + sql.mid(m.capturedStart(2)));
+        nomes << QLatin1Char('\'') + m.captured(2) + QLatin1Char('\'');
+    }
+    for (const QString &nome : antigas)
+        nomes << QLatin1Char('\'') + nome + QLatin1Char('\'');
+    // Each structure in the file that is not current, as "<type> <name>".
+    QStringList porRefazer;
+    int correntes = 0;
     QSqlQuery existentes(db->baseDados());
-    if (existentes.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN (%1)")
-                            .arg(nomes.join(QLatin1Char(','))))
-        && existentes.next() && existentes.value(0).toInt() == estruturas.size())
-        return true;
+    if (existentes.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE name IN (%1)")
+                            .arg(nomes.join(QLatin1Char(','))))) {
+        while (existentes.next()) {
+            const QString nome = existentes.value(1).toString();
+            if (guardadas.value(nome) == existentes.value(2).toString())
+                ++correntes;
+            else
+                porRefazer << existentes.value(0).toString().toUpper() + QLatin1Char(' ') + nome;
+        }
+    }
     existentes.finish();
+    if (correntes == estruturas.size() && porRefazer.isEmpty())
+        return true;
     return db->emTransacao(
         [&](QString *e) {
             QSqlQuery q(db->baseDados());
+            for (const QString &estrutura : std::as_const(porRefazer)) {
+                // A table dropped takes its indexes and triggers with it.
+                const QString tipo = estrutura.section(QLatin1Char(' '), 0, 0);
+                const QString nome = estrutura.section(QLatin1Char(' '), 1);
+                if (!q.exec(QStringLiteral("DROP %1 IF EXISTS \"%2\"").arg(tipo, nome))) {
+                    *e = db_textoErro(q.lastError().text());
+                    return false;
+                }
+            }
             for (const QString &sql : estruturas + aoCriar) {
                 if (!q.exec(sql)) {
                     *e = db_textoErro(q.lastError().text());
@@ -180,6 +207,29 @@ bool DatabaseManager::emTransacao(const std::function<bool(QString *)> &passos, 
         *erro = erroTexto;
         return false;
     }
+    return terminarTransacao(passos, erro);
+}
+
+bool DatabaseManager::emTransacaoSemEsperar(const std::function<bool(QString *)> &passos, QString *erro)
+{
+    QString descartado;
+    if (!erro)
+        erro = &descartado;
+    QSqlQuery q(bd);
+    const int espera = q.exec(QStringLiteral("PRAGMA busy_timeout")) && q.next() ? q.value(0).toInt() : 5000;
+    q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    InstrucaoPreparada inicio(this, QStringLiteral("BEGIN IMMEDIATE"));
+    const bool iniciada = inicio.correr({});
+    q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(espera));
+    if (!iniciada) {
+        *erro = inicio.erro();
+        return false;
+    }
+    return terminarTransacao(passos, erro);
+}
+
+bool DatabaseManager::terminarTransacao(const std::function<bool(QString *)> &passos, QString *erro)
+{
     if (!passos(erro)) {
         bd.rollback();
         return false;

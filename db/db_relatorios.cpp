@@ -16,7 +16,6 @@
 #include <QHash>
 #include <QMap>
 #include <QPair>
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -24,18 +23,21 @@
 
 namespace {
 
-// The documents of one till between two date-time texts, both bounds included. A period
-// of whole days may be read from the summaries (`porDias`): the days "diaDe" to "diaAte"
-// ("yyyy-MM-dd") then come from the day summaries, except the articles of its whole
-// months "mesDe" to "mesAte" ("yyyy-MM"), which come from the month summaries (with
-// those of the days before and after them from the day summaries), and only the
-// documents out of shape are read as they are. A range with nothing in it has its first
-// bound after its last.
+// The documents of one till between two date-time texts, both bounds included, read as
+// they are; or a period of whole days read from the summaries (`porDias`): the days
+// "diaDe" to "diaAte" ("yyyy-MM-dd") from their summaries, except the articles of the
+// months "mesDe" to "mesAte" ("yyyy-MM"), which come from the month summaries (with those
+// of the days "antesDe" to "antesAte" and "depoisDe" to "depoisAte" from the day
+// summaries). The documents that fall between two days (after the last second of a day
+// from "lacunaDe" to "lacunaAte", before the first second of the next) and those after
+// "foraDe" (a date-time text) up to `ate` are read as they are. A range with nothing in it
+// has its first bound after its last. A single day read from its summary alone is `umDia`.
 struct Periodo {
     int posto = 1;
     QString de;
     QString ate;
     bool porDias = false;
+    bool umDia = false;
     QString diaDe;
     QString diaAte;
     QString mesDe;
@@ -44,50 +46,39 @@ struct Periodo {
     QString antesAte;
     QString depoisDe;
     QString depoisAte;
-    // None of the period's documents is out of shape.
-    bool soEmForma = false;
+    QString lacunaDe;
+    QString lacunaAte;
+    QString foraDe;
 
     // The values that the period's statements bind, in their order.
     QVariantList valores() const
     {
+        if (umDia)
+            return {posto, diaDe};
         if (porDias)
-            return {posto, diaDe, diaAte, posto, de, ate};
+            return {lacunaDe, lacunaAte, posto, diaDe, diaAte, lacunaAte, posto, posto, foraDe, ate};
         return {posto, de, ate};
     }
     QVariantList valoresArtigos() const
     {
-        if (porDias)
-            return {posto, mesDe, mesAte, posto, antesDe, antesAte, posto, depoisDe, depoisAte, posto, de, ate};
+        if (porDias && !umDia)
+            return {lacunaDe, lacunaAte, posto,     mesDe, mesAte, posto, antesDe, antesAte,
+                    posto,    depoisDe, depoisAte, lacunaAte, posto, posto, foraDe,   ate};
         return valores();
     }
-    // One day whose articles are read in the order they were summed in.
-    bool umDiaEmOrdem() const { return porDias && soEmForma && diaDe == diaAte; }
 };
+
+// A document's date and time as one text, the key of the till's index of its documents.
+QString dataHora(const QString &prefixo = QStringLiteral("d."))
+{
+    return DatabaseManager::sqlDataHoraDoc(prefixo + QStringLiteral("d_doc"), prefixo + QStringLiteral("h_doc"));
+}
 
 // Condition on `docs d` that every summary query shares; binds till, lower bound and
 // upper bound, in this order.
 QString condicaoDocumentos(const char *anulado)
 {
-    const QString dataHora = DatabaseManager::sqlDataHoraDoc(QStringLiteral("d.d_doc"), QStringLiteral("d.h_doc"));
-    return QStringLiteral("d.posto = ? AND d.anulado = %2 AND %1 >= ? AND %1 <= ?")
-        .arg(dataHora, QLatin1String(anulado));
-}
-
-// A document in shape has a real date "yyyy-MM-dd" and a time "HH:mm:ss": its date and
-// time then fall within its own day's bounds, and a period of whole days holds it exactly
-// when its date is one of those days. Only such documents are summed per day; the few
-// others are read as they are, so every report counts what the date-time bounds say.
-// `prefixo` is the table's alias with its dot, or nothing.
-QString condicaoEmForma(const QString &prefixo)
-{
-    return QStringLiteral("date(%1d_doc) IS %1d_doc AND %1h_doc GLOB '[0-2][0-9]:[0-5][0-9]:[0-5][0-9]' "
-                          "AND %1h_doc <= '23:59:59'")
-        .arg(prefixo);
-}
-
-QString condicaoForaDeForma(const QString &prefixo)
-{
-    return QStringLiteral("NOT (%1)").arg(condicaoEmForma(prefixo));
+    return QStringLiteral("d.posto = ? AND d.anulado = %2 AND %1 >= ? AND %1 <= ?").arg(dataHora(), QLatin1String(anulado));
 }
 
 QString condicaoVendas() { return condicaoDocumentos("0"); }
@@ -160,6 +151,27 @@ struct Instrucoes {
     QString linhas;
 };
 
+// The groups of documents by operator and rates, with the sums of the totals and of each
+// slot's base and VAT, from `origem` (rows of one group each, aliased r), each with the
+// name of its operator.
+QString documentosPorOperador(const QString &origem)
+{
+    const QString r_ = QStringLiteral("r.");
+    return QStringLiteral("SELECT r.num_operador, MAX(u.nome), %1, SUM(r.n), %2 FROM %3 "
+                          "LEFT JOIN utilizadores u ON u.id = r.num_operador GROUP BY r.num_operador, %1")
+        .arg(listaColunas(COLUNAS_TAXAS, r_), listaColunas(COLUNAS_SOMADAS, r_, "SUM(%1)"), origem);
+}
+
+// The articles of `origem` (rows of code, designation, quantity and value, aliased r),
+// largest total first. Code and designation come as their UTF-8 bytes (see textoDosBytes).
+QString artigosPorCodigo(const QString &origem)
+{
+    return QStringLiteral("SELECT CAST(r.codigo AS BLOB), CAST(MAX(r.designacao) AS BLOB), "
+                          "COALESCE(SUM(r.quantidade), 0), COALESCE(SUM(r.valor), 0) FROM %1 "
+                          "GROUP BY r.codigo ORDER BY SUM(r.valor) DESC")
+        .arg(origem);
+}
+
 const Instrucoes &instrucoesDiretas()
 {
     static const Instrucoes i = [] {
@@ -176,55 +188,96 @@ const Instrucoes &instrucoesDiretas()
                                       "JOIN docs d ON d.id = p.doc_id WHERE %1 GROUP BY p.metodo_label "
                                       "ORDER BY SUM(p.valor) DESC")
                            .arg(condicaoVendas());
-        r.linhas = QStringLiteral("SELECT CAST(l.codigo AS BLOB), CAST(MAX(l.designacao) AS BLOB), "
-                                  "COALESCE(SUM(l.quantidade), 0), "
-                                  "COALESCE(SUM(l.valor), 0) FROM doc_linhas l JOIN docs d ON d.id = l.doc_id "
-                                  "WHERE %1 GROUP BY l.codigo ORDER BY SUM(l.valor) DESC")
-                       .arg(condicaoVendas());
+        r.linhas = artigosPorCodigo(QStringLiteral("doc_linhas r JOIN docs d ON d.id = r.doc_id WHERE %1")
+                                        .arg(condicaoVendas()));
         return r;
     }();
     return i;
 }
 
-// The same sums over the day summaries of the period's days together with the period's
-// documents out of shape, one row each: the sums of sums are the sums.
+// The same sums over the day summaries of the period's days (and the month summaries)
+// together with the documents read as they are, one row each: the sums of sums are the
+// sums. The days between which documents may fall come from a list of days that the
+// statement makes itself, each day's gap found through the till's index of its documents.
 const Instrucoes &instrucoesPorDias()
 {
     static const Instrucoes i = [] {
         const QString d = QStringLiteral("d.");
-        const QString r_ = QStringLiteral("r.");
+        const QString taxas = listaColunas(COLUNAS_TAXAS, QString());
+        const QString somas = listaColunas(COLUNAS_SOMADAS, QString());
+        // Binds the first and the last day of the gaps.
+        const QString lacunas = QStringLiteral("WITH RECURSIVE lacunas(dia) AS (SELECT ? UNION ALL "
+                                               "SELECT date(dia, '+1 day') FROM lacunas WHERE dia < ?) ");
+        // The documents between two days, with `juncao` joined to them; binds the last day
+        // of the gaps and the till.
+        const auto entreDias = [](const QString &juncao) {
+            return QStringLiteral("lacunas JOIN docs d ON lacunas.dia <= ? AND d.posto = ? "
+                                  "AND %1 > lacunas.dia || ' 23:59:59' AND %1 < date(lacunas.dia, '+1 day') || ' 00:00:00' "
+                                  "AND d.anulado = 0 %2")
+                .arg(dataHora(), juncao);
+        };
+        // The documents after the summaries; binds the till, the last second read from the
+        // summaries and the period's end.
+        const auto depois = [](const QString &juncao) {
+            return QStringLiteral("docs d %2 WHERE d.posto = ? AND d.anulado = 0 AND %1 > ? AND %1 <= ?")
+                .arg(dataHora(), juncao);
+        };
         const QString dias = QStringLiteral("posto = ? AND dia >= ? AND dia <= ?");
-        const QString foraDeForma = condicaoVendas() + QStringLiteral(" AND ") + condicaoForaDeForma(d);
         Instrucoes r;
-        r.documentos =
-            QStringLiteral("SELECT r.num_operador, MAX(u.nome), %1, SUM(r.n), %2 FROM ("
-                           "SELECT num_operador, %3, n, %4 FROM resumo_dia_documentos WHERE %5 UNION ALL "
-                           "SELECT d.num_operador, %6, 1, %7 FROM docs d WHERE %8) r "
-                           "LEFT JOIN utilizadores u ON u.id = r.num_operador GROUP BY r.num_operador, %1")
-                .arg(listaColunas(COLUNAS_TAXAS, r_), listaColunas(COLUNAS_SOMADAS, r_, "SUM(%1)"),
-                     listaColunas(COLUNAS_TAXAS, QString()), listaColunas(COLUNAS_SOMADAS, QString()), dias,
-                     listaColunas(COLUNAS_TAXAS, d), listaColunas(COLUNAS_SOMADAS, d), foraDeForma);
-        r.pagamentos = QStringLiteral("SELECT r.metodo_label, SUM(r.n), COALESCE(SUM(r.valor), 0) FROM ("
-                                      "SELECT metodo_label, n, valor FROM resumo_dia_pagamentos WHERE %1 UNION ALL "
-                                      "SELECT p.metodo_label, 1, p.valor FROM doc_pagamentos p "
-                                      "JOIN docs d ON d.id = p.doc_id WHERE %2) r "
-                                      "GROUP BY r.metodo_label ORDER BY SUM(r.valor) DESC")
-                           .arg(dias, foraDeForma);
+        const QString colunasDoc = QStringLiteral("d.num_operador, %1, 1, %2")
+                                       .arg(listaColunas(COLUNAS_TAXAS, d), listaColunas(COLUNAS_SOMADAS, d));
+        r.documentos = lacunas
+                       + documentosPorOperador(
+                           QStringLiteral("(SELECT num_operador, %1, n, %2 FROM resumo_dia_documentos WHERE %3 "
+                                          "UNION ALL SELECT %4 FROM %5 UNION ALL SELECT %4 FROM %6) r")
+                               .arg(taxas, somas, dias, colunasDoc, entreDias(QString()), depois(QString())));
+        const QString pagamentos = QStringLiteral("JOIN doc_pagamentos p ON p.doc_id = d.id");
+        r.pagamentos = lacunas
+                       + QStringLiteral("SELECT r.metodo_label, SUM(r.n), COALESCE(SUM(r.valor), 0) FROM ("
+                                        "SELECT metodo_label, n, valor FROM resumo_dia_pagamentos WHERE %1 "
+                                        "UNION ALL SELECT p.metodo_label, 1, p.valor FROM %2 "
+                                        "UNION ALL SELECT p.metodo_label, 1, p.valor FROM %3) r "
+                                        "GROUP BY r.metodo_label ORDER BY SUM(r.valor) DESC")
+                             .arg(dias, entreDias(pagamentos), depois(pagamentos));
+        const QString linhas = QStringLiteral("JOIN doc_linhas l ON l.doc_id = d.id");
         const QString artigosDosDias =
             QStringLiteral("SELECT codigo, designacao, quantidade, valor FROM resumo_dia_artigos WHERE %1").arg(dias);
-        r.linhas = QStringLiteral("SELECT CAST(r.codigo AS BLOB), CAST(MAX(r.designacao) AS BLOB), "
-                                  "COALESCE(SUM(r.quantidade), 0), "
-                                  "COALESCE(SUM(r.valor), 0) FROM ("
-                                  "SELECT codigo, designacao, quantidade, valor FROM resumo_mes_artigos "
-                                  "WHERE posto = ? AND mes >= ? AND mes <= ? "
-                                  "UNION ALL %1 UNION ALL %1 "
-                                  "UNION ALL SELECT l.codigo, l.designacao, l.quantidade, l.valor FROM doc_linhas l "
-                                  "JOIN docs d ON d.id = l.doc_id WHERE %2) r "
-                                  "GROUP BY r.codigo ORDER BY SUM(r.valor) DESC")
-                       .arg(artigosDosDias, foraDeForma);
+        const QString colunasLinha = QStringLiteral("l.codigo, l.designacao, l.quantidade, l.valor");
+        r.linhas = lacunas
+                   + artigosPorCodigo(
+                       QStringLiteral("(SELECT codigo, designacao, quantidade, valor FROM resumo_mes_artigos "
+                                      "WHERE posto = ? AND mes >= ? AND mes <= ? UNION ALL %1 UNION ALL %1 "
+                                      "UNION ALL SELECT %2 FROM %3 UNION ALL SELECT %2 FROM %4) r")
+                           .arg(artigosDosDias, colunasLinha, entreDias(linhas), depois(linhas)));
         return r;
     }();
     return i;
+}
+
+// One day from its summaries alone, which hold one row per group already; its articles
+// are read in the order of their totals from the summary's index, without grouping.
+const Instrucoes &instrucoesDeUmDia()
+{
+    static const Instrucoes i = [] {
+        const QString dia = QStringLiteral("WHERE posto = ? AND dia = ?");
+        Instrucoes r;
+        r.documentos = documentosPorOperador(
+            QStringLiteral("(SELECT num_operador, %1, n, %2 FROM resumo_dia_documentos %3) r")
+                .arg(listaColunas(COLUNAS_TAXAS, QString()), listaColunas(COLUNAS_SOMADAS, QString()), dia));
+        r.pagamentos = QStringLiteral("SELECT metodo_label, SUM(n), COALESCE(SUM(valor), 0) FROM resumo_dia_pagamentos %1 "
+                                      "GROUP BY metodo_label ORDER BY SUM(valor) DESC")
+                           .arg(dia);
+        r.linhas = QStringLiteral("SELECT CAST(codigo AS BLOB), CAST(designacao AS BLOB), quantidade, valor "
+                                  "FROM resumo_dia_artigos %1 ORDER BY valor DESC")
+                       .arg(dia);
+        return r;
+    }();
+    return i;
+}
+
+const Instrucoes &instrucoesDo(const Periodo &p)
+{
+    return p.umDia ? instrucoesDeUmDia() : p.porDias ? instrucoesPorDias() : instrucoesDiretas();
 }
 
 // The article statements give code and designation as their UTF-8 bytes (CAST ... AS
@@ -240,7 +293,7 @@ QString textoDosBytes(const QVariant &bytes)
 // bucket (rates equal as doubles, lowest first).
 void lerDocumentos(DatabaseManager *db, const Periodo &p, Relatorio *r)
 {
-    InstrucaoPreparada documentos(db, (p.porDias ? instrucoesPorDias() : instrucoesDiretas()).documentos);
+    InstrucaoPreparada documentos(db, instrucoesDo(p).documentos);
     if (!consultarPeriodo(documentos, p.valores(), QStringLiteral("totais, IVA e operadores das vendas")))
         return;
     enum { Operador, Nome, Taxa1, Contagem = Taxa1 + 4, Liquido, Iva, Valor, Slot1 };
@@ -299,7 +352,7 @@ void lerDocumentos(DatabaseManager *db, const Periodo &p, Relatorio *r)
 Relatorio lerRelatorio(DatabaseManager *db, const Periodo &p)
 {
     Relatorio r;
-    const Instrucoes &instrucoes = p.porDias ? instrucoesPorDias() : instrucoesDiretas();
+    const Instrucoes &instrucoes = instrucoesDo(p);
     lerDocumentos(db, p, &r);
     {
         InstrucaoPreparada pagamentos(db, instrucoes.pagamentos);
@@ -313,13 +366,8 @@ Relatorio lerRelatorio(DatabaseManager *db, const Periodo &p)
             }
         }
     }
-    // A day's summary holds one row per article already, kept in the order of its total.
-    InstrucaoPreparada linhas(db, p.umDiaEmOrdem() ? QStringLiteral("SELECT CAST(codigo AS BLOB), CAST(designacao AS "
-                                                                    "BLOB), quantidade, valor FROM resumo_dia_artigos "
-                                                                    "WHERE posto = ? AND dia = ? ORDER BY valor DESC")
-                                                   : instrucoes.linhas);
-    if (consultarPeriodo(linhas, p.umDiaEmOrdem() ? QVariantList{p.posto, p.diaDe} : p.valoresArtigos(),
-                         QStringLiteral("vendas por artigo"))) {
+    InstrucaoPreparada linhas(db, instrucoes.linhas);
+    if (consultarPeriodo(linhas, p.valoresArtigos(), QStringLiteral("vendas por artigo"))) {
         while (linhas.next()) {
             VendaArtigo v;
             v.codigo = textoDosBytes(linhas.value(0));
@@ -448,7 +496,7 @@ QVariantMap mapaRelatorio(const Relatorio &r)
     return mapa;
 }
 
-// The period of the days `de` to `ate` ("yyyy-MM-dd"), both whole.
+// The period of the days `de` to `ate` ("yyyy-MM-dd"), both whole, read as they are.
 Periodo periodoDosDias(const QString &de, const QString &ate, int posto)
 {
     Periodo p;
@@ -462,12 +510,24 @@ Periodo periodoDosDias(const QString &de, const QString &ate, int posto)
 // A store holds years of documents, and a month's report would add up tens of thousands
 // of them with their lines each time it is shown. The sums of each till's days are kept
 // instead: "resumo_dia_documentos", "resumo_dia_pagamentos" and "resumo_dia_artigos" hold
-// a day's groups, and "resumo_dias" marks the days whose groups are up to date. A day is
-// summed the first time a report reads it; the store's triggers drop a day's mark
-// whenever one of its documents, lines or payments is added, changed or removed (by a
-// sale, a restore, a clearing or any other program on the file), so the next report sums
-// that day again. A report reads the marked days' groups and adds the documents out of
-// shape as they are.
+// the groups of the documents whose date and time lie within a day's first and last
+// second, and "resumo_dias" marks the days whose groups are up to date (with their
+// articles or without them). "resumo_mes_artigos" holds a month's articles up to a day,
+// marked in "resumo_meses". A day is summed the first time a report reads it; the store's
+// triggers drop a day's mark whenever one of its documents, lines or payments is added,
+// changed, replaced or removed (by a sale, a restore, a clearing or any other program on
+// the file), so the next report sums that day again.
+//
+// A report reads the days from the first to the last that hold a document of the till
+// (and never after the till's day) from their summaries; the rare documents whose date and
+// time fall between two days ("2024-03-05 24:00:00", "2024-02-30 12:00:00") and those of
+// days still to come are read as they are. So every report counts exactly the documents
+// that its date-time bounds hold, and costs what its documents do, whatever its range.
+//
+// The marks are read, and what is missing summed, in one write transaction; a report then
+// reads the summaries in one snapshot of the store in which it finds them all up to date.
+// When another program is writing, a report does not wait for it: it reads the documents
+// themselves and leaves the summing to a later report.
 
 const char DIA_FORMATO[] = "yyyy-MM-dd";
 
@@ -475,19 +535,36 @@ const char DIA_FORMATO[] = "yyyy-MM-dd";
 QString textoDia(const QDate &dia) { return dia.toString(QLatin1String(DIA_FORMATO)); }
 QString textoMes(const QDate &dia) { return dia.toString(QStringLiteral("yyyy-MM")); }
 
+// The first and the last second of a day, as the documents' date-time texts are compared.
+QString primeiroSegundo(const QDate &dia) { return textoDia(dia) + QStringLiteral(" 00:00:00"); }
+QString ultimoSegundo(const QDate &dia) { return textoDia(dia) + QStringLiteral(" 23:59:59"); }
+
 const QStringList TABELAS_DOS_RESUMOS = {QStringLiteral("resumo_dias"),           QStringLiteral("resumo_meses"),
                                          QStringLiteral("resumo_dia_documentos"), QStringLiteral("resumo_dia_pagamentos"),
                                          QStringLiteral("resumo_dia_artigos"),    QStringLiteral("resumo_mes_artigos")};
 
-// The triggers' statements that drop the marks of the day of document `doc`
-// ("NEW.doc_id") and of its month, when the month's summary reaches that day.
-QString apagarMarcaDoDocumento(const QString &doc)
+// The triggers' statements that drop the marks of the day of a document of till `posto`
+// with date-time text `dataHora` (SQL expressions), and of its month when the month's
+// summary reaches that day. A document between two days is in no day's summary: the mark
+// it drops, if any, is only summed again.
+QString apagarMarcas(const QString &posto, const QString &dataHora)
 {
-    return QStringLiteral("DELETE FROM resumo_dias WHERE (posto, dia) IN (SELECT posto, d_doc FROM docs WHERE id = %1); "
-                          "DELETE FROM resumo_meses WHERE (posto, mes) IN "
-                          "(SELECT posto, substr(d_doc, 1, 7) FROM docs WHERE id = %1) "
-                          "AND ate_dia >= (SELECT d_doc FROM docs WHERE id = %1);")
-        .arg(doc);
+    return QStringLiteral("DELETE FROM resumo_dias WHERE posto = %1 AND dia = substr(%2, 1, 10); "
+                          "DELETE FROM resumo_meses WHERE posto = %1 AND mes = substr(%2, 1, 7) "
+                          "AND ate_dia >= substr(%2, 1, 10);")
+        .arg(posto, dataHora);
+}
+
+// The same for the documents that `condicao` picks from `docs` (the document of a line,
+// rows that a write is about to replace). With more than one, a month's mark may go
+// that need not: it is only summed again.
+QString apagarMarcasDe(const QString &condicao)
+{
+    return QStringLiteral("DELETE FROM resumo_dias WHERE (posto, dia) IN (SELECT posto, substr(%1, 1, 10) FROM docs "
+                          "WHERE %2); "
+                          "DELETE FROM resumo_meses WHERE (posto, mes) IN (SELECT posto, substr(%1, 1, 7) FROM docs "
+                          "WHERE %2) AND ate_dia >= (SELECT MIN(substr(%1, 1, 10)) FROM docs WHERE %2);")
+        .arg(dataHora(QString()), condicao);
 }
 
 QStringList estruturasDosResumos()
@@ -496,7 +573,7 @@ QStringList estruturasDosResumos()
     const QString somas = listaColunas(COLUNAS_SOMADAS, QString());
     QStringList l = {
         QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_dias (posto INTEGER NOT NULL, dia TEXT NOT NULL, "
-                       "PRIMARY KEY (posto, dia)) WITHOUT ROWID"),
+                       "artigos INTEGER NOT NULL, PRIMARY KEY (posto, dia)) WITHOUT ROWID"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_dia_documentos (posto INTEGER NOT NULL, dia TEXT NOT NULL, "
                        "num_operador INTEGER, %1, n INTEGER NOT NULL, %2)")
             .arg(listaColunas(COLUNAS_TAXAS, QString(), "%1 REAL"), listaColunas(COLUNAS_SOMADAS, QString(), "%1 REAL")),
@@ -515,154 +592,101 @@ QStringList estruturasDosResumos()
     };
     for (const char *tabela : {"resumo_dia_documentos", "resumo_dia_pagamentos"})
         l << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1 ON %1(posto, dia)").arg(QLatin1String(tabela));
-    // The documents out of shape of a period, found without reading the period's others.
-    l << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_docs_fora_de_forma ON docs(posto, (d_doc || ' ' || h_doc)) "
-                        "WHERE %1")
-             .arg(condicaoForaDeForma(QString()));
 
-    // A document's own columns that a report reads.
-    const QString colunasDoc = QStringLiteral("posto, d_doc, h_doc, anulado, num_operador, %1, %2").arg(taxas, somas);
-    const QString apagar = QStringLiteral("DELETE FROM resumo_dias WHERE posto = %1.posto AND dia = %1.d_doc; "
-                                          "DELETE FROM resumo_meses WHERE posto = %1.posto AND mes = substr(%1.d_doc, 1, 7) "
-                                          "AND ate_dia >= %1.d_doc;");
-    const QString apagarNovo = apagar.arg(QLatin1String("NEW"));
-    const QString apagarAntigo = apagar.arg(QLatin1String("OLD"));
+    // A document's own columns that a report reads, and its id, which its lines and
+    // payments name.
+    const QString colunasDoc = QStringLiteral("id, posto, d_doc, h_doc, anulado, num_operador, %1, %2").arg(taxas, somas);
+    const auto marcasDe = [](const char *linha) {
+        const QString prefixo = QLatin1String(linha) + QLatin1Char('.');
+        return apagarMarcas(prefixo + QStringLiteral("posto"), dataHora(prefixo));
+    };
+    // A row that an INSERT OR REPLACE or UPDATE OR REPLACE is about to replace: another
+    // program's connection may delete it without its delete trigger.
+    const QString substituidos = QStringLiteral("id = NEW.id OR uid = NEW.uid");
+    const QString sobrepostos = QStringLiteral("(id = NEW.id OR uid = NEW.uid) AND id <> OLD.id");
     l << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_docs_novo AFTER INSERT ON docs BEGIN %1 END")
-             .arg(apagarNovo)
+             .arg(marcasDe("NEW"))
       << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_docs_alterado AFTER UPDATE OF %1 ON docs BEGIN %2 %3 END")
-             .arg(colunasDoc, apagarAntigo, apagarNovo)
+             .arg(colunasDoc, marcasDe("OLD"), marcasDe("NEW"))
       << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_docs_apagado AFTER DELETE ON docs BEGIN %1 END")
-             .arg(apagarAntigo);
+             .arg(marcasDe("OLD"))
+      << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_docs_substituir BEFORE INSERT ON docs "
+                        "WHEN EXISTS (SELECT 1 FROM docs WHERE %1) BEGIN %2 END")
+             .arg(substituidos, apagarMarcasDe(substituidos))
+      << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_docs_sobrepor BEFORE UPDATE OF id, uid ON docs "
+                        "WHEN EXISTS (SELECT 1 FROM docs WHERE %1) BEGIN %2 END")
+             .arg(sobrepostos, apagarMarcasDe(sobrepostos));
     const struct {
         const char *tabela;
         const char *nome;
         const char *colunas;
-    } filhas[] = {{"doc_linhas", "linhas", "doc_id, codigo, designacao, quantidade, valor"},
-                  {"doc_pagamentos", "pagamentos", "doc_id, metodo_label, valor"}};
+    } filhas[] = {{"doc_linhas", "linhas", "id, doc_id, codigo, designacao, quantidade, valor"},
+                  {"doc_pagamentos", "pagamentos", "id, doc_id, metodo_label, valor"}};
     for (const auto &f : filhas) {
         const QString tabela = QLatin1String(f.tabela);
         const QString nome = QLatin1String(f.nome);
+        const QString doDocumento = QStringLiteral("id = %1.doc_id");
+        const QString daSubstituida = QStringLiteral("id = (SELECT doc_id FROM %1 WHERE id = NEW.id)").arg(tabela);
         l << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_%1_novo AFTER INSERT ON %2 BEGIN %3 END")
-                 .arg(nome, tabela, apagarMarcaDoDocumento(QStringLiteral("NEW.doc_id")))
+                 .arg(nome, tabela, apagarMarcasDe(doDocumento.arg(QLatin1String("NEW"))))
           << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_%1_alterado AFTER UPDATE OF %2 ON %3 BEGIN %4 %5 END")
-                 .arg(nome, QLatin1String(f.colunas), tabela, apagarMarcaDoDocumento(QStringLiteral("OLD.doc_id")),
-                      apagarMarcaDoDocumento(QStringLiteral("NEW.doc_id")))
+                 .arg(nome, QLatin1String(f.colunas), tabela, apagarMarcasDe(doDocumento.arg(QLatin1String("OLD"))),
+                      apagarMarcasDe(doDocumento.arg(QLatin1String("NEW"))))
           << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_%1_apagado AFTER DELETE ON %2 BEGIN %3 END")
-                 .arg(nome, tabela, apagarMarcaDoDocumento(QStringLiteral("OLD.doc_id")));
+                 .arg(nome, tabela, apagarMarcasDe(doDocumento.arg(QLatin1String("OLD"))))
+          << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_%1_substituir BEFORE INSERT ON %2 "
+                            "WHEN EXISTS (SELECT 1 FROM %2 WHERE id = NEW.id) BEGIN %3 END")
+                 .arg(nome, tabela, apagarMarcasDe(daSubstituida))
+          << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_%1_sobrepor BEFORE UPDATE OF id ON %2 "
+                            "WHEN NEW.id <> OLD.id AND EXISTS (SELECT 1 FROM %2 WHERE id = NEW.id) BEGIN %3 END")
+                 .arg(nome, tabela, apagarMarcasDe(daSubstituida));
     }
     return l;
 }
 
-// The statements that sum the days of a run, binding till, first day's first second and
-// last day's last second: the groups of the documents in shape, by day.
-const QStringList &instrucoesDeSomarDias()
+// Structures that earlier versions kept for the summaries and that are no longer used.
+const QStringList ESTRUTURAS_ANTIGAS = {QStringLiteral("idx_docs_fora_de_forma")};
+
+// The statements that sum one day of a till anew, binding the till, the day, the till
+// again and the day's first and last second: the groups of the documents within the day.
+struct SomaDoDia {
+    QString documentos;
+    QString pagamentos;
+    QString artigos;
+};
+
+const SomaDoDia &instrucoesDeSomarUmDia()
 {
-    static const QStringList l = [] {
+    static const SomaDoDia s = [] {
         const QString d = QStringLiteral("d.");
-        const QString condicao = condicaoVendas() + QStringLiteral(" AND ") + condicaoEmForma(d);
         const QString taxas = listaColunas(COLUNAS_TAXAS, d);
-        return QStringList{
-            QStringLiteral("INSERT INTO resumo_dia_documentos (posto, dia, num_operador, %1, n, %2) "
-                           "SELECT d.posto, d.d_doc, d.num_operador, %3, COUNT(*), %4 FROM docs d WHERE %5 "
-                           "GROUP BY d.d_doc, d.num_operador, %3")
-                .arg(listaColunas(COLUNAS_TAXAS, QString()), listaColunas(COLUNAS_SOMADAS, QString()), taxas,
-                     listaColunas(COLUNAS_SOMADAS, d, "SUM(%1)"), condicao),
-            QStringLiteral("INSERT INTO resumo_dia_pagamentos (posto, dia, metodo_label, n, valor) "
-                           "SELECT d.posto, d.d_doc, p.metodo_label, COUNT(*), SUM(p.valor) FROM doc_pagamentos p "
-                           "JOIN docs d ON d.id = p.doc_id WHERE %1 GROUP BY d.d_doc, p.metodo_label")
-                .arg(condicao),
-            QStringLiteral("INSERT INTO resumo_dia_artigos (posto, dia, codigo, designacao, quantidade, valor) "
-                           "SELECT d.posto, d.d_doc, l.codigo, MAX(l.designacao), SUM(l.quantidade), SUM(l.valor) "
-                           "FROM doc_linhas l JOIN docs d ON d.id = l.doc_id WHERE %1 GROUP BY d.d_doc, l.codigo")
-                .arg(condicao),
-        };
+        const QString doDia = QStringLiteral("WHERE d.posto = ? AND d.anulado = 0 AND %1 >= ? AND %1 <= ?").arg(dataHora());
+        SomaDoDia r;
+        r.documentos = QStringLiteral("INSERT INTO resumo_dia_documentos (posto, dia, num_operador, %1, n, %2) "
+                                      "SELECT ?, ?, d.num_operador, %3, COUNT(*), %4 FROM docs d %5 "
+                                      "GROUP BY d.num_operador, %3")
+                           .arg(listaColunas(COLUNAS_TAXAS, QString()), listaColunas(COLUNAS_SOMADAS, QString()), taxas,
+                                listaColunas(COLUNAS_SOMADAS, d, "SUM(%1)"), doDia);
+        r.pagamentos = QStringLiteral("INSERT INTO resumo_dia_pagamentos (posto, dia, metodo_label, n, valor) "
+                                      "SELECT ?, ?, p.metodo_label, COUNT(*), SUM(p.valor) FROM docs d "
+                                      "JOIN doc_pagamentos p ON p.doc_id = d.id %1 GROUP BY p.metodo_label")
+                           .arg(doDia);
+        r.artigos = QStringLiteral("INSERT INTO resumo_dia_artigos (posto, dia, codigo, designacao, quantidade, valor) "
+                                   "SELECT ?, ?, l.codigo, MAX(l.designacao), SUM(l.quantidade), SUM(l.valor) FROM docs d "
+                                   "JOIN doc_linhas l ON l.doc_id = d.id %1 GROUP BY l.codigo")
+                        .arg(doDia);
+        return r;
     }();
-    return l;
+    return s;
 }
 
-// Sums the days `primeiro` to `ultimo` of till `posto` anew and marks them, inside the
-// caller's transaction. False with the reason in *erro.
-bool somarDias(DatabaseManager *db, int posto, const QDate &primeiro, const QDate &ultimo, QString *erro)
+// Runs each of `passos` (a statement and its values) in turn; false with the reason in
+// *erro at the first that fails.
+bool correrTodos(DatabaseManager *db, const QList<QPair<QString, QVariantList>> &passos, QString *erro)
 {
-    const QString de = textoDia(primeiro);
-    const QString ate = textoDia(ultimo);
-    for (const char *tabela : {"resumo_dia_documentos", "resumo_dia_pagamentos", "resumo_dia_artigos"}) {
-        InstrucaoPreparada apagar(
-            db, QStringLiteral("DELETE FROM %1 WHERE posto = ? AND dia >= ? AND dia <= ?").arg(QLatin1String(tabela)));
-        if (!apagar.correr({posto, de, ate})) {
-            *erro = apagar.erro();
-            return false;
-        }
-    }
-    const Periodo periodo = periodoDosDias(de, ate, posto);
-    for (const QString &sql : instrucoesDeSomarDias()) {
-        InstrucaoPreparada somar(db, sql);
-        if (!somar.correr(periodo.valores())) {
-            *erro = somar.erro();
-            return false;
-        }
-    }
-    InstrucaoPreparada marcar(db, QStringLiteral("INSERT OR REPLACE INTO resumo_dias (posto, dia) VALUES (?, ?)"));
-    for (QDate dia = primeiro; dia <= ultimo; dia = dia.addDays(1)) {
-        if (!marcar.correr({posto, textoDia(dia)})) {
-            *erro = marcar.erro();
-            return false;
-        }
-    }
-    return true;
-}
-
-// The whole months within the days `inicio` to `fim`: the first day of the first and the
-// last day of the last. False when no month lies wholly within them.
-bool mesesInteiros(const QDate &inicio, const QDate &fim, QDate *primeiro, QDate *ultimo)
-{
-    *primeiro = inicio.day() == 1 ? inicio : QDate(inicio.year(), inicio.month(), 1).addMonths(1);
-    *ultimo = fim.day() == fim.daysInMonth() ? fim : QDate(fim.year(), fim.month(), 1).addDays(-1);
-    return *primeiro < *ultimo;
-}
-
-// The whole months of the days `inicio` to `fim` whose articles come from the month
-// summaries: from `primeiro` (the first day of the first) up to `cobertoAte`. A month is
-// summed up to the day before the till's day `hoje` at most, so that the sales of the day
-// leave the summary of their month standing; the days after `cobertoAte` are read from
-// the day summaries. False when the summaries cover no day of the period.
-bool mesesResumidos(const QDate &inicio, const QDate &fim, const QDate &hoje, QDate *primeiro, QDate *cobertoAte)
-{
-    QDate ultimo;
-    if (!mesesInteiros(inicio, fim, primeiro, &ultimo))
-        return false;
-    *cobertoAte = std::min(ultimo, hoje.addDays(-1));
-    return *primeiro <= *cobertoAte;
-}
-
-// The last day that the summary of the month of `primeiroDia` covers, up to `cobertoAte`.
-QDate fimDoMesResumido(const QDate &primeiroDia, const QDate &cobertoAte)
-{
-    return std::min(primeiroDia.addMonths(1).addDays(-1), cobertoAte);
-}
-
-// Sums the month of `primeiroDia` of till `posto` anew, up to `ateDia`, from its days'
-// summaries (up to date already) and marks it, inside the caller's transaction. False
-// with the reason in *erro.
-bool somarMes(DatabaseManager *db, int posto, const QDate &primeiroDia, const QDate &ateDia, QString *erro)
-{
-    const QString mes = textoMes(primeiroDia);
-    const QString de = textoDia(primeiroDia);
-    const QString ate = textoDia(ateDia);
-    const struct {
-        const char *sql;
-        QVariantList valores;
-    } passos[] = {
-        {"DELETE FROM resumo_mes_artigos WHERE posto = ? AND mes = ?", {posto, mes}},
-        {"INSERT INTO resumo_mes_artigos (posto, mes, codigo, designacao, quantidade, valor) "
-         "SELECT posto, ?, codigo, MAX(designacao), SUM(quantidade), SUM(valor) FROM resumo_dia_artigos "
-         "WHERE posto = ? AND dia >= ? AND dia <= ? GROUP BY codigo",
-         {mes, posto, de, ate}},
-        {"INSERT OR REPLACE INTO resumo_meses (posto, mes, ate_dia) VALUES (?, ?, ?)", {posto, mes, ate}},
-    };
     for (const auto &passo : passos) {
-        InstrucaoPreparada q(db, QLatin1String(passo.sql));
-        if (!q.correr(passo.valores)) {
+        InstrucaoPreparada q(db, passo.first);
+        if (!q.correr(passo.second)) {
             *erro = q.erro();
             return false;
         }
@@ -670,74 +694,428 @@ bool somarMes(DatabaseManager *db, int posto, const QDate &primeiroDia, const QD
     return true;
 }
 
-// Makes the summaries of the days `inicio` to `fim` of till `posto`, and of the months
-// among them (mesesResumidos), up to date: the days without a mark are summed again, each
-// run of them with one pass over its documents, then the months without a mark that
-// reaches as far as they should from their days, all in one transaction. False when they
-// could not be (the store busy with another program's write, say): the report then reads
-// the documents themselves.
-bool resumosAtualizados(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, const QDate &hoje)
+// Sums day `dia` of till `posto` anew and marks it, inside the caller's transaction: its
+// documents and payments (unless `soArtigos`) and its articles (when `comArtigos`). False
+// with the reason in *erro.
+bool somarDia(DatabaseManager *db, int posto, const QDate &dia, bool comArtigos, bool soArtigos, QString *erro)
 {
-    QSet<QString> dias;
-    {
-        InstrucaoPreparada q(db, QStringLiteral("SELECT dia FROM resumo_dias WHERE posto = ? AND dia >= ? AND dia <= ?"));
-        if (!q.correr({posto, textoDia(inicio), textoDia(fim)}))
-            return false;
-        while (q.next())
-            dias.insert(q.value(0).toString());
-    }
-    QList<QPair<QDate, QDate>> porSomar;
-    for (QDate dia = inicio; dia <= fim; dia = dia.addDays(1)) {
-        if (dias.contains(textoDia(dia)))
-            continue;
-        if (!porSomar.isEmpty() && porSomar.last().second.addDays(1) == dia)
-            porSomar.last().second = dia;
-        else
-            porSomar.append({dia, dia});
-    }
-    QList<QDate> mesesPorSomar;
-    QDate primeiroMes, cobertoAte;
-    if (mesesResumidos(inicio, fim, hoje, &primeiroMes, &cobertoAte)) {
-        QHash<QString, QString> meses;
-        InstrucaoPreparada q(db, QStringLiteral("SELECT mes, ate_dia FROM resumo_meses WHERE posto = ? AND mes >= ? "
-                                                "AND mes <= ?"));
-        if (!q.correr({posto, textoMes(primeiroMes), textoMes(cobertoAte)}))
-            return false;
-        while (q.next())
-            meses.insert(q.value(0).toString(), q.value(1).toString());
-        for (QDate mes = primeiroMes; mes <= cobertoAte; mes = mes.addMonths(1)) {
-            if (meses.value(textoMes(mes)) != textoDia(fimDoMesResumido(mes, cobertoAte)))
-                mesesPorSomar << mes;
-        }
-    }
-    if (porSomar.isEmpty() && mesesPorSomar.isEmpty())
-        return true;
+    const QString texto = textoDia(dia);
+    const QVariantList doDia = {posto, texto};
+    const QVariantList valores = {posto, texto, posto, primeiroSegundo(dia), ultimoSegundo(dia)};
+    const SomaDoDia &soma = instrucoesDeSomarUmDia();
+    const QString apagar = QStringLiteral("DELETE FROM %1 WHERE posto = ? AND dia = ?");
+    QList<QPair<QString, QVariantList>> passos;
+    if (!soArtigos)
+        passos << qMakePair(apagar.arg(QLatin1String("resumo_dia_documentos")), doDia)
+               << qMakePair(apagar.arg(QLatin1String("resumo_dia_pagamentos")), doDia)
+               << qMakePair(soma.documentos, valores) << qMakePair(soma.pagamentos, valores);
+    passos << qMakePair(apagar.arg(QLatin1String("resumo_dia_artigos")), doDia);
+    if (comArtigos)
+        passos << qMakePair(soma.artigos, valores);
+    passos << qMakePair(QStringLiteral("INSERT OR REPLACE INTO resumo_dias (posto, dia, artigos) VALUES (?, ?, ?)"),
+                        QVariantList{posto, texto, comArtigos ? 1 : 0});
+    return correrTodos(db, passos, erro);
+}
 
+// The last day of the month of `dia`.
+QDate fimDoMes(const QDate &dia)
+{
+    return QDate(dia.year(), dia.month(), dia.daysInMonth());
+}
+
+// The last day that the summary of the month beginning `mes` covers: the month's end, or
+// the day before the till's day `hoje`, so that the sales of the day leave the summary of
+// their month standing.
+QDate fimResumido(const QDate &mes, const QDate &hoje)
+{
+    return std::min(fimDoMes(mes), hoje.addDays(-1));
+}
+
+// What the summaries serve of a report of the days `inicio` to `fim` of till `posto`, on
+// the till's day `hoje`, as the store stands.
+struct Plano {
+    int posto = 1;
+    QDate inicio;
+    QDate fim;
+    QDate hoje;
+    // The days read from their summaries: from the first to the last day of the period
+    // that holds a document of the till, never after `hoje`; none when `de` is invalid.
+    QDate de;
+    QDate ate;
+    // The whole months (their first days) whose articles come from their summaries; none
+    // when `mesDe` is invalid. The last covers up to `mesesAte`.
+    QDate mesDe;
+    QDate mesAte;
+    QDate mesesAte;
+    // Every day's articles come from the day's own summary (the day-by-day report).
+    bool artigosDosDias = false;
+
+    bool vazio() const { return !de.isValid(); }
+    bool comMeses() const { return mesDe.isValid(); }
+    // Whether the articles of day `dia` are read from its own summary.
+    bool artigosDoDia(const QDate &dia) const
+    {
+        return artigosDosDias || !comMeses() || dia < mesDe || dia > mesesAte;
+    }
+};
+
+// The last day among `de` to `ate` whose first second is not after the date-time text
+// `e` (the first is not): the day that holds `e`, or after whose last second it falls.
+QDate diaQueContem(const QString &e, const QDate &de, const QDate &ate)
+{
+    qint64 antes = de.toJulianDay();
+    qint64 depois = ate.toJulianDay();
+    while (antes < depois) {
+        const qint64 meio = antes + (depois - antes + 1) / 2;
+        if (primeiroSegundo(QDate::fromJulianDay(meio)) <= e)
+            antes = meio;
+        else
+            depois = meio - 1;
+    }
+    return QDate::fromJulianDay(antes);
+}
+
+// The date-time text of the first (or the last) document of till `posto` between two
+// date-time texts, found through the till's index; empty when there is none.
+bool documentoExtremo(DatabaseManager *db, int posto, const QString &de, const QString &ate, bool ultimo, QString *e,
+                      QString *erro)
+{
+    InstrucaoPreparada q(db, QStringLiteral("SELECT %1 FROM docs d WHERE d.posto = ? AND %1 >= ? AND %1 <= ? "
+                                            "ORDER BY %1 %2 LIMIT 1")
+                                 .arg(dataHora(), ultimo ? QStringLiteral("DESC") : QStringLiteral("ASC")));
+    if (!q.correr({posto, de, ate})) {
+        *erro = q.erro();
+        return false;
+    }
+    *e = q.next() ? q.value(0).toString() : QString();
+    return true;
+}
+
+bool planear(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, const QDate &hoje,
+             bool artigosDosDias, Plano *p, QString *erro)
+{
+    *p = Plano();
+    p->posto = posto;
+    p->inicio = inicio;
+    p->fim = fim;
+    p->hoje = hoje;
+    p->artigosDosDias = artigosDosDias;
+    QString primeiro, ultimo;
+    if (!documentoExtremo(db, posto, primeiroSegundo(inicio), ultimoSegundo(fim), false, &primeiro, erro)
+        || !documentoExtremo(db, posto, primeiroSegundo(inicio), ultimoSegundo(fim), true, &ultimo, erro))
+        return false;
+    if (primeiro.isEmpty())
+        return true;
+    const QDate de = diaQueContem(primeiro, inicio, fim);
+    const QDate ate = std::min(diaQueContem(ultimo, inicio, fim), hoje);
+    if (ate < de)
+        return true;
+    p->de = de;
+    p->ate = ate;
+    // The months that begin within the period, meet those days and are summed up to a day
+    // within the period; only the current one can end before its last day.
+    QDate mes(inicio.year(), inicio.month(), 1);
+    if (mes < inicio)
+        mes = mes.addMonths(1);
+    mes = std::max(mes, QDate(de.year(), de.month(), 1));
+    for (; mes <= ate; mes = mes.addMonths(1)) {
+        const QDate cobre = fimResumido(mes, hoje);
+        if (cobre < mes || cobre < de || cobre > fim)
+            break;
+        if (!p->comMeses())
+            p->mesDe = mes;
+        p->mesAte = mes;
+        p->mesesAte = cobre;
+    }
+    return true;
+}
+
+// What the summaries of a plan lack, as the store stands.
+struct Faltas {
+    QList<QDate> dias;    // days without a summary
+    QList<QDate> artigos; // days whose summary lacks the articles that the plan reads
+    QList<QDate> meses;   // months (first days) whose summary is missing or covers other days
+
+    bool nenhuma() const { return dias.isEmpty() && artigos.isEmpty() && meses.isEmpty(); }
+};
+
+bool faltasDoPlano(DatabaseManager *db, const Plano &p, Faltas *f, QString *erro)
+{
+    *f = Faltas();
+    if (p.vazio())
+        return true;
+    QHash<QString, bool> marcas; // day -> its summary has its articles
+    {
+        InstrucaoPreparada q(db, QStringLiteral("SELECT dia, artigos FROM resumo_dias WHERE posto = ? AND dia >= ? "
+                                                "AND dia <= ?"));
+        if (!q.correr({p.posto, textoDia(p.de), textoDia(p.ate)})) {
+            *erro = q.erro();
+            return false;
+        }
+        while (q.next())
+            marcas.insert(q.value(0).toString(), q.value(1).toInt() != 0);
+    }
+    for (QDate dia = p.de; dia <= p.ate; dia = dia.addDays(1)) {
+        const auto marca = marcas.constFind(textoDia(dia));
+        if (marca == marcas.constEnd())
+            f->dias << dia;
+        else if (!*marca && p.artigosDoDia(dia))
+            f->artigos << dia;
+    }
+    if (!p.comMeses())
+        return true;
+    QHash<QString, QString> meses; // month -> the last day its summary covers
+    InstrucaoPreparada q(db, QStringLiteral("SELECT mes, ate_dia FROM resumo_meses WHERE posto = ? AND mes >= ? "
+                                            "AND mes <= ?"));
+    if (!q.correr({p.posto, textoMes(p.mesDe), textoMes(p.mesAte)})) {
+        *erro = q.erro();
+        return false;
+    }
+    while (q.next())
+        meses.insert(q.value(0).toString(), q.value(1).toString());
+    for (QDate mes = p.mesDe; mes <= p.mesAte; mes = mes.addMonths(1)) {
+        if (meses.value(textoMes(mes)) != textoDia(fimResumido(mes, p.hoje)))
+            f->meses << mes;
+    }
+    return true;
+}
+
+// Sums the articles of the month beginning `mes` anew, up to the day its summary covers,
+// and marks it, inside the caller's transaction: from its days' summaries when those of
+// all its days with documents hold their articles (as the day-by-day report leaves them),
+// else in one pass over its documents' lines. False with the reason in *erro.
+bool somarMes(DatabaseManager *db, const Plano &p, const QDate &mes, QString *erro)
+{
+    const QDate cobre = fimResumido(mes, p.hoje);
+    const QString textoDoMes = textoMes(mes);
+    const QDate primeiro = std::max(mes, p.de);
+    const QDate ultimo = std::min(cobre, p.ate);
+    bool dosDias = ultimo < primeiro;
+    if (!dosDias) {
+        InstrucaoPreparada q(db, QStringLiteral("SELECT COUNT(*) FROM resumo_dias WHERE posto = ? AND dia >= ? "
+                                                "AND dia <= ? AND artigos = 1"));
+        if (!q.correr({p.posto, textoDia(primeiro), textoDia(ultimo)}) || !q.next()) {
+            *erro = q.erro();
+            return false;
+        }
+        dosDias = q.value(0).toLongLong() == primeiro.daysTo(ultimo) + 1;
+    }
+    const QString inserir = QStringLiteral("INSERT INTO resumo_mes_artigos (posto, mes, codigo, designacao, quantidade, "
+                                           "valor) ");
+    QPair<QString, QVariantList> somar;
+    if (dosDias)
+        somar = qMakePair(inserir + QStringLiteral("SELECT posto, ?, codigo, MAX(designacao), SUM(quantidade), SUM(valor) "
+                                                   "FROM resumo_dia_artigos WHERE posto = ? AND dia >= ? AND dia <= ? "
+                                                   "GROUP BY codigo"),
+                          QVariantList{textoDoMes, p.posto, textoDia(mes), textoDia(cobre)});
+    else
+        somar = qMakePair(
+            QStringLiteral("WITH RECURSIVE dias(dia) AS (SELECT ? UNION ALL SELECT date(dia, '+1 day') FROM dias "
+                           "WHERE dia < ?) ")
+                + inserir
+                + QStringLiteral("SELECT ?, ?, l.codigo, MAX(l.designacao), SUM(l.quantidade), SUM(l.valor) FROM dias "
+                                 "JOIN docs d ON d.posto = ? AND %1 >= dias.dia || ' 00:00:00' "
+                                 "AND %1 <= dias.dia || ' 23:59:59' JOIN doc_linhas l ON l.doc_id = d.id "
+                                 "WHERE d.anulado = 0 GROUP BY l.codigo")
+                      .arg(dataHora()),
+            QVariantList{textoDia(mes), textoDia(cobre), p.posto, textoDoMes, p.posto});
+    return correrTodos(db,
+                       {qMakePair(QStringLiteral("DELETE FROM resumo_mes_artigos WHERE posto = ? AND mes = ?"),
+                                  QVariantList{p.posto, textoDoMes}),
+                        somar,
+                        qMakePair(QStringLiteral("INSERT OR REPLACE INTO resumo_meses (posto, mes, ate_dia) "
+                                                 "VALUES (?, ?, ?)"),
+                                  QVariantList{p.posto, textoDoMes, textoDia(cobre)})},
+                       erro);
+}
+
+// Sums what the summaries of a report lack, in one write transaction in which the plan
+// and the marks are read again: what another program wrote before it is in the sums. The
+// months are summed after their days. False when the store is busy with another
+// program's write (not waited for) or a statement fails, which is logged.
+bool somarEmFalta(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, const QDate &hoje,
+                  bool artigosDosDias)
+{
+    bool iniciada = false;
     QString erro;
-    const bool ok = db->emTransacao(
+    const bool ok = db->emTransacaoSemEsperar(
         [&](QString *e) {
-            for (const auto &dias : std::as_const(porSomar)) {
-                if (!somarDias(db, posto, dias.first, dias.second, e))
+            iniciada = true;
+            Plano p;
+            Faltas f;
+            if (!planear(db, posto, inicio, fim, hoje, artigosDosDias, &p, e) || !faltasDoPlano(db, p, &f, e))
+                return false;
+            for (const QDate &dia : std::as_const(f.dias)) {
+                if (!somarDia(db, posto, dia, p.artigosDoDia(dia), false, e))
                     return false;
             }
-            for (const QDate &mes : std::as_const(mesesPorSomar)) {
-                if (!somarMes(db, posto, mes, fimDoMesResumido(mes, cobertoAte), e))
+            for (const QDate &dia : std::as_const(f.artigos)) {
+                if (!somarDia(db, posto, dia, true, true, e))
+                    return false;
+            }
+            for (const QDate &mes : std::as_const(f.meses)) {
+                if (!somarMes(db, p, mes, e))
                     return false;
             }
             return true;
         },
         &erro);
-    if (!ok)
+    if (!ok && iniciada)
         avisar(QStringLiteral("resumos dos dias"), erro);
     return ok;
 }
 
-// Whether a document of the period is out of shape; also when that cannot be told.
-bool haForaDeForma(DatabaseManager *db, const Periodo &p)
+// One snapshot of the store for every statement of a report: a read transaction, which
+// takes no lock that a writer waits for (the store is in WAL mode). Within a transaction
+// of the caller's, that one's snapshot serves.
+class Leitura
 {
-    InstrucaoPreparada q(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM docs d WHERE %1 AND %2)")
-                                 .arg(condicaoVendas(), condicaoForaDeForma(QStringLiteral("d."))));
-    return !q.correr({p.posto, p.de, p.ate}) || !q.next() || q.value(0).toInt() != 0;
+public:
+    explicit Leitura(DatabaseManager *db)
+        : db(db)
+    {
+        InstrucaoPreparada q(db, QStringLiteral("BEGIN"));
+        propria = q.correr({});
+    }
+    ~Leitura() { terminar(); }
+    Leitura(const Leitura &) = delete;
+    Leitura &operator=(const Leitura &) = delete;
+
+    // Whether the transaction is this one's own (not the caller's).
+    bool dePropria() const { return propria; }
+    void terminar()
+    {
+        if (!propria)
+            return;
+        propria = false;
+        InstrucaoPreparada q(db, QStringLiteral("COMMIT"));
+        if (!q.correr({}))
+            db->baseDados().rollback();
+    }
+
+private:
+    DatabaseManager *db;
+    bool propria = false;
+};
+
+// Runs `ler` with the plan of the days `inicio` to `fim` of till `posto` in one snapshot
+// of the store in which its summaries are all up to date, after summing what they lack
+// when needed; with no plan when they cannot be (another program writing, a transaction
+// of the caller's, a failure): `ler` then reads the documents themselves.
+template<typename Ler>
+auto comResumos(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, bool artigosDosDias, Ler ler)
+{
+    const QDate hoje = db->agoraLocal().date();
+    // A second look only after summing: another program that writes between the sums and
+    // the reading sends the report to the documents.
+    for (int vez = 0; vez < 2; ++vez) {
+        Leitura leitura(db);
+        Plano plano;
+        Faltas faltas;
+        QString erro;
+        if (!planear(db, posto, inicio, fim, hoje, artigosDosDias, &plano, &erro)
+            || !faltasDoPlano(db, plano, &faltas, &erro)) {
+            avisar(QStringLiteral("resumos dos dias"), erro);
+            break;
+        }
+        if (faltas.nenhuma())
+            return ler(&plano);
+        if (!leitura.dePropria() || vez > 0)
+            break;
+        leitura.terminar();
+        if (!somarEmFalta(db, posto, inicio, fim, hoje, artigosDosDias))
+            break;
+    }
+    Leitura leitura(db);
+    return ler(nullptr);
+}
+
+// The period of a report read from the summaries of a plan (read as they are when the
+// plan has no day with documents).
+Periodo periodoDoPlano(const Plano &p)
+{
+    Periodo r = periodoDosDias(textoDia(p.inicio), textoDia(p.fim), p.posto);
+    if (p.vazio())
+        return r;
+    r.porDias = true;
+    r.diaDe = textoDia(p.de);
+    r.diaAte = textoDia(p.ate);
+    r.lacunaDe = r.diaDe;
+    r.lacunaAte = textoDia(p.ate.addDays(-1));
+    r.foraDe = ultimoSegundo(p.ate);
+    r.antesDe = r.diaDe;
+    // A range of days or months with nothing in it.
+    const QString nada = QStringLiteral("9"), nadaFim = QStringLiteral("0");
+    if (p.comMeses()) {
+        r.mesDe = textoMes(p.mesDe);
+        r.mesAte = textoMes(p.mesAte);
+        r.antesAte = textoDia(p.mesDe.addDays(-1));
+        r.depoisDe = textoDia(p.mesesAte.addDays(1));
+        r.depoisAte = r.diaAte;
+    } else {
+        r.mesDe = r.depoisDe = nada;
+        r.mesAte = r.depoisAte = nadaFim;
+        r.antesAte = r.diaAte;
+    }
+    return r;
+}
+
+// Day `dia` of till `posto` from its summary alone.
+Periodo periodoDeUmDia(int posto, const QString &dia)
+{
+    Periodo p = periodoDosDias(dia, dia, posto);
+    p.porDias = p.umDia = true;
+    p.diaDe = dia;
+    return p;
+}
+
+// The days of a plan whose summaries hold documents, in order.
+QStringList diasDosResumos(DatabaseManager *db, const Plano &p)
+{
+    QStringList dias;
+    InstrucaoPreparada q(db, QStringLiteral("SELECT DISTINCT dia FROM resumo_dia_documentos WHERE posto = ? "
+                                            "AND dia >= ? AND dia <= ? ORDER BY dia"));
+    if (!consultarPeriodo(q, {p.posto, textoDia(p.de), textoDia(p.ate)}, QStringLiteral("dias dos resumos")))
+        return dias;
+    while (q.next())
+        dias << q.value(0).toString();
+    return dias;
+}
+
+// The days from `de` to `ate` whose first and last second hold a document of till
+// `posto`, in order, found through the till's index from one document to the next: the
+// days without documents cost nothing, however many.
+QList<QDate> diasComDocumentos(DatabaseManager *db, int posto, const QDate &de, const QDate &ate)
+{
+    QList<QDate> dias;
+    const QString sql = QStringLiteral("SELECT %1 FROM docs d WHERE d.posto = ? AND %1 %2 ? AND %1 <= ? "
+                                       "ORDER BY %1 LIMIT 1");
+    InstrucaoPreparada desde(db, sql.arg(dataHora(), QStringLiteral(">=")));
+    InstrucaoPreparada depois(db, sql.arg(dataHora(), QStringLiteral(">")));
+    if (ate < de)
+        return dias;
+    const QString fim = ultimoSegundo(ate);
+    QString limite = primeiroSegundo(de);
+    bool incluido = true;
+    for (;;) {
+        InstrucaoPreparada &q = incluido ? desde : depois;
+        if (!consultarPeriodo(q, {posto, limite, fim}, QStringLiteral("dias com documentos")) || !q.next())
+            break;
+        const QString e = q.value(0).toString();
+        const QDate dia = QDate::fromString(e.left(10), QLatin1String(DIA_FORMATO));
+        if (dia.isValid() && textoDia(dia) == e.left(10) && e >= primeiroSegundo(dia) && e <= ultimoSegundo(dia)) {
+            dias << dia;
+            if (dia >= ate)
+                break;
+            limite = primeiroSegundo(dia.addDays(1));
+            incluido = true;
+        } else {
+            // Between two days: in none of them.
+            limite = e;
+            incluido = false;
+        }
+    }
+    return dias;
 }
 
 // The days `de` to `ate` as dates, when both are days in "yyyy-MM-dd" and in order.
@@ -748,43 +1126,11 @@ bool diasDoPeriodo(const QString &de, const QString &ate, QDate *inicio, QDate *
     return inicio->isValid() && fim->isValid() && *inicio <= *fim && textoDia(*inicio) == de && textoDia(*fim) == ate;
 }
 
-// The period of the days `inicio` to `fim`, read from their summaries when `resumos`
-// says they are up to date (for the till's day `hoje`).
-Periodo periodoDosDias(DatabaseManager *db, const QDate &inicio, const QDate &fim, int posto, bool resumos,
-                       const QDate &hoje)
-{
-    const QString de = textoDia(inicio);
-    const QString ate = textoDia(fim);
-    Periodo p = periodoDosDias(de, ate, posto);
-    if (!resumos)
-        return p;
-    p.porDias = true;
-    p.diaDe = de;
-    p.diaAte = ate;
-    const QString nada = QStringLiteral("9"), nadaFim = QStringLiteral("0");
-    QDate primeiroMes, cobertoAte;
-    if (mesesResumidos(inicio, fim, hoje, &primeiroMes, &cobertoAte)) {
-        p.mesDe = textoMes(primeiroMes);
-        p.mesAte = textoMes(cobertoAte);
-        p.antesDe = de;
-        p.antesAte = textoDia(primeiroMes.addDays(-1));
-        p.depoisDe = textoDia(cobertoAte.addDays(1));
-        p.depoisAte = ate;
-    } else {
-        p.mesDe = p.depoisDe = nada;
-        p.mesAte = p.depoisAte = nadaFim;
-        p.antesDe = de;
-        p.antesAte = ate;
-    }
-    p.soEmForma = inicio == fim && !haForaDeForma(db, p);
-    return p;
-}
-
 } // namespace
 
 bool db_prepararResumosDosDias(DatabaseManager *db, QString *erro)
 {
-    return db_prepararDerivados(db, estruturasDosResumos(), TABELAS_DOS_RESUMOS, erro);
+    return db_prepararDerivados(db, estruturasDosResumos(), TABELAS_DOS_RESUMOS, erro, ESTRUTURAS_ANTIGAS);
 }
 
 bool db_esquecerResumos(QSqlDatabase &bd, QString *erro)
@@ -821,30 +1167,38 @@ QVariantMap DatabaseManager::relatorioVendasQml(const QString &de, const QString
     QDate inicio, fim;
     if (!diasDoPeriodo(de, ate, &inicio, &fim))
         return mapaRelatorio(lerRelatorio(this, periodoDosDias(de, ate, posto)));
-    const QDate hoje = agoraLocal().date();
-    const bool resumos = resumosAtualizados(this, posto, inicio, fim, hoje);
-    return mapaRelatorio(lerRelatorio(this, periodoDosDias(this, inicio, fim, posto, resumos, hoje)));
+    return comResumos(this, posto, inicio, fim, false, [&](const Plano *plano) {
+        return mapaRelatorio(lerRelatorio(this, plano ? periodoDoPlano(*plano) : periodoDosDias(de, ate, posto)));
+    });
 }
 
 QVariantList DatabaseManager::relatorioVendasDiarioQml(const QString &de, const QString &ate, int posto)
 {
-    QVariantList dias;
     const QString formato = QLatin1String(DIA_FORMATO);
     const QDate inicio = QDate::fromString(de, formato);
     const QDate fim = QDate::fromString(ate, formato);
     if (!inicio.isValid() || !fim.isValid() || fim < inicio)
-        return dias;
-    const QDate hoje = agoraLocal().date();
-    const bool resumos = resumosAtualizados(this, posto, inicio, fim, hoje);
-    for (QDate dia = inicio; dia <= fim; dia = dia.addDays(1)) {
-        const QString texto = textoDia(dia);
-        QVariantMap mapa = mapaRelatorio(lerRelatorio(this, periodoDosDias(this, dia, dia, posto, resumos, hoje)));
-        if (mapa.value(QStringLiteral("nDocs"), 0).toInt() > 0) {
-            mapa.insert(QStringLiteral("data"), texto);
-            dias << mapa;
+        return QVariantList();
+    return comResumos(this, posto, inicio, fim, true, [&](const Plano *plano) {
+        QVariantList dias;
+        const auto juntar = [&](const QString &dia, const Periodo &p) {
+            QVariantMap mapa = mapaRelatorio(lerRelatorio(this, p));
+            if (mapa.value(QStringLiteral("nDocs"), 0).toInt() > 0) {
+                mapa.insert(QStringLiteral("data"), dia);
+                dias << mapa;
+            }
+        };
+        // The days of the summaries, then those after them (still to come) read as they are.
+        QDate resto = inicio;
+        if (plano && !plano->vazio()) {
+            for (const QString &dia : diasDosResumos(this, *plano))
+                juntar(dia, periodoDeUmDia(posto, dia));
+            resto = plano->ate.addDays(1);
         }
-    }
-    return dias;
+        for (const QDate &dia : diasComDocumentos(this, posto, resto, fim))
+            juntar(textoDia(dia), periodoDosDias(textoDia(dia), textoDia(dia), posto));
+        return dias;
+    });
 }
 
 QVariantMap DatabaseManager::imprimirTextoQml(const QString &destino, const QString &texto)

@@ -6,10 +6,10 @@ class DatabaseManager;
 class QSqlDatabase;
 class QString;
 
-// Makes, on the open store, the tables of the day and month summaries, the triggers that
-// keep them true and the index of the documents out of shape, where any is missing
-// (db_prepararDerivados). False with the reason in *erro: the reports then read the
-// documents.
+// Makes, on the open store, the tables of the day and month summaries and the triggers
+// that keep them true, where any is missing or not as this version makes it, and drops
+// what earlier versions made for them and is no longer used (db_prepararDerivados). False
+// with the reason in *erro: the reports then read the documents.
 bool db_prepararResumosDosDias(DatabaseManager *db, QString *erro);
 
 // Forgets every day and month summary, inside the caller's transaction: each is summed

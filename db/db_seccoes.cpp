@@ -75,7 +75,7 @@ bool db_prepararIdsUsados(DatabaseManager *db, QString *erro)
             QStringLiteral("SELECT '%1', COALESCE(MAX(id), 0) FROM %1 WHERE true").arg(QLatin1String(t.tabela)));
     }
     // Nothing is emptied: the marks are what the file itself cannot tell again.
-    return db_prepararDerivados(db, estruturas, {}, erro, primeirasMarcas);
+    return db_prepararDerivados(db, estruturas, {}, erro, {}, primeirasMarcas);
 }
 
 QList<Seccao> DatabaseManager::listarSeccoesInfo()

@@ -99,7 +99,7 @@ const QList<TabelaEsperada> TABELAS_ESPERADAS = {
       "doc_type VARCHAR(5) nn", "atcud VARCHAR(40)", "obs VARCHAR(255)", "anulado TINYINT(1) nn =0",
       "n_reimp INTEGER nn =0", "motivo_reimp VARCHAR(255)", "uid VARCHAR(36)"},
      {"idx_docs_serie (doc_serie,tipo_doc,posto,numero)", "idx_docs_data (d_doc)",
-      "idx_docs_posto_datahora (posto,)", "idx_docs_fora_de_forma (posto,)",
+      "idx_docs_posto_datahora (posto,)",
       "idx_docs_cadeia (doc_serie,tipo_doc,doc_type,numero)",
       "UNIQUE idx_docs_uid (uid)"}},
     {"doc_linhas", true, 0,
@@ -194,7 +194,8 @@ const QList<TabelaEsperada> TABELAS_ESPERADAS = {
       "quantidade DECIMAL(12,3) nn =0"},
      {"idx_artcomp_artigo (artigo_id)", "idx_artcomp_versao (versao_id)", "idx_artcomp_ing (ingrediente_id)"}},
     // The day summaries of the sales reports, made at every open.
-    {"resumo_dias", false, 0, {"posto INTEGER nn pk1", "dia TEXT nn pk2"}, {"UNIQUE <pk> (posto,dia)"}},
+    {"resumo_dias", false, 0, {"posto INTEGER nn pk1", "dia TEXT nn pk2", "artigos INTEGER nn"},
+     {"UNIQUE <pk> (posto,dia)"}},
     {"resumo_dia_documentos", false, 0,
      {"posto INTEGER nn", "dia TEXT nn", "num_operador INTEGER", "suj_taxa1 REAL", "suj_taxa2 REAL",
       "suj_taxa3 REAL", "suj_taxa4 REAL", "n INTEGER nn", "tot_liquido REAL", "tot_iva REAL", "tot_valor REAL",
