@@ -15,6 +15,7 @@
 #include <QDebug>
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QPair>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,22 +25,20 @@
 namespace {
 
 // The documents of one till between two date-time texts, both bounds included, read as
-// they are; or a period of whole days read from the summaries (`porDias`): the days
-// "diaDe" to "diaAte" ("yyyy-MM-dd") from their summaries, except the articles of the
-// months "mesDe" to "mesAte" ("yyyy-MM"), which come from the month summaries (with those
-// of the days "antesDe" to "antesAte" and "depoisDe" to "depoisAte" from the day
-// summaries). The documents that fall between two days (after the last second of a day
-// from "lacunaDe" to "lacunaAte", before the first second of the next) and those after
-// "foraDe" (a date-time text) up to `ate` are read as they are. A range with nothing in it
-// has its first bound after its last. A single day read from its summary alone is `umDia`.
+// they are; or a period of whole days read from the summaries (`porDias`): the months
+// "mesDe" to "mesAte" ("yyyy-MM") from their summaries, the days "antesDe" to "antesAte"
+// and "depoisDe" to "depoisAte" ("yyyy-MM-dd") from theirs, and, read as they are, the
+// documents that fall after the last second of a day from "lacunaDe" to "lacunaAte" and
+// before the first second of the next (except within the months read, whose summaries
+// hold them: those from "mesInicio" to the day before "mesFim" that end no month), and
+// those after "foraDe" (a date-time text) up to `ate`. A range with nothing in it has its
+// first bound after its last. A single day read from its summary alone is `umDia`.
 struct Periodo {
     int posto = 1;
     QString de;
     QString ate;
     bool porDias = false;
     bool umDia = false;
-    QString diaDe;
-    QString diaAte;
     QString mesDe;
     QString mesAte;
     QString antesDe;
@@ -48,23 +47,19 @@ struct Periodo {
     QString depoisAte;
     QString lacunaDe;
     QString lacunaAte;
+    QString mesInicio;
+    QString mesFim;
     QString foraDe;
 
     // The values that the period's statements bind, in their order.
     QVariantList valores() const
     {
         if (umDia)
-            return {posto, diaDe};
+            return {posto, antesDe};
         if (porDias)
-            return {lacunaDe, lacunaAte, posto, diaDe, diaAte, lacunaAte, posto, posto, foraDe, ate};
+            return {lacunaDe, lacunaAte, posto,     mesDe, mesAte, posto, antesDe, antesAte, posto, depoisDe,
+                    depoisAte, lacunaAte, mesInicio, mesFim, posto, posto, foraDe,   ate};
         return {posto, de, ate};
-    }
-    QVariantList valoresArtigos() const
-    {
-        if (porDias && !umDia)
-            return {lacunaDe, lacunaAte, posto,     mesDe, mesAte, posto, antesDe, antesAte,
-                    posto,    depoisDe, depoisAte, lacunaAte, posto, posto, foraDe,   ate};
-        return valores();
     }
 };
 
@@ -195,66 +190,60 @@ const Instrucoes &instrucoesDiretas()
     return i;
 }
 
-// The same sums over the day summaries of the period's days (and the month summaries)
-// together with the documents read as they are, one row each: the sums of sums are the
-// sums. The days between which documents may fall come from a list of days that the
-// statement makes itself, each day's gap found through the till's index of its documents.
+// The same sums over the period's month and day summaries together with the documents
+// read as they are, one row each: the sums of sums are the sums. The days between which
+// documents may fall come from a list of days that the statement makes itself, each day's
+// gap found through the till's index of its documents. `tabela` is the summaries' name
+// after "resumo_mes_" and "resumo_dia_", `colunas` their columns that are summed again,
+// `colunasDoc` the same from a document `d` with `juncao` joined to it, and `resto` what
+// follows the union (aliased r).
+QString sobreOsResumos(const QString &tabela, const QString &colunas, const QString &colunasDoc, const QString &juncao,
+                       const QString &resto)
+{
+    const QString dias = QStringLiteral("SELECT %1 FROM resumo_dia_%2 WHERE posto = ? AND dia >= ? AND dia <= ?")
+                             .arg(colunas, tabela);
+    return QStringLiteral("WITH RECURSIVE lacunas(dia) AS (SELECT ? UNION ALL SELECT date(dia, '+1 day') FROM lacunas "
+                          "WHERE dia < ?) %1")
+        .arg(resto.arg(
+            QStringLiteral("(SELECT %1 FROM resumo_mes_%2 WHERE posto = ? AND mes >= ? AND mes <= ? "
+                           "UNION ALL %3 UNION ALL %3 "
+                           "UNION ALL SELECT %4 FROM lacunas JOIN docs d ON lacunas.dia <= ? "
+                           "AND (lacunas.dia < ? OR lacunas.dia >= ? OR substr(date(lacunas.dia, '+1 day'), 9) = '01') "
+                           "AND d.posto = ? AND %5 > lacunas.dia || ' 23:59:59' "
+                           "AND %5 < date(lacunas.dia, '+1 day') || ' 00:00:00' AND d.anulado = 0 %6 "
+                           "UNION ALL SELECT %4 FROM docs d %6 WHERE d.posto = ? AND d.anulado = 0 "
+                           "AND %5 > ? AND %5 <= ?) r")
+                .arg(colunas, tabela, dias, colunasDoc, dataHora(), juncao)));
+}
+
 const Instrucoes &instrucoesPorDias()
 {
     static const Instrucoes i = [] {
         const QString d = QStringLiteral("d.");
-        const QString taxas = listaColunas(COLUNAS_TAXAS, QString());
-        const QString somas = listaColunas(COLUNAS_SOMADAS, QString());
-        // Binds the first and the last day of the gaps.
-        const QString lacunas = QStringLiteral("WITH RECURSIVE lacunas(dia) AS (SELECT ? UNION ALL "
-                                               "SELECT date(dia, '+1 day') FROM lacunas WHERE dia < ?) ");
-        // The documents between two days, with `juncao` joined to them; binds the last day
-        // of the gaps and the till.
-        const auto entreDias = [](const QString &juncao) {
-            return QStringLiteral("lacunas JOIN docs d ON lacunas.dia <= ? AND d.posto = ? "
-                                  "AND %1 > lacunas.dia || ' 23:59:59' AND %1 < date(lacunas.dia, '+1 day') || ' 00:00:00' "
-                                  "AND d.anulado = 0 %2")
-                .arg(dataHora(), juncao);
-        };
-        // The documents after the summaries; binds the till, the last second read from the
-        // summaries and the period's end.
-        const auto depois = [](const QString &juncao) {
-            return QStringLiteral("docs d %2 WHERE d.posto = ? AND d.anulado = 0 AND %1 > ? AND %1 <= ?")
-                .arg(dataHora(), juncao);
-        };
-        const QString dias = QStringLiteral("posto = ? AND dia >= ? AND dia <= ?");
         Instrucoes r;
-        const QString colunasDoc = QStringLiteral("d.num_operador, %1, 1, %2")
-                                       .arg(listaColunas(COLUNAS_TAXAS, d), listaColunas(COLUNAS_SOMADAS, d));
-        r.documentos = lacunas
-                       + documentosPorOperador(
-                           QStringLiteral("(SELECT num_operador, %1, n, %2 FROM resumo_dia_documentos WHERE %3 "
-                                          "UNION ALL SELECT %4 FROM %5 UNION ALL SELECT %4 FROM %6) r")
-                               .arg(taxas, somas, dias, colunasDoc, entreDias(QString()), depois(QString())));
-        const QString pagamentos = QStringLiteral("JOIN doc_pagamentos p ON p.doc_id = d.id");
-        r.pagamentos = lacunas
-                       + QStringLiteral("SELECT r.metodo_label, SUM(r.n), COALESCE(SUM(r.valor), 0) FROM ("
-                                        "SELECT metodo_label, n, valor FROM resumo_dia_pagamentos WHERE %1 "
-                                        "UNION ALL SELECT p.metodo_label, 1, p.valor FROM %2 "
-                                        "UNION ALL SELECT p.metodo_label, 1, p.valor FROM %3) r "
-                                        "GROUP BY r.metodo_label ORDER BY SUM(r.valor) DESC")
-                             .arg(dias, entreDias(pagamentos), depois(pagamentos));
-        const QString linhas = QStringLiteral("JOIN doc_linhas l ON l.doc_id = d.id");
-        const QString artigosDosDias =
-            QStringLiteral("SELECT codigo, designacao, quantidade, valor FROM resumo_dia_artigos WHERE %1").arg(dias);
-        const QString colunasLinha = QStringLiteral("l.codigo, l.designacao, l.quantidade, l.valor");
-        r.linhas = lacunas
-                   + artigosPorCodigo(
-                       QStringLiteral("(SELECT codigo, designacao, quantidade, valor FROM resumo_mes_artigos "
-                                      "WHERE posto = ? AND mes >= ? AND mes <= ? UNION ALL %1 UNION ALL %1 "
-                                      "UNION ALL SELECT %2 FROM %3 UNION ALL SELECT %2 FROM %4) r")
-                           .arg(artigosDosDias, colunasLinha, entreDias(linhas), depois(linhas)));
+        r.documentos =
+            sobreOsResumos(QStringLiteral("documentos"),
+                           QStringLiteral("num_operador, %1, n, %2")
+                               .arg(listaColunas(COLUNAS_TAXAS, QString()), listaColunas(COLUNAS_SOMADAS, QString())),
+                           QStringLiteral("d.num_operador, %1, 1, %2")
+                               .arg(listaColunas(COLUNAS_TAXAS, d), listaColunas(COLUNAS_SOMADAS, d)),
+                           QString(), documentosPorOperador(QStringLiteral("%1")));
+        r.pagamentos = sobreOsResumos(QStringLiteral("pagamentos"), QStringLiteral("metodo_label, n, valor"),
+                                      QStringLiteral("p.metodo_label, 1, p.valor"),
+                                      QStringLiteral("JOIN doc_pagamentos p ON p.doc_id = d.id"),
+                                      QStringLiteral("SELECT r.metodo_label, SUM(r.n), COALESCE(SUM(r.valor), 0) FROM %1 "
+                                                     "GROUP BY r.metodo_label ORDER BY SUM(r.valor) DESC"));
+        r.linhas = sobreOsResumos(QStringLiteral("artigos"), QStringLiteral("codigo, designacao, quantidade, valor"),
+                                  QStringLiteral("l.codigo, l.designacao, l.quantidade, l.valor"),
+                                  QStringLiteral("JOIN doc_linhas l ON l.doc_id = d.id"),
+                                  QStringLiteral("SELECT CAST(r.codigo AS BLOB), CAST(r.designacao AS BLOB), r.quantidade, "
+                                                 "r.valor FROM %1"));
         return r;
     }();
     return i;
 }
 
-// One day from its summaries alone, which hold one row per group already; its articles
+// One day from its summary alone, which holds one row per group already; its articles
 // are read in the order of their totals from the summary's index, without grouping.
 const Instrucoes &instrucoesDeUmDia()
 {
@@ -286,6 +275,64 @@ const Instrucoes &instrucoesDo(const Periodo &p)
 QString textoDosBytes(const QVariant &bytes)
 {
     return QString::fromUtf8(bytes.toByteArray());
+}
+
+// The rows of `q` (code and designation as UTF-8 bytes, quantity, value) added up by
+// code, as the report's statement over the documents groups them: the greatest
+// designation (as bytes, as SQLite compares texts), largest total first, equal totals by
+// code from the last, no code after every code. The summaries give a few rows per
+// article, which SQLite's grouping and sorting would take longer to order than this.
+QList<VendaArtigo> artigosSomados(InstrucaoPreparada &q)
+{
+    struct Soma {
+        QVariant codigo;
+        QVariant designacao;
+        double quantidade = 0;
+        double valor = 0;
+    };
+    QList<Soma> somas;
+    QHash<QByteArray, int> porCodigo;
+    int semCodigo = -1;
+    while (q.next()) {
+        const QVariant codigo = q.value(0);
+        int indice = semCodigo;
+        if (!codigo.isNull()) {
+            const auto it = porCodigo.constFind(codigo.toByteArray());
+            indice = it == porCodigo.constEnd() ? -1 : *it;
+        }
+        if (indice < 0) {
+            indice = int(somas.size());
+            somas.append(Soma{codigo, QVariant(), 0, 0});
+            if (codigo.isNull())
+                semCodigo = indice;
+            else
+                porCodigo.insert(codigo.toByteArray(), indice);
+        }
+        Soma &s = somas[indice];
+        const QVariant designacao = q.value(1);
+        if (!designacao.isNull() && (s.designacao.isNull() || designacao.toByteArray() > s.designacao.toByteArray()))
+            s.designacao = designacao;
+        s.quantidade += q.value(2).toDouble();
+        s.valor += q.value(3).toDouble();
+    }
+    std::sort(somas.begin(), somas.end(), [](const Soma &a, const Soma &b) {
+        if (a.valor != b.valor)
+            return a.valor > b.valor;
+        if (a.codigo.isNull() || b.codigo.isNull())
+            return b.codigo.isNull() && !a.codigo.isNull();
+        return a.codigo.toByteArray() > b.codigo.toByteArray();
+    });
+    QList<VendaArtigo> artigos;
+    artigos.reserve(somas.size());
+    for (const Soma &s : std::as_const(somas)) {
+        VendaArtigo v;
+        v.codigo = textoDosBytes(s.codigo);
+        v.designacao = textoDosBytes(s.designacao);
+        v.qtd = s.quantidade;
+        v.total = arredondarCentimos(s.valor);
+        artigos << v;
+    }
+    return artigos;
 }
 
 // Each row is one group of (operator, the four slots' rates). The totals and the
@@ -367,14 +414,18 @@ Relatorio lerRelatorio(DatabaseManager *db, const Periodo &p)
         }
     }
     InstrucaoPreparada linhas(db, instrucoes.linhas);
-    if (consultarPeriodo(linhas, p.valoresArtigos(), QStringLiteral("vendas por artigo"))) {
-        while (linhas.next()) {
-            VendaArtigo v;
-            v.codigo = textoDosBytes(linhas.value(0));
-            v.designacao = textoDosBytes(linhas.value(1));
-            v.qtd = linhas.value(2).toDouble();
-            v.total = arredondarCentimos(linhas.value(3).toDouble());
-            r.vendasArtigos << v;
+    if (consultarPeriodo(linhas, p.valores(), QStringLiteral("vendas por artigo"))) {
+        if (p.porDias && !p.umDia) {
+            r.vendasArtigos = artigosSomados(linhas);
+        } else {
+            while (linhas.next()) {
+                VendaArtigo v;
+                v.codigo = textoDosBytes(linhas.value(0));
+                v.designacao = textoDosBytes(linhas.value(1));
+                v.qtd = linhas.value(2).toDouble();
+                v.total = arredondarCentimos(linhas.value(3).toDouble());
+                r.vendasArtigos << v;
+            }
         }
     }
     return r;
@@ -508,21 +559,25 @@ Periodo periodoDosDias(const QString &de, const QString &ate, int posto)
 
 // ---- Day summaries ---------------------------------------------------------------------
 // A store holds years of documents, and a month's report would add up tens of thousands
-// of them with their lines each time it is shown. The sums of each till's days are kept
-// instead: "resumo_dia_documentos", "resumo_dia_pagamentos" and "resumo_dia_artigos" hold
-// the groups of the documents whose date and time lie within a day's first and last
-// second, and "resumo_dias" marks the days whose groups are up to date (with their
-// articles or without them). "resumo_mes_artigos" holds a month's articles up to a day,
-// marked in "resumo_meses". A day is summed the first time a report reads it; the store's
-// triggers drop a day's mark whenever one of its documents, lines or payments is added,
-// changed, replaced or removed (by a sale, a restore, a clearing or any other program on
-// the file), so the next report sums that day again.
+// of them with their lines each time it is shown. Their sums are kept instead, per month
+// and per day of each till: "resumo_mes_documentos", "resumo_mes_pagamentos" and
+// "resumo_mes_artigos" hold the groups of a month's documents up to a day (all whose date
+// and time lie between the month's first second and that day's last), marked in
+// "resumo_meses"; "resumo_dia_documentos", "resumo_dia_pagamentos" and
+// "resumo_dia_artigos" hold those of a day, marked in "resumo_dias". A month is summed the
+// first time a report reads it whole, in one pass over its documents as a report of the
+// month would make; a day the first time a report reads it on its own (day by day, or at
+// the edges of a range). The store's triggers drop the mark of a day, and of its month
+// when the month's summary reaches that day, whenever one of the day's documents, lines or
+// payments is added, changed, replaced or removed (by a sale, a restore, a clearing or any
+// other program on the file), so the next report sums them again.
 //
-// A report reads the days from the first to the last that hold a document of the till
-// (and never after the till's day) from their summaries; the rare documents whose date and
-// time fall between two days ("2024-03-05 24:00:00", "2024-02-30 12:00:00") and those of
-// days still to come are read as they are. So every report counts exactly the documents
-// that its date-time bounds hold, and costs what its documents do, whatever its range.
+// A report reads only the days from the first to the last that hold a document of the
+// till in its range, and never after the till's day, from the summaries; the rare
+// documents whose date and time fall between two days ("2024-03-05 24:00:00", "2024-02-30
+// 12:00:00") outside a month's summary, and those of days still to come, are read as they
+// are. So every report counts exactly the documents that its date-time bounds hold, and
+// costs what they do, whatever its range.
 //
 // The marks are read, and what is missing summed, in one write transaction; a report then
 // reads the summaries in one snapshot of the store in which it finds them all up to date.
@@ -539,9 +594,11 @@ QString textoMes(const QDate &dia) { return dia.toString(QStringLiteral("yyyy-MM
 QString primeiroSegundo(const QDate &dia) { return textoDia(dia) + QStringLiteral(" 00:00:00"); }
 QString ultimoSegundo(const QDate &dia) { return textoDia(dia) + QStringLiteral(" 23:59:59"); }
 
-const QStringList TABELAS_DOS_RESUMOS = {QStringLiteral("resumo_dias"),           QStringLiteral("resumo_meses"),
-                                         QStringLiteral("resumo_dia_documentos"), QStringLiteral("resumo_dia_pagamentos"),
-                                         QStringLiteral("resumo_dia_artigos"),    QStringLiteral("resumo_mes_artigos")};
+const QStringList TABELAS_DOS_RESUMOS = {
+    QStringLiteral("resumo_dias"),           QStringLiteral("resumo_meses"),
+    QStringLiteral("resumo_dia_documentos"), QStringLiteral("resumo_dia_pagamentos"),
+    QStringLiteral("resumo_dia_artigos"),    QStringLiteral("resumo_mes_documentos"),
+    QStringLiteral("resumo_mes_pagamentos"), QStringLiteral("resumo_mes_artigos")};
 
 // The triggers' statements that drop the marks of the day of a document of till `posto`
 // with date-time text `dataHora` (SQL expressions), and of its month when the month's
@@ -573,25 +630,30 @@ QStringList estruturasDosResumos()
     const QString somas = listaColunas(COLUNAS_SOMADAS, QString());
     QStringList l = {
         QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_dias (posto INTEGER NOT NULL, dia TEXT NOT NULL, "
-                       "artigos INTEGER NOT NULL, PRIMARY KEY (posto, dia)) WITHOUT ROWID"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_dia_documentos (posto INTEGER NOT NULL, dia TEXT NOT NULL, "
-                       "num_operador INTEGER, %1, n INTEGER NOT NULL, %2)")
-            .arg(listaColunas(COLUNAS_TAXAS, QString(), "%1 REAL"), listaColunas(COLUNAS_SOMADAS, QString(), "%1 REAL")),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_dia_pagamentos (posto INTEGER NOT NULL, dia TEXT NOT NULL, "
-                       "metodo_label TEXT, n INTEGER NOT NULL, valor REAL)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_dia_artigos (posto INTEGER NOT NULL, dia TEXT NOT NULL, "
-                       "codigo TEXT, designacao TEXT, quantidade REAL, valor REAL)"),
+                       "PRIMARY KEY (posto, dia)) WITHOUT ROWID"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_meses (posto INTEGER NOT NULL, mes TEXT NOT NULL, "
                        "ate_dia TEXT NOT NULL, PRIMARY KEY (posto, mes)) WITHOUT ROWID"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_mes_artigos (posto INTEGER NOT NULL, mes TEXT NOT NULL, "
-                       "codigo TEXT, designacao TEXT, quantidade REAL, valor REAL)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_resumo_mes_artigos ON resumo_mes_artigos(posto, mes)"),
-        // A day's articles are read from the index alone, in the order of their totals.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_resumo_dia_artigos ON resumo_dia_artigos(posto, dia, valor, "
-                       "codigo, designacao, quantidade)"),
     };
-    for (const char *tabela : {"resumo_dia_documentos", "resumo_dia_pagamentos"})
-        l << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1 ON %1(posto, dia)").arg(QLatin1String(tabela));
+    for (const char *periodo : {"dia", "mes"}) {
+        const QString chave = QLatin1String(periodo);
+        l << QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_%1_documentos (posto INTEGER NOT NULL, %1 TEXT NOT NULL, "
+                            "num_operador INTEGER, %2, n INTEGER NOT NULL, %3)")
+                 .arg(chave, listaColunas(COLUNAS_TAXAS, QString(), "%1 REAL"),
+                      listaColunas(COLUNAS_SOMADAS, QString(), "%1 REAL"))
+          << QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_%1_pagamentos (posto INTEGER NOT NULL, %1 TEXT NOT NULL, "
+                            "metodo_label TEXT, n INTEGER NOT NULL, valor REAL)")
+                 .arg(chave)
+          << QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_%1_artigos (posto INTEGER NOT NULL, %1 TEXT NOT NULL, "
+                            "codigo TEXT, designacao TEXT, quantidade REAL, valor REAL)")
+                 .arg(chave);
+        for (const char *parte : {"documentos", "pagamentos", "artigos"}) {
+            // A day's articles are read from the index alone, in the order of their totals.
+            const bool ordenado = chave == QLatin1String("dia") && QByteArray(parte) == "artigos";
+            l << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_resumo_%1_%2 ON resumo_%1_%2(posto, %1%3)")
+                     .arg(chave, QLatin1String(parte),
+                          ordenado ? QStringLiteral(", valor, codigo, designacao, quantidade") : QString());
+        }
+    }
 
     // A document's own columns that a report reads, and its id, which its lines and
     // payments name.
@@ -647,44 +709,47 @@ QStringList estruturasDosResumos()
 // Structures that earlier versions kept for the summaries and that are no longer used.
 const QStringList ESTRUTURAS_ANTIGAS = {QStringLiteral("idx_docs_fora_de_forma")};
 
-// The statements that sum one day of a till anew, binding the till, the day, the till
-// again and the day's first and last second: the groups of the documents within the day.
-struct SomaDoDia {
-    QString documentos;
-    QString pagamentos;
-    QString artigos;
-};
-
-const SomaDoDia &instrucoesDeSomarUmDia()
+// The statements that sum a day or a month (`periodo` "dia" or "mes") of a till anew,
+// binding the till, the day or month, the till again and the first and last second of
+// its documents: the groups of the documents between them, as a report of those bounds
+// makes them.
+QStringList instrucoesDeSomar(const char *periodo)
 {
-    static const SomaDoDia s = [] {
-        const QString d = QStringLiteral("d.");
-        const QString taxas = listaColunas(COLUNAS_TAXAS, d);
-        const QString doDia = QStringLiteral("WHERE d.posto = ? AND d.anulado = 0 AND %1 >= ? AND %1 <= ?").arg(dataHora());
-        SomaDoDia r;
-        r.documentos = QStringLiteral("INSERT INTO resumo_dia_documentos (posto, dia, num_operador, %1, n, %2) "
-                                      "SELECT ?, ?, d.num_operador, %3, COUNT(*), %4 FROM docs d %5 "
-                                      "GROUP BY d.num_operador, %3")
-                           .arg(listaColunas(COLUNAS_TAXAS, QString()), listaColunas(COLUNAS_SOMADAS, QString()), taxas,
-                                listaColunas(COLUNAS_SOMADAS, d, "SUM(%1)"), doDia);
-        r.pagamentos = QStringLiteral("INSERT INTO resumo_dia_pagamentos (posto, dia, metodo_label, n, valor) "
-                                      "SELECT ?, ?, p.metodo_label, COUNT(*), SUM(p.valor) FROM docs d "
-                                      "JOIN doc_pagamentos p ON p.doc_id = d.id %1 GROUP BY p.metodo_label")
-                           .arg(doDia);
-        r.artigos = QStringLiteral("INSERT INTO resumo_dia_artigos (posto, dia, codigo, designacao, quantidade, valor) "
-                                   "SELECT ?, ?, l.codigo, MAX(l.designacao), SUM(l.quantidade), SUM(l.valor) FROM docs d "
-                                   "JOIN doc_linhas l ON l.doc_id = d.id %1 GROUP BY l.codigo")
-                        .arg(doDia);
-        return r;
-    }();
-    return s;
+    const QString d = QStringLiteral("d.");
+    const QString taxas = listaColunas(COLUNAS_TAXAS, d);
+    const QString chave = QLatin1String(periodo);
+    const QString doPeriodo = QStringLiteral("WHERE %1 GROUP BY").arg(condicaoVendas());
+    return {QStringLiteral("INSERT INTO resumo_%1_documentos (posto, %1, num_operador, %2, n, %3) "
+                           "SELECT ?, ?, d.num_operador, %4, COUNT(*), %5 FROM docs d %6 d.num_operador, %4")
+                .arg(chave, listaColunas(COLUNAS_TAXAS, QString()), listaColunas(COLUNAS_SOMADAS, QString()), taxas,
+                     listaColunas(COLUNAS_SOMADAS, d, "SUM(%1)"), doPeriodo),
+            QStringLiteral("INSERT INTO resumo_%1_pagamentos (posto, %1, metodo_label, n, valor) "
+                           "SELECT ?, ?, p.metodo_label, COUNT(*), SUM(p.valor) FROM docs d "
+                           "JOIN doc_pagamentos p ON p.doc_id = d.id %2 p.metodo_label")
+                .arg(chave, doPeriodo),
+            QStringLiteral("INSERT INTO resumo_%1_artigos (posto, %1, codigo, designacao, quantidade, valor) "
+                           "SELECT ?, ?, l.codigo, MAX(l.designacao), SUM(l.quantidade), SUM(l.valor) FROM docs d "
+                           "JOIN doc_linhas l ON l.doc_id = d.id %2 l.codigo")
+                .arg(chave, doPeriodo)};
 }
 
-// Runs each of `passos` (a statement and its values) in turn; false with the reason in
-// *erro at the first that fails.
-bool correrTodos(DatabaseManager *db, const QList<QPair<QString, QVariantList>> &passos, QString *erro)
+// Sums a day or a month (`periodo` "dia" or "mes", key `chave`) of till `posto` anew,
+// its documents from `de` to `ate` (date-time texts), and marks it with `marca`, inside
+// the caller's transaction. False with the reason in *erro.
+bool somar(DatabaseManager *db, const char *periodo, int posto, const QString &chave, const QString &de,
+           const QString &ate, const QString &marca, const QVariantList &valoresDaMarca, QString *erro)
 {
-    for (const auto &passo : passos) {
+    static const QStringList somarDia = instrucoesDeSomar("dia");
+    static const QStringList somarMes = instrucoesDeSomar("mes");
+    const QString nome = QLatin1String(periodo);
+    QList<QPair<QString, QVariantList>> passos;
+    for (const char *parte : {"documentos", "pagamentos", "artigos"})
+        passos << qMakePair(QStringLiteral("DELETE FROM resumo_%1_%2 WHERE posto = ? AND %1 = ?").arg(nome, QLatin1String(parte)),
+                            QVariantList{posto, chave});
+    for (const QString &sql : nome == QLatin1String("dia") ? somarDia : somarMes)
+        passos << qMakePair(sql, QVariantList{posto, chave, posto, de, ate});
+    passos << qMakePair(marca, valoresDaMarca);
+    for (const auto &passo : std::as_const(passos)) {
         InstrucaoPreparada q(db, passo.first);
         if (!q.correr(passo.second)) {
             *erro = q.erro();
@@ -694,33 +759,20 @@ bool correrTodos(DatabaseManager *db, const QList<QPair<QString, QVariantList>> 
     return true;
 }
 
-// Sums day `dia` of till `posto` anew and marks it, inside the caller's transaction: its
-// documents and payments (unless `soArtigos`) and its articles (when `comArtigos`). False
-// with the reason in *erro.
-bool somarDia(DatabaseManager *db, int posto, const QDate &dia, bool comArtigos, bool soArtigos, QString *erro)
+bool somarDia(DatabaseManager *db, int posto, const QDate &dia, QString *erro)
 {
     const QString texto = textoDia(dia);
-    const QVariantList doDia = {posto, texto};
-    const QVariantList valores = {posto, texto, posto, primeiroSegundo(dia), ultimoSegundo(dia)};
-    const SomaDoDia &soma = instrucoesDeSomarUmDia();
-    const QString apagar = QStringLiteral("DELETE FROM %1 WHERE posto = ? AND dia = ?");
-    QList<QPair<QString, QVariantList>> passos;
-    if (!soArtigos)
-        passos << qMakePair(apagar.arg(QLatin1String("resumo_dia_documentos")), doDia)
-               << qMakePair(apagar.arg(QLatin1String("resumo_dia_pagamentos")), doDia)
-               << qMakePair(soma.documentos, valores) << qMakePair(soma.pagamentos, valores);
-    passos << qMakePair(apagar.arg(QLatin1String("resumo_dia_artigos")), doDia);
-    if (comArtigos)
-        passos << qMakePair(soma.artigos, valores);
-    passos << qMakePair(QStringLiteral("INSERT OR REPLACE INTO resumo_dias (posto, dia, artigos) VALUES (?, ?, ?)"),
-                        QVariantList{posto, texto, comArtigos ? 1 : 0});
-    return correrTodos(db, passos, erro);
+    return somar(db, "dia", posto, texto, primeiroSegundo(dia), ultimoSegundo(dia),
+                 QStringLiteral("INSERT OR REPLACE INTO resumo_dias (posto, dia) VALUES (?, ?)"), {posto, texto}, erro);
 }
 
-// The last day of the month of `dia`.
-QDate fimDoMes(const QDate &dia)
+// The month beginning `mes`, up to day `ateDia`.
+bool somarMes(DatabaseManager *db, int posto, const QDate &mes, const QDate &ateDia, QString *erro)
 {
-    return QDate(dia.year(), dia.month(), dia.daysInMonth());
+    const QString texto = textoMes(mes);
+    return somar(db, "mes", posto, texto, primeiroSegundo(mes), ultimoSegundo(ateDia),
+                 QStringLiteral("INSERT OR REPLACE INTO resumo_meses (posto, mes, ate_dia) VALUES (?, ?, ?)"),
+                 {posto, texto, textoDia(ateDia)}, erro);
 }
 
 // The last day that the summary of the month beginning `mes` covers: the month's end, or
@@ -728,7 +780,7 @@ QDate fimDoMes(const QDate &dia)
 // their month standing.
 QDate fimResumido(const QDate &mes, const QDate &hoje)
 {
-    return std::min(fimDoMes(mes), hoje.addDays(-1));
+    return std::min(QDate(mes.year(), mes.month(), mes.daysInMonth()), hoje.addDays(-1));
 }
 
 // What the summaries serve of a report of the days `inicio` to `fim` of till `posto`, on
@@ -738,25 +790,19 @@ struct Plano {
     QDate inicio;
     QDate fim;
     QDate hoje;
-    // The days read from their summaries: from the first to the last day of the period
+    // The days that the summaries serve: from the first to the last day of the period
     // that holds a document of the till, never after `hoje`; none when `de` is invalid.
     QDate de;
     QDate ate;
-    // The whole months (their first days) whose articles come from their summaries; none
-    // when `mesDe` is invalid. The last covers up to `mesesAte`.
+    // The months (their first days) read whole from their summaries, the last up to
+    // `mesesAte`; none when `mesDe` is invalid. The other days are read from their own.
     QDate mesDe;
     QDate mesAte;
     QDate mesesAte;
-    // Every day's articles come from the day's own summary (the day-by-day report).
-    bool artigosDosDias = false;
 
     bool vazio() const { return !de.isValid(); }
     bool comMeses() const { return mesDe.isValid(); }
-    // Whether the articles of day `dia` are read from its own summary.
-    bool artigosDoDia(const QDate &dia) const
-    {
-        return artigosDosDias || !comMeses() || dia < mesDe || dia > mesesAte;
-    }
+    bool doMes(const QDate &dia) const { return comMeses() && dia >= mesDe && dia <= mesesAte; }
 };
 
 // The last day among `de` to `ate` whose first second is not after the date-time text
@@ -791,15 +837,15 @@ bool documentoExtremo(DatabaseManager *db, int posto, const QString &de, const Q
     return true;
 }
 
-bool planear(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, const QDate &hoje,
-             bool artigosDosDias, Plano *p, QString *erro)
+// The plan of a report; with `porDia`, every day is read on its own (day by day).
+bool planear(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, const QDate &hoje, bool porDia,
+             Plano *p, QString *erro)
 {
     *p = Plano();
     p->posto = posto;
     p->inicio = inicio;
     p->fim = fim;
     p->hoje = hoje;
-    p->artigosDosDias = artigosDosDias;
     QString primeiro, ultimo;
     if (!documentoExtremo(db, posto, primeiroSegundo(inicio), ultimoSegundo(fim), false, &primeiro, erro)
         || !documentoExtremo(db, posto, primeiroSegundo(inicio), ultimoSegundo(fim), true, &ultimo, erro))
@@ -812,8 +858,10 @@ bool planear(DatabaseManager *db, int posto, const QDate &inicio, const QDate &f
         return true;
     p->de = de;
     p->ate = ate;
+    if (porDia)
+        return true;
     // The months that begin within the period, meet those days and are summed up to a day
-    // within the period; only the current one can end before its last day.
+    // within the period; only the current one ends before its last day.
     QDate mes(inicio.year(), inicio.month(), 1);
     if (mes < inicio)
         mes = mes.addMonths(1);
@@ -830,13 +878,13 @@ bool planear(DatabaseManager *db, int posto, const QDate &inicio, const QDate &f
     return true;
 }
 
-// What the summaries of a plan lack, as the store stands.
+// What the summaries of a plan lack, as the store stands: the days read on their own
+// without a mark, and the months whose summary is missing or covers other days.
 struct Faltas {
-    QList<QDate> dias;    // days without a summary
-    QList<QDate> artigos; // days whose summary lacks the articles that the plan reads
-    QList<QDate> meses;   // months (first days) whose summary is missing or covers other days
+    QList<QDate> dias;
+    QList<QDate> meses;
 
-    bool nenhuma() const { return dias.isEmpty() && artigos.isEmpty() && meses.isEmpty(); }
+    bool nenhuma() const { return dias.isEmpty() && meses.isEmpty(); }
 };
 
 bool faltasDoPlano(DatabaseManager *db, const Plano &p, Faltas *f, QString *erro)
@@ -844,23 +892,19 @@ bool faltasDoPlano(DatabaseManager *db, const Plano &p, Faltas *f, QString *erro
     *f = Faltas();
     if (p.vazio())
         return true;
-    QHash<QString, bool> marcas; // day -> its summary has its articles
+    QSet<QString> marcados;
     {
-        InstrucaoPreparada q(db, QStringLiteral("SELECT dia, artigos FROM resumo_dias WHERE posto = ? AND dia >= ? "
-                                                "AND dia <= ?"));
+        InstrucaoPreparada q(db, QStringLiteral("SELECT dia FROM resumo_dias WHERE posto = ? AND dia >= ? AND dia <= ?"));
         if (!q.correr({p.posto, textoDia(p.de), textoDia(p.ate)})) {
             *erro = q.erro();
             return false;
         }
         while (q.next())
-            marcas.insert(q.value(0).toString(), q.value(1).toInt() != 0);
+            marcados.insert(q.value(0).toString());
     }
     for (QDate dia = p.de; dia <= p.ate; dia = dia.addDays(1)) {
-        const auto marca = marcas.constFind(textoDia(dia));
-        if (marca == marcas.constEnd())
+        if (!p.doMes(dia) && !marcados.contains(textoDia(dia)))
             f->dias << dia;
-        else if (!*marca && p.artigosDoDia(dia))
-            f->artigos << dia;
     }
     if (!p.comMeses())
         return true;
@@ -880,86 +924,42 @@ bool faltasDoPlano(DatabaseManager *db, const Plano &p, Faltas *f, QString *erro
     return true;
 }
 
-// Sums the articles of the month beginning `mes` anew, up to the day its summary covers,
-// and marks it, inside the caller's transaction: from its days' summaries when those of
-// all its days with documents hold their articles (as the day-by-day report leaves them),
-// else in one pass over its documents' lines. False with the reason in *erro.
-bool somarMes(DatabaseManager *db, const Plano &p, const QDate &mes, QString *erro)
-{
-    const QDate cobre = fimResumido(mes, p.hoje);
-    const QString textoDoMes = textoMes(mes);
-    const QDate primeiro = std::max(mes, p.de);
-    const QDate ultimo = std::min(cobre, p.ate);
-    bool dosDias = ultimo < primeiro;
-    if (!dosDias) {
-        InstrucaoPreparada q(db, QStringLiteral("SELECT COUNT(*) FROM resumo_dias WHERE posto = ? AND dia >= ? "
-                                                "AND dia <= ? AND artigos = 1"));
-        if (!q.correr({p.posto, textoDia(primeiro), textoDia(ultimo)}) || !q.next()) {
-            *erro = q.erro();
-            return false;
-        }
-        dosDias = q.value(0).toLongLong() == primeiro.daysTo(ultimo) + 1;
-    }
-    const QString inserir = QStringLiteral("INSERT INTO resumo_mes_artigos (posto, mes, codigo, designacao, quantidade, "
-                                           "valor) ");
-    QPair<QString, QVariantList> somar;
-    if (dosDias)
-        somar = qMakePair(inserir + QStringLiteral("SELECT posto, ?, codigo, MAX(designacao), SUM(quantidade), SUM(valor) "
-                                                   "FROM resumo_dia_artigos WHERE posto = ? AND dia >= ? AND dia <= ? "
-                                                   "GROUP BY codigo"),
-                          QVariantList{textoDoMes, p.posto, textoDia(mes), textoDia(cobre)});
-    else
-        somar = qMakePair(
-            QStringLiteral("WITH RECURSIVE dias(dia) AS (SELECT ? UNION ALL SELECT date(dia, '+1 day') FROM dias "
-                           "WHERE dia < ?) ")
-                + inserir
-                + QStringLiteral("SELECT ?, ?, l.codigo, MAX(l.designacao), SUM(l.quantidade), SUM(l.valor) FROM dias "
-                                 "JOIN docs d ON d.posto = ? AND %1 >= dias.dia || ' 00:00:00' "
-                                 "AND %1 <= dias.dia || ' 23:59:59' JOIN doc_linhas l ON l.doc_id = d.id "
-                                 "WHERE d.anulado = 0 GROUP BY l.codigo")
-                      .arg(dataHora()),
-            QVariantList{textoDia(mes), textoDia(cobre), p.posto, textoDoMes, p.posto});
-    return correrTodos(db,
-                       {qMakePair(QStringLiteral("DELETE FROM resumo_mes_artigos WHERE posto = ? AND mes = ?"),
-                                  QVariantList{p.posto, textoDoMes}),
-                        somar,
-                        qMakePair(QStringLiteral("INSERT OR REPLACE INTO resumo_meses (posto, mes, ate_dia) "
-                                                 "VALUES (?, ?, ?)"),
-                                  QVariantList{p.posto, textoDoMes, textoDia(cobre)})},
-                       erro);
-}
-
 // Sums what the summaries of a report lack, in one write transaction in which the plan
-// and the marks are read again: what another program wrote before it is in the sums. The
-// months are summed after their days. False when the store is busy with another
-// program's write (not waited for) or a statement fails, which is logged.
-bool somarEmFalta(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, const QDate &hoje,
-                  bool artigosDosDias)
+// and the marks are read again: what another program wrote before it is in the sums.
+// False when the store is busy with another program's write (not waited for) or a
+// statement fails, which is logged.
+bool somarEmFalta(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, const QDate &hoje, bool porDia)
 {
     bool iniciada = false;
     QString erro;
+    // Sums need not reach the disk at their commit: lost in a power cut, they are taken
+    // again from the documents, and the next sale's commit brings them to the disk with
+    // its own (the store's log is written in order).
+    QSqlQuery pragma(db->baseDados());
+    const QString sincronia = pragma.exec(QStringLiteral("PRAGMA synchronous")) && pragma.next()
+                                  ? pragma.value(0).toString()
+                                  : QString();
+    pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     const bool ok = db->emTransacaoSemEsperar(
         [&](QString *e) {
             iniciada = true;
             Plano p;
             Faltas f;
-            if (!planear(db, posto, inicio, fim, hoje, artigosDosDias, &p, e) || !faltasDoPlano(db, p, &f, e))
+            if (!planear(db, posto, inicio, fim, hoje, porDia, &p, e) || !faltasDoPlano(db, p, &f, e))
                 return false;
             for (const QDate &dia : std::as_const(f.dias)) {
-                if (!somarDia(db, posto, dia, p.artigosDoDia(dia), false, e))
-                    return false;
-            }
-            for (const QDate &dia : std::as_const(f.artigos)) {
-                if (!somarDia(db, posto, dia, true, true, e))
+                if (!somarDia(db, posto, dia, e))
                     return false;
             }
             for (const QDate &mes : std::as_const(f.meses)) {
-                if (!somarMes(db, p, mes, e))
+                if (!somarMes(db, posto, mes, fimResumido(mes, hoje), e))
                     return false;
             }
             return true;
         },
         &erro);
+    if (!sincronia.isEmpty())
+        pragma.exec(QStringLiteral("PRAGMA synchronous = %1").arg(sincronia.toInt()));
     if (!ok && iniciada)
         avisar(QStringLiteral("resumos dos dias"), erro);
     return ok;
@@ -1003,7 +1003,7 @@ private:
 // when needed; with no plan when they cannot be (another program writing, a transaction
 // of the caller's, a failure): `ler` then reads the documents themselves.
 template<typename Ler>
-auto comResumos(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, bool artigosDosDias, Ler ler)
+auto comResumos(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, bool porDia, Ler ler)
 {
     const QDate hoje = db->agoraLocal().date();
     // A second look only after summing: another program that writes between the sums and
@@ -1013,7 +1013,7 @@ auto comResumos(DatabaseManager *db, int posto, const QDate &inicio, const QDate
         Plano plano;
         Faltas faltas;
         QString erro;
-        if (!planear(db, posto, inicio, fim, hoje, artigosDosDias, &plano, &erro)
+        if (!planear(db, posto, inicio, fim, hoje, porDia, &plano, &erro)
             || !faltasDoPlano(db, plano, &faltas, &erro)) {
             avisar(QStringLiteral("resumos dos dias"), erro);
             break;
@@ -1023,7 +1023,7 @@ auto comResumos(DatabaseManager *db, int posto, const QDate &inicio, const QDate
         if (!leitura.dePropria() || vez > 0)
             break;
         leitura.terminar();
-        if (!somarEmFalta(db, posto, inicio, fim, hoje, artigosDosDias))
+        if (!somarEmFalta(db, posto, inicio, fim, hoje, porDia))
             break;
     }
     Leitura leitura(db);
@@ -1038,12 +1038,12 @@ Periodo periodoDoPlano(const Plano &p)
     if (p.vazio())
         return r;
     r.porDias = true;
-    r.diaDe = textoDia(p.de);
-    r.diaAte = textoDia(p.ate);
-    r.lacunaDe = r.diaDe;
+    r.lacunaDe = textoDia(p.de);
     r.lacunaAte = textoDia(p.ate.addDays(-1));
-    r.foraDe = ultimoSegundo(p.ate);
-    r.antesDe = r.diaDe;
+    // A month's summary holds its documents up to its last second read, also those after
+    // the last day with documents.
+    r.foraDe = ultimoSegundo(p.comMeses() ? std::max(p.ate, p.mesesAte) : p.ate);
+    r.antesDe = textoDia(p.de);
     // A range of days or months with nothing in it.
     const QString nada = QStringLiteral("9"), nadaFim = QStringLiteral("0");
     if (p.comMeses()) {
@@ -1051,11 +1051,13 @@ Periodo periodoDoPlano(const Plano &p)
         r.mesAte = textoMes(p.mesAte);
         r.antesAte = textoDia(p.mesDe.addDays(-1));
         r.depoisDe = textoDia(p.mesesAte.addDays(1));
-        r.depoisAte = r.diaAte;
+        r.depoisAte = textoDia(p.ate);
+        r.mesInicio = textoDia(p.mesDe);
+        r.mesFim = textoDia(p.mesesAte);
     } else {
-        r.mesDe = r.depoisDe = nada;
+        r.mesDe = r.depoisDe = r.mesInicio = r.mesFim = nada;
         r.mesAte = r.depoisAte = nadaFim;
-        r.antesAte = r.diaAte;
+        r.antesAte = textoDia(p.ate);
     }
     return r;
 }
@@ -1065,7 +1067,7 @@ Periodo periodoDeUmDia(int posto, const QString &dia)
 {
     Periodo p = periodoDosDias(dia, dia, posto);
     p.porDias = p.umDia = true;
-    p.diaDe = dia;
+    p.antesDe = dia;
     return p;
 }
 
@@ -1088,12 +1090,12 @@ QStringList diasDosResumos(DatabaseManager *db, const Plano &p)
 QList<QDate> diasComDocumentos(DatabaseManager *db, int posto, const QDate &de, const QDate &ate)
 {
     QList<QDate> dias;
+    if (ate < de)
+        return dias;
     const QString sql = QStringLiteral("SELECT %1 FROM docs d WHERE d.posto = ? AND %1 %2 ? AND %1 <= ? "
                                        "ORDER BY %1 LIMIT 1");
     InstrucaoPreparada desde(db, sql.arg(dataHora(), QStringLiteral(">=")));
     InstrucaoPreparada depois(db, sql.arg(dataHora(), QStringLiteral(">")));
-    if (ate < de)
-        return dias;
     const QString fim = ultimoSegundo(ate);
     QString limite = primeiroSegundo(de);
     bool incluido = true;

@@ -529,8 +529,8 @@ void TstRelatorios::resumosSeguemCadaAlteracao()
     QFETCH(int, docsDoMes);
     const QString de = QStringLiteral("2024-03-01"), ate = QStringLiteral("2024-03-31");
     QCOMPARE(t->db()->relatorioVendasQml(de, ate).value(QStringLiteral("nDocs")).toInt(), 9);
-    // The days from the first to the last that hold a document (4 to 7 March) are summed.
-    QCOMPARE(t->valor(QStringLiteral("SELECT COUNT(*) FROM resumo_dias")).toInt(), 4);
+    QCOMPARE(t->valor(QStringLiteral("SELECT ate_dia FROM resumo_meses WHERE mes = '2024-03'")).toString(),
+             QStringLiteral("2024-03-31"));
     t->db()->relatorioVendasQml(dia, dia);
 
     for (const QString &sql : alteracoes)
