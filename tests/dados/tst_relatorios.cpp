@@ -6,8 +6,10 @@
 #include "app/dinheiro.h"
 #include "support/bdteste.h"
 #include "support/manutencaoteste.h"
+#include "support/segundoprograma.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -182,6 +184,15 @@ private Q_SLOTS:
     void resumosSeguemCadaAlteracao();
     void resumosIguaisAosDocumentos();
     void gatilhoEmFaltaRefeitoAoAbrir();
+    void estruturaDeOutraVersaoRefeitaAoAbrir_data();
+    void estruturaDeOutraVersaoRefeitaAoAbrir();
+    void somaNaoEsperaPorOutroPrograma_data();
+    void somaNaoEsperaPorOutroPrograma();
+    void resumosSeguemOutraLigacao_data();
+    void resumosSeguemOutraLigacao();
+    void diaQueNaoExiste_data();
+    void diaQueNaoExiste();
+    void periodoAteAoFuturo();
 
     void reciboFechoMapa();
     void recibosAberturaEMovimento();
@@ -649,6 +660,252 @@ void TstRelatorios::gatilhoEmFaltaRefeitoAoAbrir()
     QVERIFY2(quarta.contains(QStringLiteral("AGU Água 1 1.00")), qPrintable(quarta));
 }
 
+void TstRelatorios::estruturaDeOutraVersaoRefeitaAoAbrir_data()
+{
+    QTest::addColumn<QStringList>("alteracoes");
+    QTest::addColumn<QString>("verificacao"); // a query that gives 1 once the store is current
+    QTest::addColumn<bool>("esquecidos");     // the summaries kept before are forgotten
+    QTest::newRow("sem alteração") << QStringList()
+                                   << "SELECT COUNT(*) FROM resumo_meses WHERE mes = '2024-03'" << false;
+    // An earlier version marked a month without the last day its summary covers.
+    QTest::newRow("marcas dos meses sem o último dia")
+        << QStringList{"DROP TABLE resumo_meses",
+                       "CREATE TABLE resumo_meses (posto INTEGER NOT NULL, mes TEXT NOT NULL, "
+                       "PRIMARY KEY (posto, mes)) WITHOUT ROWID",
+                       "INSERT INTO resumo_meses VALUES (1, '2024-03')"}
+        << "SELECT COUNT(*) FROM pragma_table_info('resumo_meses') WHERE name = 'ate_dia'" << true;
+    // A trigger of an earlier version that a change of a document's id went past.
+    QTest::newRow("gatilho sem o id")
+        << QStringList{"DROP TRIGGER resumo_docs_alterado",
+                       "CREATE TRIGGER resumo_docs_alterado AFTER UPDATE OF posto, d_doc ON docs BEGIN "
+                       "DELETE FROM resumo_dias WHERE posto = NEW.posto; END"}
+        << "SELECT COUNT(*) FROM sqlite_master WHERE name = 'resumo_docs_alterado' AND sql LIKE '%OF id, posto%'"
+        << true;
+    QTest::newRow("índice de outra versão")
+        << QStringList{"CREATE INDEX idx_docs_fora_de_forma ON docs(posto, (d_doc || ' ' || h_doc)) "
+                       "WHERE NOT (date(d_doc) IS d_doc)"}
+        << "SELECT COUNT(*) = 0 FROM sqlite_master WHERE name = 'idx_docs_fora_de_forma'" << true;
+}
+
+// A store left by another version of the program, whose summaries' tables, triggers or
+// indexes differ from this one's by more than their names, gets them as this version
+// makes them at the next open, and the summaries kept meanwhile are summed again; a store
+// that has them all is left as it is.
+void TstRelatorios::estruturaDeOutraVersaoRefeitaAoAbrir()
+{
+    QFETCH(QStringList, alteracoes);
+    QFETCH(QString, verificacao);
+    QFETCH(bool, esquecidos);
+    const QString de = QStringLiteral("2024-03-01"), ate = QStringLiteral("2024-03-31");
+    QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
+    for (const QString &sql : alteracoes)
+        QVERIFY2(t->sql(sql), qPrintable(sql));
+    QVERIFY(t->db()->ligarSqlite(t->caminho()));
+    QCOMPARE(t->valor(verificacao).toInt(), 1);
+    QCOMPARE(t->valor(QStringLiteral("SELECT COUNT(*) FROM resumo_mes_artigos")).toInt() == 0, esquecidos);
+    QVERIFY(t->sql(QStringLiteral("UPDATE docs SET id = 50 WHERE id = 10")));
+    QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
+}
+
+void TstRelatorios::somaNaoEsperaPorOutroPrograma_data()
+{
+    QTest::addColumn<QString>("lidoAntes");   // the month read first ("2024-02" or "2024-03")
+    QTest::addColumn<QDateTime>("relogioAntes");
+    QTest::addColumn<QDateTime>("relogio");   // while the other program writes, and after
+    QTest::addColumn<QString>("escrita");     // its statements, one a line
+    QTest::addColumn<int>("docsAntes");       // March's documents before its commit
+    QTest::addColumn<int>("docsDepois");      // and after
+    const QString tosta = QStringLiteral(
+        "INSERT INTO docs (id, tipo_doc, posto, numero, d_doc, h_doc, num_operador, tot_liquido, tot_iva, tot_valor, "
+        "doc_serie, doc_type, suj_taxa1, suj_valor1, suj_iva1) VALUES (%1, 1, 1, %1, '%2', '%3', 502, 2.85, 0.65, "
+        "3.50, 'A2024', 'FS', 23, 2.85, 0.65)\n"
+        "INSERT INTO doc_linhas (doc_id, linha_f, codigo, designacao, quantidade, valor) "
+        "VALUES (%1, 1, 'TOS', 'Tosta', 1, 3.50)\n"
+        "INSERT INTO doc_pagamentos (doc_id, metodo_cod, metodo_label, valor) VALUES (%1, 2, 'CASH', 3.50)\n");
+    // The till's day has turned: March is summed up to its last day, whose summary is
+    // there, while another till commits a sale of that day's last second.
+    QTest::newRow("venda do último segundo do mês noutro posto")
+        << "2024-03" << QDateTime(QDate(2024, 3, 31), QTime(23, 50)) << QDateTime(QDate(2024, 4, 1), QTime(0, 5))
+        << tosta.arg(31).arg(QLatin1String("2024-03-31"), QLatin1String("23:59:59")) << 10 << 11;
+    // A history restore: the summaries forgotten, documents written and one gone.
+    QTest::newRow("restauro do histórico")
+        << "2024-02" << QDateTime(QDate(2024, 4, 10), QTime(12, 0)) << QDateTime(QDate(2024, 4, 10), QTime(12, 0))
+        << QStringLiteral("DELETE FROM resumo_dias\nDELETE FROM resumo_meses\nDELETE FROM resumo_dia_artigos\n"
+                          "DELETE FROM resumo_mes_artigos\nDELETE FROM doc_linhas WHERE doc_id = 9\n"
+                          "DELETE FROM docs WHERE id = 9\n")
+               + tosta.arg(32).arg(QLatin1String("2024-03-12"), QLatin1String("09:00:00"))
+               + tosta.arg(33).arg(QLatin1String("2024-03-31"), QLatin1String("23:59:59"))
+        << 10 << 11;
+}
+
+// While another program holds the store's write lock, a report does not wait for it: it
+// reads the documents as they stand and sums nothing. What that program then writes is in
+// the next report, which sums again: no month is summed from a day's sums that its commit
+// made stale, whenever it comes.
+void TstRelatorios::somaNaoEsperaPorOutroPrograma()
+{
+    QFETCH(QString, lidoAntes);
+    QFETCH(QDateTime, relogioAntes);
+    QFETCH(QDateTime, relogio);
+    QFETCH(QString, escrita);
+    QFETCH(int, docsAntes);
+    QFETCH(int, docsDepois);
+    const QString de = QStringLiteral("2024-03-01"), ate = QStringLiteral("2024-03-31");
+    // A sale of the month's last day, which its summary holds.
+    QVERIFY(t->sql(QStringLiteral("INSERT INTO docs (id, tipo_doc, posto, numero, d_doc, h_doc, num_operador, "
+                                  "tot_liquido, tot_iva, tot_valor, doc_serie, doc_type, suj_taxa1, suj_valor1, suj_iva1) "
+                                  "VALUES (30, 1, 1, 30, '2024-03-31', '12:00:00', 501, 2.85, 0.65, 3.50, 'A2024', 'FS', "
+                                  "23, 2.85, 0.65)")));
+    QVERIFY(t->sql(QStringLiteral("INSERT INTO doc_linhas (doc_id, linha_f, codigo, designacao, quantidade, valor) "
+                                  "VALUES (30, 1, 'TOS', 'Tosta', 1, 3.50)")));
+    t->db()->definirRelogio([relogioAntes] { return relogioAntes; });
+    const QDate mes = QDate::fromString(lidoAntes + QStringLiteral("-01"), Qt::ISODate);
+    QCOMPARE(relatorioDiferenteDosDocumentos(*t, mes.toString(Qt::ISODate),
+                                             mes.addMonths(1).addDays(-1).toString(Qt::ISODate)),
+             QString());
+    t->db()->definirRelogio([relogio] { return relogio; });
+
+    SegundoPrograma outro(QStringLiteral("escritor"), t->caminho(),
+                          {{QStringLiteral("POS_SEGUNDO_ESPERA"), QStringLiteral("2500")},
+                           {QStringLiteral("POS_SEGUNDO_SQL"), escrita}});
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+    QElapsedTimer espera;
+    espera.start();
+    const QVariantMap durante = t->db()->relatorioVendasQml(de, ate);
+    const QVariantList diario = t->db()->relatorioVendasDiarioQml(de, ate);
+    QVERIFY2(espera.elapsed() < 1500, qPrintable(QString::number(espera.elapsed())));
+    QCOMPARE(durante.value(QStringLiteral("nDocs")).toInt(), docsAntes);
+    QCOMPARE(diario.size(), 4);
+    QCOMPARE(outro.esperarFim(), 0);
+
+    QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
+    QCOMPARE(t->db()->relatorioVendasQml(de, ate).value(QStringLiteral("nDocs")).toInt(), docsDepois);
+    // The month is summed again, now that the store is free.
+    QCOMPARE(t->valor(QStringLiteral("SELECT ate_dia FROM resumo_meses WHERE posto = 1 AND mes = '2024-03'")).toString(),
+             ate);
+}
+
+void TstRelatorios::resumosSeguemOutraLigacao_data()
+{
+    QTest::addColumn<QString>("escrita");
+    // Line 12 is doc 10's (6 March), 13 doc 11's (6 March), 14 doc 9's (7 March);
+    // payment 9 is doc 10's.
+    QTest::newRow("documento substituído com outro dia")
+        << "INSERT OR REPLACE INTO docs (id, tipo_doc, posto, numero, d_doc, h_doc, num_operador, tot_liquido, "
+           "tot_iva, tot_valor, doc_serie, doc_type, suj_taxa1, suj_valor1, suj_iva1) VALUES (10, 1, 1, 8, "
+           "'2024-03-20', '10:00:00', 501, 20.00, 4.60, 24.60, 'A2024', 'FS', 23, 20.00, 4.60)";
+    QTest::newRow("documento substituído pelo uid")
+        << "INSERT OR REPLACE INTO docs (id, tipo_doc, posto, numero, d_doc, h_doc, num_operador, tot_liquido, "
+           "tot_iva, tot_valor, doc_serie, doc_type, uid) VALUES (40, 1, 1, 40, '2024-03-21', '10:00:00', 502, "
+           "4.07, 0.93, 5.00, 'A2024', 'FS', 'uid-11')";
+    QTest::newRow("linha substituída noutro documento")
+        << "INSERT OR REPLACE INTO doc_linhas (id, doc_id, linha_f, codigo, designacao, quantidade, valor) "
+           "VALUES (12, 9, 2, 'CAF', 'Café', 3, 3.30)";
+    QTest::newRow("pagamento substituído noutro documento")
+        << "INSERT OR REPLACE INTO doc_pagamentos (id, doc_id, metodo_cod, metodo_label, valor) "
+           "VALUES (9, 9, 1, 'MB', 24.60)";
+    QTest::newRow("id do documento mudado") << "UPDATE docs SET id = 50 WHERE id = 10";
+    QTest::newRow("documento que toma o id de outro") << "UPDATE OR REPLACE docs SET id = 11 WHERE id = 9";
+    QTest::newRow("linha que toma o id de outra") << "UPDATE OR REPLACE doc_linhas SET id = 13 WHERE id = 14";
+}
+
+// A peer's or a repair tool's own connection (without recursive triggers) that replaces
+// rows, or changes a document's id, leaves the reports and the kept row counts as the
+// documents give them.
+void TstRelatorios::resumosSeguemOutraLigacao()
+{
+    QFETCH(QString, escrita);
+    const QString de = QStringLiteral("2024-03-01"), ate = QStringLiteral("2024-03-31");
+    QCOMPARE(t->valor(QStringLiteral("PRAGMA recursive_triggers")).toInt(), 1);
+    QVERIFY(t->sql(QStringLiteral("UPDATE docs SET uid = 'uid-' || id")));
+    t->db()->definirRelogio([] { return QDateTime(QDate(2024, 4, 10), QTime(12, 0)); });
+    QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
+    for (const QString &dia : {QStringLiteral("2024-03-06"), QStringLiteral("2024-03-07")})
+        QCOMPARE(relatorioDiferenteDosDocumentos(*t, dia, dia), QString());
+    QCOMPARE(resumoDiferenteDasTabelas(*t), QStringList());
+
+    QVERIFY(noFicheiro(t->caminho(), [&](QSqlQuery &q) {
+        return q.exec(QStringLiteral("PRAGMA recursive_triggers")) && q.next() && q.value(0).toInt() == 0
+               && q.exec(escrita);
+    }));
+
+    QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
+    for (const QString &dia : {QStringLiteral("2024-03-06"), QStringLiteral("2024-03-07")})
+        QCOMPARE(relatorioDiferenteDosDocumentos(*t, dia, dia), QString());
+    QCOMPARE(resumoDiferenteDasTabelas(*t), QStringList());
+}
+
+void TstRelatorios::diaQueNaoExiste_data()
+{
+    QTest::addColumn<bool>("depoisDeSomado");
+    QTest::newRow("escrito depois de somados os dias") << true;
+    QTest::newRow("escrito antes") << false;
+}
+
+// A document dated on a day that the calendar does not have ("2024-02-30") lies after the
+// last second of 29 February and before the first of 1 March, as the bounds of the reports
+// compare it: counted in every range that holds both, in no single day, as the documents
+// themselves give it, whether the days around it were summed before or after it came.
+void TstRelatorios::diaQueNaoExiste()
+{
+    QFETCH(bool, depoisDeSomado);
+    t->db()->definirRelogio([] { return QDateTime(QDate(2024, 4, 10), QTime(12, 0)); });
+    const QList<QPair<QString, QString>> periodos = {{"2024-02-01", "2024-02-29"},
+                                                     {"2024-03-01", "2024-03-31"},
+                                                     {"2024-02-01", "2024-03-31"},
+                                                     {"2024-02-29", "2024-03-01"}};
+    const QList<int> docs = {0, 9, 10, 1};
+    if (depoisDeSomado) {
+        for (const auto &p : periodos)
+            QCOMPARE(relatorioDiferenteDosDocumentos(*t, p.first, p.second), QString());
+    }
+    QVERIFY(t->sql(QStringLiteral("INSERT INTO docs (id, tipo_doc, posto, numero, d_doc, h_doc, num_operador, "
+                                  "tot_liquido, tot_iva, tot_valor, doc_serie, doc_type, suj_taxa1, suj_valor1, suj_iva1) "
+                                  "VALUES (40, 1, 1, 40, '2024-02-30', '12:00:00', 501, 1.30, 0.30, 1.60, 'A2024', 'FS', "
+                                  "23, 1.30, 0.30)")));
+    QVERIFY(t->sql(QStringLiteral("INSERT INTO doc_linhas (doc_id, linha_f, codigo, designacao, quantidade, valor) "
+                                  "VALUES (40, 1, 'CAF', 'Café', 2, 1.60)")));
+    for (int i = 0; i < periodos.size(); ++i) {
+        const auto &p = periodos.at(i);
+        QCOMPARE(relatorioDiferenteDosDocumentos(*t, p.first, p.second), QString());
+        QCOMPARE(t->db()->relatorioVendasQml(p.first, p.second).value(QStringLiteral("nDocs")).toInt(), docs.at(i));
+    }
+    QStringList dias;
+    for (const QVariant &v : t->db()->relatorioVendasDiarioQml(QStringLiteral("2024-02-01"), QStringLiteral("2024-03-31")))
+        dias << v.toMap().value(QStringLiteral("data")).toString();
+    QCOMPARE(dias, (QStringList{"2024-03-04", "2024-03-06", "2024-03-07"}));
+}
+
+// A range that reaches far into the future, or starts at the calendar's first day, costs
+// what its documents do: only the days from the till's first document of the range to
+// its last, and never after the till's day, are summed; a document dated after the till's
+// day is read as it is.
+void TstRelatorios::periodoAteAoFuturo()
+{
+    t->db()->definirRelogio([] { return QDateTime(QDate(2024, 4, 10), QTime(12, 0)); });
+    QVERIFY(t->sql(QStringLiteral("INSERT INTO docs (id, tipo_doc, posto, numero, d_doc, h_doc, num_operador, "
+                                  "tot_liquido, tot_iva, tot_valor, doc_serie, doc_type) "
+                                  "VALUES (40, 1, 1, 40, '2030-01-01', '10:00:00', 501, 1.30, 0.30, 1.60, 'A2024', 'FS')")));
+    QElapsedTimer tempo;
+    tempo.start();
+    const QList<QPair<QString, QString>> periodos = {
+        {"2024-03-01", "9999-12-31"}, {"0001-01-01", "9999-12-31"}, {"2024-04-11", "9999-12-31"}};
+    const QList<int> docs = {10, 10, 1};
+    for (int i = 0; i < periodos.size(); ++i) {
+        const auto &p = periodos.at(i);
+        QCOMPARE(relatorioDiferenteDosDocumentos(*t, p.first, p.second), QString());
+        QCOMPARE(t->db()->relatorioVendasQml(p.first, p.second).value(QStringLiteral("nDocs")).toInt(), docs.at(i));
+    }
+    // Each range read over all its calendar days would take minutes.
+    QVERIFY2(tempo.elapsed() < 5000, qPrintable(QString::number(tempo.elapsed())));
+    // From the first document's day (4 March) to the till's day; the months up to the day
+    // before it.
+    QCOMPARE(t->linhasTexto(QStringLiteral("SELECT MIN(dia), MAX(dia), COUNT(*) FROM resumo_dias")),
+             QStringList{QStringLiteral("2024-03-04|2024-04-10|38")});
+    QCOMPARE(t->linhasTexto(QStringLiteral("SELECT mes, ate_dia FROM resumo_meses ORDER BY mes")),
+             (QStringList{QStringLiteral("2024-03|2024-03-31"), QStringLiteral("2024-04|2024-04-09")}));
+}
+
 void TstRelatorios::reciboFechoMapa()
 {
     // Through the meta-object entry without the till: the summary of till 1.
@@ -719,5 +976,13 @@ void TstRelatorios::imprimirDestinoRecusado()
     QVERIFY(!r[QStringLiteral("erro")].toString().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TstRelatorios)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (ehSegundoPrograma())
+        return executarSegundoPrograma();
+    TstRelatorios teste;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&teste, argc, argv);
+}
 #include "tst_relatorios.moc"

@@ -217,14 +217,18 @@ QString textoDoRelatorio(const QVariantMap &r)
 
 QString relatorioDiferenteDosDocumentos(BdTeste &t, const QString &de, const QString &ate, int posto)
 {
-    const QString lido = textoDoRelatorio(t.db()->relatorioVendasQml(de, ate, posto));
+    const auto relatorios = [&] {
+        return textoDoRelatorio(t.db()->relatorioVendasQml(de, ate, posto)) + QLatin1Char('\n')
+               + textoDoRelatorio({{QStringLiteral("dias"), t.db()->relatorioVendasDiarioQml(de, ate, posto)}});
+    };
+    const QString lido = relatorios();
     // A transaction of the caller's own is open: no summary can be written, and with none
-    // marked the report reads the documents.
+    // marked the reports read the documents.
     if (!t.db()->iniciarTransacao())
         return QStringLiteral("sem transação");
     QString dosDocumentos;
     if (t.sql(QStringLiteral("DELETE FROM resumo_dias")) && t.sql(QStringLiteral("DELETE FROM resumo_meses")))
-        dosDocumentos = textoDoRelatorio(t.db()->relatorioVendasQml(de, ate, posto));
+        dosDocumentos = relatorios();
     t.db()->baseDados().rollback();
     return lido == dosDocumentos ? QString() : lido + QStringLiteral("\n≠\n") + dosDocumentos;
 }

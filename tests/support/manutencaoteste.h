@@ -29,9 +29,9 @@ QMap<QString, int> contarLinhas(BdTeste &t, const QStringList &tabelas);
 // one of them has its count row): one line per difference, empty when all agree.
 QStringList resumoDiferenteDasTabelas(BdTeste &t);
 
-// The sales report of till `posto` of the days `de` to `ate` as the console reads it (from the day and
-// month summaries) against the one the documents themselves give (read with the
-// summaries out of reach): empty when they agree, else both.
+// The sales reports of till `posto` of the days `de` to `ate`, as one and day by day, as
+// the console reads them (from the day and month summaries) against those the documents
+// themselves give (read with the summaries out of reach): empty when they agree, else both.
 QString relatorioDiferenteDosDocumentos(BdTeste &t, const QString &de, const QString &ate, int posto = 1);
 
 // Every configuration pair.

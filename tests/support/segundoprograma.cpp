@@ -138,8 +138,17 @@ int escrever(DatabaseManager &db)
     }
     dizer(QStringLiteral("pronto"));
     QThread::msleep(qEnvironmentVariableIntValue("POS_SEGUNDO_ESPERA"));
-    const QDateTime agora = QDateTime::currentDateTime();
     QSqlQuery q(db.baseDados());
+    if (qEnvironmentVariableIsSet("POS_SEGUNDO_SQL")) {
+        for (const QString &instrucao : qEnvironmentVariable("POS_SEGUNDO_SQL").split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (!q.exec(instrucao)) {
+                erros() << q.lastError().text() << Qt::endl;
+                return 1;
+            }
+        }
+        return db.baseDados().commit() ? 0 : 1;
+    }
+    const QDateTime agora = QDateTime::currentDateTime();
     const QString sql = QStringLiteral("INSERT INTO %1 (tipo_doc, doc_type, doc_serie, posto, numero, d_doc, h_doc, uid) "
                                        "SELECT ?, ?, ?, 1, COALESCE(MAX(numero), 0) + 1, ?, ?, ? FROM %1 "
                                        "WHERE doc_serie = ? AND tipo_doc = ? AND posto = 1")

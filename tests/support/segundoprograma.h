@@ -36,7 +36,8 @@
 //   go at "largar" ("largado"), until "sair".
 // - "escritor": holds a write transaction (BEGIN IMMEDIATE) for POS_SEGUNDO_ESPERA ms after
 //   "pronto", then records in it a document of table POS_SEGUNDO_TABELA ("docs" or
-//   "consultas") numbered next in series POS_SEGUNDO_SERIE at the clock's time, and commits.
+//   "consultas") numbered next in series POS_SEGUNDO_SERIE at the clock's time, and commits;
+//   with POS_SEGUNDO_SQL, runs its statements (one a line) in it instead.
 // - "repor": restores the backup POS_SEGUNDO_BACKUP and dies the moment the connection is
 //   opened again on the restored file (exit code 0); exit code 3 when the restore returns.
 // - "copias": with its clock fixed at POS_SEGUNDO_MOMENTO (ISO), after "pronto" and a line,

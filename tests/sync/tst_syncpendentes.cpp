@@ -4,13 +4,22 @@
 #include "app/i18n.h"
 #include "support/bdteste.h"
 #include "support/manutencaoteste.h"
+#include "support/segundoprograma.h"
 
+#include <QElapsedTimer>
 #include <QMetaMethod>
+#include <QSqlQuery>
 #include <QTest>
+
+#include <memory>
 
 class TstSyncPendentes : public QObject
 {
     Q_OBJECT
+
+    // Two rows in each counted table, with uids "u1" and "u2"; made by the first case that
+    // needs it.
+    std::unique_ptr<ModeloBd> duasLinhasContadas;
 
 private slots:
     void contagemPorCursor_data();
@@ -22,6 +31,9 @@ private slots:
     void resumoDeLojaDeOutraVersao_data();
     void resumoDeLojaDeOutraVersao();
     void resumoContaQuandoNaoPodeGuardar();
+    void contagemSegueLinhasSubstituidas_data();
+    void contagemSegueLinhasSubstituidas();
+    void resumoNaoEsperaPorOutroPrograma();
     void invocaveisNoLugarDaTabela();
 };
 
@@ -251,6 +263,74 @@ void TstSyncPendentes::resumoContaQuandoNaoPodeGuardar()
     QCOMPARE(contar(t, QStringLiteral("contagem_linhas")), 0);
 }
 
+void TstSyncPendentes::contagemSegueLinhasSubstituidas_data()
+{
+    QTest::addColumn<QString>("escrita");
+    // Rows 1 and 2 of each table, with uids "u1" and "u2".
+    QTest::newRow("consulta com o mesmo id")
+        << "INSERT OR REPLACE INTO consultas (id, tipo_doc, doc_type, doc_serie, numero, uid) "
+           "VALUES (1, 10, 'CM', 'S', 9, 'u9')";
+    QTest::newRow("movimento de caixa com o mesmo uid")
+        << "INSERT OR REPLACE INTO caixa (lid, d, valor, uid) VALUES (9, '2025-01-02', 5, 'u2')";
+    QTest::newRow("movimento de stock com o mesmo id")
+        << "INSERT OR REPLACE INTO stock_movimentos (id, artigo_id, qtd, uid) VALUES (2, 1, 3, 'u9')";
+    QTest::newRow("anulação que toma o id de outra") << "UPDATE OR REPLACE pedido_anulacoes SET id = 1 WHERE id = 2";
+    QTest::newRow("documento que toma o uid de outro") << "UPDATE OR REPLACE docs SET uid = 'u1' WHERE id = 2";
+}
+
+// A row replaced by another program's connection, which runs no delete trigger for it,
+// leaves the sync page's counts exact.
+void TstSyncPendentes::contagemSegueLinhasSubstituidas()
+{
+    QFETCH(QString, escrita);
+    if (!duasLinhasContadas) {
+        duasLinhasContadas = std::make_unique<ModeloBd>([](BdTeste &m) {
+            for (int id : {1, 2}) {
+                if (!m.sql(QStringLiteral("INSERT INTO docs (id, tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type, uid) "
+                                          "VALUES (%1, 1, %1, '2025-01-01', '10:00:00', 'S', 'FS', 'u%1')")
+                               .arg(id))
+                    || !m.sql(QStringLiteral("INSERT INTO consultas (id, tipo_doc, doc_type, doc_serie, numero, uid) "
+                                             "VALUES (%1, 10, 'CM', 'S', %1, 'u%1')")
+                                  .arg(id))
+                    || !m.sql(QStringLiteral("INSERT INTO caixa (id, lid, d, valor, uid) VALUES (%1, 1, '2025-01-01', 10, "
+                                             "'u%1')")
+                                  .arg(id))
+                    || !m.sql(QStringLiteral("INSERT INTO stock_movimentos (id, artigo_id, qtd, uid) VALUES (%1, 1, 1, "
+                                             "'u%1')")
+                                  .arg(id))
+                    || !m.sql(QStringLiteral("INSERT INTO pedido_anulacoes (id, qtd, uid) VALUES (%1, 1, 'u%1')").arg(id)))
+                    return false;
+            }
+            return true;
+        });
+    }
+    QVERIFY(duasLinhasContadas->ok());
+    BdTeste t(*duasLinhasContadas);
+    QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
+    QVERIFY(noFicheiro(t.caminho(), [&](QSqlQuery &q) { return q.exec(escrita) && q.numRowsAffected() == 1; }));
+    QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
+}
+
+// While another program holds the store's write lock, the page's counts that are not kept
+// yet are counted directly at once, not after waiting for it, and kept at a later reading.
+void TstSyncPendentes::resumoNaoEsperaPorOutroPrograma()
+{
+    BdTeste t;
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO pedido_anulacoes (qtd) VALUES (1), (1), (1)")));
+    QVERIFY(t.sql(QStringLiteral("DELETE FROM contagem_linhas")));
+    SegundoPrograma outro(QStringLiteral("escritor"), t.caminho(),
+                          {{QStringLiteral("POS_SEGUNDO_ESPERA"), QStringLiteral("2500")},
+                           {QStringLiteral("POS_SEGUNDO_SQL"), QStringLiteral("INSERT INTO pedido_anulacoes (qtd) VALUES (1)")}});
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+    QElapsedTimer espera;
+    espera.start();
+    const QList<ContagemTabela> resumo = t.db()->syncResumoTabelas();
+    QVERIFY2(espera.elapsed() < 1500, qPrintable(QString::number(espera.elapsed())));
+    QCOMPARE(resumo.at(13).total, 3);
+    QCOMPARE(outro.esperarFim(), 0);
+    QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
+}
+
 void TstSyncPendentes::invocaveisNoLugarDaTabela()
 {
     const QMetaObject *mo = &DatabaseManager::staticMetaObject;
@@ -260,5 +340,13 @@ void TstSyncPendentes::invocaveisNoLugarDaTabela()
     QCOMPARE(mo->method(categorias + 2).methodSignature(), QByteArray("syncResumoTabelasQml()"));
 }
 
-QTEST_GUILESS_MAIN(TstSyncPendentes)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (ehSegundoPrograma())
+        return executarSegundoPrograma();
+    TstSyncPendentes teste;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&teste, argc, argv);
+}
 #include "tst_syncpendentes.moc"
