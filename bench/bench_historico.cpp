@@ -80,6 +80,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -89,6 +90,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTcpServer>
@@ -96,6 +98,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -456,6 +460,302 @@ private:
     QString caminho;
 };
 
+// ---- First reads of an older store ----------------------------------------------------
+// A store made before the report summaries and the kept counts, as a till has it when the
+// program is updated: its first open, the first report after it, each month's first
+// report (which sums the month) and the same read again, the month day by day, and the
+// years, in a child process of each build compared, on a copy of the same store each
+// time. The reports of each build are compared through digests.
+
+// The report as JSON, its amounts to six decimals (sums taken in another order differ in
+// the last bits of a double); with `porTotais`, its articles ordered by total to the cent
+// and code, so that articles of equal totals compare in any order.
+QString digestoDoRelatorio(const QVariant &relatorio, bool porTotais)
+{
+    const std::function<QVariant(const QVariant &)> semUltimosBits = [&](const QVariant &v) -> QVariant {
+        if (v.typeId() == QMetaType::Double)
+            return QString::number(v.toDouble(), 'f', 6);
+        if (v.typeId() == QMetaType::QVariantMap) {
+            QVariantMap m = v.toMap();
+            for (auto it = m.begin(); it != m.end(); ++it)
+                *it = semUltimosBits(*it);
+            if (porTotais && m.contains(QStringLiteral("vendasArtigos"))) {
+                QVariantList artigos = m.value(QStringLiteral("vendasArtigos")).toList();
+                std::stable_sort(artigos.begin(), artigos.end(), [](const QVariant &a, const QVariant &b) {
+                    const QVariantMap x = a.toMap(), y = b.toMap();
+                    const double tx = x.value(QStringLiteral("total")).toDouble();
+                    const double ty = y.value(QStringLiteral("total")).toDouble();
+                    if (tx != ty)
+                        return tx > ty;
+                    return x.value(QStringLiteral("codigo")).toString() < y.value(QStringLiteral("codigo")).toString();
+                });
+                m.insert(QStringLiteral("vendasArtigos"), artigos);
+            }
+            return m;
+        }
+        if (v.typeId() == QMetaType::QVariantList) {
+            QVariantList l = v.toList();
+            for (QVariant &x : l)
+                x = semUltimosBits(x);
+            return l;
+        }
+        return v;
+    };
+    const QVariant v = semUltimosBits(relatorio);
+    const QByteArray json = v.typeId() == QMetaType::QVariantList
+                                ? QJsonDocument(QJsonArray::fromVariantList(v.toList())).toJson(QJsonDocument::Compact)
+                                : QJsonDocument(QJsonObject::fromVariantMap(v.toMap())).toJson(QJsonDocument::Compact);
+    return QString::fromLatin1(QCryptographicHash::hash(json, QCryptographicHash::Sha1).toHex().left(12));
+}
+
+QString digestos(const QVariant &relatorio)
+{
+    return digestoDoRelatorio(relatorio, false) + QLatin1Char(' ') + digestoDoRelatorio(relatorio, true);
+}
+
+// The child's part: opens the store at `caminho`, then for each month of `meses`
+// ("yyyy-MM") reads its report for the first time and, with `vezes` above 0, the median of
+// `vezes` more, and the month day by day the same way; then each year of `anos` once.
+// Prints "abrir <ms>", "mes <month> <first ms> <again ms> <digest> <digest by totals>",
+// "diario <month> ..." and "ano <year> <ms> <digests>". A reference build answers the same
+// command line ("--primeiras-filho <store> <months> <years> <times>") with a copy of this
+// function.
+int primeirasComoFilho(const QString &caminho, const QStringList &meses, const QStringList &anos, int vezes)
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    QTextStream out(stdout);
+    const auto ms = [](QElapsedTimer &t) {
+        const double r = t.nsecsElapsed() / 1e6;
+        t.restart();
+        return r;
+    };
+    const auto medianaDe = [&](const std::function<void()> &f) {
+        std::vector<double> tempos;
+        for (int i = 0; i < vezes; ++i) {
+            QElapsedTimer t;
+            t.start();
+            f();
+            tempos.push_back(t.nsecsElapsed() / 1e6);
+        }
+        std::sort(tempos.begin(), tempos.end());
+        return tempos.empty() ? 0.0 : tempos[tempos.size() / 2];
+    };
+    DatabaseManager db;
+    QElapsedTimer t;
+    t.start();
+    if (!db.ligarSqlite(caminho))
+        return 1;
+    out << "abrir " << ms(t) << '\n';
+    for (const QString &mes : meses) {
+        const QDate primeiro = QDate::fromString(mes + QStringLiteral("-01"), Qt::ISODate);
+        const QString de = primeiro.toString(Qt::ISODate);
+        const QString ate = primeiro.addMonths(1).addDays(-1).toString(Qt::ISODate);
+        t.restart();
+        const QVariantMap r = db.relatorioVendasQml(de, ate);
+        const double primeira = ms(t);
+        out << "mes " << mes << ' ' << primeira << ' ' << medianaDe([&] { db.relatorioVendasQml(de, ate); }) << ' '
+            << digestos(r) << '\n';
+        t.restart();
+        const QVariantList d = db.relatorioVendasDiarioQml(de, ate);
+        const double primeiroDiario = ms(t);
+        out << "diario " << mes << ' ' << primeiroDiario << ' '
+            << medianaDe([&] { db.relatorioVendasDiarioQml(de, ate); }) << ' ' << digestos(d) << '\n';
+        out.flush();
+    }
+    for (const QString &ano : anos) {
+        t.restart();
+        const QVariantMap r = db.relatorioVendasQml(ano + QStringLiteral("-01-01"), ano + QStringLiteral("-12-31"));
+        out << "ano " << ano << ' ' << ms(t) << ' ' << digestos(r) << '\n';
+    }
+    db.fechar();
+    return 0;
+}
+
+// What one run of a child gave: figures by key ("abrir", "mes 2025-11", ...), each its
+// times and digests.
+struct Leituras {
+    QMap<QString, QList<double>> tempos;
+    QMap<QString, QString> digestos;
+};
+
+// Copies the older store `antiga` to a file of its own, on the disk (nothing of it left to
+// write) and in the system's cache, and runs `programa`'s child part on it.
+bool lerComo(const QString &programa, const QString &antiga, const QString &pasta, const QStringList &meses,
+             const QStringList &anos, int vezes, Leituras *l)
+{
+    const QString copia = pasta + QStringLiteral("/trabalho.sqlite");
+    for (const QString &f : {copia, copia + QStringLiteral("-wal"), copia + QStringLiteral("-shm")})
+        QFile::remove(f);
+    if (!QFile::copy(antiga, copia))
+        return false;
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(copia).constData(), O_RDONLY);
+    if (fd >= 0) {
+        ::fdatasync(fd);
+        ::close(fd);
+    }
+#endif
+    QProcess filho;
+    filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    filho.start(programa, {QStringLiteral("--primeiras-filho"), copia, meses.join(QLatin1Char(',')),
+                           anos.join(QLatin1Char(',')), QString::number(vezes)});
+    const bool ok = filho.waitForFinished(3600000) && filho.exitCode() == 0;
+    for (const QString &f : {copia, copia + QStringLiteral("-wal"), copia + QStringLiteral("-shm")})
+        QFile::remove(f);
+    if (!ok)
+        return false;
+    for (const QByteArray &linha : filho.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> c = linha.trimmed().split(' ');
+        if (c.size() == 2 && c.at(0) == "abrir") {
+            l->tempos[QStringLiteral("abrir")] << c.at(1).toDouble();
+        } else if (c.size() == 6 && (c.at(0) == "mes" || c.at(0) == "diario")) {
+            const QString chave = QString::fromLatin1(c.at(0) + ' ' + c.at(1));
+            l->tempos[chave] << c.at(2).toDouble() << c.at(3).toDouble();
+            l->digestos[chave] = QString::fromLatin1(c.at(4) + ' ' + c.at(5));
+        } else if (c.size() == 5 && c.at(0) == "ano") {
+            const QString chave = QString::fromLatin1(c.at(0) + ' ' + c.at(1));
+            l->tempos[chave] << c.at(2).toDouble();
+            l->digestos[chave] = QString::fromLatin1(c.at(3) + ' ' + c.at(4));
+        }
+    }
+    return true;
+}
+
+// The store of `documentos` as a till had it before the summaries and the counts: the
+// size's store with those structures dropped ("<folder>/antiga.sqlite", made once).
+QString lojaAntiga(int documentos, QTextStream &out)
+{
+    PastaLoja pasta(documentos);
+    const QString antiga = pasta.path() + QStringLiteral("/antiga.sqlite");
+    if (QFile::exists(antiga))
+        return antiga;
+    const QString atual = pasta.path() + QStringLiteral("/loja.sqlite");
+    {
+        DatabaseManager db;
+        if (!db.ligarSqlite(atual))
+            return QString();
+        QSqlQuery q(db.baseDados());
+        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM docs")) || !q.next()
+            || (q.value(0).toInt() == 0 && !lojagrande::gerar(db, documentos)))
+            return QString();
+        q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        q.finish();
+        db.fechar();
+    }
+    if (!QFile::copy(atual, antiga))
+        return QString();
+    const QString nome = QStringLiteral("loja_antiga");
+    bool ok = false;
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        c.setDatabaseName(antiga);
+        ok = c.open();
+        QSqlQuery q(c);
+        QStringList estruturas;
+        if (ok && q.exec(QStringLiteral("SELECT type, name FROM sqlite_master WHERE (type IN ('table', 'trigger') AND "
+                                        "(name GLOB 'resumo_*' OR name GLOB 'contagem_*')) OR name = "
+                                        "'idx_docs_fora_de_forma'")))
+            while (q.next())
+                estruturas << q.value(0).toString().toUpper() + QLatin1Char(' ') + q.value(1).toString();
+        for (const QString &e : estruturas)
+            ok = ok && q.exec(QStringLiteral("DROP %1 IF EXISTS %2").arg(e.section(QLatin1Char(' '), 0, 0), e.section(QLatin1Char(' '), 1)));
+        ok = ok && q.exec(QStringLiteral("VACUUM"));
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    out << documentos << " documentos: loja antiga feita em " << antiga << '\n';
+    return ok ? antiga : QString();
+}
+
+// The first reads at each size: this build and each reference build (programs named in
+// POS_BENCH_REFERENCIAS, separated by ':') in turn, three rounds, then the digests of every
+// month and year of the history by each.
+int medirPrimeiras(const QList<int> &tamanhos, QTextStream &out)
+{
+    QStringList programas = qEnvironmentVariable("POS_BENCH_REFERENCIAS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    programas << QCoreApplication::applicationFilePath();
+    for (int i = 0; i < programas.size(); ++i)
+        out << "build " << i << ": " << programas.at(i) << '\n';
+    const QStringList meses = {QStringLiteral("2025-11"), QStringLiteral("2025-10"), QStringLiteral("2025-06"),
+                               QStringLiteral("2024-02")};
+    QStringList todosOsMeses;
+    for (QDate m = lojagrande::INICIO; m <= lojagrande::FIM; m = m.addMonths(1))
+        todosOsMeses << m.toString(QStringLiteral("yyyy-MM"));
+    const QStringList anos = {QStringLiteral("2023"), QStringLiteral("2024"), QStringLiteral("2025")};
+    for (int n : tamanhos) {
+        const QString antiga = lojaAntiga(n, out);
+        if (antiga.isEmpty())
+            return 1;
+        QTemporaryDir trabalho(QFileInfo(antiga).absolutePath() + QStringLiteral("/primeiras-XXXXXX"));
+        QList<QList<Leituras>> rondas(programas.size());
+        for (int ronda = 0; ronda < 3; ++ronda) {
+            for (int i = 0; i < programas.size(); ++i) {
+                Leituras l;
+                if (!lerComo(programas.at(i), antiga, trabalho.path(), meses, {}, 5, &l))
+                    return 1;
+                rondas[i] << l;
+            }
+        }
+        const auto mediana = [](QList<double> v) {
+            std::sort(v.begin(), v.end());
+            return v.isEmpty() ? 0.0 : v.at(v.size() / 2);
+        };
+        // The median over the rounds of figure `i` of `chave`.
+        const auto figura = [&](int build, const QString &chave, int i) {
+            QList<double> v;
+            for (const Leituras &l : rondas.at(build))
+                v << l.tempos.value(chave).value(i);
+            return mediana(v);
+        };
+        out << n << " documentos (medianas de 3 rondas, ms; build: abrir; 1.º relatório do mês depois de abrir; "
+               "1.º e de novo de cada mês; diário 1.º e de novo)\n";
+        for (int i = 0; i < programas.size(); ++i) {
+            out << "  build " << i << ": abrir " << figura(i, QStringLiteral("abrir"), 0);
+            for (const QString &m : meses)
+                out << " | " << m << ' ' << figura(i, QStringLiteral("mes ") + m, 0) << " / "
+                    << figura(i, QStringLiteral("mes ") + m, 1) << ", diário "
+                    << figura(i, QStringLiteral("diario ") + m, 0) << " / " << figura(i, QStringLiteral("diario ") + m, 1);
+            out << '\n';
+        }
+        for (int i = 0; i + 1 < programas.size(); ++i) {
+            out << "  este/build " << i << ": abrir ×"
+                << figura(programas.size() - 1, QStringLiteral("abrir"), 0) / figura(i, QStringLiteral("abrir"), 0);
+            for (const QString &m : meses)
+                out << " | " << m << " 1.º ×"
+                    << figura(programas.size() - 1, QStringLiteral("mes ") + m, 0)
+                           / figura(i, QStringLiteral("mes ") + m, 0);
+            out << '\n';
+        }
+        out.flush();
+        // Every month and year of the history, by each build, once.
+        QList<Leituras> todas;
+        for (const QString &programa : std::as_const(programas)) {
+            Leituras l;
+            if (!lerComo(programa, antiga, trabalho.path(), todosOsMeses, anos, 0, &l))
+                return 1;
+            todas << l;
+        }
+        for (int i = 0; i + 1 < programas.size(); ++i) {
+            QStringList iguais, soOrdem, diferentes;
+            for (auto it = todas.last().digestos.cbegin(); it != todas.last().digestos.cend(); ++it) {
+                const QStringList a = it.value().split(QLatin1Char(' '));
+                const QStringList b = todas.at(i).digestos.value(it.key()).split(QLatin1Char(' '));
+                if (a == b)
+                    iguais << it.key();
+                else if (a.value(1) == b.value(1))
+                    soOrdem << it.key();
+                else
+                    diferentes << it.key();
+            }
+            out << "  relatórios de este e do build " << i << ": " << iguais.size() << " iguais; " << soOrdem.size()
+                << " iguais salvo a ordem dos artigos de totais iguais (" << soOrdem.join(QStringLiteral(", "))
+                << "); " << diferentes.size() << " diferentes (" << diferentes.join(QStringLiteral(", ")) << ")\n";
+        }
+        out.flush();
+    }
+    return 0;
+}
+
 enum class Parte { Tudo, Relatorios, Restauro, Arranque };
 
 bool medirTamanho(int documentos, Parte parte, Figuras *fig, QTextStream &out)
@@ -517,11 +817,17 @@ bool medirTamanho(int documentos, Parte parte, Figuras *fig, QTextStream &out)
     // mark of its day, so the next report sums that one day again. The reports are read as
     // on the month's last day, with that day's sales going on.
     db.definirRelogio([] { return QDateTime(QDate::fromString(MES_ATE, Qt::ISODate), QTime(12, 0)); });
+    // As a change to those days' documents would: their marks, and their month's when its
+    // summary reaches them.
     auto esquecerDias = [&](const QString &de, const QString &ate) {
         QSqlQuery q(db.baseDados());
         q.prepare(QStringLiteral("DELETE FROM resumo_dias WHERE dia >= ? AND dia <= ?"));
         q.addBindValue(de);
         q.addBindValue(ate);
+        q.exec();
+        q.prepare(QStringLiteral("DELETE FROM resumo_meses WHERE mes = substr(?, 1, 7) AND ate_dia >= ?"));
+        q.addBindValue(de);
+        q.addBindValue(de);
         q.exec();
     };
     esquecerDias(MES_DE, MES_ATE);
@@ -637,6 +943,9 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() == 4 && args.at(1) == QLatin1String("--restaurar"))
         return restaurarComoFilho(args.at(2), args.at(3));
+    if (args.size() == 6 && args.at(1) == QLatin1String("--primeiras-filho"))
+        return primeirasComoFilho(args.at(2), args.at(3).split(QLatin1Char(','), Qt::SkipEmptyParts),
+                                  args.at(4).split(QLatin1Char(','), Qt::SkipEmptyParts), args.at(5).toInt());
 
     QList<int> tamanhos;
     const Parte parte = args.contains(QStringLiteral("--relatorios")) ? Parte::Relatorios
@@ -651,6 +960,8 @@ int main(int argc, char **argv)
         tamanhos = {10000, 100000, 1000000};
 
     QTextStream out(stdout);
+    if (args.contains(QStringLiteral("--primeiras")))
+        return medirPrimeiras(tamanhos, out);
     double vazioFrioMs = 0, vazioQuenteMs = 0;
     if (parte == Parte::Tudo || parte == Parte::Arranque) {
         if (!arranqueVazio(&vazioFrioMs, &vazioQuenteMs)) {

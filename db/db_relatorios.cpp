@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -244,7 +245,7 @@ const Instrucoes &instrucoesPorDias()
 }
 
 // One day from its summary alone, which holds one row per group already; its articles
-// are read in the order of their totals from the summary's index, without grouping.
+// are read in the order the summary keeps them in, without grouping.
 const Instrucoes &instrucoesDeUmDia()
 {
     static const Instrucoes i = [] {
@@ -257,7 +258,7 @@ const Instrucoes &instrucoesDeUmDia()
                                       "GROUP BY metodo_label ORDER BY SUM(valor) DESC")
                            .arg(dia);
         r.linhas = QStringLiteral("SELECT CAST(codigo AS BLOB), CAST(designacao AS BLOB), quantidade, valor "
-                                  "FROM resumo_dia_artigos %1 ORDER BY valor DESC")
+                                  "FROM resumo_dia_artigos %1 ORDER BY valor DESC, ordem DESC")
                        .arg(dia);
         return r;
     }();
@@ -285,49 +286,60 @@ QString textoDosBytes(const QVariant &bytes)
 QList<VendaArtigo> artigosSomados(InstrucaoPreparada &q)
 {
     struct Soma {
-        QVariant codigo;
-        QVariant designacao;
+        QByteArray codigo;
+        bool semCodigo = false;
+        QByteArray designacao;
+        bool semDesignacao = true;
         double quantidade = 0;
         double valor = 0;
     };
-    QList<Soma> somas;
-    QHash<QByteArray, int> porCodigo;
-    int semCodigo = -1;
+    std::vector<Soma> somas;
+    QHash<QByteArray, std::size_t> porCodigo;
+    std::size_t semCodigo = std::size_t(-1);
     while (q.next()) {
         const QVariant codigo = q.value(0);
-        int indice = semCodigo;
-        if (!codigo.isNull()) {
-            const auto it = porCodigo.constFind(codigo.toByteArray());
-            indice = it == porCodigo.constEnd() ? -1 : *it;
-        }
-        if (indice < 0) {
-            indice = int(somas.size());
-            somas.append(Soma{codigo, QVariant(), 0, 0});
-            if (codigo.isNull())
-                semCodigo = indice;
-            else
-                porCodigo.insert(codigo.toByteArray(), indice);
-        }
-        Soma &s = somas[indice];
         const QVariant designacao = q.value(1);
-        if (!designacao.isNull() && (s.designacao.isNull() || designacao.toByteArray() > s.designacao.toByteArray()))
-            s.designacao = designacao;
-        s.quantidade += q.value(2).toDouble();
-        s.valor += q.value(3).toDouble();
+        Soma linha;
+        linha.semCodigo = codigo.isNull();
+        linha.codigo = codigo.toByteArray();
+        linha.semDesignacao = designacao.isNull();
+        linha.designacao = designacao.toByteArray();
+        linha.quantidade = q.value(2).toDouble();
+        linha.valor = q.value(3).toDouble();
+        std::size_t *indice = &semCodigo;
+        if (!linha.semCodigo) {
+            const auto it = porCodigo.find(linha.codigo);
+            indice = it == porCodigo.end() ? nullptr : &*it;
+        }
+        if (!indice || *indice == std::size_t(-1)) {
+            if (linha.semCodigo)
+                semCodigo = somas.size();
+            else
+                porCodigo.insert(linha.codigo, somas.size());
+            somas.push_back(std::move(linha));
+            continue;
+        }
+        Soma &s = somas[*indice];
+        if (!linha.semDesignacao && (s.semDesignacao || linha.designacao > s.designacao)) {
+            s.designacao = linha.designacao;
+            s.semDesignacao = false;
+        }
+        s.quantidade += linha.quantidade;
+        s.valor += linha.valor;
     }
     std::sort(somas.begin(), somas.end(), [](const Soma &a, const Soma &b) {
         if (a.valor != b.valor)
             return a.valor > b.valor;
-        if (a.codigo.isNull() || b.codigo.isNull())
-            return b.codigo.isNull() && !a.codigo.isNull();
-        return a.codigo.toByteArray() > b.codigo.toByteArray();
+        if (a.semCodigo || b.semCodigo)
+            return b.semCodigo && !a.semCodigo;
+        return a.codigo > b.codigo;
     });
     QList<VendaArtigo> artigos;
-    artigos.reserve(somas.size());
-    for (const Soma &s : std::as_const(somas)) {
+    artigos.reserve(qsizetype(somas.size()));
+    for (const Soma &s : somas) {
         VendaArtigo v;
-        v.codigo = textoDosBytes(s.codigo);
-        v.designacao = textoDosBytes(s.designacao);
+        v.codigo = s.semCodigo ? QString() : QString::fromUtf8(s.codigo);
+        v.designacao = s.semDesignacao ? QString() : QString::fromUtf8(s.designacao);
         v.qtd = s.quantidade;
         v.total = arredondarCentimos(s.valor);
         artigos << v;
@@ -642,18 +654,19 @@ QStringList estruturasDosResumos()
                       listaColunas(COLUNAS_SOMADAS, QString(), "%1 REAL"))
           << QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_%1_pagamentos (posto INTEGER NOT NULL, %1 TEXT NOT NULL, "
                             "metodo_label TEXT, n INTEGER NOT NULL, valor REAL)")
-                 .arg(chave)
-          << QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_%1_artigos (posto INTEGER NOT NULL, %1 TEXT NOT NULL, "
-                            "codigo TEXT, designacao TEXT, quantidade REAL, valor REAL)")
                  .arg(chave);
-        for (const char *parte : {"documentos", "pagamentos", "artigos"}) {
-            // A day's articles are read from the index alone, in the order of their totals.
-            const bool ordenado = chave == QLatin1String("dia") && QByteArray(parte) == "artigos";
-            l << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_resumo_%1_%2 ON resumo_%1_%2(posto, %1%3)")
-                     .arg(chave, QLatin1String(parte),
-                          ordenado ? QStringLiteral(", valor, codigo, designacao, quantidade") : QString());
-        }
+        for (const char *parte : {"documentos", "pagamentos"})
+            l << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_resumo_%1_%2 ON resumo_%1_%2(posto, %1)")
+                     .arg(chave, QLatin1String(parte));
     }
+    l << QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_mes_artigos (posto INTEGER NOT NULL, mes TEXT NOT NULL, "
+                        "codigo TEXT, designacao TEXT, quantidade REAL, valor REAL)")
+      << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_resumo_mes_artigos ON resumo_mes_artigos(posto, mes)")
+      // A day's articles are kept in the order in which a report of the day lists them:
+      // by total, and by code among equal totals ("ordem"), read from the last.
+      << QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_dia_artigos (posto INTEGER NOT NULL, dia TEXT NOT NULL, "
+                        "valor REAL NOT NULL, ordem INTEGER NOT NULL, codigo TEXT, designacao TEXT, quantidade REAL, "
+                        "PRIMARY KEY (posto, dia, valor, ordem)) WITHOUT ROWID");
 
     // A document's own columns that a report reads, and its id, which its lines and
     // payments name.
@@ -727,10 +740,12 @@ QStringList instrucoesDeSomar(const char *periodo)
                            "SELECT ?, ?, p.metodo_label, COUNT(*), SUM(p.valor) FROM docs d "
                            "JOIN doc_pagamentos p ON p.doc_id = d.id %2 p.metodo_label")
                 .arg(chave, doPeriodo),
-            QStringLiteral("INSERT INTO resumo_%1_artigos (posto, %1, codigo, designacao, quantidade, valor) "
-                           "SELECT ?, ?, l.codigo, MAX(l.designacao), SUM(l.quantidade), SUM(l.valor) FROM docs d "
-                           "JOIN doc_linhas l ON l.doc_id = d.id %2 l.codigo")
-                .arg(chave, doPeriodo)};
+            QStringLiteral("INSERT INTO resumo_%1_artigos (posto, %1, %2codigo, designacao, quantidade, valor) "
+                           "SELECT ?, ?, %3l.codigo, MAX(l.designacao), SUM(l.quantidade), SUM(l.valor) FROM docs d "
+                           "JOIN doc_linhas l ON l.doc_id = d.id %4 l.codigo")
+                .arg(chave, chave == QLatin1String("dia") ? QStringLiteral("ordem, ") : QString(),
+                     chave == QLatin1String("dia") ? QStringLiteral("ROW_NUMBER() OVER (ORDER BY l.codigo), ") : QString(),
+                     doPeriodo)};
 }
 
 // Sums a day or a month (`periodo` "dia" or "mes", key `chave`) of till `posto` anew,

@@ -193,6 +193,7 @@ private Q_SLOTS:
     void diaQueNaoExiste_data();
     void diaQueNaoExiste();
     void periodoAteAoFuturo();
+    void artigosDeTotaisIguaisNaOrdemDosDocumentos();
 
     void reciboFechoMapa();
     void recibosAberturaEMovimento();
@@ -904,6 +905,28 @@ void TstRelatorios::periodoAteAoFuturo()
              QStringList{QStringLiteral("2024-03-04|2024-04-10|38")});
     QCOMPARE(t->linhasTexto(QStringLiteral("SELECT mes, ate_dia FROM resumo_meses ORDER BY mes")),
              (QStringList{QStringLiteral("2024-03|2024-03-31"), QStringLiteral("2024-04|2024-04-09")}));
+}
+
+// Articles of equal totals (one of them without a code) come in the order the documents
+// themselves give them, in a day, a month and a range, read from the summaries.
+void TstRelatorios::artigosDeTotaisIguaisNaOrdemDosDocumentos()
+{
+    t->db()->definirRelogio([] { return QDateTime(QDate(2024, 4, 10), QTime(12, 0)); });
+    QVERIFY(t->sql(QStringLiteral("INSERT INTO doc_linhas (doc_id, linha_f, codigo, designacao, quantidade, valor) VALUES "
+                                  "(10, 2, 'ZZZ', 'Zimbro', 1, 2.00), (10, 3, NULL, 'Sem código', 1, 2.00), "
+                                  "(10, 4, 'AAA', 'Amêndoa', 1, 2.00), (11, 2, 'MMM', 'Mel', 2, 2.00), "
+                                  "(9, 2, 'AAA', 'Amêndoa', 1, 1.00), (9, 3, 'BBB', NULL, 1, 3.00)")));
+    for (const auto &p : QList<QPair<QString, QString>>{{"2024-03-06", "2024-03-06"},
+                                                         {"2024-03-01", "2024-03-31"},
+                                                         {"2024-03-05", "2024-04-10"}})
+        QCOMPARE(relatorioDiferenteDosDocumentos(*t, p.first, p.second), QString());
+    // Hand-worked, 6 March: BIT 24.60, then the four of 2.00 by code from the last, the one
+    // without a code after them.
+    QCOMPARE(artigos(t->db()->relatorioVendasQml(QStringLiteral("2024-03-06"), QStringLiteral("2024-03-06"))
+                         .value(QStringLiteral("vendasArtigos"))
+                         .toList()),
+             QStringLiteral("BIT Bitoque 2 24.60; ZZZ Zimbro 1 2.00; MMM Mel 2 2.00; CAF Café 1 2.00; "
+                            "AAA Amêndoa 1 2.00;  Sem código 1 2.00"));
 }
 
 void TstRelatorios::reciboFechoMapa()
