@@ -33,13 +33,14 @@ namespace {
 // before the first second of the next (except within the months read, whose summaries
 // hold them: those from "mesInicio" to the day before "mesFim" that end no month), and
 // those after "foraDe" (a date-time text) up to `ate`. A range with nothing in it has its
-// first bound after its last. A single day read from its summary alone is `umDia`.
+// first bound after its last. A single day or month read from its summary alone has
+// `umResumo` "dia" or "mes", its key in "antesDe".
 struct Periodo {
     int posto = 1;
     QString de;
     QString ate;
     bool porDias = false;
-    bool umDia = false;
+    QString umResumo;
     QString mesDe;
     QString mesAte;
     QString antesDe;
@@ -55,7 +56,7 @@ struct Periodo {
     // The values that the period's statements bind, in their order.
     QVariantList valores() const
     {
-        if (umDia)
+        if (!umResumo.isEmpty())
             return {posto, antesDe};
         if (porDias)
             return {lacunaDe, lacunaAte, posto,     mesDe, mesAte, posto, antesDe, antesAte, posto, depoisDe,
@@ -244,30 +245,32 @@ const Instrucoes &instrucoesPorDias()
     return i;
 }
 
-// One day from its summary alone, which holds one row per group already; its articles
-// are read in the order the summary keeps them in, without grouping.
-const Instrucoes &instrucoesDeUmDia()
+// One day or month (`periodo` "dia" or "mes") from its summary alone, which holds one row
+// per group already; its articles are read in the order the summary keeps them in,
+// without grouping.
+Instrucoes instrucoesDeUmResumo(const QString &periodo)
 {
-    static const Instrucoes i = [] {
-        const QString dia = QStringLiteral("WHERE posto = ? AND dia = ?");
-        Instrucoes r;
-        r.documentos = documentosPorOperador(
-            QStringLiteral("(SELECT num_operador, %1, n, %2 FROM resumo_dia_documentos %3) r")
-                .arg(listaColunas(COLUNAS_TAXAS, QString()), listaColunas(COLUNAS_SOMADAS, QString()), dia));
-        r.pagamentos = QStringLiteral("SELECT metodo_label, SUM(n), COALESCE(SUM(valor), 0) FROM resumo_dia_pagamentos %1 "
-                                      "GROUP BY metodo_label ORDER BY SUM(valor) DESC")
-                           .arg(dia);
-        r.linhas = QStringLiteral("SELECT CAST(codigo AS BLOB), CAST(designacao AS BLOB), quantidade, valor "
-                                  "FROM resumo_dia_artigos %1 ORDER BY valor DESC, ordem DESC")
-                       .arg(dia);
-        return r;
-    }();
-    return i;
+    const QString chave = QStringLiteral("WHERE posto = ? AND %1 = ?").arg(periodo);
+    Instrucoes r;
+    r.documentos = documentosPorOperador(
+        QStringLiteral("(SELECT num_operador, %1, n, %2 FROM resumo_%3_documentos %4) r")
+            .arg(listaColunas(COLUNAS_TAXAS, QString()), listaColunas(COLUNAS_SOMADAS, QString()), periodo, chave));
+    r.pagamentos = QStringLiteral("SELECT metodo_label, SUM(n), COALESCE(SUM(valor), 0) FROM resumo_%1_pagamentos %2 "
+                                  "GROUP BY metodo_label ORDER BY SUM(valor) DESC")
+                       .arg(periodo, chave);
+    r.linhas = QStringLiteral("SELECT CAST(codigo AS BLOB), CAST(designacao AS BLOB), quantidade, valor "
+                              "FROM resumo_%1_artigos %2 ORDER BY valor DESC, ordem DESC")
+                   .arg(periodo, chave);
+    return r;
 }
 
 const Instrucoes &instrucoesDo(const Periodo &p)
 {
-    return p.umDia ? instrucoesDeUmDia() : p.porDias ? instrucoesPorDias() : instrucoesDiretas();
+    static const Instrucoes dia = instrucoesDeUmResumo(QStringLiteral("dia"));
+    static const Instrucoes mes = instrucoesDeUmResumo(QStringLiteral("mes"));
+    if (!p.umResumo.isEmpty())
+        return p.umResumo == QLatin1String("dia") ? dia : mes;
+    return p.porDias ? instrucoesPorDias() : instrucoesDiretas();
 }
 
 // The article statements give code and designation as their UTF-8 bytes (CAST ... AS
@@ -427,7 +430,7 @@ Relatorio lerRelatorio(DatabaseManager *db, const Periodo &p)
     }
     InstrucaoPreparada linhas(db, instrucoes.linhas);
     if (consultarPeriodo(linhas, p.valores(), QStringLiteral("vendas por artigo"))) {
-        if (p.porDias && !p.umDia) {
+        if (p.porDias && p.umResumo.isEmpty()) {
             r.vendasArtigos = artigosSomados(linhas);
         } else {
             while (linhas.next()) {
@@ -659,14 +662,13 @@ QStringList estruturasDosResumos()
             l << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_resumo_%1_%2 ON resumo_%1_%2(posto, %1)")
                      .arg(chave, QLatin1String(parte));
     }
-    l << QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_mes_artigos (posto INTEGER NOT NULL, mes TEXT NOT NULL, "
-                        "codigo TEXT, designacao TEXT, quantidade REAL, valor REAL)")
-      << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_resumo_mes_artigos ON resumo_mes_artigos(posto, mes)")
-      // A day's articles are kept in the order in which a report of the day lists them:
-      // by total, and by code among equal totals ("ordem"), read from the last.
-      << QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_dia_artigos (posto INTEGER NOT NULL, dia TEXT NOT NULL, "
-                        "valor REAL NOT NULL, ordem INTEGER NOT NULL, codigo TEXT, designacao TEXT, quantidade REAL, "
-                        "PRIMARY KEY (posto, dia, valor, ordem)) WITHOUT ROWID");
+    // A day's or a month's articles are kept in the order in which a report of it lists
+    // them: by total, and by code among equal totals ("ordem"), read from the last.
+    for (const char *periodo : {"dia", "mes"})
+        l << QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_%1_artigos (posto INTEGER NOT NULL, %1 TEXT NOT NULL, "
+                            "valor REAL NOT NULL, ordem INTEGER NOT NULL, codigo TEXT, designacao TEXT, quantidade REAL, "
+                            "PRIMARY KEY (posto, %1, valor, ordem)) WITHOUT ROWID")
+                 .arg(QLatin1String(periodo));
 
     // A document's own columns that a report reads, and its id, which its lines and
     // payments name.
@@ -740,12 +742,10 @@ QStringList instrucoesDeSomar(const char *periodo)
                            "SELECT ?, ?, p.metodo_label, COUNT(*), SUM(p.valor) FROM docs d "
                            "JOIN doc_pagamentos p ON p.doc_id = d.id %2 p.metodo_label")
                 .arg(chave, doPeriodo),
-            QStringLiteral("INSERT INTO resumo_%1_artigos (posto, %1, %2codigo, designacao, quantidade, valor) "
-                           "SELECT ?, ?, %3l.codigo, MAX(l.designacao), SUM(l.quantidade), SUM(l.valor) FROM docs d "
-                           "JOIN doc_linhas l ON l.doc_id = d.id %4 l.codigo")
-                .arg(chave, chave == QLatin1String("dia") ? QStringLiteral("ordem, ") : QString(),
-                     chave == QLatin1String("dia") ? QStringLiteral("ROW_NUMBER() OVER (ORDER BY l.codigo), ") : QString(),
-                     doPeriodo)};
+            QStringLiteral("INSERT INTO resumo_%1_artigos (posto, %1, ordem, codigo, designacao, quantidade, valor) "
+                           "SELECT ?, ?, ROW_NUMBER() OVER (ORDER BY l.codigo), l.codigo, MAX(l.designacao), "
+                           "SUM(l.quantidade), SUM(l.valor) FROM docs d JOIN doc_linhas l ON l.doc_id = d.id %2 l.codigo")
+                .arg(chave, doPeriodo)};
 }
 
 // Sums a day or a month (`periodo` "dia" or "mes", key `chave`) of till `posto` anew,
@@ -1053,6 +1053,14 @@ Periodo periodoDoPlano(const Plano &p)
     if (p.vazio())
         return r;
     r.porDias = true;
+    // One month's summary holds every document of the period: the period begins at the
+    // month's first day or after it, with no document before its first, and ends at the
+    // last day it covers.
+    if (p.comMeses() && p.mesDe == p.mesAte && p.inicio >= p.mesDe && p.fim == p.mesesAte) {
+        r.umResumo = QStringLiteral("mes");
+        r.antesDe = textoMes(p.mesDe);
+        return r;
+    }
     r.lacunaDe = textoDia(p.de);
     r.lacunaAte = textoDia(p.ate.addDays(-1));
     // A month's summary holds its documents up to its last second read, also those after
@@ -1081,7 +1089,8 @@ Periodo periodoDoPlano(const Plano &p)
 Periodo periodoDeUmDia(int posto, const QString &dia)
 {
     Periodo p = periodoDosDias(dia, dia, posto);
-    p.porDias = p.umDia = true;
+    p.porDias = true;
+    p.umResumo = QStringLiteral("dia");
     p.antesDe = dia;
     return p;
 }

@@ -220,8 +220,9 @@ const QList<TabelaEsperada> TABELAS_ESPERADAS = {
      {"posto INTEGER nn", "mes TEXT nn", "metodo_label TEXT", "n INTEGER nn", "valor REAL"},
      {"idx_resumo_mes_pagamentos (posto,mes)"}},
     {"resumo_mes_artigos", false, 0,
-     {"posto INTEGER nn", "mes TEXT nn", "codigo TEXT", "designacao TEXT", "quantidade REAL", "valor REAL"},
-     {"idx_resumo_mes_artigos (posto,mes)"}},
+     {"posto INTEGER nn pk1", "mes TEXT nn pk2", "valor REAL nn pk3", "ordem INTEGER nn pk4", "codigo TEXT",
+      "designacao TEXT", "quantidade REAL"},
+     {"UNIQUE <pk> (posto,mes,valor,ordem)"}},
     {"contagem_linhas", false, 0, {"tabela VARCHAR(40) pk1", "linhas INTEGER nn"}, {"UNIQUE <pk> (tabela)"}},
     // The highest ids sections and printers ever used, made at every open.
     {"ids_usados", false, 2, {"tabela VARCHAR(40) pk1", "maior_id INTEGER nn"}, {"UNIQUE <pk> (tabela)"}},

@@ -63,6 +63,18 @@ bool inserirDoc(QSqlDatabase &bd, const Doc &d)
     return !q.lastError().isValid();
 }
 
+// A sale by Ana of one article at 23 %: its document (number `id`, till 1) and its line.
+bool inserirVenda(BdTeste &t, int id, const char *data, const char *hora, const char *codigo, const char *designacao,
+                  double quantidade, double total)
+{
+    const double liquido = arredondarCentimos(total / 1.23);
+    const double iva = arredondarCentimos(total - liquido);
+    return inserirDoc(t.db()->baseDados(), {id, 1, "FS", id, data, hora, 501, 2, liquido, iva, total, false, {{23, liquido, iva}}})
+           && t.sql(QStringLiteral("INSERT INTO doc_linhas (doc_id, linha_f, codigo, designacao, quantidade, valor) "
+                                   "VALUES (?, 1, ?, ?, ?, ?)"),
+                    {id, QLatin1String(codigo), QString::fromUtf8(designacao), quantidade, total});
+}
+
 // Money and quantities as text, so a whole breakdown compares in one line.
 QString dinheiro(double v) { return QString::number(v, 'f', 2); }
 
@@ -753,12 +765,7 @@ void TstRelatorios::somaNaoEsperaPorOutroPrograma()
     QFETCH(int, docsDepois);
     const QString de = QStringLiteral("2024-03-01"), ate = QStringLiteral("2024-03-31");
     // A sale of the month's last day, which its summary holds.
-    QVERIFY(t->sql(QStringLiteral("INSERT INTO docs (id, tipo_doc, posto, numero, d_doc, h_doc, num_operador, "
-                                  "tot_liquido, tot_iva, tot_valor, doc_serie, doc_type, suj_taxa1, suj_valor1, suj_iva1) "
-                                  "VALUES (30, 1, 1, 30, '2024-03-31', '12:00:00', 501, 2.85, 0.65, 3.50, 'A2024', 'FS', "
-                                  "23, 2.85, 0.65)")));
-    QVERIFY(t->sql(QStringLiteral("INSERT INTO doc_linhas (doc_id, linha_f, codigo, designacao, quantidade, valor) "
-                                  "VALUES (30, 1, 'TOS', 'Tosta', 1, 3.50)")));
+    QVERIFY(inserirVenda(*t, 30, "2024-03-31", "12:00:00", "TOS", "Tosta", 1, 3.50));
     t->db()->definirRelogio([relogioAntes] { return relogioAntes; });
     const QDate mes = QDate::fromString(lidoAntes + QStringLiteral("-01"), Qt::ISODate);
     QCOMPARE(relatorioDiferenteDosDocumentos(*t, mes.toString(Qt::ISODate),
@@ -860,12 +867,7 @@ void TstRelatorios::diaQueNaoExiste()
         for (const auto &p : periodos)
             QCOMPARE(relatorioDiferenteDosDocumentos(*t, p.first, p.second), QString());
     }
-    QVERIFY(t->sql(QStringLiteral("INSERT INTO docs (id, tipo_doc, posto, numero, d_doc, h_doc, num_operador, "
-                                  "tot_liquido, tot_iva, tot_valor, doc_serie, doc_type, suj_taxa1, suj_valor1, suj_iva1) "
-                                  "VALUES (40, 1, 1, 40, '2024-02-30', '12:00:00', 501, 1.30, 0.30, 1.60, 'A2024', 'FS', "
-                                  "23, 1.30, 0.30)")));
-    QVERIFY(t->sql(QStringLiteral("INSERT INTO doc_linhas (doc_id, linha_f, codigo, designacao, quantidade, valor) "
-                                  "VALUES (40, 1, 'CAF', 'Café', 2, 1.60)")));
+    QVERIFY(inserirVenda(*t, 40, "2024-02-30", "12:00:00", "CAF", "Café", 2, 1.60));
     for (int i = 0; i < periodos.size(); ++i) {
         const auto &p = periodos.at(i);
         QCOMPARE(relatorioDiferenteDosDocumentos(*t, p.first, p.second), QString());

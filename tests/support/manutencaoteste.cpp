@@ -1,5 +1,6 @@
 #include "support/manutencaoteste.h"
 
+#include "support/relatoriocomparavel.h"
 #include "sync/websyncclient.h"
 
 #include <QFile>
@@ -185,27 +186,6 @@ bool TrabalhosDaLoja::executar(int trabalho, QString *erro)
 }
 
 namespace {
-
-// A report as text, its amounts to six decimals: sums taken in another order may differ
-// in the last bits of a double.
-QVariant semUltimosBits(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'f', 6);
-    if (v.typeId() == QMetaType::QVariantMap) {
-        QVariantMap m = v.toMap();
-        for (auto it = m.begin(); it != m.end(); ++it)
-            *it = semUltimosBits(*it);
-        return m;
-    }
-    if (v.typeId() == QMetaType::QVariantList) {
-        QVariantList l = v.toList();
-        for (QVariant &x : l)
-            x = semUltimosBits(x);
-        return l;
-    }
-    return v;
-}
 
 QString textoDoRelatorio(const QVariantMap &r)
 {
