@@ -259,7 +259,7 @@ Instrucoes instrucoesDeUmResumo(const QString &periodo)
                                   "GROUP BY metodo_label ORDER BY SUM(valor) DESC")
                        .arg(periodo, chave);
     r.linhas = QStringLiteral("SELECT CAST(codigo AS BLOB), CAST(designacao AS BLOB), quantidade, valor "
-                              "FROM resumo_%1_artigos %2 ORDER BY valor DESC, ordem DESC")
+                              "FROM resumo_%1_artigos %2 ORDER BY valor DESC, chave DESC")
                    .arg(periodo, chave);
     return r;
 }
@@ -663,11 +663,12 @@ QStringList estruturasDosResumos()
                      .arg(chave, QLatin1String(parte));
     }
     // A day's or a month's articles are kept in the order in which a report of it lists
-    // them: by total, and by code among equal totals ("ordem"), read from the last.
+    // them, read from the last: by total, and among equal totals by code ("chave": the
+    // code as stored, 0 for none, which SQLite orders before every text).
     for (const char *periodo : {"dia", "mes"})
         l << QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_%1_artigos (posto INTEGER NOT NULL, %1 TEXT NOT NULL, "
-                            "valor REAL NOT NULL, ordem INTEGER NOT NULL, codigo TEXT, designacao TEXT, quantidade REAL, "
-                            "PRIMARY KEY (posto, %1, valor, ordem)) WITHOUT ROWID")
+                            "valor REAL NOT NULL, chave NOT NULL, codigo TEXT, designacao TEXT, quantidade REAL, "
+                            "PRIMARY KEY (posto, %1, valor, chave)) WITHOUT ROWID")
                  .arg(QLatin1String(periodo));
 
     // A document's own columns that a report reads, and its id, which its lines and
@@ -742,9 +743,9 @@ QStringList instrucoesDeSomar(const char *periodo)
                            "SELECT ?, ?, p.metodo_label, COUNT(*), SUM(p.valor) FROM docs d "
                            "JOIN doc_pagamentos p ON p.doc_id = d.id %2 p.metodo_label")
                 .arg(chave, doPeriodo),
-            QStringLiteral("INSERT INTO resumo_%1_artigos (posto, %1, ordem, codigo, designacao, quantidade, valor) "
-                           "SELECT ?, ?, ROW_NUMBER() OVER (ORDER BY l.codigo), l.codigo, MAX(l.designacao), "
-                           "SUM(l.quantidade), SUM(l.valor) FROM docs d JOIN doc_linhas l ON l.doc_id = d.id %2 l.codigo")
+            QStringLiteral("INSERT INTO resumo_%1_artigos (posto, %1, chave, codigo, designacao, quantidade, valor) "
+                           "SELECT ?, ?, COALESCE(l.codigo, 0), l.codigo, MAX(l.designacao), SUM(l.quantidade), "
+                           "SUM(l.valor) FROM docs d JOIN doc_linhas l ON l.doc_id = d.id %2 l.codigo")
                 .arg(chave, doPeriodo)};
 }
 
