@@ -218,14 +218,15 @@ bool DatabaseManager::emTransacaoSemEsperar(const std::function<bool(QString *)>
     QSqlQuery q(bd);
     const int espera = q.exec(QStringLiteral("PRAGMA busy_timeout")) && q.next() ? q.value(0).toInt() : 5000;
     q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
-    InstrucaoPreparada inicio(this, QStringLiteral("BEGIN IMMEDIATE"));
-    const bool iniciada = inicio.correr({});
-    q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(espera));
-    if (!iniciada) {
-        *erro = inicio.erro();
-        return false;
+    bool iniciada = false;
+    {
+        InstrucaoPreparada inicio(this, QStringLiteral("BEGIN IMMEDIATE"));
+        iniciada = inicio.correr({});
+        if (!iniciada)
+            *erro = inicio.erro();
     }
-    return terminarTransacao(passos, erro);
+    q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(espera));
+    return iniciada && terminarTransacao(passos, erro);
 }
 
 bool DatabaseManager::terminarTransacao(const std::function<bool(QString *)> &passos, QString *erro)

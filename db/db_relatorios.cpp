@@ -15,8 +15,8 @@
 #include <QDebug>
 #include <QHash>
 #include <QMap>
-#include <QSet>
 #include <QPair>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -159,16 +159,6 @@ QString documentosPorOperador(const QString &origem)
         .arg(listaColunas(COLUNAS_TAXAS, r_), listaColunas(COLUNAS_SOMADAS, r_, "SUM(%1)"), origem);
 }
 
-// The articles of `origem` (rows of code, designation, quantity and value, aliased r),
-// largest total first. Code and designation come as their UTF-8 bytes (see textoDosBytes).
-QString artigosPorCodigo(const QString &origem)
-{
-    return QStringLiteral("SELECT CAST(r.codigo AS BLOB), CAST(MAX(r.designacao) AS BLOB), "
-                          "COALESCE(SUM(r.quantidade), 0), COALESCE(SUM(r.valor), 0) FROM %1 "
-                          "GROUP BY r.codigo ORDER BY SUM(r.valor) DESC")
-        .arg(origem);
-}
-
 const Instrucoes &instrucoesDiretas()
 {
     static const Instrucoes i = [] {
@@ -185,8 +175,11 @@ const Instrucoes &instrucoesDiretas()
                                       "JOIN docs d ON d.id = p.doc_id WHERE %1 GROUP BY p.metodo_label "
                                       "ORDER BY SUM(p.valor) DESC")
                            .arg(condicaoVendas());
-        r.linhas = artigosPorCodigo(QStringLiteral("doc_linhas r JOIN docs d ON d.id = r.doc_id WHERE %1")
-                                        .arg(condicaoVendas()));
+        r.linhas = QStringLiteral("SELECT CAST(l.codigo AS BLOB), CAST(MAX(l.designacao) AS BLOB), "
+                                  "COALESCE(SUM(l.quantidade), 0), "
+                                  "COALESCE(SUM(l.valor), 0) FROM doc_linhas l JOIN docs d ON d.id = l.doc_id "
+                                  "WHERE %1 GROUP BY l.codigo ORDER BY SUM(l.valor) DESC")
+                       .arg(condicaoVendas());
         return r;
     }();
     return i;
