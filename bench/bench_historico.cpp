@@ -12,6 +12,10 @@
 //   bench_historico --relatorios [...]   the reports and the cash summary only
 //   bench_historico --restauro [...]     the history restore only
 //   bench_historico --arranque [...]     the start-up, the header and the sync page only
+//   bench_historico --primeiras [...]    the first open and the first reports of a store
+//                                        from before the report summaries, and the same
+//                                        reports read again, by this build and by each
+//                                        build named in POS_BENCH_REFERENCIAS
 //
 // With POS_BENCH_PASTA set, each size's store and reply are kept in that folder
 // ("<folder>/<documents>/") and used again by the next run instead of being built anew.
@@ -69,6 +73,36 @@
 // The history restore takes the summaries' and counts' triggers off for its rows: ×1.04-
 // 1.11 the time of the restore before them on the same reply (10,000 and 100,000), where
 // keeping the triggers made it ×1.28-1.86.
+//
+// The reports' summaries made as a month's report reads it (one pass over the month's
+// documents, as the report itself would make) instead of day by day, and read in one
+// snapshot: --primeiras on copies of a store built by the build before the summaries
+// (5e2715b), against that build and the one before this change (87a9328), interleaved,
+// medians of 3 rounds (Release, shared 8-core machine; 10,000 with the machine quiet,
+// 100,000 and 1,000,000 beside a test run and another benchmark). Figures for 5e2715b /
+// 87a9328 / this build, in ms, over the months 2025-11 (the first after the open),
+// 2025-10, 2025-06 and 2024-02:
+//   first open: 4.9 / 17.0 / 14.9 at 10,000; 5.3 / 139.6 / 16.4 at 100,000; 4.5 / 634.5 /
+//   57.4 at 1,000,000;
+//   a month's first report: 5.5-6.6 / 16.6-19.3 / 6.5-8.5 (×1.12-1.28 the build before);
+//   39.1-67.3 / 109.7-170.6 / 40.5-59.7 (×0.88-1.06); 333.6-387.0 / 717.7-954.3 /
+//   325.3-417.6 (×0.93-1.12);
+//   the same read again: 5.5-9.3 / 4.1-4.6 / 1.7-1.9; 36.2-60.2 / 17.4-31.6 / 6.4-9.7;
+//   316.1-347.1 / 16.8-22.7 / 7.4-8.5;
+//   the month day by day, first (after the month's report) and again: 8.9-15.6 and
+//   9.0-10.3 / 5.2-5.9 and 5.6-6.7 / 11.1-12.8 and 4.5-7.4; 61.4-78.5 and 65.1-81.3 /
+//   23.1-43.3 and 26.2-47.5 / 70.0-123.1 and 24.0-28.5; 428.0-536.6 and 451.6-520.2 /
+//   95.4-142.0 and 116.6-134.5 / 525.2-836.8 and 116.7-144.8 (the days are summed with
+//   their articles by the first reading day by day, no longer by the month's report);
+//   every month and every month day by day of the three years the same report as the
+//   build before's at every size; the three years too, but for the order of articles of
+//   equal totals (the sums of the months' sums differ from the documents' sum in the last
+//   bits of a double, as they did in 87a9328 for months too).
+// --relatorios (read as on the month's last day, with that day's sales), 87a9328 against
+// this build, two rounds each: at 1,000,000 the month again 21.9-22.0 / 13.3-15.0 ms, day
+// by day again 123-126 / 125-126 ms, with a day to sum again 47.8-54.9 / 28.6-31.8 ms and
+// 152-165 / 142-154 ms, the first reading 743-878 / 338-347 ms and 870-973 / 561-795 ms;
+// at 100,000 the month again 15.7-22.9 / 8.8-9.7 ms, day by day 22.6-33.4 / 23.0-23.3 ms.
 
 #include "app/appfiscal.h"
 #include "app/databasemanager.h"
@@ -76,6 +110,7 @@
 #include "bench/lojagrande.h"
 #include "bench/medicao.h"
 #include "sync/websyncclient.h"
+#include "tests/support/relatoriocomparavel.h"
 #include "ui/front/mainwindow.h"
 
 #include <QApplication>
@@ -472,36 +507,27 @@ private:
 // and code, so that articles of equal totals compare in any order.
 QString digestoDoRelatorio(const QVariant &relatorio, bool porTotais)
 {
-    const std::function<QVariant(const QVariant &)> semUltimosBits = [&](const QVariant &v) -> QVariant {
-        if (v.typeId() == QMetaType::Double)
-            return QString::number(v.toDouble(), 'f', 6);
-        if (v.typeId() == QMetaType::QVariantMap) {
-            QVariantMap m = v.toMap();
-            for (auto it = m.begin(); it != m.end(); ++it)
-                *it = semUltimosBits(*it);
-            if (porTotais && m.contains(QStringLiteral("vendasArtigos"))) {
-                QVariantList artigos = m.value(QStringLiteral("vendasArtigos")).toList();
-                std::stable_sort(artigos.begin(), artigos.end(), [](const QVariant &a, const QVariant &b) {
-                    const QVariantMap x = a.toMap(), y = b.toMap();
-                    const double tx = x.value(QStringLiteral("total")).toDouble();
-                    const double ty = y.value(QStringLiteral("total")).toDouble();
-                    if (tx != ty)
-                        return tx > ty;
-                    return x.value(QStringLiteral("codigo")).toString() < y.value(QStringLiteral("codigo")).toString();
-                });
-                m.insert(QStringLiteral("vendasArtigos"), artigos);
-            }
-            return m;
-        }
+    const std::function<QVariant(const QVariant &)> ordenar = [&](const QVariant &v) -> QVariant {
         if (v.typeId() == QMetaType::QVariantList) {
             QVariantList l = v.toList();
             for (QVariant &x : l)
-                x = semUltimosBits(x);
+                x = ordenar(x);
             return l;
         }
-        return v;
+        QVariantMap m = v.toMap();
+        QVariantList artigos = m.value(QStringLiteral("vendasArtigos")).toList();
+        std::stable_sort(artigos.begin(), artigos.end(), [](const QVariant &a, const QVariant &b) {
+            const QVariantMap x = a.toMap(), y = b.toMap();
+            const double tx = x.value(QStringLiteral("total")).toDouble();
+            const double ty = y.value(QStringLiteral("total")).toDouble();
+            if (tx != ty)
+                return tx > ty;
+            return x.value(QStringLiteral("codigo")).toString() < y.value(QStringLiteral("codigo")).toString();
+        });
+        m.insert(QStringLiteral("vendasArtigos"), artigos);
+        return m;
     };
-    const QVariant v = semUltimosBits(relatorio);
+    const QVariant v = porTotais ? ordenar(semUltimosBits(relatorio)) : semUltimosBits(relatorio);
     const QByteArray json = v.typeId() == QMetaType::QVariantList
                                 ? QJsonDocument(QJsonArray::fromVariantList(v.toList())).toJson(QJsonDocument::Compact)
                                 : QJsonDocument(QJsonObject::fromVariantMap(v.toMap())).toJson(QJsonDocument::Compact);
