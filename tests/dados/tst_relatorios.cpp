@@ -774,14 +774,14 @@ void TstRelatorios::somaNaoEsperaPorOutroPrograma()
     t->db()->definirRelogio([relogio] { return relogio; });
 
     SegundoPrograma outro(QStringLiteral("escritor"), t->caminho(),
-                          {{QStringLiteral("POS_SEGUNDO_ESPERA"), QStringLiteral("2500")},
+                          {{QStringLiteral("POS_SEGUNDO_ESPERA"), QStringLiteral("1500")},
                            {QStringLiteral("POS_SEGUNDO_SQL"), escrita}});
     QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
     QElapsedTimer espera;
     espera.start();
     const QVariantMap durante = t->db()->relatorioVendasQml(de, ate);
     const QVariantList diario = t->db()->relatorioVendasDiarioQml(de, ate);
-    QVERIFY2(espera.elapsed() < 1500, qPrintable(QString::number(espera.elapsed())));
+    QVERIFY2(espera.elapsed() < 750, qPrintable(QString::number(espera.elapsed())));
     QCOMPARE(durante.value(QStringLiteral("nDocs")).toInt(), docsAntes);
     QCOMPARE(diario.size(), 4);
     QCOMPARE(outro.esperarFim(), 0);

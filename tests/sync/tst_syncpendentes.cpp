@@ -319,13 +319,13 @@ void TstSyncPendentes::resumoNaoEsperaPorOutroPrograma()
     QVERIFY(t.sql(QStringLiteral("INSERT INTO pedido_anulacoes (qtd) VALUES (1), (1), (1)")));
     QVERIFY(t.sql(QStringLiteral("DELETE FROM contagem_linhas")));
     SegundoPrograma outro(QStringLiteral("escritor"), t.caminho(),
-                          {{QStringLiteral("POS_SEGUNDO_ESPERA"), QStringLiteral("2500")},
+                          {{QStringLiteral("POS_SEGUNDO_ESPERA"), QStringLiteral("1500")},
                            {QStringLiteral("POS_SEGUNDO_SQL"), QStringLiteral("INSERT INTO pedido_anulacoes (qtd) VALUES (1)")}});
     QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
     QElapsedTimer espera;
     espera.start();
     const QList<ContagemTabela> resumo = t.db()->syncResumoTabelas();
-    QVERIFY2(espera.elapsed() < 1500, qPrintable(QString::number(espera.elapsed())));
+    QVERIFY2(espera.elapsed() < 750, qPrintable(QString::number(espera.elapsed())));
     QCOMPARE(resumo.at(13).total, 3);
     QCOMPARE(outro.esperarFim(), 0);
     QCOMPARE(resumoDiferenteDasTabelas(t).join(QStringLiteral("; ")), QString());
