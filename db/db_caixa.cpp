@@ -43,7 +43,9 @@ bool correr(QSqlQuery &q, const QString &sql, const QVariantList &valores)
 const QString FORMATO_MOMENTO = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // The last moment stamped on a till: its documents, its sessions' openings and closings
-// and its cash movements. The documents' expression is the one their index holds.
+// and its cash movements. Each maximum is the last entry of an index over the till and
+// that moment (the expressions are the ones the indexes hold), so the answer costs a few
+// pages however long the history grows.
 const QString &sqlUltimoMomento()
 {
     static const QString sql =

@@ -108,11 +108,15 @@ const Migracao MIGRACOES[] = {
 };
 
 // Indexes that the sales reports, the cash-session summaries (with their order
-// cancellations) and the sale's look-up of its predecessor in the hash chain need to stay
-// fast on a long history. They change no data, so they are made at every open, on
-// databases of any age, without a migration entry.
+// cancellations), the sale's look-up of its predecessor in the hash chain and the till's
+// last stamped moment (asked before every sale and cash operation) need to stay fast on a
+// long history. They change no data, so they are made at every open, on databases of any
+// age, without a migration entry.
 const char *const INDICES_DESEMPENHO[] = {
     "CREATE INDEX IF NOT EXISTS idx_docs_posto_datahora ON docs(posto, (d_doc || ' ' || h_doc))",
+    "CREATE INDEX IF NOT EXISTS idx_caixasessao_posto_abertura ON caixa_sessao(posto, data_abertura)",
+    "CREATE INDEX IF NOT EXISTS idx_caixasessao_posto_fecho ON caixa_sessao(posto, data_fecho)",
+    "CREATE INDEX IF NOT EXISTS idx_caixa_posto_momento ON caixa(posto, (d || ' ' || h))",
     "CREATE INDEX IF NOT EXISTS idx_docs_cadeia ON docs(doc_serie, tipo_doc, doc_type, numero)",
     "CREATE INDEX IF NOT EXISTS idx_consultas_cadeia ON consultas(doc_serie, tipo_doc, doc_type, numero)",
     "CREATE INDEX IF NOT EXISTS idx_consultas_conta ON consultas(conta_aberta_id)",

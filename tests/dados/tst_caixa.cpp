@@ -7,6 +7,7 @@
 #include "app/i18n.h"
 #include "db/db_caixa.h"
 #include "support/bdteste.h"
+#include "support/paginaslidas.h"
 #include "support/registolog.h"
 #include "support/textoteste.h"
 #include "support/vendasteste.h"
@@ -80,6 +81,8 @@ private Q_SLOTS:
     void valoresForaDoAlcanceRecusados();
     void relogioAtrasadoNaoContaDuasVezes_data();
     void relogioAtrasadoNaoContaDuasVezes();
+    void ultimoMomentoNaoLeOHistorico_data();
+    void ultimoMomentoNaoLeOHistorico();
 };
 
 void TstCaixa::init()
@@ -553,6 +556,76 @@ void TstCaixa::relogioAtrasadoNaoContaDuasVezes()
     // Within five minutes of it the clock is only drifting.
     relogio = QDateTime::fromString(ultimo, FORMATO).addSecs(-299);
     QCOMPARE(db()->avisoRelogioAtrasado(1), QString());
+}
+
+// The till's last stamped moment, asked before every sale and by the screens' clock
+// warning, is read from the ends of indexes: years of closed sessions and withdrawals
+// behind the open session add almost nothing to what either step reads, where a walk over
+// them would read every page of both tables.
+void TstCaixa::ultimoMomentoNaoLeOHistorico_data()
+{
+    QTest::addColumn<bool>("venda");
+    QTest::newRow("venda") << true;
+    QTest::newRow("aviso do relógio") << false;
+}
+
+void TstCaixa::ultimoMomentoNaoLeOHistorico()
+{
+    QFETCH(bool, venda);
+    abrir(100);
+    const auto paginasDoPasso = [&] {
+        PaginasLidas lidas(db()->baseDados());
+        if (venda) {
+            const DocumentoEmitido d =
+                db()->registarVendaReal(0, {linhaTeste(0, QStringLiteral("X"), QStringLiteral("Prato"), 5, 23, 1)},
+                                        {parcelaTeste(QStringLiteral("cash"), 5)}, 501, {}, QString(), QString(),
+                                        QString(), QString(), QString());
+            if (!d.ok)
+                qWarning() << "venda recusada:" << d.erro;
+        } else {
+            db()->avisoRelogioAtrasado(1);
+        }
+        return lidas.lidas();
+    };
+    if (!PaginasLidas(db()->baseDados()).disponivel())
+        QSKIP("the SQLite driver does not share its library");
+    // The first run prepares its statements and reads the schema.
+    paginasDoPasso();
+    const qint64 semHistorico = paginasDoPasso();
+
+    // Two sessions and four withdrawals a day over four years, all before the open session.
+    QVERIFY(t->sql(QStringLiteral(
+        "WITH RECURSIVE s(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM s WHERE n < 2919) "
+        "INSERT INTO caixa_sessao (posto, estado, data_abertura, operador_abertura, saldo_inicial, data_fecho, "
+        "operador_fecho, saldo_esperado, uid) "
+        "SELECT 1, 'fechada', date('2020-01-01', '+' || (n / 2) || ' days') || IIF(n % 2 = 0, ' 09:30:00', ' 16:00:01'), "
+        "501, 100, date('2020-01-01', '+' || (n / 2) || ' days') || IIF(n % 2 = 0, ' 16:00:00', ' 23:30:00'), "
+        "501, 100, 'sessao-' || n FROM s")));
+    QVERIFY(t->sql(QStringLiteral(
+        "INSERT INTO caixa (xid, lid, posto, d, cont, mp, h, tm, tipo, doc_mov, operador, sessao_id, descricao, "
+        "valor, uid) "
+        "SELECT s.id, s.id * 2 + m.k, 1, substr(s.data_abertura, 1, 10), m.k, 1, "
+        "IIF(substr(s.data_abertura, 12) = '09:30:00', '12:00:00', '20:00:00'), 'S', 'Sangria', 'M', 501, s.id, "
+        "'Depósito', -20, 'mov-' || s.id || '-' || m.k "
+        "FROM caixa_sessao s, (SELECT 1 AS k UNION ALL SELECT 2) m WHERE s.estado = 'fechada'")));
+    qint64 percorrer = 0;
+    {
+        PaginasLidas lidas(db()->baseDados());
+        QCOMPARE(t->valor(QStringLiteral("SELECT SUM(saldo_esperado) FROM caixa_sessao")).toInt(), 292000);
+        QCOMPARE(t->valor(QStringLiteral("SELECT SUM(valor) FROM caixa")).toInt(), -116800);
+        percorrer = lidas.lidas();
+    }
+    // A few pages more where the indexes grew a level; a walk over the history is ten times that.
+    const qint64 folga = 12;
+    QVERIFY2(percorrer > 10 * folga, qPrintable(QString::number(percorrer)));
+
+    paginasDoPasso();
+    const qint64 comHistorico = paginasDoPasso();
+    QVERIFY2(comHistorico - semHistorico <= folga,
+             qPrintable(QStringLiteral("%1 páginas sem histórico de caixa, %2 com ele; percorrê-lo lê %3")
+                            .arg(semHistorico)
+                            .arg(comHistorico)
+                            .arg(percorrer)));
 }
 
 QTEST_GUILESS_MAIN(TstCaixa)

@@ -253,6 +253,7 @@ void TstNucleo::segundaAberturaSoMarcaSetupSemLinha()
         QSqlQuery q(db.baseDados());
         QVERIFY(q.exec(QStringLiteral("DROP INDEX idx_docs_cadeia")));
         QVERIFY(q.exec(QStringLiteral("DROP INDEX idx_anulacoes_criado")));
+        QVERIFY(q.exec(QStringLiteral("DROP INDEX idx_caixa_posto_momento")));
         if (semLinha)
             QVERIFY(q.exec(QStringLiteral("DELETE FROM config WHERE chave='setup_concluido'")));
     }
@@ -263,8 +264,9 @@ void TstNucleo::segundaAberturaSoMarcaSetupSemLinha()
         QSqlQuery q(db.baseDados());
         QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name IN "
                                       "('idx_docs_cadeia', 'idx_docs_posto_datahora', 'idx_consultas_cadeia', "
-                                      "'idx_consultas_conta', 'idx_anulacoes_criado')")) && q.next());
-        QCOMPARE(q.value(0).toInt(), 5);
+                                      "'idx_consultas_conta', 'idx_anulacoes_criado', 'idx_caixasessao_posto_abertura', "
+                                      "'idx_caixasessao_posto_fecho', 'idx_caixa_posto_momento')")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 8);
     }
     QCOMPARE(log.contar(QStringLiteral("vazio em")), 0);
     QCOMPARE(log.contar(QStringLiteral("DB: migration")), 0);
