@@ -761,12 +761,12 @@ public:
 
     // ---- Store data maintenance: safety copies, wipes, backups, store import ---------
     // MANUTENCAO-INICIO
-    // Every copy of the database file is consistent (a checkpoint that must complete,
-    // then the file copy), is written under a temporary name that no list shows, and must
-    // open and pass a check ("PRAGMA quick_check") before it gets its name and before the
-    // caller deletes anything; a copy that fails is removed (db/db_manutencao.h). A name
-    // already taken gets a suffix ("_2", "_3"…) before the extension; no file is ever
-    // overwritten.
+    // Every copy of the database file is consistent (SQLite's online backup from the
+    // program's own connection, page by page in steps), is written under a temporary name
+    // that no list shows, and must open and pass a check ("PRAGMA quick_check") before it
+    // gets its name and before the caller deletes anything; a copy that fails is removed
+    // (db/db_manutencao.h). A name already taken gets a suffix ("_2", "_3"…) before the
+    // extension; no file is ever overwritten.
     //
     // The restore, the wipe after a copy and the clearing are refused, with
     // t("erro.base_aberta_noutro_programa"), while another program has the store open,
@@ -816,8 +816,9 @@ public:
     static QString nomeBackupLimpo(const QString &nome);
     // Puts a backup in place of the live database and reopens the connection on it. The
     // backup must be a database of this program; its copy beside the live file receives
-    // the blocked sync (motive "backup") and passes the check before it replaces the live
-    // file, so a restored store is never live unblocked. The live database is first kept
+    // the blocked sync (motive "backup") and passes the whole check ("PRAGMA
+    // integrity_check": every index against its table) before it replaces the live file,
+    // so a restored store is never live unblocked nor with a numbering index that lies. The live database is first kept
     // in a safety copy and comes back from it, with the connection reopened, when the
     // restored file cannot be opened. Refused while the busy guard is held.
     bool reporBackup(const QString &caminho, QString *erro);
@@ -829,6 +830,10 @@ public:
     // set a fixed one. An empty function restores the system clock.
     void definirRelogio(std::function<QDateTime()> relogio);
     QDateTime agoraLocal() const;
+    // Told after every step of a copy of the live store (the pages copied and the pages in
+    // all), so that a screen can show how far a long copy has come; empty: nobody is told.
+    void definirProgressoCopias(std::function<void(qint64, qint64)> progresso) { progressoCopia = std::move(progresso); }
+    const std::function<void(qint64, qint64)> &progressoCopias() const { return progressoCopia; }
     // MANUTENCAO-FIM
 
     // ---- Statements prepared once per connection ------------------------------------
@@ -860,6 +865,7 @@ private:
     std::unique_ptr<TravaFicheiro> travaTrabalho; // the other programs' side of the guard
     IdentidadeFicheiro identidadeAberta; // the store file the connection opened
     std::function<QDateTime()> relogio; // empty: the system clock
+    std::function<void(qint64, qint64)> progressoCopia;
     bool relogioAtrasadoRegistado = false; // the log has said the clock is behind
     QHash<QString, std::shared_ptr<QSqlQuery>> preparadas;
 };

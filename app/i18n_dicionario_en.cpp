@@ -346,6 +346,7 @@ const EntradaDicionario ENTRADAS[] = {
     {u"gestao.config_util_backup_nome_label", u"Backup name (optional):"},
     {u"gestao.config_util_backup_nome_titulo", u"Backup"},
     {u"gestao.config_util_backup_ok", u"Backup created:\n:caminho"},
+    {u"gestao.config_util_copia_progresso", u"Copying the database…"},
     {u"gestao.config_util_diagnostico", u"Diagnostics"},
     {u"gestao.config_util_diagnostico_desc", u"Checks the database and the printer connections."},
     {u"gestao.config_util_em_breve", u"Coming soon"},

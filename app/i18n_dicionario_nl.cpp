@@ -346,6 +346,7 @@ const EntradaDicionario ENTRADAS[] = {
     {u"gestao.config_util_backup_nome_label", u"Naam van de back-up (optioneel):"},
     {u"gestao.config_util_backup_nome_titulo", u"Back-up"},
     {u"gestao.config_util_backup_ok", u"Back-up gemaakt:\n:caminho"},
+    {u"gestao.config_util_copia_progresso", u"De database wordt gekopieerd…"},
     {u"gestao.config_util_diagnostico", u"Diagnose"},
     {u"gestao.config_util_diagnostico_desc", u"Controleert de database en de verbinding met de printers."},
     {u"gestao.config_util_em_breve", u"Binnenkort"},

@@ -346,6 +346,7 @@ const EntradaDicionario ENTRADAS[] = {
     {u"gestao.config_util_backup_nome_label", u"Nome da cópia (opcional):"},
     {u"gestao.config_util_backup_nome_titulo", u"Cópia de segurança"},
     {u"gestao.config_util_backup_ok", u"Cópia de segurança criada:\n:caminho"},
+    {u"gestao.config_util_copia_progresso", u"A copiar a base de dados…"},
     {u"gestao.config_util_diagnostico", u"Diagnóstico"},
     {u"gestao.config_util_diagnostico_desc", u"Verifica a base de dados e a ligação às impressoras."},
     {u"gestao.config_util_em_breve", u"Em breve"},

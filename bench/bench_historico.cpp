@@ -109,6 +109,7 @@
 #include "app/i18n.h"
 #include "bench/lojagrande.h"
 #include "bench/medicao.h"
+#include "bench/transacaonua.h"
 #include "sync/websyncclient.h"
 #include "tests/support/relatoriocomparavel.h"
 #include "ui/front/mainwindow.h"
@@ -127,6 +128,8 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -371,10 +374,25 @@ void tirarDaCache(const QString &caminho)
 #endif
 }
 
+// The bytes this process has had read from the disk so far, in MB (Linux: what the page
+// cache did not hold); -1 elsewhere.
+double megabytesLidosDoDisco()
+{
+    QFile f(QStringLiteral("/proc/self/io"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &linha : f.readAll().split('\n')) {
+        if (linha.startsWith("read_bytes:"))
+            return linha.mid(11).trimmed().toDouble() / 1048576.0;
+    }
+    return -1;
+}
+
 // The child's part of the start-up: the program's steps after its application object
 // (open the store, load the fiscal context and language, build and show the main window
 // on its login page), then what the start-up used to read on top of that (the sync
-// page's table summary and pending counts). Prints both times in ms.
+// page's table summary and pending counts). Prints both times in ms, and the MB read from
+// the disk up to the login page.
 int arrancarComoFilho(int argc, char **argv, const QString &pasta)
 {
     QElapsedTimer t;
@@ -391,11 +409,12 @@ int arrancarComoFilho(int argc, char **argv, const QString &pasta)
         janela.show();
         QCoreApplication::processEvents();
         const double janelaMs = t.nsecsElapsed() / 1e6;
+        const double lidosMb = megabytesLidosDoDisco();
         QElapsedTimer antes;
         antes.start();
         db.syncResumoTabelas();
         db.syncContarPendentes();
-        QTextStream(stdout) << janelaMs << ' ' << antes.nsecsElapsed() / 1e6 << '\n';
+        QTextStream(stdout) << janelaMs << ' ' << antes.nsecsElapsed() / 1e6 << ' ' << lidosMb << '\n';
     }
     db.fechar();
     return 0;
@@ -414,7 +433,7 @@ bool medirArranque(const QString &pasta, bool frio, double *janelaMs, double *an
     if (!filho.waitForFinished(600000) || filho.exitCode() != 0)
         return false;
     const QList<QByteArray> campos = filho.readAllStandardOutput().trimmed().split(' ');
-    if (campos.size() != 2)
+    if (campos.size() != 3)
         return false;
     *janelaMs = campos.at(0).toDouble();
     *antigaMs = campos.at(1).toDouble();
@@ -959,6 +978,427 @@ bool medirTamanho(int documentos, Parte parte, Figuras *fig, QTextStream &out)
     return true;
 }
 
+// ---- Side by side with other builds ----------------------------------------------------
+//
+// Each step runs in a child process of the build being measured (this program, or another
+// build's program that answers the same child commands), on a copy of the same store, and
+// the builds take turns in every round, so the machine's load falls on all alike.
+
+// A child's command line and its figures: the numbers it prints on one line.
+QList<double> correrFilho(const QString &programa, const QStringList &args)
+{
+    QProcess filho;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false;*.info=false"));
+    filho.setProcessEnvironment(ambiente);
+    filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    filho.start(programa, args);
+    if (!filho.waitForFinished(-1) || filho.exitStatus() != QProcess::NormalExit || filho.exitCode() != 0) {
+        QTextStream(stderr) << "falhou: " << programa << ' ' << args.join(QLatin1Char(' ')) << '\n';
+        return {};
+    }
+    QList<double> numeros;
+    for (const QByteArray &campo : filho.readAllStandardOutput().trimmed().split(' '))
+        numeros << campo.toDouble();
+    return numeros;
+}
+
+// The lines of the n-th sale of the bench: four articles of the store, read from it.
+QList<ItemComanda> linhasDaVenda(QSqlDatabase &bd, int n)
+{
+    QList<ItemComanda> itens;
+    QSqlQuery q(bd);
+    q.prepare(QStringLiteral("SELECT codigo, designacao, preco1, iva FROM artigos WHERE id = ?"));
+    for (int k = 0; k < 4; ++k) {
+        ItemComanda item;
+        item.artigo_id = 1 + (n * 7 + k * 1231) % lojagrande::ARTIGOS;
+        q.addBindValue(item.artigo_id);
+        if (q.exec() && q.next()) {
+            item.codigo = q.value(0).toString();
+            item.designacao = q.value(1).toString();
+            item.preco_unit = q.value(2).toDouble();
+            item.iva = q.value(3).toDouble();
+        }
+        item.quantidade = 1 + (n + k) % 3;
+        itens.append(item);
+    }
+    return itens;
+}
+
+// The child's sales: `rondas` rounds of `vendas` counter sales paid in cash, each round
+// followed by the bare transactions of the same rows (bench/transacaonua.h); each side
+// starts its round with one untimed run. Prints the medians of both, in ms.
+int venderComoFilho(const QString &loja, int rondas, int vendas)
+{
+    lojagrande::calarAssinaturas();
+    DatabaseManager db;
+    QString erro;
+    if (!db.ligarSqlite(loja) || (db.sessaoCaixaAberta(1) <= 0 && !db.caixaAbrir(1, 100, &erro, 1)))
+        return 1;
+    transacaonua::TransacaoNua nua;
+    if (!nua.abrir(loja, QStringLiteral("nua")))
+        return 1;
+    std::vector<double> venda, transacao;
+    int n = 0;
+    for (int r = 0; r < rondas; ++r) {
+        const int primeira = n;
+        for (int k = -1; k < vendas; ++k) {
+            const QList<ItemComanda> itens = linhasDaVenda(db.baseDados(), primeira + k);
+            ParcelaPagamento p;
+            p.metodo = QStringLiteral("cash");
+            p.valor = transacaonua::totalDe(itens);
+            p.recebido = p.valor;
+            QElapsedTimer t;
+            t.start();
+            const DocumentoEmitido doc =
+                db.registarVendaReal(0, itens, {p}, 1, {}, QString(), QString(), QString(), QString(), QString());
+            const double ms = t.nsecsElapsed() / 1e6;
+            if (!doc.ok) {
+                QTextStream(stderr) << "venda falhou: " << doc.erro << '\n';
+                return 1;
+            }
+            if (k >= 0)
+                venda.push_back(ms);
+        }
+        for (int k = -1; k < vendas; ++k) {
+            const QList<ItemComanda> itens = linhasDaVenda(db.baseDados(), primeira + k);
+            QElapsedTimer t;
+            t.start();
+            if (!nua.escrever(itens, transacaonua::movimentosDiretos(itens)))
+                return 1;
+            if (k >= 0)
+                transacao.push_back(t.nsecsElapsed() / 1e6);
+        }
+        n += vendas;
+    }
+    nua.fechar();
+    QTextStream(stdout) << percentil(venda, 0.5) << ' ' << percentil(transacao, 0.5) << '\n';
+    return 0;
+}
+
+// The other child commands, each on the store (or file) it is given; every one prints its
+// figures on one line. Returns the exit code, or -1 for a command it does not know.
+int comandoFilho(const QStringList &args)
+{
+    static const QStringList COMANDOS = {QStringLiteral("--gerar"),  QStringLiteral("--preparar"),
+                                         QStringLiteral("--vender"), QStringLiteral("--verificar"),
+                                         QStringLiteral("--cabecalho"), QStringLiteral("--backup"),
+                                         QStringLiteral("--repor"),  QStringLiteral("--apagar"),
+                                         QStringLiteral("--limpar")};
+    const QString comando = args.value(1);
+    const QString loja = args.value(2);
+    if (!COMANDOS.contains(comando) || loja.isEmpty())
+        return -1;
+    QTextStream out(stdout);
+    QElapsedTimer t;
+    t.start();
+    const auto ms = [&t] { return t.nsecsElapsed() / 1e6; };
+    if (comando == QLatin1String("--gerar")) {
+        // A new store with a till's cash history, handed over checkpointed and closed.
+        DatabaseManager db;
+        if (!db.ligarSqlite(loja) || !lojagrande::gerar(db, args.value(3).toInt()))
+            return 1;
+        QSqlQuery(db.baseDados()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        db.fechar();
+        out << ms() << '\n';
+        return 0;
+    }
+    if (comando == QLatin1String("--preparar")) {
+        // The first open of this build on the store (its indexes and derived data made).
+        DatabaseManager db;
+        if (!db.ligarSqlite(loja))
+            return 1;
+        const double abrir = ms();
+        QSqlQuery(db.baseDados()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        db.fechar();
+        out << abrir << '\n';
+        return 0;
+    }
+    if (comando == QLatin1String("--vender"))
+        return venderComoFilho(loja, args.value(3).toInt(), args.value(4).toInt());
+    if (comando == QLatin1String("--verificar")) {
+        // The two checks of a file on a connection of its own.
+        double tempos[2] = {0, 0};
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("verificar"));
+            c.setDatabaseName(loja);
+            if (!c.open())
+                return 1;
+            QSqlQuery q(c);
+            int i = 0;
+            for (const char *pragma : {"PRAGMA quick_check", "PRAGMA integrity_check"}) {
+                t.restart();
+                if (!q.exec(QLatin1String(pragma)) || !q.next() || q.value(0).toString() != QLatin1String("ok"))
+                    return 1;
+                tempos[i++] = ms();
+                q.finish();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("verificar"));
+        out << tempos[0] << ' ' << tempos[1] << '\n';
+        return 0;
+    }
+
+    DatabaseManager db;
+    if (!db.ligarSqlite(loja))
+        return 1;
+    t.restart();
+    QString erro;
+    QString caminho;
+    bool ok = true;
+    if (comando == QLatin1String("--cabecalho")) {
+        Figuras f;
+        medirCabecalhoEPagina(db, &f);
+        out << f.haPendentesMs << ' ' << f.paginaSyncMs << '\n';
+        return 0;
+    } else if (comando == QLatin1String("--backup")) {
+        ok = db.fazerBackupManual(QStringLiteral("bench"), &caminho, &erro);
+    } else if (comando == QLatin1String("--repor")) {
+        ok = db.reporBackup(args.value(3), &erro);
+    } else if (comando == QLatin1String("--limpar")) {
+        ok = db.limparMovimentosLocais(&erro, &caminho);
+    } else {
+        ok = db.limparDadosLoja(&erro);
+    }
+    if (!ok) {
+        QTextStream(stderr) << comando << " falhou: " << erro << '\n';
+        return 1;
+    }
+    out << ms() << '\n';
+    return 0;
+}
+
+// Another build's program and the name its figures go under.
+struct Programa {
+    QString rotulo;
+    QString caminho;
+};
+
+// This program, then the builds of POS_BENCH_REFERENCIAS ("label=program;label=program").
+QList<Programa> programas()
+{
+    QList<Programa> lista{{QStringLiteral("este"), QCoreApplication::applicationFilePath()}};
+    for (const QString &par : qEnvironmentVariable("POS_BENCH_REFERENCIAS").split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int igual = par.indexOf(QLatin1Char('='));
+        if (igual > 0)
+            lista.append({par.left(igual), par.mid(igual + 1)});
+    }
+    return lista;
+}
+
+// Replaces `destino` (and its companions) by a copy of `origem`.
+bool copiarLoja(const QString &origem, const QString &destino)
+{
+    QDir().mkpath(QFileInfo(destino).absolutePath());
+    for (const QString &fim : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        QFile::remove(destino + fim);
+    return QFile::copy(origem, destino);
+}
+
+// The figures of one run side by side: per step, size and build, every round's value.
+class Quadro
+{
+public:
+    void juntar(const QString &passo, int tamanho, const QString &rotulo, double valor)
+    {
+        valores[passo][tamanho][rotulo].push_back(valor);
+    }
+    double mediana(const QString &passo, int tamanho, const QString &rotulo) const
+    {
+        std::vector<double> v = valores.value(passo).value(tamanho).value(rotulo);
+        return v.empty() ? -1 : percentil(v, 0.5);
+    }
+    QStringList passos() const { return valores.keys(); }
+
+private:
+    QMap<QString, QMap<int, QMap<QString, std::vector<double>>>> valores;
+};
+
+// The steps of one round in one build, on a copy of its prepared store in `pasta`.
+bool rondaLadoALado(const Programa &p, int tamanho, const QString &preparada, const QString &vazia,
+                    const QStringList &partes, Quadro &quadro, QTextStream &out)
+{
+    const QString pasta = QFileInfo(preparada).absolutePath() + QStringLiteral("/trabalho");
+    const QString loja = pasta + QStringLiteral("/loja.sqlite");
+    QDir(pasta).removeRecursively();
+    if (!copiarLoja(preparada, loja))
+        return false;
+    const auto juntar = [&](const QString &passo, double valor) {
+        quadro.juntar(passo, tamanho, p.rotulo, valor);
+        out << "    " << p.rotulo << ' ' << passo << ": " << valor << '\n';
+        out.flush();
+    };
+    if (partes.contains(QLatin1String("arranque"))) {
+        for (const auto &[qual, caminho] : {std::make_pair("vazia", vazia), std::make_pair("loja", loja)}) {
+            tirarDaCache(caminho);
+            const QList<double> f =
+                correrFilho(p.caminho, {QStringLiteral("--arrancar"), QFileInfo(caminho).absolutePath()});
+            if (f.size() != 3)
+                return false;
+            juntar(QStringLiteral("arranque a frio ms (%1)").arg(QLatin1String(qual)), f.at(0));
+            juntar(QStringLiteral("arranque a frio MB lidos (%1)").arg(QLatin1String(qual)), f.at(2));
+        }
+    }
+    if (partes.contains(QLatin1String("cabecalho"))) {
+        const QList<double> f = correrFilho(p.caminho, {QStringLiteral("--cabecalho"), loja});
+        if (f.size() != 2)
+            return false;
+        juntar(QStringLiteral("cabeçalho, tudo por enviar ms"), f.at(0));
+        juntar(QStringLiteral("página de sincronismo ms"), f.at(1));
+    }
+    if (partes.contains(QLatin1String("venda"))) {
+        const QList<double> f = correrFilho(p.caminho, {QStringLiteral("--vender"), loja, QStringLiteral("6"),
+                                                        QStringLiteral("30")});
+        if (f.size() != 2)
+            return false;
+        juntar(QStringLiteral("venda ms"), f.at(0));
+        juntar(QStringLiteral("transação nua ms"), f.at(1));
+    }
+    if (partes.contains(QLatin1String("copias"))) {
+        // The plain copy of the file, then the manual backup and its restore.
+        QElapsedTimer t;
+        t.start();
+        if (!QFile::copy(loja, pasta + QStringLiteral("/copia.sqlite")))
+            return false;
+        juntar(QStringLiteral("cópia simples ms"), t.nsecsElapsed() / 1e6);
+        QFile::remove(pasta + QStringLiteral("/copia.sqlite"));
+        QList<double> f = correrFilho(p.caminho, {QStringLiteral("--backup"), loja});
+        const QFileInfoList backups = QDir(pasta + QStringLiteral("/backups")).entryInfoList({QStringLiteral("*.sqlite")});
+        if (f.size() != 1 || backups.size() != 1)
+            return false;
+        juntar(QStringLiteral("backup ms"), f.at(0));
+        const QString backup = backups.first().absoluteFilePath();
+        if (p.rotulo == QLatin1String("este")) {
+            f = correrFilho(p.caminho, {QStringLiteral("--verificar"), backup});
+            if (f.size() != 2)
+                return false;
+            juntar(QStringLiteral("quick_check do backup ms"), f.at(0));
+            juntar(QStringLiteral("integrity_check do backup ms"), f.at(1));
+        }
+        f = correrFilho(p.caminho, {QStringLiteral("--repor"), loja, backup});
+        if (f.size() != 1)
+            return false;
+        juntar(QStringLiteral("reposição do backup ms"), f.at(0));
+    }
+    if (partes.contains(QLatin1String("limpezas"))) {
+        // The wipe, then the clearing (with its safety copy) on a full store again.
+        QList<double> f = correrFilho(p.caminho, {QStringLiteral("--apagar"), loja});
+        if (f.size() != 1)
+            return false;
+        juntar(QStringLiteral("apagar os dados da loja ms"), f.at(0));
+        if (!copiarLoja(preparada, loja))
+            return false;
+        f = correrFilho(p.caminho, {QStringLiteral("--limpar"), loja});
+        if (f.size() != 1)
+            return false;
+        juntar(QStringLiteral("limpar os movimentos ms"), f.at(0));
+    }
+    QDir(pasta).removeRecursively();
+    return true;
+}
+
+// The side-by-side run: the same stores (made once, by the last build named, so that every
+// build opens them as an update finds them), prepared once by each build, then `rondas`
+// rounds in which every build takes its turn on a fresh copy. Prints every figure as it
+// comes, then the medians and the ratios.
+int ladoALado(const QList<int> &tamanhos, const QStringList &partes, int rondas)
+{
+    QTextStream out(stdout);
+    const QList<Programa> builds = programas();
+    const QString base = qEnvironmentVariable("POS_BENCH_PASTA");
+    if (base.isEmpty()) {
+        QTextStream(stderr) << "POS_BENCH_PASTA em falta\n";
+        return 1;
+    }
+    Quadro quadro;
+    for (int tamanho : tamanhos) {
+        const QString pasta = base + QLatin1Char('/') + QString::number(tamanho);
+        const QString mestra = pasta + QStringLiteral("/loja.sqlite");
+        if (!QFile::exists(mestra)) {
+            QDir().mkpath(pasta);
+            const QList<double> f =
+                correrFilho(builds.last().caminho, {QStringLiteral("--gerar"), mestra, QString::number(tamanho)});
+            if (f.isEmpty())
+                return 1;
+            out << tamanho << " documentos: loja gerada por " << builds.last().rotulo << " em " << f.at(0) / 1000
+                << " s\n";
+        }
+        for (const Programa &p : builds) {
+            const QString preparada = pasta + QLatin1Char('/') + p.rotulo + QStringLiteral("/loja.sqlite");
+            if (!QFile::exists(preparada)) {
+                if (!copiarLoja(mestra, preparada))
+                    return 1;
+                const QList<double> f = correrFilho(p.caminho, {QStringLiteral("--preparar"), preparada});
+                if (f.isEmpty())
+                    return 1;
+                out << tamanho << " documentos: primeira abertura em " << p.rotulo << ": " << f.at(0) << " ms\n";
+            }
+            // An empty store, provisioned and opened once more, as the start-up's yardstick.
+            const QString vazia = base + QStringLiteral("/vazia/") + p.rotulo + QStringLiteral("/loja.sqlite");
+            if (!QFile::exists(vazia)) {
+                QDir().mkpath(QFileInfo(vazia).absolutePath());
+                for (int i = 0; i < 2; ++i)
+                    if (correrFilho(p.caminho, {QStringLiteral("--preparar"), vazia}).isEmpty())
+                        return 1;
+            }
+        }
+        out << tamanho << " documentos (" << QFileInfo(mestra).size() / 1048576 << " MB)\n";
+        out.flush();
+        for (int r = 0; r < rondas; ++r) {
+            out << "  ronda " << r + 1 << '\n';
+            for (int i = 0; i < builds.size(); ++i) {
+                const Programa &p = builds.at((i + r) % builds.size());
+                const QString preparada = pasta + QLatin1Char('/') + p.rotulo + QStringLiteral("/loja.sqlite");
+                const QString vazia = base + QStringLiteral("/vazia/") + p.rotulo + QStringLiteral("/loja.sqlite");
+                if (!rondaLadoALado(p, tamanho, preparada, vazia, partes, quadro, out))
+                    return 1;
+            }
+        }
+    }
+
+    out << "\nmedianas (" << rondas << " rondas)";
+    for (const Programa &p : builds)
+        out << " | " << p.rotulo;
+    out << '\n';
+    for (const QString &passo : quadro.passos()) {
+        out << passo << '\n';
+        for (int tamanho : tamanhos) {
+            out << QString::asprintf("  %8d", tamanho);
+            const double este = quadro.mediana(passo, tamanho, builds.first().rotulo);
+            for (const Programa &p : builds) {
+                const double v = quadro.mediana(passo, tamanho, p.rotulo);
+                out << QString::asprintf(" | %10.2f", v);
+                if (&p != &builds.first() && v > 0)
+                    out << QString::asprintf(" (este ×%.2f)", este / v);
+            }
+            out << '\n';
+        }
+    }
+    out << "\nrazões\n";
+    for (int tamanho : tamanhos) {
+        for (const Programa &p : builds) {
+            const auto m = [&](const char *passo) {
+                return quadro.mediana(QString::fromUtf8(passo), tamanho, p.rotulo);
+            };
+            out << QString::asprintf("  %8d %-8s", tamanho, qPrintable(p.rotulo));
+            if (m("venda ms") > 0)
+                out << QString::asprintf(" venda/nua ×%.2f (≤ 2), venda/venda de %d ×%.2f (≤ 1.1);",
+                                         m("venda ms") / m("transação nua ms"), tamanhos.first(),
+                                         m("venda ms") / quadro.mediana(QStringLiteral("venda ms"), tamanhos.first(),
+                                                                        p.rotulo));
+            if (m("cópia simples ms") > 0)
+                out << QString::asprintf(" backup/cópia ×%.1f (≤ 8), reposição/cópia ×%.1f (≤ 16);",
+                                         m("backup ms") / m("cópia simples ms"),
+                                         m("reposição do backup ms") / m("cópia simples ms"));
+            if (m("arranque a frio MB lidos (loja)") >= 0)
+                out << QString::asprintf(" arranque a frio lê %.2f MB além da loja vazia (≤ 1)",
+                                         m("arranque a frio MB lidos (loja)") - m("arranque a frio MB lidos (vazia)"));
+            out << '\n';
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -972,16 +1412,29 @@ int main(int argc, char **argv)
     if (args.size() == 6 && args.at(1) == QLatin1String("--primeiras-filho"))
         return primeirasComoFilho(args.at(2), args.at(3).split(QLatin1Char(','), Qt::SkipEmptyParts),
                                   args.at(4).split(QLatin1Char(','), Qt::SkipEmptyParts), args.at(5).toInt());
+    if (const int codigo = comandoFilho(args); codigo >= 0)
+        return codigo;
 
     QList<int> tamanhos;
-    const Parte parte = args.contains(QStringLiteral("--relatorios")) ? Parte::Relatorios
-                        : args.contains(QStringLiteral("--restauro")) ? Parte::Restauro
-                        : args.contains(QStringLiteral("--arranque")) ? Parte::Arranque
-                                                                      : Parte::Tudo;
     for (int i = 1; i < args.size(); ++i) {
         if (args.at(i).toInt() > 0)
             tamanhos.append(args.at(i).toInt());
     }
+    const int ladoALadoEm = args.indexOf(QRegularExpression(QStringLiteral("^--lado-a-lado(=.*)?$")));
+    if (ladoALadoEm > 0) {
+        const QString pedido = args.at(ladoALadoEm).section(QLatin1Char('='), 1);
+        const QStringList partes = pedido.isEmpty() ? QStringList{QStringLiteral("arranque"), QStringLiteral("cabecalho"),
+                                                                  QStringLiteral("venda"), QStringLiteral("copias"),
+                                                                  QStringLiteral("limpezas")}
+                                                    : pedido.split(QLatin1Char(','));
+        const int rondas = qMax(1, qEnvironmentVariableIntValue("POS_BENCH_RONDAS"));
+        return ladoALado(tamanhos.isEmpty() ? QList<int>{1000, 10000, 100000, 1000000} : tamanhos, partes,
+                         qEnvironmentVariableIsSet("POS_BENCH_RONDAS") ? rondas : 3);
+    }
+    const Parte parte = args.contains(QStringLiteral("--relatorios")) ? Parte::Relatorios
+                        : args.contains(QStringLiteral("--restauro")) ? Parte::Restauro
+                        : args.contains(QStringLiteral("--arranque")) ? Parte::Arranque
+                                                                      : Parte::Tudo;
     if (tamanhos.isEmpty())
         tamanhos = {10000, 100000, 1000000};
 

@@ -1,7 +1,10 @@
 // A store with years of history, as a busy restaurant's till leaves it: signed documents
 // spread over three years (5 lines each over 5,000 articles, one or two payments, a stock
-// movement per line), a consolidated table consultation per 5 documents, a cash session
-// per 100 documents with a withdrawal, and order cancellations. Every document and
+// movement per line), a consolidated table consultation per 5 documents, the till's cash
+// sessions, and order cancellations. The cash history is a till's: two sessions a day,
+// every day of the three years, each with two withdrawals (CaixaPorDia); or, for the
+// figures measured before it, a session per 100 documents with one withdrawal
+// (CaixaPorDocumentos), which grows with the documents. Every document and
 // consultation is numbered in its year's series and signed through the fiscal code, each
 // over its predecessor's digest, so the chain verifies (verificarCadeia). Everything is
 // written in one transaction with prepared statements, and every row counts as pushed.
@@ -38,6 +41,8 @@ constexpr int TIPO_CONSULTA = 10;
 // The first day of the history; it spans three years.
 const QDate INICIO(2023, 1, 1);
 const QDate FIM(2025, 12, 31);
+
+enum class HistoricoCaixa { CaixaPorDia, CaixaPorDocumentos };
 
 // The signer logs a line for every document it signs; a store of a million documents
 // would spend most of its time there.
@@ -179,8 +184,9 @@ inline bool marcarTudoEnviado(QSqlQuery &q)
 class Historico
 {
 public:
-    Historico(QSqlDatabase &bd, std::vector<Artigo> &artigos, medicao::Sequencia &aleatorio)
-        : artigos(artigos)
+    Historico(QSqlDatabase &bd, std::vector<Artigo> &artigos, medicao::Sequencia &aleatorio, HistoricoCaixa caixa)
+        : caixa(caixa)
+        , artigos(artigos)
         , aleatorio(aleatorio)
         , doc(bd, QStringLiteral(
               "INSERT INTO docs (tipo_doc, posto, numero, emitido, d_doc, h_doc, d_venc, d_sys, num_operador, "
@@ -229,9 +235,13 @@ public:
         const Momento m = momentoDoDocumento(i, documentos);
         const int operador = 1 + aleatorio(OPERADORES);
 
-        if (i % DOCS_POR_SESSAO == 0) {
+        if (caixa == HistoricoCaixa::CaixaPorDia) {
+            if (!sessoesAte(m.data))
+                return false;
+            caixaSessao = m.h <= QLatin1String(FECHO_MANHA) ? &caixaManha : &caixaTarde;
+        } else if (i % DOCS_POR_SESSAO == 0) {
             aberturaSessao = m.dh;
-            caixaSessao = 0;
+            caixaPorDocumentos = 0;
         }
 
         std::vector<int> escolhidos;
@@ -263,9 +273,10 @@ public:
         }
 
         // The session closes after its last document, with a withdrawal of half the cash.
-        if (i % DOCS_POR_SESSAO == DOCS_POR_SESSAO - 1 || i == documentos - 1) {
-            const double sangria = qRound64(caixaSessao * 50) / 100.0;
-            const double esperado = qRound64((100 + caixaSessao - sangria) * 100) / 100.0;
+        if (caixa == HistoricoCaixa::CaixaPorDocumentos
+            && (i % DOCS_POR_SESSAO == DOCS_POR_SESSAO - 1 || i == documentos - 1)) {
+            const double sangria = qRound64(caixaPorDocumentos * 50) / 100.0;
+            const double esperado = qRound64((100 + caixaPorDocumentos - sangria) * 100) / 100.0;
             const qint64 id = sessao({aberturaSessao, operador, m.dh, operador, esperado, esperado, db_novoUid()});
             if (id < 0)
                 return false;
@@ -274,6 +285,40 @@ public:
         }
         return true;
     }
+
+    // The cash sessions of every day before `dia` not written yet: a morning and an evening
+    // session, each closed with the cash its documents took, less two withdrawals.
+    bool sessoesAte(const QDate &dia)
+    {
+        for (; proximoDia < dia; proximoDia = proximoDia.addDays(1)) {
+            const QString d = proximoDia.toString(QStringLiteral("yyyy-MM-dd"));
+            const int operador = 1 + int(INICIO.daysTo(proximoDia) % OPERADORES);
+            struct Turno {
+                const char *abre, *fecha, *sangria1, *sangria2;
+                double *caixa;
+            };
+            const Turno turnos[] = {{"09:30:00", FECHO_MANHA, "12:00:00", "15:00:00", &caixaManha},
+                                    {"16:00:01", "23:30:00", "19:00:00", "23:00:00", &caixaTarde}};
+            int cont = 0;
+            for (const Turno &t : turnos) {
+                const double esperado = qRound64((100 + *t.caixa - 50) * 100) / 100.0;
+                const qint64 id = sessao({d + QLatin1Char(' ') + QLatin1String(t.abre), operador,
+                                          d + QLatin1Char(' ') + QLatin1String(t.fecha), operador, esperado, esperado,
+                                          db_novoUid()});
+                if (id < 0
+                    || movimento({id, ++lid, d, ++cont, QLatin1String(t.sangria1), operador, id, -20.0, db_novoUid()})
+                           < 0
+                    || movimento({id, ++lid, d, ++cont, QLatin1String(t.sangria2), operador, id, -30.0, db_novoUid()})
+                           < 0)
+                    return false;
+                *t.caixa = 0;
+            }
+        }
+        return true;
+    }
+
+    // The sessions of the days after the last document, to the end of the history.
+    bool fim() { return caixa != HistoricoCaixa::CaixaPorDia || sessoesAte(FIM.addDays(1)); }
 
 private:
     // The next number of the document type's chain in `serie`, and its signature over the
@@ -405,7 +450,7 @@ private:
             const int m = parte == 0 ? metodo : 1;
             const double valor = parte == 0 ? primeiro : qRound64((total - primeiro) * 100) / 100.0;
             if (m == 2)
-                caixaSessao += valor;
+                *caixaSessao += valor;
             if (pagamento({docId, m, QLatin1String(ROTULOS[m - 1]), valor, dh}) < 0)
                 return false;
         }
@@ -413,7 +458,9 @@ private:
     }
 
     static constexpr const char *ROTULOS[] = {"MB", "CASH", "MBWAY", "OUTROS"};
+    static constexpr const char *FECHO_MANHA = "16:00:00";
 
+    HistoricoCaixa caixa;
     std::vector<Artigo> &artigos;
     medicao::Sequencia &aleatorio;
     Insercao doc;
@@ -431,13 +478,18 @@ private:
     QHash<QString, QByteArray> ultimaChave;
     QHash<QString, int> ultimoNumero;
     QString aberturaSessao;
-    double caixaSessao = 0;
+    // The cash the documents took in the session they fall in.
+    double caixaPorDocumentos = 0;
+    double caixaManha = 0;
+    double caixaTarde = 0;
+    double *caixaSessao = &caixaPorDocumentos;
+    QDate proximoDia = INICIO;
     qint64 lid = 0;
 };
 
-// Fills an opened (freshly provisioned) store with `documentos` documents. False, said on
-// stderr, when a statement fails.
-inline bool gerar(DatabaseManager &db, int documentos)
+// Fills an opened (freshly provisioned) store with `documentos` documents and the cash
+// history `caixa`. False, said on stderr, when a statement fails.
+inline bool gerar(DatabaseManager &db, int documentos, HistoricoCaixa caixa = HistoricoCaixa::CaixaPorDia)
 {
     calarAssinaturas();
     medicao::Sequencia aleatorio(20240601);
@@ -448,11 +500,13 @@ inline bool gerar(DatabaseManager &db, int documentos)
     std::vector<Artigo> artigos;
     if (!operadoresEArtigos(bd, &artigos) || !seriesDosAnos(bd))
         return false;
-    Historico historico(bd, artigos, aleatorio);
+    Historico historico(bd, artigos, aleatorio, caixa);
     for (int i = 0; i < documentos; ++i) {
         if (!historico.documento(i, documentos))
             return false;
     }
+    if (!historico.fim())
+        return false;
     QSqlQuery q(bd);
     if (!marcarTudoEnviado(q))
         return false;

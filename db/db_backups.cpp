@@ -137,8 +137,9 @@ bool DatabaseManager::reporBackup(const QString &caminhoRecebido, QString *erro)
         return false;
 
     // The backup is copied beside the live file, given the blocked state and checked
-    // there, so the file that takes the live one's place is the very one that passed, and
-    // a restored store is never live without the blocked state, even for an instant.
+    // there, whole (every index against its table), so the file that takes the live one's
+    // place is the very one that passed, and a restored store is never live without the
+    // blocked state, even for an instant.
     const QString falhaCopia = QStringLiteral("Falha ao copiar %1 para %2").arg(caminho, vivo);
     CopiaEmCurso reposta(vivo);
     if (!reposta.copiar(caminho)) {
@@ -146,7 +147,7 @@ bool DatabaseManager::reporBackup(const QString &caminhoRecebido, QString *erro)
         return false;
     }
     QString detalhe;
-    if (!reposta.preparar(true, gravarBloqueioNoFicheiro, &detalhe)) {
+    if (!reposta.preparar(true, CopiaEmCurso::Verificacao::Integral, gravarBloqueioNoFicheiro, &detalhe)) {
         *erro = I18n::t(QStringLiteral("erro.backup_invalido"), {{QStringLiteral("caminho"), caminho}});
         return false;
     }

@@ -10,6 +10,7 @@
 #include "app/textovalido.h"
 #include "app/trabalhoexclusivo.h"
 #include "app/travaficheiro.h"
+#include "db/copiaonline.h"
 #include "db/db_contagens.h"
 #include "db/db_relatorios.h"
 
@@ -349,15 +350,26 @@ bool CopiaEmCurso::copiar(const QString &origem)
     return true;
 }
 
-bool CopiaEmCurso::copiarDaLigacao(QSqlDatabase &bd, QString *detalhe)
+bool CopiaEmCurso::copiarDaLigacao(QSqlDatabase &bd, const std::function<void(qint64, qint64)> &progresso,
+                                   QString *detalhe)
 {
     if (!trava) {
         *detalhe = QStringLiteral("sem trava para %1").arg(temporario);
         return false;
     }
+    switch (db_copiarOnline(bd, temporario, progresso, detalhe)) {
+    case CopiaOnline::Feita:
+        restringirAoDono(temporario);
+        return true;
+    case CopiaOnline::Falhou:
+        return false;
+    case CopiaOnline::Indisponivel:
+        break;
+    }
     // SQLite writes a consistent copy of what the connection reads (the WAL's commits
     // included) into a new file, under the connection's own locks, whatever its locking
-    // mode; the live file is never opened by anything else.
+    // mode; the live file is never opened by anything else. It rebuilds every table and
+    // index, so it takes several times the online backup's time.
     QSqlQuery q(bd);
     if (!q.prepare(QStringLiteral("VACUUM INTO ?"))) {
         *detalhe = db_textoErro(q.lastError().text());
@@ -372,8 +384,8 @@ bool CopiaEmCurso::copiarDaLigacao(QSqlDatabase &bd, QString *detalhe)
     return true;
 }
 
-bool CopiaEmCurso::preparar(bool exigirConfig, const std::function<bool(QSqlDatabase &, QString *)> &escrever,
-                            QString *detalhe)
+bool CopiaEmCurso::preparar(bool exigirConfig, Verificacao verificacao,
+                            const std::function<bool(QSqlDatabase &, QString *)> &escrever, QString *detalhe)
 {
     const QString nome = QStringLiteral("pos_verificacao_") + QUuid::createUuid().toString(QUuid::Id128);
     bool ok = false;
@@ -404,8 +416,11 @@ bool CopiaEmCurso::preparar(bool exigirConfig, const std::function<bool(QSqlData
             }
         }
         if (ok) {
-            // The check reads every page once; a copy's cost follows its size.
-            ok = q.exec(QStringLiteral("PRAGMA quick_check")) || falhou(q.lastError().text());
+            // The quick check reads every page once; the whole check reads every index
+            // against its table as well, several times longer.
+            ok = q.exec(verificacao == Verificacao::Integral ? QStringLiteral("PRAGMA integrity_check")
+                                                             : QStringLiteral("PRAGMA quick_check"))
+                 || falhou(q.lastError().text());
             QStringList linhas;
             while (ok && q.next() && linhas.size() < 5)
                 linhas << q.value(0).toString();
@@ -516,11 +531,11 @@ bool db_copiaVerificada(DatabaseManager *db, const QString &base, const QString 
     }
     CopiaEmCurso copia(*caminho);
     QString detalhe;
-    if (!copia.copiarDaLigacao(bd, &detalhe)) {
+    if (!copia.copiarDaLigacao(bd, db->progressoCopias(), &detalhe)) {
         *erro = falha + QStringLiteral(": ") + detalhe;
         return false;
     }
-    if (!copia.preparar(false, {}, &detalhe)) {
+    if (!copia.preparar(false, CopiaEmCurso::Verificacao::Rapida, {}, &detalhe)) {
         *erro = I18n::t(QStringLiteral("erro.copia_invalida"),
                         {{QStringLiteral("caminho"), *caminho}, {QStringLiteral("erro"), detalhe}});
         return false;

@@ -96,17 +96,26 @@ public:
     bool copiar(const QString &origem);
     // A copy of the database open on `bd`, made by SQLite from that connection: consistent,
     // and the connection keeps its locks (on Unix, opening and closing the live file by any
-    // other means would drop them, and other programs would then write unseen). False with
-    // the reason in *detalhe.
-    bool copiarDaLigacao(QSqlDatabase &bd, QString *detalhe);
+    // other means would drop them, and other programs would then write unseen). SQLite's
+    // online backup copies the pages as they are, in steps that `progresso` (may be empty)
+    // is told of (db/copiaonline.h); where the driver's SQLite cannot be reached for it,
+    // "VACUUM INTO" writes the copy in one statement. False with the reason in *detalhe.
+    bool copiarDaLigacao(QSqlDatabase &bd, const std::function<void(qint64, qint64)> &progresso, QString *detalhe);
+    // How a copy is checked once prepared. Rapida: "PRAGMA quick_check", which reads every
+    // page once (a copy of the live store, made page by page from it). Integral: "PRAGMA
+    // integrity_check", which also checks every index against its table, for a file from
+    // outside that is about to replace the live store: an index that disagrees with its
+    // table (a number of a series missing from the numbering index, say) passes the quick
+    // check, and the till would then issue that number again.
+    enum class Verificacao { Rapida, Integral };
     // On a connection of its own: the copy becomes a rollback-journal database (nothing
     // of it can stay in a "-wal" beside it), `escrever` (may be empty) runs in one
-    // transaction, and then "PRAGMA quick_check" must answer "ok", so the bytes checked
+    // transaction, and then the check `verificacao` must answer "ok", so the bytes checked
     // are those that will be used. With `exigirConfig` the file must hold the
     // configuration table (a database of this program, not just any SQLite file). False
     // with the reason in *detalhe.
-    bool preparar(bool exigirConfig, const std::function<bool(QSqlDatabase &, QString *)> &escrever,
-                  QString *detalhe);
+    bool preparar(bool exigirConfig, Verificacao verificacao,
+                  const std::function<bool(QSqlDatabase &, QString *)> &escrever, QString *detalhe);
     // Gives the copy the first free name of `base` + `extensao`, `base` + "_2" +
     // `extensao`, "_3"…, each taken atomically (another program copying in the same
     // second gets another); *caminho receives it.

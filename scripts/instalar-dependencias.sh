@@ -8,6 +8,7 @@ set -euo pipefail
 pacotes=(
     cmake ninja-build g++ ccache pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-serialport-dev libqrcodegencpp-dev rapidjson-dev
+    libsqlite3-dev
     qt6-translations-l10n
     zbar-tools xvfb
     fonts-noto-color-emoji fonts-dejavu fonts-liberation2 fonts-noto-core

@@ -740,7 +740,8 @@ const ChaveEsperada chavesEsperadas[] = {
 
 // Keys the program adds to that list for the messages of its own safety checks
 // (a failure that must be shown rather than passed over, a clock behind the store, a
-// counter sale about to be lost, what holds the store's job lock).
+// counter sale about to be lost, what holds the store's job lock) and for the progress
+// of a long copy of the store.
 const ChaveEsperada chavesAcrescentadas[] = {
     {"app.relogio_atrasado", "momento"},
     {"comanda.anulacao_registo_falhou", ""},
@@ -759,6 +760,7 @@ const ChaveEsperada chavesAcrescentadas[] = {
     {"gestao.config_sem_impressoras_linux", ""},
     {"gestao.config_sem_portas_com_linux", ""},
     {"gestao.config_testar_placeholder_linux", ""},
+    {"gestao.config_util_copia_progresso", ""},
     {"gestao.erro_artigo_sem_familia", ""},
     {"gestao.impressora_ja_nao_existe", ""},
     {"gestao.reset_sem_servidor", "erro"},

@@ -5,6 +5,7 @@
 #include "support/bdteste.h"
 #include "support/ficheiroteste.h"
 #include "support/manutencaoteste.h"
+#include "support/paginaslidas.h"
 #include "support/segundoprograma.h"
 
 #include <QDeadlineTimer>
@@ -67,6 +68,8 @@ private slots:
     void nomeDoBackup();
     void mesmoNomeNoMesmoSegundoRecebeSufixo();
     void doisProgramasACopiarNoMesmoSegundo();
+    void copiaEmPassosComEscritasPeloMeio_data();
+    void copiaEmPassosComEscritasPeloMeio();
     void copiaInterrompidaNuncaListadaERemovidaNoArranque_data();
     void copiaInterrompidaNuncaListadaERemovidaNoArranque();
     void listaSoDaPastaDosBackupsMaisRecentePrimeiro();
@@ -196,6 +199,63 @@ void TstBackups::doisProgramasACopiarNoMesmoSegundo()
         QVERIFY2(ficheiroTemLinha(t.pasta() + QLatin1Char('/') + c, QStringLiteral("SELECT 1 FROM config")),
                  qPrintable(c));
     QCOMPARE(ficheiros(t.pasta() + QStringLiteral("/backups")).size(), 2 * n);
+}
+
+void TstBackups::copiaEmPassosComEscritasPeloMeio_data()
+{
+    QTest::addColumn<QString>("escrita");
+    QTest::newRow("sem escritas") << QString();
+    QTest::newRow("deste programa") << QStringLiteral("este");
+    QTest::newRow("doutro programa") << QStringLiteral("outro");
+}
+
+// A backup is copied by SQLite from the program's connection a batch of pages at a time,
+// and says how far it has come after every batch, up to every page of the store. A row
+// written between two batches, through this program's connection or by another program,
+// is in the copy, and the copy is whole: never half of one state and half of another.
+void TstBackups::copiaEmPassosComEscritasPeloMeio()
+{
+    QFETCH(QString, escrita);
+    BdTeste t;
+    QVERIFY(t.ok());
+    fixarRelogio(t.db(), MOMENTO);
+    if (!PaginasLidas(t.db()->baseDados()).disponivel())
+        QSKIP("the SQLite driver does not share its library");
+    QVERIFY(engordar(t));
+    const int paginas = t.valor(QStringLiteral("PRAGMA page_count")).toInt();
+
+    QSqlDatabase outro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro_programa"));
+    outro.setDatabaseName(t.caminho());
+    QVERIFY(outro.open());
+    QList<QPair<qint64, qint64>> passos;
+    bool escrito = false;
+    t.db()->definirProgressoCopias([&](qint64 feitas, qint64 total) {
+        passos.append({feitas, total});
+        if (escrita.isEmpty() || passos.size() != 1)
+            return;
+        QSqlQuery q(escrita == QLatin1String("este") ? t.db()->baseDados() : outro);
+        escrito = q.exec(QStringLiteral("INSERT INTO artigos (designacao) VALUES ('A meio da cópia')"));
+    });
+    QString backup;
+    QString erro;
+    const bool feito = t.db()->fazerBackupManual(QStringLiteral("passos"), &backup, &erro);
+    t.db()->definirProgressoCopias({});
+    outro.close();
+    outro = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("outro_programa"));
+    QVERIFY2(feito, qPrintable(erro));
+    QCOMPARE(escrito, !escrita.isEmpty());
+
+    // Forty megabytes take several batches; the last one has every page of the store.
+    QVERIFY2(passos.size() >= 3, qPrintable(QString::number(passos.size())));
+    QCOMPARE(passos.last().first, passos.last().second);
+    QVERIFY(passos.last().second >= paginas);
+    QVERIFY(noFicheiro(backup, [&](QSqlQuery &q) {
+        return q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() && q.value(0).toString() == QLatin1String("ok")
+               && q.exec(QStringLiteral("SELECT COUNT(*) FROM artigos WHERE designacao = 'A meio da cópia'")) && q.next()
+               && q.value(0).toInt() == (escrita.isEmpty() ? 0 : 1)
+               && q.exec(QStringLiteral("SELECT COUNT(*) FROM lastro")) && q.next() && q.value(0).toInt() == 40;
+    }));
 }
 
 void TstBackups::copiaInterrompidaNuncaListadaERemovidaNoArranque_data()
@@ -357,6 +417,7 @@ void TstBackups::reposicaoFalhadaDeixaABaseAnterior_data()
     QTest::newRow("não é base de dados") << QStringLiteral("texto") << QStringLiteral("erro.backup_invalido");
     QTest::newRow("base sem tabelas") << QStringLiteral("vazia") << QStringLiteral("erro.backup_invalido");
     QTest::newRow("bloqueio não se grava") << QStringLiteral("recusa") << QStringLiteral("erro.backup_invalido");
+    QTest::newRow("índice da numeração em desacordo") << QStringLiteral("indice") << QStringLiteral("erro.backup_invalido");
 }
 
 void TstBackups::reposicaoFalhadaDeixaABaseAnterior()
@@ -380,6 +441,33 @@ void TstBackups::reposicaoFalhadaDeixaABaseAnterior()
                                                              "BEGIN SELECT RAISE(ABORT, 'só leitura'); END")));
         QVERIFY(executarNoFicheiro(escolhido, QStringLiteral("CREATE TRIGGER recusa_upd BEFORE UPDATE ON config "
                                                              "BEGIN SELECT RAISE(ABORT, 'só leitura'); END")));
+    } else if (caso == QLatin1String("indice")) {
+        // A backup whose numbering index misses a document's number: the quick check
+        // passes, the series' last number read through the index is 2 while the table
+        // holds 3, and the till would issue 3 again. The index is left behind by hand, its
+        // definition swapped while the number changes.
+        QString erro;
+        QVERIFY(t.sql(QStringLiteral("INSERT INTO docs (tipo_doc, numero, d_doc, h_doc, doc_serie, doc_type) "
+                                     "VALUES (1, 1, '2026-03-01', '12:00:00', 'A', 'FS'), "
+                                     "(1, 2, '2026-03-01', '12:01:00', 'A', 'FS')")));
+        QVERIFY(t.db()->fazerBackupManual(QStringLiteral("indice"), &escolhido, &erro));
+        const auto trocarDefinicao = [&](const char *de, const char *para) {
+            return noFicheiro(escolhido, [&](QSqlQuery &q) {
+                return q.exec(QStringLiteral("PRAGMA writable_schema = ON"))
+                       && q.exec(QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, '%1)', '%2)') "
+                                                "WHERE name = 'idx_docs_serie'")
+                                     .arg(QLatin1String(de), QLatin1String(para)));
+            });
+        };
+        QVERIFY(trocarDefinicao("numero", "h_doc"));
+        QVERIFY(executarNoFicheiro(escolhido, QStringLiteral("UPDATE docs SET numero = 3 WHERE numero = 2")));
+        QVERIFY(trocarDefinicao("h_doc", "numero"));
+        QVERIFY(noFicheiro(escolhido, [](QSqlQuery &q) {
+            return q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() && q.value(0).toString() == QLatin1String("ok")
+                   && q.exec(QStringLiteral("SELECT MAX(numero) FROM docs INDEXED BY idx_docs_serie "
+                                            "WHERE doc_serie = 'A' AND tipo_doc = 1 AND posto = 1"))
+                   && q.next() && q.value(0).toInt() == 2;
+        }));
     }
     QVERIFY(t.sql(QStringLiteral("INSERT INTO artigos (designacao) VALUES ('Em uso')")));
     QVERIFY(t.db()->configSet(QStringLiteral("setup_concluido"), QStringLiteral("1")));

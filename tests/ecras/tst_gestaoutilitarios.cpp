@@ -7,6 +7,7 @@
 #include "app/trabalhoexclusivo.h"
 #include "support/bdteste.h"
 #include "support/documentosteste.h"
+#include "support/paginaslidas.h"
 #include "support/roteiromodal.h"
 #include "support/servidorsyncfalso.h"
 #include "support/tabelasteste.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -104,6 +106,7 @@ private Q_SLOTS:
     void backupManual_data();
     void backupManual();
     void backupRepetidoNoMesmoSegundo();
+    void backupSegueACopiaNoProgresso();
 
     void reposicaoCancelada_data();
     void reposicaoCancelada();
@@ -302,6 +305,53 @@ void TstGestaoUtilitarios::backupRepetidoNoMesmoSegundo()
                 tx("gestao.config_util_backup_ok",
                     { { QStringLiteral("caminho"), pasta + QStringLiteral("fecho_20240506_070809_2.sqlite") } })) }));
     QCOMPARE(t.db()->listarBackupsQml().size(), 2);
+}
+
+// A backup of a store of some forty megabytes: the tab's progress dialog follows the copy
+// batch by batch to its last page, and whoever was told of copies before still is, during
+// the backup and after it, when no dialog is left to follow them.
+void TstGestaoUtilitarios::backupSegueACopiaNoProgresso()
+{
+    BdTeste t;
+    t.db()->definirRelogio(momentoFixo);
+    if (!PaginasLidas(t.db()->baseDados()).disponivel())
+        QSKIP("the SQLite driver does not share its library");
+    QVERIFY(t.sql(QStringLiteral("CREATE TABLE lastro (dados BLOB)")));
+    QVERIFY(t.sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+                                 "INSERT INTO lastro SELECT randomblob(1048576) FROM n")));
+    GestaoWidget w(t.db());
+    w.definirOperador(1);
+    int passos = 0;
+    int semDialogo = 0;
+    QStringList desacertos;
+    t.db()->definirProgressoCopias([&](qint64 feitas, qint64 total) {
+        ++passos;
+        auto *dialogo = w.findChild<QProgressDialog *>(QStringLiteral("progressoCopia"));
+        if (!dialogo) {
+            ++semDialogo;
+            return;
+        }
+        // The last batch fills the bar, which then empties itself for the next copy.
+        const int valor = feitas < total ? int(feitas) : -1;
+        if (dialogo->maximum() != total || dialogo->value() != valor)
+            desacertos << QStringLiteral("%1/%2 mostrado %3/%4")
+                              .arg(feitas)
+                              .arg(total)
+                              .arg(dialogo->value())
+                              .arg(dialogo->maximum());
+    });
+    RoteiroModal roteiro({ escrever(QStringLiteral("fecho")), RoteiroModal::ok() });
+    filho<QPushButton>(&w, "botaoBackupManual")->click();
+    QCOMPARE(roteiro.mensagens.size(), 1);
+    QVERIFY2(passos >= 3, qPrintable(QString::number(passos)));
+    QCOMPARE(semDialogo, 0);
+    QCOMPARE(desacertos, QStringList());
+
+    QString copia;
+    QString erro;
+    QVERIFY(t.db()->copiaSegurancaTrocaLoja(&copia, &erro));
+    QVERIFY(semDialogo >= 3);
+    t.db()->definirProgressoCopias({});
 }
 
 void TstGestaoUtilitarios::reposicaoCancelada_data()

@@ -1,5 +1,6 @@
 #include "ui/management/gestaoauxiliar.h"
 
+#include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "app/modal.h"
 #include "ui/front/rolagemvertical.h"
@@ -22,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -268,6 +270,38 @@ CursorEspera::CursorEspera()
 CursorEspera::~CursorEspera()
 {
     QApplication::restoreOverrideCursor();
+}
+
+EsperaComProgresso::EsperaComProgresso(DatabaseManager *db, QWidget *pai)
+    : db(db)
+    , progresso(new QProgressDialog(pai))
+{
+    progresso->setObjectName(QStringLiteral("progressoCopia"));
+    progresso->setWindowTitle(t("gestao.config_util_copia_progresso"));
+    progresso->setLabelText(t("gestao.config_util_copia_progresso"));
+    // A copy half made is of no use and the job after it must not start on a guess: it
+    // runs to its end.
+    progresso->setCancelButton(nullptr);
+    progresso->setWindowModality(Qt::WindowModal);
+    progresso->setMinimumDuration(500);
+    // Nothing shows before the first copy's first step.
+    progresso->reset();
+    if (!db)
+        return;
+    anterior = db->progressoCopias();
+    db->definirProgressoCopias([this](qint64 feitas, qint64 total) {
+        progresso->setMaximum(int(qMin<qint64>(total, INT_MAX)));
+        progresso->setValue(int(qMin(feitas, total)));
+        if (anterior)
+            anterior(feitas, total);
+    });
+}
+
+EsperaComProgresso::~EsperaComProgresso()
+{
+    if (db)
+        db->definirProgressoCopias(anterior);
+    delete progresso;
 }
 
 QFormLayout *montarDialogoEditor(QDialog &dialogo, const char *nome, const QString &titulo, int larguraMinima,

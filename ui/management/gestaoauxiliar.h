@@ -4,7 +4,8 @@
 // a fixed key, the screens' header and titled cards, the list tabs' page, toolbar, table,
 // current row and delete question, the editors' frame and fields, the date field of the
 // documents and reports pages, the read-only value row and the one-pixel separator line
-// of the cards, and the wait cursor. The message box is mostrarMensagem (app/modal.h).
+// of the cards, and the wait cursor with a copy's progress. The message box is
+// mostrarMensagem (app/modal.h).
 
 #include <QList>
 #include <QString>
@@ -13,6 +14,7 @@
 
 #include <functional>
 
+class DatabaseManager;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
@@ -24,6 +26,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QMargins;
+class QProgressDialog;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
@@ -140,6 +143,26 @@ public:
     ~CursorEspera();
     CursorEspera(const CursorEspera &) = delete;
     CursorEspera &operator=(const CursorEspera &) = delete;
+};
+
+// The wait cursor for a job that copies the store first (a restore, a wipe, a backup),
+// and for as long as it lives a dialog over `pai` ("progressoCopia") that follows each
+// copy of the store page by page; it shows only once a copy has taken half a second.
+// Until then, and between copies, nothing but the cursor shows. Whoever was told of the
+// copies before is still told, and is again alone once this ends.
+class EsperaComProgresso
+{
+public:
+    EsperaComProgresso(DatabaseManager *db, QWidget *pai);
+    ~EsperaComProgresso();
+    EsperaComProgresso(const EsperaComProgresso &) = delete;
+    EsperaComProgresso &operator=(const EsperaComProgresso &) = delete;
+
+private:
+    DatabaseManager *db;
+    CursorEspera espera;
+    QProgressDialog *progresso;
+    std::function<void(qint64, qint64)> anterior;
 };
 
 // The frame of the management screens' editor dialogs: a scrolling form above Save and

@@ -168,7 +168,7 @@ void GestaoWidget::onImportarConfig()
             bool copiaFeita = false;
             bool ok = false;
             {
-                gestao::CursorEspera espera;
+                gestao::EsperaComProgresso espera(db, this);
                 ok = db_copiarEApagarDadosLoja(
                     db, &copia, &erro, &copiaFeita, [&](QString *e) { return db_gravarConfigLoja(db, f, false, e); });
             }

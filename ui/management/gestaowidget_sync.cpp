@@ -455,7 +455,7 @@ void GestaoWidget::verificarHistoricoSync()
         }
         bool ok = false;
         {
-            gestao::CursorEspera espera;
+            gestao::EsperaComProgresso espera(db, this);
             // A sale recorded while the question was open makes it refuse.
             ok = db->limparMovimentosLocais(trabalho, movimentos, &erro);
         }

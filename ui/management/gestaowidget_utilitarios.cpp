@@ -27,6 +27,7 @@ namespace cor = tema::cor;
 namespace {
 
 using gestao::CursorEspera;
+using gestao::EsperaComProgresso;
 using gestao::t;
 
 const QString estiloTituloCartao
@@ -175,7 +176,12 @@ void GestaoWidget::onBackupManual()
 
     QString caminho;
     QString erro;
-    if (!db->fazerBackupManual(dialogo.textValue(), &caminho, &erro)) {
+    bool feito = false;
+    {
+        EsperaComProgresso espera(db, this);
+        feito = db->fazerBackupManual(dialogo.textValue(), &caminho, &erro);
+    }
+    if (!feito) {
         mostrarMensagem(this, QMessageBox::Warning, t("comum.erro"), erro, "erroBackupManual");
         return;
     }
@@ -205,7 +211,7 @@ void GestaoWidget::onReporBackup()
     QString erro;
     bool reposto = false;
     {
-        CursorEspera espera;
+        EsperaComProgresso espera(db, this);
         reposto = db->reporBackup(ficheiro, &erro);
     }
     if (!reposto) {
@@ -300,7 +306,7 @@ void GestaoWidget::limparLojaERecuperar(
     // failure leaves the data and the flags as they were.
     QVariantMap resultado;
     {
-        CursorEspera espera;
+        EsperaComProgresso espera(db, this);
         resultado = db->desbloquearComResetQml(operadorId);
     }
     const QString erro = resultado.value(QStringLiteral("erro")).toString();
