@@ -106,6 +106,8 @@ CopiaOnline db_copiarOnline(QSqlDatabase &bd, const QString &destino, const Prog
         return CopiaOnline::Falhou;
     }
     // A file being made needs no rollback journal: a copy cut short is thrown away whole.
+    // Its commit still syncs (the connection's default), so a copy that succeeded is on the
+    // disk, whatever mode the store it came from was in.
     api.executar(copia, "PRAGMA journal_mode = OFF", nullptr, nullptr, nullptr);
     sqlite3_backup *backup = api.iniciar(copia, "main", origem, "main");
     if (!backup) {

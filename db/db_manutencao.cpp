@@ -108,7 +108,12 @@ bool db_semGatilhos(QSqlDatabase &bd, const QStringList &tabelas, const std::fun
                     QString *erro)
 {
     QSqlQuery q(bd);
-    if (!q.exec(QStringLiteral("SAVEPOINT sem_gatilhos"))) {
+    // Inside the caller's transaction its rollback undoes the job; alone, the job takes a
+    // transaction of its own. Never a savepoint: while one is open SQLite keeps aside each
+    // page the job changes or frees, and emptying the tables of a large store took half
+    // as long again.
+    bool propria = q.exec(QStringLiteral("BEGIN"));
+    if (!propria && !q.lastError().text().contains(QLatin1String("within a transaction"))) {
         *erro = q.lastError().text();
         return false;
     }
@@ -147,9 +152,14 @@ bool db_semGatilhos(QSqlDatabase &bd, const QStringList &tabelas, const std::fun
     }
     // What the triggers keep is taken again from the tables when next read.
     ok = ok && db_esquecerContagens(bd, tabelas, erro) && db_esquecerResumos(bd, erro);
-    if (!ok)
-        q.exec(QStringLiteral("ROLLBACK TO sem_gatilhos"));
-    q.exec(QStringLiteral("RELEASE sem_gatilhos"));
+    if (propria) {
+        if (ok && !q.exec(QStringLiteral("COMMIT"))) {
+            *erro = q.lastError().text();
+            ok = false;
+        }
+        if (!ok)
+            q.exec(QStringLiteral("ROLLBACK"));
+    }
     return ok;
 }
 

@@ -218,7 +218,8 @@ bool db_gravarConfigLoja(DatabaseManager *db, const FicheiroConfigLoja &ficheiro
 // no trigger follows the job's rows one at a time. Any other trigger stays. They are made
 // again exactly as they were before the caller's transaction ends, so no other program
 // sees the tables without them, and what they keep (the running row counts, the report
-// summaries) is forgotten, to be taken again from the tables when next read. All or
-// nothing: false with the reason in *erro, and the job undone.
+// summaries) is forgotten, to be taken again from the tables when next read. False with
+// the reason in *erro: the caller's rollback then undoes the job with the rest of its
+// transaction (without one, the job runs in a transaction of its own, all or nothing).
 bool db_semGatilhos(QSqlDatabase &bd, const QStringList &tabelas, const std::function<bool(QString *)> &trabalho,
                     QString *erro);
