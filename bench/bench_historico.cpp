@@ -137,6 +137,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -1027,7 +1028,9 @@ QList<ItemComanda> linhasDaVenda(QSqlDatabase &bd, int n)
 
 // The child's sales: `rondas` rounds of `vendas` counter sales paid in cash, each round
 // followed by the bare transactions of the same rows (bench/transacaonua.h); each side
-// starts its round with one untimed run. Prints the medians of both, in ms.
+// starts its round with one untimed run. Prints the medians of both, in ms, elapsed and
+// then in processor time (which a loaded machine's waits, the commit's sync among them,
+// leave out).
 int venderComoFilho(const QString &loja, int rondas, int vendas)
 {
     lojagrande::calarAssinaturas();
@@ -1038,7 +1041,7 @@ int venderComoFilho(const QString &loja, int rondas, int vendas)
     transacaonua::TransacaoNua nua;
     if (!nua.abrir(loja, QStringLiteral("nua")))
         return 1;
-    std::vector<double> venda, transacao;
+    std::vector<double> venda, transacao, vendaCpu, transacaoCpu;
     int n = 0;
     for (int r = 0; r < rondas; ++r) {
         const int primeira = n;
@@ -1048,31 +1051,39 @@ int venderComoFilho(const QString &loja, int rondas, int vendas)
             p.metodo = QStringLiteral("cash");
             p.valor = transacaonua::totalDe(itens);
             p.recebido = p.valor;
+            const std::clock_t cpu = std::clock();
             QElapsedTimer t;
             t.start();
             const DocumentoEmitido doc =
                 db.registarVendaReal(0, itens, {p}, 1, {}, QString(), QString(), QString(), QString(), QString());
             const double ms = t.nsecsElapsed() / 1e6;
+            const double cpuMs = 1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC;
             if (!doc.ok) {
                 QTextStream(stderr) << "venda falhou: " << doc.erro << '\n';
                 return 1;
             }
-            if (k >= 0)
+            if (k >= 0) {
                 venda.push_back(ms);
+                vendaCpu.push_back(cpuMs);
+            }
         }
         for (int k = -1; k < vendas; ++k) {
             const QList<ItemComanda> itens = linhasDaVenda(db.baseDados(), primeira + k);
+            const std::clock_t cpu = std::clock();
             QElapsedTimer t;
             t.start();
             if (!nua.escrever(itens, transacaonua::movimentosDiretos(itens)))
                 return 1;
-            if (k >= 0)
+            if (k >= 0) {
                 transacao.push_back(t.nsecsElapsed() / 1e6);
+                transacaoCpu.push_back(1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC);
+            }
         }
         n += vendas;
     }
     nua.fechar();
-    QTextStream(stdout) << percentil(venda, 0.5) << ' ' << percentil(transacao, 0.5) << '\n';
+    QTextStream(stdout) << percentil(venda, 0.5) << ' ' << percentil(transacao, 0.5) << ' ' << percentil(vendaCpu, 0.5)
+                        << ' ' << percentil(transacaoCpu, 0.5) << '\n';
     return 0;
 }
 
@@ -1117,7 +1128,8 @@ int comandoFilho(const QStringList &args)
     if (comando == QLatin1String("--vender"))
         return venderComoFilho(loja, args.value(3).toInt(), args.value(4).toInt());
     if (comando == QLatin1String("--verificar")) {
-        // The two checks of a file on a connection of its own.
+        // The two checks of a file on a connection of its own, the whole one read through a
+        // memory map as the backup restore reads it.
         double tempos[2] = {0, 0};
         {
             QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("verificar"));
@@ -1127,6 +1139,8 @@ int comandoFilho(const QStringList &args)
             QSqlQuery q(c);
             int i = 0;
             for (const char *pragma : {"PRAGMA quick_check", "PRAGMA integrity_check"}) {
+                if (i == 1)
+                    q.exec(QStringLiteral("PRAGMA mmap_size = %1").arg(qint64(1) << 40));
                 t.restart();
                 if (!q.exec(QLatin1String(pragma)) || !q.next() || q.value(0).toString() != QLatin1String("ok"))
                     return 1;
@@ -1249,10 +1263,12 @@ bool rondaLadoALado(const Programa &p, int tamanho, const QString &preparada, co
     if (partes.contains(QLatin1String("venda"))) {
         const QList<double> f = correrFilho(p.caminho, {QStringLiteral("--vender"), loja, QStringLiteral("6"),
                                                         QStringLiteral("30")});
-        if (f.size() != 2)
+        if (f.size() != 4)
             return false;
         juntar(QStringLiteral("venda ms"), f.at(0));
         juntar(QStringLiteral("transação nua ms"), f.at(1));
+        juntar(QStringLiteral("venda, processador ms"), f.at(2));
+        juntar(QStringLiteral("transação nua, processador ms"), f.at(3));
     }
     if (partes.contains(QLatin1String("copias"))) {
         // The plain copy of the file, then the manual backup and its restore.
@@ -1344,8 +1360,13 @@ int ladoALado(const QList<int> &tamanhos, const QStringList &partes, int rondas)
         }
         out << tamanho << " documentos (" << QFileInfo(mestra).size() / 1048576 << " MB)\n";
         out.flush();
-        for (int r = 0; r < rondas; ++r) {
-            out << "  ronda " << r + 1 << '\n';
+    }
+    // Every round goes through every size and every build, so that the machine's load falls
+    // on the sizes alike too (a sale at 1,000,000 documents is compared with one at 1,000).
+    for (int r = 0; r < rondas; ++r) {
+        for (int tamanho : tamanhos) {
+            out << "  ronda " << r + 1 << ", " << tamanho << " documentos\n";
+            const QString pasta = base + QLatin1Char('/') + QString::number(tamanho);
             for (int i = 0; i < builds.size(); ++i) {
                 const Programa &p = builds.at((i + r) % builds.size());
                 const QString preparada = pasta + QLatin1Char('/') + p.rotulo + QStringLiteral("/loja.sqlite");
@@ -1381,11 +1402,17 @@ int ladoALado(const QList<int> &tamanhos, const QStringList &partes, int rondas)
                 return quadro.mediana(QString::fromUtf8(passo), tamanho, p.rotulo);
             };
             out << QString::asprintf("  %8d %-8s", tamanho, qPrintable(p.rotulo));
+            const auto primeiro = [&](const char *passo) {
+                return quadro.mediana(QString::fromUtf8(passo), tamanhos.first(), p.rotulo);
+            };
             if (m("venda ms") > 0)
-                out << QString::asprintf(" venda/nua ×%.2f (≤ 2), venda/venda de %d ×%.2f (≤ 1.1);",
+                out << QString::asprintf(" venda/nua ×%.2f (≤ 2), venda/venda de %d ×%.2f (≤ 1.1; nua ×%.2f; "
+                                         "processador: venda ×%.2f, nua ×%.2f);",
                                          m("venda ms") / m("transação nua ms"), tamanhos.first(),
-                                         m("venda ms") / quadro.mediana(QStringLiteral("venda ms"), tamanhos.first(),
-                                                                        p.rotulo));
+                                         m("venda ms") / primeiro("venda ms"),
+                                         m("transação nua ms") / primeiro("transação nua ms"),
+                                         m("venda, processador ms") / primeiro("venda, processador ms"),
+                                         m("transação nua, processador ms") / primeiro("transação nua, processador ms"));
             if (m("cópia simples ms") > 0)
                 out << QString::asprintf(" backup/cópia ×%.1f (≤ 8), reposição/cópia ×%.1f (≤ 16);",
                                          m("backup ms") / m("cópia simples ms"),

@@ -427,7 +427,14 @@ bool CopiaEmCurso::preparar(bool exigirConfig, Verificacao verificacao,
         }
         if (ok) {
             // The quick check reads every page once; the whole check reads every index
-            // against its table as well, several times longer.
+            // against its table as well, several times longer. It looks each row up in
+            // every index, all over the file: read through a memory map of the file it takes
+            // half the time it takes through the page cache (SQLite maps up to its own
+            // limit, 2 GB as built here, and reads the rest).
+            if (verificacao == Verificacao::Integral) {
+                q.exec(QStringLiteral("PRAGMA mmap_size = %1").arg(qint64(1) << 40));
+                q.finish();
+            }
             ok = q.exec(verificacao == Verificacao::Integral ? QStringLiteral("PRAGMA integrity_check")
                                                              : QStringLiteral("PRAGMA quick_check"))
                  || falhou(q.lastError().text());
