@@ -137,7 +137,6 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -1051,32 +1050,28 @@ int venderComoFilho(const QString &loja, int rondas, int vendas)
             p.metodo = QStringLiteral("cash");
             p.valor = transacaonua::totalDe(itens);
             p.recebido = p.valor;
-            const std::clock_t cpu = std::clock();
-            QElapsedTimer t;
-            t.start();
-            const DocumentoEmitido doc =
-                db.registarVendaReal(0, itens, {p}, 1, {}, QString(), QString(), QString(), QString(), QString());
-            const double ms = t.nsecsElapsed() / 1e6;
-            const double cpuMs = 1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC;
+            DocumentoEmitido doc;
+            const Duracao d = cronometrar([&] {
+                doc = db.registarVendaReal(0, itens, {p}, 1, {}, QString(), QString(), QString(), QString(), QString());
+            });
             if (!doc.ok) {
                 QTextStream(stderr) << "venda falhou: " << doc.erro << '\n';
                 return 1;
             }
             if (k >= 0) {
-                venda.push_back(ms);
-                vendaCpu.push_back(cpuMs);
+                venda.push_back(d.ms);
+                vendaCpu.push_back(d.cpuMs);
             }
         }
         for (int k = -1; k < vendas; ++k) {
             const QList<ItemComanda> itens = linhasDaVenda(db.baseDados(), primeira + k);
-            const std::clock_t cpu = std::clock();
-            QElapsedTimer t;
-            t.start();
-            if (!nua.escrever(itens, transacaonua::movimentosDiretos(itens)))
+            bool escrita = false;
+            const Duracao d = cronometrar([&] { escrita = nua.escrever(itens, transacaonua::movimentosDiretos(itens)); });
+            if (!escrita)
                 return 1;
             if (k >= 0) {
-                transacao.push_back(t.nsecsElapsed() / 1e6);
-                transacaoCpu.push_back(1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC);
+                transacao.push_back(d.ms);
+                transacaoCpu.push_back(d.cpuMs);
             }
         }
         n += vendas;
@@ -1128,8 +1123,9 @@ int comandoFilho(const QStringList &args)
     if (comando == QLatin1String("--vender"))
         return venderComoFilho(loja, args.value(3).toInt(), args.value(4).toInt());
     if (comando == QLatin1String("--verificar")) {
-        // The two checks of a file on a connection of its own, the whole one read through a
-        // memory map as the backup restore reads it.
+        // The two checks of a file on a connection of its own, as the program makes them: the
+        // quick one without the tables' CHECK rules (a copy's), the whole one read through a
+        // memory map (the backup restore's).
         double tempos[2] = {0, 0};
         {
             QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("verificar"));
@@ -1139,6 +1135,8 @@ int comandoFilho(const QStringList &args)
             QSqlQuery q(c);
             int i = 0;
             for (const char *pragma : {"PRAGMA quick_check", "PRAGMA integrity_check"}) {
+                q.exec(i == 0 ? QStringLiteral("PRAGMA ignore_check_constraints = ON")
+                              : QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
                 if (i == 1)
                     q.exec(QStringLiteral("PRAGMA mmap_size = %1").arg(qint64(1) << 40));
                 t.restart();

@@ -22,7 +22,6 @@
 #include <QTextStream>
 #include <QUuid>
 
-#include <ctime>
 #include <vector>
 
 using namespace medicao;
@@ -202,34 +201,30 @@ bool ronda(DatabaseManager &db, Loja &loja, int &n)
     for (int k = -1; k < VENDAS_POR_RONDA; ++k) {
         const QList<ItemComanda> itens = linhasDaVenda(primeira + k);
         p.valor = totalDe(itens);
-        const std::clock_t cpu = std::clock();
-        QElapsedTimer t;
-        t.start();
-        const DocumentoEmitido doc =
-            db.registarVendaReal(0, itens, {p}, 1, {}, QString(), QString(), QString(), QString(), QString());
-        const double decorrido = t.nsecsElapsed() / 1e6;
-        const double cpuMs = 1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC;
+        DocumentoEmitido doc;
+        const Duracao d = cronometrar([&] {
+            doc = db.registarVendaReal(0, itens, {p}, 1, {}, QString(), QString(), QString(), QString(), QString());
+        });
         if (!doc.ok) {
             ++loja.falhas;
             QTextStream(stderr) << "venda falhou: " << doc.erro << '\n';
         }
         if (k >= 0) {
-            loja.venda.push_back(decorrido);
-            loja.vendaCpu.push_back(cpuMs);
+            loja.venda.push_back(d.ms);
+            loja.vendaCpu.push_back(d.cpuMs);
         }
     }
     for (int k = -1; k < VENDAS_POR_RONDA; ++k) {
         const QList<ItemComanda> itens = linhasDaVenda(primeira + k);
-        const std::clock_t cpu = std::clock();
-        QElapsedTimer t;
-        t.start();
-        if (!loja.nua.escrever(itens, movimentosDaVenda(itens))) {
+        bool escrita = false;
+        const Duracao d = cronometrar([&] { escrita = loja.nua.escrever(itens, movimentosDaVenda(itens)); });
+        if (!escrita) {
             QTextStream(stderr) << "transação nua falhou\n";
             return false;
         }
         if (k >= 0) {
-            loja.transacao.push_back(t.nsecsElapsed() / 1e6);
-            loja.transacaoCpu.push_back(1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC);
+            loja.transacao.push_back(d.ms);
+            loja.transacaoCpu.push_back(d.cpuMs);
         }
     }
     n += VENDAS_POR_RONDA;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -50,6 +51,22 @@ inline double mediana(const std::function<void()> &passo, int repeticoes, qint64
         tempos.push_back(t.nsecsElapsed() / 1e6);
     }
     return percentil(tempos, 0.5);
+}
+
+// One run of a step: its elapsed time and its processor time, in ms (the processor time
+// leaves out what a loaded machine, or a sync to the disk, makes it wait).
+struct Duracao {
+    double ms = 0;
+    double cpuMs = 0;
+};
+
+inline Duracao cronometrar(const std::function<void()> &passo)
+{
+    const std::clock_t cpu = std::clock();
+    QElapsedTimer t;
+    t.start();
+    passo();
+    return {t.nsecsElapsed() / 1e6, 1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC};
 }
 
 // The medians of a screen's step: of the whole step (the screen's call and the event

@@ -434,6 +434,14 @@ bool CopiaEmCurso::preparar(bool exigirConfig, Verificacao verificacao,
             if (verificacao == Verificacao::Integral) {
                 q.exec(QStringLiteral("PRAGMA mmap_size = %1").arg(qint64(1) << 40));
                 q.finish();
+            } else {
+                // A copy of the live store is that store page for page, and each of its rows
+                // met the tables' CHECK rules when it was written: the quick check verifies
+                // the file (every page, every record, the NOT NULL columns) without testing
+                // those rules again on every row, which took half its time on a large
+                // store (one rule on each of millions of stock movements).
+                q.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+                q.finish();
             }
             ok = q.exec(verificacao == Verificacao::Integral ? QStringLiteral("PRAGMA integrity_check")
                                                              : QStringLiteral("PRAGMA quick_check"))

@@ -102,7 +102,8 @@ public:
     // "VACUUM INTO" writes the copy in one statement. False with the reason in *detalhe.
     bool copiarDaLigacao(QSqlDatabase &bd, const std::function<void(qint64, qint64)> &progresso, QString *detalhe);
     // How a copy is checked once prepared. Rapida: "PRAGMA quick_check", which reads every
-    // page once (a copy of the live store, made page by page from it). Integral: "PRAGMA
+    // page once, without the tables' CHECK rules (a copy of the live store, made page by
+    // page from it, whose rows met them when written). Integral: "PRAGMA
     // integrity_check", which also checks every index against its table, for a file from
     // outside that is about to replace the live store: an index that disagrees with its
     // table (a number of a series missing from the numbering index, say) passes the quick

@@ -81,6 +81,7 @@ class TstManutencao : public QObject
 private slots:
     void copiaNomeadaPeloRelogioComSufixoNoMesmoSegundo();
     void copiaSemCaminhoDaBase();
+    void copiaDeLojaDanificadaRecusada();
     void copiaLevaOQueAindaEstaNoWal();
     void copiaComOutroLeitorNumaVersaoAntigaLevaTudo();
     void limpezaEsvaziaALojaEGuardaOResto();
@@ -134,6 +135,33 @@ void TstManutencao::copiaSemCaminhoDaBase()
     QVERIFY(!db.copiaSegurancaTrocaLoja(&caminho, &erro));
     QCOMPARE(erro, I18n::t(QStringLiteral("erro.backup_sem_caminho")));
     QVERIFY(caminho.isEmpty());
+}
+
+// A store gone bad (a NULL where the table allows none, left behind by hand) gives no copy:
+// the safety copy is refused with the check's words and leaves no file, so nothing that
+// relies on it (a wipe, a restore) starts.
+void TstManutencao::copiaDeLojaDanificadaRecusada()
+{
+    BdTeste t;
+    QVERIFY(t.ok());
+    fixarRelogio(t.db(), MOMENTO);
+    QVERIFY(t.sql(QStringLiteral("CREATE TABLE notas (texto TEXT)")));
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO notas VALUES (NULL)")));
+    const int versao = t.valor(QStringLiteral("PRAGMA schema_version")).toInt();
+    QVERIFY(t.sql(QStringLiteral("PRAGMA writable_schema = ON")));
+    QVERIFY(t.sql(QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE TABLE notas (texto TEXT NOT NULL)' "
+                                 "WHERE name = 'notas'")));
+    QVERIFY(t.sql(QStringLiteral("PRAGMA schema_version = %1").arg(versao + 1)));
+    QVERIFY(t.sql(QStringLiteral("PRAGMA writable_schema = OFF")));
+
+    QString caminho;
+    QString erro;
+    QVERIFY(!t.db()->copiaSegurancaTrocaLoja(&caminho, &erro));
+    QCOMPARE(erro, I18n::t(QStringLiteral("erro.copia_invalida"),
+                           {{QStringLiteral("caminho"), caminho},
+                            {QStringLiteral("erro"), QStringLiteral("NULL value in notas.texto")}}));
+    QCOMPARE(QDir(t.pasta()).entryList({QStringLiteral("*.bak_*"), QStringLiteral("*parcial*")}, QDir::Files),
+             QStringList());
 }
 
 void TstManutencao::copiaLevaOQueAindaEstaNoWal()
