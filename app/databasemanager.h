@@ -818,9 +818,10 @@ public:
     // backup must be a database of this program; its copy beside the live file receives
     // the blocked sync (motive "backup") and passes the whole check ("PRAGMA
     // integrity_check": every index against its table) before it replaces the live file,
-    // so a restored store is never live unblocked nor with a numbering index that lies. The live database is first kept
-    // in a safety copy and comes back from it, with the connection reopened, when the
-    // restored file cannot be opened. Refused while the busy guard is held.
+    // so a restored store is never live unblocked, nor with a numbering index that lies.
+    // The live database is first kept in a safety copy and comes back from it, with the
+    // connection reopened, when the restored file cannot be opened. Refused while the busy
+    // guard is held.
     bool reporBackup(const QString &caminho, QString *erro);
 
     // The ten store-profile keys, "loja_nome_fiscal" to "loja_pais" (not "loja_nome").
@@ -832,7 +833,10 @@ public:
     QDateTime agoraLocal() const;
     // Told after every step of a copy of the live store (the pages copied and the pages in
     // all), so that a screen can show how far a long copy has come; empty: nobody is told.
-    void definirProgressoCopias(std::function<void(qint64, qint64)> progresso) { progressoCopia = std::move(progresso); }
+    void definirProgressoCopias(std::function<void(qint64, qint64)> progresso)
+    {
+        progressoCopia = std::move(progresso);
+    }
     const std::function<void(qint64, qint64)> &progressoCopias() const { return progressoCopia; }
     // MANUTENCAO-FIM
 

@@ -16,9 +16,25 @@
 //                                        from before the report summaries, and the same
 //                                        reports read again, by this build and by each
 //                                        build named in POS_BENCH_REFERENCIAS
+//   bench_historico --lado-a-lado[=parts] [...]   this build beside other builds (below)
 //
 // With POS_BENCH_PASTA set, each size's store and reply are kept in that folder
 // ("<folder>/<documents>/") and used again by the next run instead of being built anew.
+//
+// Side by side (--lado-a-lado; sizes default 1000 10000 100000 1000000; parts, comma-
+// separated, default all: arranque, cabecalho, venda, copias, limpezas): POS_BENCH_PASTA
+// is required, POS_BENCH_REFERENCIAS names the other builds' programs ("label=program;..."),
+// each built from its own commit with this file, and POS_BENCH_RONDAS the rounds (3). Each
+// size's store is generated once by the last build named, with a till's cash history (two
+// sessions and four withdrawals a day), so that every build opens it as an update finds it;
+// each build opens its own copy once (its first open, printed), and then in every round
+// every size and every build takes its turn, each step in a child process of that build
+// on a fresh copy: the cold start to the login page (time and MB read from the disk, beside
+// an empty store's), the header's question with every row waiting and the sync page, 180
+// counter sales beside the bare transactions of their rows (elapsed and processor time),
+// the plain copy of the file, the manual backup, the restore of that backup, the wipe, and
+// the clearing of the movements (with its safety copy) on a full store again. Prints every
+// figure, then the medians side by side and the ratios to the aims.
 //
 // The history restore runs in a child process of this program (so its peak memory is its
 // own) against a small HTTP server here that streams the reply from a file, as the
@@ -43,6 +59,41 @@
 // page cache: 4.98 s against 2.41 s at 10,000 (×2.07) and 51.6 s against 30.6 s at 100,000
 // (×1.68), peak 32-36 MB. The peak is now bounded by the restore's 32 MB page cache, so
 // it no longer grows once a history fills that cache.
+//
+// Side by side, Release, medians of 3 rounds on this shared 8-core machine under load, this
+// build against 87a9328 (before the changes below) and 5e2715b (before the never-backwards
+// moment, the copies through SQLite and the kept summaries), on the same stores of 1,000 /
+// 10,000 / 100,000 / 1,000,000 documents with a till's cash history (2,190 sessions and
+// 4,380 withdrawals over the three years):
+//   a counter sale: 2.10 / 2.08 / 1.62 / 1.66 ms against 4.73 / 4.07 / 5.60 / 4.20 ms and
+//   1.78 / 1.39 / 1.79 / 1.76 ms; at 1,000,000 ×0.79 the sale at 1,000 (processor time
+//   ×0.85) and ×1.42 its bare transaction (1.18 ms). The till's last stamped moment is read
+//   from indexes instead of every cash session and movement.
+//   cold start to the login page: 0.38 MB read from the disk at every size, as an empty
+//   store's start (0.40 MB), against 1.18-1.20 MB and 2.1 / 4.7 / 13.6 / 103.2 MB; 375 ms
+//   at 1,000,000 against 485 ms and 1,547 ms.
+//   the header's question with every row waiting: 0.03 ms in both newer builds (5e2715b
+//   counted them: 709 ms at 1,000,000); the sync page when shown: 1.24 ms against 1.21 ms
+//   and 69 ms at 1,000,000.
+//   the manual backup, now SQLite's online backup from the program's connection and the
+//   copy's quick check without the CHECK rules: 0.26 / 2.12 / 14.9 s at 10,000 / 100,000 /
+//   1,000,000 (×6.2 / ×4.5 / ×4.2 the plain copy of 43 / 470 / 3,514 ms) against 0.54 /
+//   2.97 / 29.0 s (VACUUM INTO) and 0.27 / 1.80 / 19.7 s (a plain copy of the live file).
+//   The copy's quick check: 0.08 / 0.89 / 5.8 s; with the CHECK rules it took 14.8 s at
+//   1,000,000, half of it testing one rule on each of the five million stock movements.
+//   SQLite's online backup itself (a file with no journal, synced) takes 7.1-7.9 s at
+//   1,000,000 where a plain copy and its sync take 3.3-4.8 s.
+//   the backup restore, which now checks the backup whole (integrity_check): 0.78 / 6.7 /
+//   68.4 s (×18.4 / ×14.3 / ×19.5 the plain copy) against 0.58 / 5.0 / 60.9 s and 0.44 /
+//   4.3 / 48.8 s; the whole check alone takes 0.29 / 5.6 / 52.8 s of it (read through a
+//   memory map; through the page cache it took twice that at 1,000,000), the rest (safety
+//   copy, copy of the backup, its preparation, the reopening) 15.6 s at 1,000,000 (×4.4).
+//   the wipe: 0.29 / 2.09 / 17.9 s against 0.29 / 2.38 / 26.8 s and 0.24 / 2.06 / 18.7 s
+//   (×0.96 at 1,000,000); the clearing with its safety copy: 0.54 / 3.72 / 31.5 s against
+//   0.61 / 5.81 / 56.5 s and 0.44 / 4.61 / 38.2 s (×0.83). The wipe's triggers are taken
+//   off in the caller's transaction without a savepoint: the same statements at 1,000,000
+//   took 32.8-33.3 s inside a savepoint (its deletes 20.4-22.0 s) and 23.9-25.2 s without
+//   (13.1-13.4 s).
 //
 // The sync page when shown (Release, same machine under load; a range where it ran
 // twice), before and after the row counts of the history tables were kept by triggers

@@ -112,7 +112,7 @@ bool db_semGatilhos(QSqlDatabase &bd, const QStringList &tabelas, const std::fun
     // transaction of its own. Never a savepoint: while one is open SQLite keeps aside each
     // page the job changes or frees, and emptying the tables of a large store took half
     // as long again.
-    bool propria = q.exec(QStringLiteral("BEGIN"));
+    const bool propria = q.exec(QStringLiteral("BEGIN"));
     if (!propria && !q.lastError().text().contains(QLatin1String("within a transaction"))) {
         *erro = q.lastError().text();
         return false;
