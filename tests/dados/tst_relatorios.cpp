@@ -206,6 +206,7 @@ private Q_SLOTS:
     void diaQueNaoExiste();
     void periodoAteAoFuturo();
     void artigosDeTotaisIguaisNaOrdemDosDocumentos();
+    void primeiroRelatorioDoMesSemEscritaNadaMarca();
 
     void reciboFechoMapa();
     void recibosAberturaEMovimento();
@@ -929,6 +930,27 @@ void TstRelatorios::artigosDeTotaisIguaisNaOrdemDosDocumentos()
                          .toList()),
              QStringLiteral("BIT Bitoque 2 24.60; ZZZ Zimbro 1 2.00; MMM Mel 2 2.00; CAF Café 1 2.00; "
                             "AAA Amêndoa 1 2.00;  Sem código 1 2.00"));
+}
+
+// When the month's summaries cannot be written, the first report is still the documents'
+// own, whole, and the month stays unmarked, with none of its rows half written; the next
+// report sums it.
+void TstRelatorios::primeiroRelatorioDoMesSemEscritaNadaMarca()
+{
+    t->db()->definirRelogio([] { return QDateTime(QDate(2024, 4, 10), QTime(12, 0)); });
+    const QString de = QStringLiteral("2024-03-01"), ate = QStringLiteral("2024-03-31");
+    QVERIFY(t->sql(QStringLiteral("CREATE TEMP TRIGGER recusar BEFORE INSERT ON main.resumo_mes_artigos "
+                                  "WHEN NEW.codigo = 'CAF' BEGIN SELECT RAISE(ABORT, 'recusado'); END")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^DB: resumos dos dias falhou .*recusado")));
+    const QVariantMap primeiro = t->db()->relatorioVendasQml(de, ate);
+    QCOMPARE(t->valor(QStringLiteral("SELECT COUNT(*) FROM resumo_meses")).toInt(), 0);
+    for (const char *tabela : {"documentos", "pagamentos", "artigos"})
+        QCOMPARE(t->valor(QStringLiteral("SELECT COUNT(*) FROM resumo_mes_%1").arg(QLatin1String(tabela))).toInt(), 0);
+    QVERIFY(t->sql(QStringLiteral("DROP TRIGGER temp.recusar")));
+    QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
+    QCOMPARE(texto(t->db()->relatorioVendasQml(de, ate)), texto(primeiro));
+    QCOMPARE(t->valor(QStringLiteral("SELECT ate_dia FROM resumo_meses WHERE posto = 1 AND mes = '2024-03'")).toString(),
+             ate);
 }
 
 void TstRelatorios::reciboFechoMapa()
