@@ -21,11 +21,16 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUuid>
 #include <QVariant>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -92,6 +97,99 @@ bool modoJournalDelete(QSqlQuery &q)
 {
     return q.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && q.next()
            && q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0;
+}
+
+// Runs one check statement on `q`: empty when it answers "ok" alone, else its first lines
+// or the reason it could not run.
+QString resultadoDaVerificacao(QSqlQuery &q, const QString &sql)
+{
+    if (!q.exec(sql))
+        return db_textoErro(q.lastError().text());
+    QStringList linhas;
+    while (q.next() && linhas.size() < 5)
+        linhas << q.value(0).toString();
+    q.finish();
+    return linhas == QStringList{QStringLiteral("ok")} ? QString() : linhas.join(QStringLiteral("; "));
+}
+
+// The whole check of the database file `ficheiro` (open on `bd`), in parts that run at the
+// same time: it looks each row up in every index of its table, several times the time of
+// reading the file, and one statement runs on one processor. The parts are the quick
+// check of the whole file (every page counted once, every record, the NOT NULL columns and
+// the CHECK rules) and the check of each table with its indexes, the largest first; together
+// they verify what one "PRAGMA integrity_check" does. Each thread reads the file on a
+// connection of its own, through a memory map (the lookups go all over the file:
+// through the page cache they took twice as long; SQLite maps up to its own limit, 2 GB as
+// built here, and reads the rest). Empty when every part answered "ok"; a part that did
+// not run, or a thread that could not open the file, is a failure. The connections are not
+// read-only: on a read-only file SQLite leaves the tables' CHECK rules out of the check.
+QString verificarPorPartes(QSqlDatabase &bd, const QString &ficheiro)
+{
+    QStringList partes{QStringLiteral("PRAGMA quick_check")};
+    {
+        // A table weighs its rows (its largest rowid; one without rowid, one) times its
+        // trees (itself and each index).
+        QSqlQuery q(bd);
+        if (!q.exec(QStringLiteral("SELECT name, (SELECT COUNT(*) FROM sqlite_master i WHERE i.type = 'index' "
+                                   "AND i.tbl_name = t.name) FROM sqlite_master t WHERE t.type = 'table'")))
+            return db_textoErro(q.lastError().text());
+        QList<QPair<qint64, QString>> tabelas;
+        while (q.next())
+            tabelas.append({q.value(1).toLongLong() + 1, q.value(0).toString()});
+        for (auto &[peso, nome] : tabelas) {
+            nome = QLatin1Char('"') + nome.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+            if (q.exec(QStringLiteral("SELECT MAX(rowid) FROM ") + nome) && q.next())
+                peso *= qMax<qint64>(1, q.value(0).toLongLong());
+            q.finish();
+        }
+        std::stable_sort(tabelas.begin(), tabelas.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        for (const auto &[peso, nome] : std::as_const(tabelas))
+            partes << QStringLiteral("PRAGMA integrity_check(%1)").arg(nome);
+    }
+
+    const QString naoVerificada = QStringLiteral("parte não verificada");
+    std::vector<QString> resultados(partes.size(), naoVerificada);
+    std::atomic<int> proxima{0};
+    std::atomic<bool> falhou{false};
+    const int fios = qBound(1, QThread::idealThreadCount(), 4);
+    std::vector<QString> aberturas(fios);
+    const QString prefixo = QStringLiteral("pos_verificacao_") + QUuid::createUuid().toString(QUuid::Id128);
+    std::vector<std::thread> threads;
+    for (int f = 0; f < fios; ++f) {
+        threads.emplace_back([&, f] {
+            // A connection is opened, used and removed in its own thread.
+            const QString nome = prefixo + QLatin1Char('_') + QString::number(f);
+            {
+                QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+                c.setDatabaseName(ficheiro);
+                if (c.open()) {
+                    QSqlQuery q(c);
+                    q.exec(QStringLiteral("PRAGMA mmap_size = %1").arg(qint64(1) << 40));
+                    q.finish();
+                    for (int i; !falhou && (i = proxima++) < partes.size();) {
+                        resultados[i] = resultadoDaVerificacao(q, partes.at(i));
+                        if (!resultados[i].isEmpty())
+                            falhou = true;
+                    }
+                } else {
+                    aberturas[f] = db_textoErro(c.lastError().text());
+                    falhou = true;
+                }
+                c.close();
+            }
+            QSqlDatabase::removeDatabase(nome);
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    // What failed comes before the parts left undone after it.
+    for (const auto *lista : {&aberturas, &resultados}) {
+        for (const QString &r : *lista) {
+            if (!r.isEmpty() && r != naoVerificada)
+                return r;
+        }
+    }
+    return falhou ? naoVerificada : QString();
 }
 
 // Every push cursor back to 0 (a missing key reads as 0), every retry list emptied.
@@ -426,14 +524,8 @@ bool CopiaEmCurso::preparar(bool exigirConfig, Verificacao verificacao,
             }
         }
         if (ok) {
-            // The quick check reads every page once; the whole check reads every index
-            // against its table as well, several times longer. It looks each row up in
-            // every index, all over the file: read through a memory map of the file it takes
-            // half the time it takes through the page cache (SQLite maps up to its own
-            // limit, 2 GB as built here, and reads the rest).
             if (verificacao == Verificacao::Integral) {
-                q.exec(QStringLiteral("PRAGMA mmap_size = %1").arg(qint64(1) << 40));
-                q.finish();
+                *detalhe = verificarPorPartes(c, temporario);
             } else {
                 // A copy of the live store is that store page for page, and each of its rows
                 // met the tables' CHECK rules when it was written: the quick check verifies
@@ -442,18 +534,9 @@ bool CopiaEmCurso::preparar(bool exigirConfig, Verificacao verificacao,
                 // store (one rule on each of millions of stock movements).
                 q.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
                 q.finish();
+                *detalhe = resultadoDaVerificacao(q, QStringLiteral("PRAGMA quick_check"));
             }
-            ok = q.exec(verificacao == Verificacao::Integral ? QStringLiteral("PRAGMA integrity_check")
-                                                             : QStringLiteral("PRAGMA quick_check"))
-                 || falhou(q.lastError().text());
-            QStringList linhas;
-            while (ok && q.next() && linhas.size() < 5)
-                linhas << q.value(0).toString();
-            if (ok && linhas != QStringList{QStringLiteral("ok")}) {
-                *detalhe = linhas.join(QStringLiteral("; "));
-                ok = false;
-            }
-            q.finish();
+            ok = detalhe->isEmpty();
         }
         c.close();
     }

@@ -409,6 +409,22 @@ void TstBackups::reposicaoPoeOBackupEBloqueiaASincronizacao()
     QVERIFY(!t.db()->trabalhoExclusivoEmCurso());
 }
 
+namespace {
+
+// Swaps text `de` for `para` in the stored definition of the table or index `objeto` of the
+// database file, leaving its rows and index entries as they are.
+bool trocarDefinicao(const QString &ficheiro, const char *objeto, const char *de, const char *para)
+{
+    return noFicheiro(ficheiro, [&](QSqlQuery &q) {
+        return q.exec(QStringLiteral("PRAGMA writable_schema = ON"))
+               && q.exec(QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, '%1', '%2') WHERE name = '%3'")
+                             .arg(QLatin1String(de), QLatin1String(para), QLatin1String(objeto)))
+               && q.numRowsAffected() == 1;
+    });
+}
+
+} // namespace
+
 void TstBackups::reposicaoFalhadaDeixaABaseAnterior_data()
 {
     QTest::addColumn<QString>("caso");
@@ -418,6 +434,11 @@ void TstBackups::reposicaoFalhadaDeixaABaseAnterior_data()
     QTest::newRow("base sem tabelas") << QStringLiteral("vazia") << QStringLiteral("erro.backup_invalido");
     QTest::newRow("bloqueio não se grava") << QStringLiteral("recusa") << QStringLiteral("erro.backup_invalido");
     QTest::newRow("índice da numeração em desacordo") << QStringLiteral("indice") << QStringLiteral("erro.backup_invalido");
+    // Faults of small tables and of the file as a whole, beside those of the largest table.
+    QTest::newRow("zona sem nome") << QStringLiteral("nulo") << QStringLiteral("erro.backup_invalido");
+    QTest::newRow("sessão de caixa fora da regra") << QStringLiteral("regra") << QStringLiteral("erro.backup_invalido");
+    QTest::newRow("página de uma tabela danificada") << QStringLiteral("pagina") << QStringLiteral("erro.backup_invalido");
+    QTest::newRow("página que nenhuma tabela usa") << QStringLiteral("sobra") << QStringLiteral("erro.backup_invalido");
 }
 
 void TstBackups::reposicaoFalhadaDeixaABaseAnterior()
@@ -451,23 +472,65 @@ void TstBackups::reposicaoFalhadaDeixaABaseAnterior()
                                      "VALUES (1, 1, '2026-03-01', '12:00:00', 'A', 'FS'), "
                                      "(1, 2, '2026-03-01', '12:01:00', 'A', 'FS')")));
         QVERIFY(t.db()->fazerBackupManual(QStringLiteral("indice"), &escolhido, &erro));
-        const auto trocarDefinicao = [&](const char *de, const char *para) {
-            return noFicheiro(escolhido, [&](QSqlQuery &q) {
-                return q.exec(QStringLiteral("PRAGMA writable_schema = ON"))
-                       && q.exec(QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, '%1)', '%2)') "
-                                                "WHERE name = 'idx_docs_serie'")
-                                     .arg(QLatin1String(de), QLatin1String(para)));
-            });
-        };
-        QVERIFY(trocarDefinicao("numero", "h_doc"));
+        QVERIFY(trocarDefinicao(escolhido, "idx_docs_serie", "numero)", "h_doc)"));
         QVERIFY(executarNoFicheiro(escolhido, QStringLiteral("UPDATE docs SET numero = 3 WHERE numero = 2")));
-        QVERIFY(trocarDefinicao("h_doc", "numero"));
+        QVERIFY(trocarDefinicao(escolhido, "idx_docs_serie", "h_doc)", "numero)"));
         QVERIFY(noFicheiro(escolhido, [](QSqlQuery &q) {
             return q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() && q.value(0).toString() == QLatin1String("ok")
                    && q.exec(QStringLiteral("SELECT MAX(numero) FROM docs INDEXED BY idx_docs_serie "
                                             "WHERE doc_serie = 'A' AND tipo_doc = 1 AND posto = 1"))
                    && q.next() && q.value(0).toInt() == 2;
         }));
+    } else if (caso == QLatin1String("nulo")) {
+        // A zone without a name, in a column that requires one: written while the
+        // definition allowed it.
+        QString erro;
+        QVERIFY(t.db()->fazerBackupManual(QStringLiteral("nulo"), &escolhido, &erro));
+        QVERIFY(trocarDefinicao(escolhido, "zonas", "VARCHAR(80) NOT NULL", "VARCHAR(80)"));
+        QVERIFY(executarNoFicheiro(escolhido, QStringLiteral("INSERT INTO zonas (nome) VALUES (NULL)")));
+        QVERIFY(trocarDefinicao(escolhido, "zonas", "VARCHAR(80)", "VARCHAR(80) NOT NULL"));
+    } else if (caso == QLatin1String("regra")) {
+        // A cash session in a state its table's CHECK rule refuses.
+        QString erro;
+        QVERIFY(t.db()->fazerBackupManual(QStringLiteral("regra"), &escolhido, &erro));
+        QVERIFY(noFicheiro(escolhido, [](QSqlQuery &q) {
+            return q.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"))
+                   && q.exec(QStringLiteral("INSERT INTO caixa_sessao (estado) VALUES ('perdida')"));
+        }));
+    } else if (caso == QLatin1String("pagina") || caso == QLatin1String("sobra")) {
+        QString erro;
+        QVERIFY(t.sql(QStringLiteral("INSERT INTO zonas (nome) VALUES ('Sala')")));
+        QVERIFY(t.db()->fazerBackupManual(caso, &escolhido, &erro));
+        qint64 raiz = 0;
+        qint64 pagina = 0;
+        QVERIFY(noFicheiro(escolhido, [&](QSqlQuery &q) {
+            if (!q.exec(QStringLiteral("SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+                                       "WHERE name = 'zonas'"))
+                || !q.next())
+                return false;
+            raiz = q.value(0).toLongLong();
+            pagina = q.value(1).toLongLong();
+            return raiz > 1 && pagina > 0;
+        }));
+        QFile f(escolhido);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        if (caso == QLatin1String("pagina")) {
+            // The zones' page no longer reads as a page of a table.
+            QVERIFY(f.seek((raiz - 1) * pagina));
+            QCOMPARE(f.write(QByteArray(16, char(0xff))), qint64(16));
+        } else {
+            // One page more, counted in the header, that no table, index or free list holds.
+            QVERIFY(f.seek(28));
+            QByteArray n = f.read(4);
+            const quint32 paginas = (quint8(n[0]) << 24 | quint8(n[1]) << 16 | quint8(n[2]) << 8 | quint8(n[3])) + 1;
+            for (int i = 0; i < 4; ++i)
+                n[i] = char(paginas >> (24 - 8 * i));
+            QVERIFY(f.seek(28));
+            QCOMPARE(f.write(n), qint64(4));
+            QCOMPARE(f.size(), (paginas - 1) * pagina);
+            QVERIFY(f.resize(paginas * pagina));
+        }
+        f.close();
     }
     QVERIFY(t.sql(QStringLiteral("INSERT INTO artigos (designacao) VALUES ('Em uso')")));
     QVERIFY(t.db()->configSet(QStringLiteral("setup_concluido"), QStringLiteral("1")));
