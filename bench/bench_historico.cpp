@@ -88,6 +88,16 @@
 //   4.3 / 48.8 s; the whole check alone takes 0.29 / 5.6 / 52.8 s of it (read through a
 //   memory map; through the page cache it took twice that at 1,000,000), the rest (safety
 //   copy, copy of the backup, its preparation, the reopening) 15.6 s at 1,000,000 (×4.4).
+//   With the whole check in parts at the same time (the quick check of the file and each
+//   table with its indexes, four threads, largest first), against 5a7e7d0 (one statement):
+//   0.83 / 5.79 s against 0.66 / 7.09 s at 10,000 / 100,000 (medians of 3, interleaved,
+//   beside a build; ×15.2 / ×14.0 the plain copy against ×11.7 / ×15.7; alone, six runs
+//   each at 10,000: 0.65-0.90 s against 0.79-1.07 s); at 1,000,000, the two builds in turn
+//   with one copy of the store on the disk at a time, 58.4 and 61.5 s against 75.6 and
+//   94.6 s (×15.9 and ×16.6 the plain copy of 3.67 and 3.71 s, against ×18.1 and ×23.8).
+//   The one statement took 51.4-57.6 s in those runs. The check of the stock movements
+//   (five million rows, five indexes) is about 41 s of it alone: one table's check is one
+//   statement, and it bounds the whole.
 //   the wipe: 0.29 / 2.09 / 17.9 s against 0.29 / 2.38 / 26.8 s and 0.24 / 2.06 / 18.7 s
 //   (×0.96 at 1,000,000); the clearing with its safety copy: 0.54 / 3.72 / 31.5 s against
 //   0.61 / 5.81 / 56.5 s and 0.44 / 4.61 / 38.2 s (×0.83). The wipe's triggers are taken

@@ -103,11 +103,12 @@ public:
     bool copiarDaLigacao(QSqlDatabase &bd, const std::function<void(qint64, qint64)> &progresso, QString *detalhe);
     // How a copy is checked once prepared. Rapida: "PRAGMA quick_check", which reads every
     // page once, without the tables' CHECK rules (a copy of the live store, made page by
-    // page from it, whose rows met them when written). Integral: "PRAGMA
-    // integrity_check", which also checks every index against its table, for a file from
-    // outside that is about to replace the live store: an index that disagrees with its
-    // table (a number of a series missing from the numbering index, say) passes the quick
-    // check, and the till would then issue that number again.
+    // page from it, whose rows met them when written). Integral: all that "PRAGMA
+    // integrity_check" checks, in parts at the same time, each on a connection of its own;
+    // it also checks every index against its table, for a file from outside that is about
+    // to replace the live store: an index that disagrees with its table (a number of a
+    // series missing from the numbering index, say) passes the quick check, and the till
+    // would then issue that number again.
     enum class Verificacao { Rapida, Integral };
     // On a connection of its own: the copy becomes a rollback-journal database (nothing
     // of it can stay in a "-wal" beside it), `escrever` (may be empty) runs in one
