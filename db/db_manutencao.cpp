@@ -99,6 +99,22 @@ bool modoJournalDelete(QSqlQuery &q)
            && q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0;
 }
 
+// Runs `trabalho` on a connection of its own to the database file `ficheiro`, made, used,
+// closed and removed in the calling thread (a Qt connection belongs to one thread). The
+// connection reaches `trabalho` opened, or with the reason it could not open in lastError().
+void comLigacaoPropria(const QString &ficheiro, const std::function<void(QSqlDatabase &)> &trabalho)
+{
+    const QString nome = QStringLiteral("pos_verificacao_") + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        c.setDatabaseName(ficheiro);
+        c.open();
+        trabalho(c);
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
 // Runs one check statement on `q`: empty when it answers "ok" alone, else its first lines
 // or the reason it could not run.
 QString resultadoDaVerificacao(QSqlQuery &q, const QString &sql)
@@ -153,31 +169,24 @@ QString verificarPorPartes(QSqlDatabase &bd, const QString &ficheiro)
     std::atomic<bool> falhou{false};
     const int fios = qBound(1, QThread::idealThreadCount(), 4);
     std::vector<QString> aberturas(fios);
-    const QString prefixo = QStringLiteral("pos_verificacao_") + QUuid::createUuid().toString(QUuid::Id128);
     std::vector<std::thread> threads;
     for (int f = 0; f < fios; ++f) {
         threads.emplace_back([&, f] {
-            // A connection is opened, used and removed in its own thread.
-            const QString nome = prefixo + QLatin1Char('_') + QString::number(f);
-            {
-                QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
-                c.setDatabaseName(ficheiro);
-                if (c.open()) {
-                    QSqlQuery q(c);
-                    q.exec(QStringLiteral("PRAGMA mmap_size = %1").arg(qint64(1) << 40));
-                    q.finish();
-                    for (int i; !falhou && (i = proxima++) < partes.size();) {
-                        resultados[i] = resultadoDaVerificacao(q, partes.at(i));
-                        if (!resultados[i].isEmpty())
-                            falhou = true;
-                    }
-                } else {
+            comLigacaoPropria(ficheiro, [&](QSqlDatabase &c) {
+                if (!c.isOpen()) {
                     aberturas[f] = db_textoErro(c.lastError().text());
                     falhou = true;
+                    return;
                 }
-                c.close();
-            }
-            QSqlDatabase::removeDatabase(nome);
+                QSqlQuery q(c);
+                q.exec(QStringLiteral("PRAGMA mmap_size = %1").arg(qint64(1) << 40));
+                q.finish();
+                for (int i; !falhou && (i = proxima++) < partes.size();) {
+                    resultados[i] = resultadoDaVerificacao(q, partes.at(i));
+                    if (!resultados[i].isEmpty())
+                        falhou = true;
+                }
+            });
         });
     }
     for (std::thread &t : threads)
@@ -495,17 +504,14 @@ bool CopiaEmCurso::copiarDaLigacao(QSqlDatabase &bd, const std::function<void(qi
 bool CopiaEmCurso::preparar(bool exigirConfig, Verificacao verificacao,
                             const std::function<bool(QSqlDatabase &, QString *)> &escrever, QString *detalhe)
 {
-    const QString nome = QStringLiteral("pos_verificacao_") + QUuid::createUuid().toString(QUuid::Id128);
     bool ok = false;
-    {
-        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
-        c.setDatabaseName(temporario);
+    comLigacaoPropria(temporario, [&](QSqlDatabase &c) {
         QSqlQuery q(c);
         auto falhou = [&](const QString &texto) {
             *detalhe = db_textoErro(texto);
             return false;
         };
-        ok = c.open() || falhou(c.lastError().text());
+        ok = c.isOpen() || falhou(c.lastError().text());
         ok = ok && (modoJournalDelete(q) || falhou(q.lastError().text()));
         q.finish();
         if (ok && exigirConfig) {
@@ -523,24 +529,22 @@ bool CopiaEmCurso::preparar(bool exigirConfig, Verificacao verificacao,
                 ok = false;
             }
         }
-        if (ok) {
-            if (verificacao == Verificacao::Integral) {
-                *detalhe = verificarPorPartes(c, temporario);
-            } else {
-                // A copy of the live store is that store page for page, and each of its rows
-                // met the tables' CHECK rules when it was written: the quick check verifies
-                // the file (every page, every record, the NOT NULL columns) without testing
-                // those rules again on every row, which took half its time on a large
-                // store (one rule on each of millions of stock movements).
-                q.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
-                q.finish();
-                *detalhe = resultadoDaVerificacao(q, QStringLiteral("PRAGMA quick_check"));
-            }
-            ok = detalhe->isEmpty();
+        if (!ok)
+            return;
+        if (verificacao == Verificacao::Integral) {
+            *detalhe = verificarPorPartes(c, temporario);
+        } else {
+            // A copy of the live store is that store page for page, and each of its rows
+            // met the tables' CHECK rules when it was written: the quick check verifies
+            // the file (every page, every record, the NOT NULL columns) without testing
+            // those rules again on every row, which took half its time on a large
+            // store (one rule on each of millions of stock movements).
+            q.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+            q.finish();
+            *detalhe = resultadoDaVerificacao(q, QStringLiteral("PRAGMA quick_check"));
         }
-        c.close();
-    }
-    QSqlDatabase::removeDatabase(nome);
+        ok = detalhe->isEmpty();
+    });
     return ok;
 }
 
