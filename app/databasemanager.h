@@ -838,6 +838,11 @@ public:
         progressoCopia = std::move(progresso);
     }
     const std::function<void(qint64, qint64)> &progressoCopias() const { return progressoCopia; }
+    // How long after a report that read its documents as they are (a month not summed
+    // yet) the summing of what it lacked begins, in ms: time for the screen to show the
+    // report first. Tests set 0 and let the event loop run.
+    void definirEsperaDosResumos(int ms) { esperaResumos = ms; }
+    int esperaDosResumos() const { return esperaResumos; }
     // MANUTENCAO-FIM
 
     // ---- Statements prepared once per connection ------------------------------------
@@ -870,6 +875,7 @@ private:
     IdentidadeFicheiro identidadeAberta; // the store file the connection opened
     std::function<QDateTime()> relogio; // empty: the system clock
     std::function<void(qint64, qint64)> progressoCopia;
+    int esperaResumos = 300;
     bool relogioAtrasadoRegistado = false; // the log has said the clock is behind
     QHash<QString, std::shared_ptr<QSqlQuery>> preparadas;
 };

@@ -620,10 +620,13 @@ QString digestos(const QVariant &relatorio)
 }
 
 // The child's part: opens the store at `caminho`, then for each month of `meses`
-// ("yyyy-MM") reads its report for the first time and, with `vezes` above 0, the median of
-// `vezes` more, and the month day by day the same way; then each year of `anos` once.
-// Prints "abrir <ms>", "mes <month> <first ms> <again ms> <digest> <digest by totals>",
-// "diario <month> ..." and "ano <year> <ms> <digests>". A reference build answers the same
+// ("yyyy-MM") reads its report for the first time, lets the event loop run what the
+// report left to sum, and, with `vezes` above 0, reads it the median of `vezes` more, and
+// the month day by day the same way; then each year of `anos` once. The digests are of
+// the report read after the summing. Prints "abrir <ms>", "depois mes <month> <ms>",
+// "mes <month> <first ms> <again ms> <digest> <digest by totals>", "depois diario
+// <month> <ms>", "diario <month> ..." and "ano <year> <ms> <digests>". A reference build
+// (which sums as it reads, and prints no "depois") answers the same
 // command line ("--primeiras-filho <store> <months> <years> <times>") with a copy of this
 // function.
 int primeirasComoFilho(const QString &caminho, const QStringList &meses, const QStringList &anos, int vezes)
@@ -647,6 +650,7 @@ int primeirasComoFilho(const QString &caminho, const QStringList &meses, const Q
         return tempos.empty() ? 0.0 : tempos[tempos.size() / 2];
     };
     DatabaseManager db;
+    db.definirEsperaDosResumos(0);
     QElapsedTimer t;
     t.start();
     if (!db.ligarSqlite(caminho))
@@ -657,21 +661,31 @@ int primeirasComoFilho(const QString &caminho, const QStringList &meses, const Q
         const QString de = primeiro.toString(Qt::ISODate);
         const QString ate = primeiro.addMonths(1).addDays(-1).toString(Qt::ISODate);
         t.restart();
-        const QVariantMap r = db.relatorioVendasQml(de, ate);
+        db.relatorioVendasQml(de, ate);
         const double primeira = ms(t);
+        // What the report left to sum afterwards, as the event loop runs it.
+        QCoreApplication::processEvents();
+        out << "depois mes " << mes << ' ' << ms(t) << '\n';
+        // The digest of the report read again, from the summaries where they are kept.
         out << "mes " << mes << ' ' << primeira << ' ' << medianaDe([&] { db.relatorioVendasQml(de, ate); }) << ' '
-            << digestos(r) << '\n';
+            << digestos(db.relatorioVendasQml(de, ate)) << '\n';
         t.restart();
-        const QVariantList d = db.relatorioVendasDiarioQml(de, ate);
+        db.relatorioVendasDiarioQml(de, ate);
         const double primeiroDiario = ms(t);
+        QCoreApplication::processEvents();
+        out << "depois diario " << mes << ' ' << ms(t) << '\n';
         out << "diario " << mes << ' ' << primeiroDiario << ' '
-            << medianaDe([&] { db.relatorioVendasDiarioQml(de, ate); }) << ' ' << digestos(d) << '\n';
+            << medianaDe([&] { db.relatorioVendasDiarioQml(de, ate); }) << ' '
+            << digestos(db.relatorioVendasDiarioQml(de, ate)) << '\n';
         out.flush();
     }
     for (const QString &ano : anos) {
         t.restart();
-        const QVariantMap r = db.relatorioVendasQml(ano + QStringLiteral("-01-01"), ano + QStringLiteral("-12-31"));
-        out << "ano " << ano << ' ' << ms(t) << ' ' << digestos(r) << '\n';
+        const QString de = ano + QStringLiteral("-01-01"), ate = ano + QStringLiteral("-12-31");
+        db.relatorioVendasQml(de, ate);
+        const double primeira = ms(t);
+        QCoreApplication::processEvents();
+        out << "ano " << ano << ' ' << primeira << ' ' << digestos(db.relatorioVendasQml(de, ate)) << '\n';
     }
     db.fechar();
     return 0;
@@ -718,6 +732,8 @@ bool lerComo(const QString &programa, const QString &antiga, const QString &past
             const QString chave = QString::fromLatin1(c.at(0) + ' ' + c.at(1));
             l->tempos[chave] << c.at(2).toDouble() << c.at(3).toDouble();
             l->digestos[chave] = QString::fromLatin1(c.at(4) + ' ' + c.at(5));
+        } else if (c.size() == 4 && c.at(0) == "depois") {
+            l->tempos[QString::fromLatin1(c.at(0) + ' ' + c.at(1) + ' ' + c.at(2))] << c.at(3).toDouble();
         } else if (c.size() == 5 && c.at(0) == "ano") {
             const QString chave = QString::fromLatin1(c.at(0) + ' ' + c.at(1));
             l->tempos[chave] << c.at(2).toDouble();
@@ -794,7 +810,8 @@ int medirPrimeiras(const QList<int> &tamanhos, QTextStream &out)
             return 1;
         QTemporaryDir trabalho(QFileInfo(antiga).absolutePath() + QStringLiteral("/primeiras-XXXXXX"));
         QList<QList<Leituras>> rondas(programas.size());
-        for (int ronda = 0; ronda < 3; ++ronda) {
+        const int nRondas = qMax(3, qEnvironmentVariableIntValue("POS_BENCH_RONDAS"));
+        for (int ronda = 0; ronda < nRondas; ++ronda) {
             for (int i = 0; i < programas.size(); ++i) {
                 Leituras l;
                 if (!lerComo(programas.at(i), antiga, trabalho.path(), meses, {}, 5, &l))
@@ -813,14 +830,20 @@ int medirPrimeiras(const QList<int> &tamanhos, QTextStream &out)
                 v << l.tempos.value(chave).value(i);
             return mediana(v);
         };
-        out << n << " documentos (medianas de 3 rondas, ms; build: abrir; 1.º relatório do mês depois de abrir; "
+        out << n << " documentos (medianas de " << nRondas << " rondas, ms; build: abrir; 1.º relatório do mês depois de abrir; "
                "1.º e de novo de cada mês; diário 1.º e de novo)\n";
         for (int i = 0; i < programas.size(); ++i) {
             out << "  build " << i << ": abrir " << figura(i, QStringLiteral("abrir"), 0);
+            // What a build sums after the first reading, once the event loop runs.
+            const auto depois = [&](const QString &chave) {
+                const double d = figura(i, QStringLiteral("depois ") + chave, 0);
+                return d > 0 ? QStringLiteral(" (+%1 depois)").arg(d) : QString();
+            };
             for (const QString &m : meses)
-                out << " | " << m << ' ' << figura(i, QStringLiteral("mes ") + m, 0) << " / "
-                    << figura(i, QStringLiteral("mes ") + m, 1) << ", diário "
-                    << figura(i, QStringLiteral("diario ") + m, 0) << " / " << figura(i, QStringLiteral("diario ") + m, 1);
+                out << " | " << m << ' ' << figura(i, QStringLiteral("mes ") + m, 0) << depois(QStringLiteral("mes ") + m)
+                    << " / " << figura(i, QStringLiteral("mes ") + m, 1) << ", diário "
+                    << figura(i, QStringLiteral("diario ") + m, 0) << depois(QStringLiteral("diario ") + m) << " / "
+                    << figura(i, QStringLiteral("diario ") + m, 1);
             out << '\n';
         }
         for (int i = 0; i + 1 < programas.size(); ++i) {
@@ -829,7 +852,10 @@ int medirPrimeiras(const QList<int> &tamanhos, QTextStream &out)
             for (const QString &m : meses)
                 out << " | " << m << " 1.º ×"
                     << figura(programas.size() - 1, QStringLiteral("mes ") + m, 0)
-                           / figura(i, QStringLiteral("mes ") + m, 0);
+                           / figura(i, QStringLiteral("mes ") + m, 0)
+                    << ", diário 1.º ×"
+                    << figura(programas.size() - 1, QStringLiteral("diario ") + m, 0)
+                           / figura(i, QStringLiteral("diario ") + m, 0);
             out << '\n';
         }
         out.flush();
@@ -870,6 +896,7 @@ bool medirTamanho(int documentos, Parte parte, Figuras *fig, QTextStream &out)
     PastaLoja pasta(documentos);
     const bool existia = pasta.guardada() && QFile::exists(pasta.path() + QStringLiteral("/loja.sqlite"));
     DatabaseManager db;
+    db.definirEsperaDosResumos(0);
     if (!db.ligarSqlite(pasta.path() + QStringLiteral("/loja.sqlite")))
         return false;
     QElapsedTimer t;
@@ -940,10 +967,17 @@ bool medirTamanho(int documentos, Parte parte, Figuras *fig, QTextStream &out)
     t.restart();
     fig->docsMes = db.relatorioVendasQml(MES_DE, MES_ATE).value(QStringLiteral("nDocs")).toInt();
     fig->mesPrimeiroMs = t.nsecsElapsed() / 1e6;
+    // The summing that the first reading leaves to the event loop.
+    t.restart();
+    QCoreApplication::processEvents();
+    const double mesDepoisMs = t.nsecsElapsed() / 1e6;
     esquecerDias(MES_DE, MES_ATE);
     t.restart();
     db.relatorioVendasDiarioQml(MES_DE, MES_ATE);
     fig->diarioPrimeiroMs = t.nsecsElapsed() / 1e6;
+    t.restart();
+    QCoreApplication::processEvents();
+    const double diarioDepoisMs = t.nsecsElapsed() / 1e6;
     fig->mesMs = mediana([&] { db.relatorioVendasQml(MES_DE, MES_ATE); }, 7, 5000);
     fig->diarioMs = mediana([&] { db.relatorioVendasDiarioQml(MES_DE, MES_ATE); }, 7, 5000);
     fig->mesUmDiaMs = mediana(
@@ -968,8 +1002,8 @@ bool medirTamanho(int documentos, Parte parte, Figuras *fig, QTextStream &out)
     fig->sessaoMs = mediana([&] { db.resumoFechoCaixa(ultimaSessao, 1); }, 15);
     out << "  mês (" << fig->docsMes << " documentos): relatório " << fig->mesMs << " ms, diário " << fig->diarioMs
         << " ms (com um dia por somar: " << fig->mesUmDiaMs << " ms e " << fig->diarioUmDiaMs
-        << " ms; a primeira leitura, que soma os 30 dias: " << fig->mesPrimeiroMs << " ms e " << fig->diarioPrimeiroMs
-        << " ms); resumo da sessão de caixa " << fig->sessaoMs << " ms\n";
+        << " ms; a primeira leitura, dos documentos: " << fig->mesPrimeiroMs << " ms e " << fig->diarioPrimeiroMs
+        << " ms, e a soma que deixa para depois " << mesDepoisMs << " ms e " << diarioDepoisMs << " ms); resumo da sessão de caixa " << fig->sessaoMs << " ms\n";
     out.flush();
     if (parte == Parte::Relatorios)
         return true;

@@ -156,6 +156,8 @@ int main(int argc, char **argv)
 
     QTemporaryDir pasta;
     DatabaseManager db;
+    // What a first reading leaves to sum runs with the event loop, right after it.
+    db.definirEsperaDosResumos(0);
     const qint64 povoamento = abrirEPovoar(db, pasta, povoar);
     if (povoamento < 0)
         return 1;
@@ -172,14 +174,19 @@ int main(int argc, char **argv)
         const double mes = mediana([&] {
             if (db.relatorioVendasQml(QStringLiteral("2024-06-01"), QStringLiteral("2024-06-30")).value("nDocs").toInt() == 0)
                 qFatal("relatório do mês vazio");
+            QCoreApplication::processEvents();
         });
         const double diario = mediana([&] {
             if (db.relatorioVendasDiarioQml(QStringLiteral("2024-06-01"), QStringLiteral("2024-06-30")).size() != 30)
                 qFatal("relatório diário sem os 30 dias");
+            QCoreApplication::processEvents();
         });
         const double sessaoDia = mediana([&] { db.resumoFechoCaixa(1, 1); });
         const double sessaoMes = mediana([&] { db.resumoFechoCaixa(2, 1); });
-        const double ano = mediana([&] { db.relatorioVendasQml(QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")); });
+        const double ano = mediana([&] {
+            db.relatorioVendasQml(QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"));
+            QCoreApplication::processEvents();
+        });
         const double saldo = mediana([&] { db.caixaEstado(1); });
 
         out << QString::asprintf("  relatório do mês            %9.2f ms\n"

@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -572,10 +573,10 @@ Periodo periodoDosDias(const QString &de, const QString &ate, int posto)
 // "resumo_mes_artigos" hold the groups of a month's documents up to a day (all whose date
 // and time lie between the month's first second and that day's last), marked in
 // "resumo_meses"; "resumo_dia_documentos", "resumo_dia_pagamentos" and
-// "resumo_dia_artigos" hold those of a day, marked in "resumo_dias". A month is summed the
-// first time a report reads it whole, in one pass over its documents as a report of the
-// month would make; a day the first time a report reads it on its own (day by day, or at
-// the edges of a range). The store's triggers drop the mark of a day, and of its month
+// "resumo_dia_artigos" hold those of a day, marked in "resumo_dias". A month is summed
+// once a report has read it whole, in one pass over its documents as a report of the
+// month would make; a day once a report has read it on its own (day by day, or at the
+// edges of a range). The store's triggers drop the mark of a day, and of its month
 // when the month's summary reaches that day, whenever one of the day's documents, lines or
 // payments is added, changed, replaced or removed (by a sale, a restore, a clearing or any
 // other program on the file), so the next report sums them again.
@@ -591,6 +592,13 @@ Periodo periodoDosDias(const QString &de, const QString &ate, int posto)
 // reads the summaries in one snapshot of the store in which it finds them all up to date.
 // When another program is writing, a report does not wait for it: it reads the documents
 // themselves and leaves the summing to a later report.
+//
+// Summing a month costs a little more than reading it once. So a report that lacks a
+// month, or most of its days, reads its documents as they are, which is what it would
+// cost without any summary, and the summing follows a moment later from the event loop,
+// once the screen has shown the report, a month at a time; the next report of those days
+// reads the summaries. A report that lacks only a few of its days (today's, during
+// service) sums them at once and reads the rest from the summaries.
 
 const char DIA_FORMATO[] = "yyyy-MM-dd";
 
@@ -933,14 +941,21 @@ bool faltasDoPlano(DatabaseManager *db, const Plano &p, Faltas *f, QString *erro
     return true;
 }
 
-// Sums what the summaries of a report lack, in one write transaction in which the plan
-// and the marks are read again: what another program wrote before it is in the sums.
-// False when the store is busy with another program's write (not waited for) or a
-// statement fails, which is logged.
+// Whether a report that lacks `f` of plan `p` sums it before reading: when no month is
+// missing and at most half of its days are, what it sums costs less than reading the
+// days as they are.
+bool somarAntesDeLer(const Plano &p, const Faltas &f)
+{
+    return f.meses.isEmpty() && 2 * qint64(f.dias.size()) <= p.de.daysTo(p.ate) + 1;
+}
+
+// Sums what the summaries of a report lack, in write transactions in which the plan and
+// the marks are read again: what another program wrote before each is in its sums. The
+// missing days go in one transaction and each missing month in one of its own, so that
+// no other program waits for more than a month's summing. False when the store is busy
+// with another program's write (not waited for) or a statement fails, which is logged.
 bool somarEmFalta(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, const QDate &hoje, bool porDia)
 {
-    bool iniciada = false;
-    QString erro;
     // Sums need not reach the disk at their commit: lost in a power cut, they are taken
     // again from the documents, and the next sale's commit brings them to the disk with
     // its own (the store's log is written in order).
@@ -949,29 +964,51 @@ bool somarEmFalta(DatabaseManager *db, int posto, const QDate &inicio, const QDa
                                   ? pragma.value(0).toString()
                                   : QString();
     pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
-    const bool ok = db->emTransacaoSemEsperar(
-        [&](QString *e) {
-            iniciada = true;
-            Plano p;
-            Faltas f;
-            if (!planear(db, posto, inicio, fim, hoje, porDia, &p, e) || !faltasDoPlano(db, p, &f, e))
-                return false;
-            for (const QDate &dia : std::as_const(f.dias)) {
-                if (!somarDia(db, posto, dia, e))
+    bool ok = true;
+    bool falta = true;
+    // A round for the days, one for each month missing at first and one more: other
+    // programs that keep dropping marks meanwhile leave the rest to the next report.
+    int rondas = -1;
+    for (int ronda = 0; ok && falta && (rondas < 0 || ronda < rondas); ++ronda) {
+        bool iniciada = false;
+        QString erro;
+        ok = db->emTransacaoSemEsperar(
+            [&](QString *e) {
+                iniciada = true;
+                Plano p;
+                Faltas f;
+                if (!planear(db, posto, inicio, fim, hoje, porDia, &p, e) || !faltasDoPlano(db, p, &f, e))
                     return false;
-            }
-            for (const QDate &mes : std::as_const(f.meses)) {
-                if (!somarMes(db, posto, mes, fimResumido(mes, hoje), e))
-                    return false;
-            }
-            return true;
-        },
-        &erro);
+                if (rondas < 0)
+                    rondas = int(f.meses.size()) + 2;
+                if (!f.dias.isEmpty()) {
+                    falta = !f.meses.isEmpty();
+                    for (const QDate &dia : std::as_const(f.dias)) {
+                        if (!somarDia(db, posto, dia, e))
+                            return false;
+                    }
+                    return true;
+                }
+                falta = f.meses.size() > 1;
+                return f.meses.isEmpty() || somarMes(db, posto, f.meses.first(), fimResumido(f.meses.first(), hoje), e);
+            },
+            &erro);
+        if (!ok && iniciada)
+            avisar(QStringLiteral("resumos dos dias"), erro);
+    }
     if (!sincronia.isEmpty())
         pragma.exec(QStringLiteral("PRAGMA synchronous = %1").arg(sincronia.toInt()));
-    if (!ok && iniciada)
-        avisar(QStringLiteral("resumos dos dias"), erro);
     return ok;
+}
+
+// Sums what a report of the days `inicio` to `fim` of till `posto` lacks once the program
+// is back in its event loop and the screen has had time to show the report (the wait set
+// on `db`), as the store and the till's day then stand.
+void somarDepois(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, bool porDia)
+{
+    QTimer::singleShot(db->esperaDosResumos(), db, [db, posto, inicio, fim, porDia] {
+        somarEmFalta(db, posto, inicio, fim, db->agoraLocal().date(), porDia);
+    });
 }
 
 // One snapshot of the store for every statement of a report: a read transaction, which
@@ -1008,9 +1045,10 @@ private:
 };
 
 // Runs `ler` with the plan of the days `inicio` to `fim` of till `posto` in one snapshot
-// of the store in which its summaries are all up to date, after summing what they lack
-// when needed; with no plan when they cannot be (another program writing, a transaction
-// of the caller's, a failure): `ler` then reads the documents themselves.
+// of the store in which its summaries are all up to date, after summing the few days they
+// lack when needed; with no plan when they cannot be (a month or most days missing, which
+// are summed later; another program writing; a transaction of the caller's; a failure):
+// `ler` then reads the documents themselves.
 template<typename Ler>
 auto comResumos(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, bool porDia, Ler ler)
 {
@@ -1029,8 +1067,12 @@ auto comResumos(DatabaseManager *db, int posto, const QDate &inicio, const QDate
         }
         if (faltas.nenhuma())
             return ler(&plano);
-        if (!leitura.dePropria() || vez > 0)
+        if (vez > 0)
             break;
+        if (!leitura.dePropria() || !somarAntesDeLer(plano, faltas)) {
+            somarDepois(db, posto, inicio, fim, porDia);
+            return ler(nullptr);
+        }
         leitura.terminar();
         if (!somarEmFalta(db, posto, inicio, fim, hoje, porDia))
             break;

@@ -207,6 +207,7 @@ private Q_SLOTS:
     void periodoAteAoFuturo();
     void artigosDeTotaisIguaisNaOrdemDosDocumentos();
     void primeiroRelatorioDoMesSemEscritaNadaMarca();
+    void primeiroRelatorioLeDocumentosESomaDepois();
 
     void reciboFechoMapa();
     void recibosAberturaEMovimento();
@@ -217,6 +218,8 @@ void TstRelatorios::init()
 {
     t = new BdTeste;
     QVERIFY(t->ok());
+    // What a report leaves to sum runs as soon as the event loop does.
+    t->db()->definirEsperaDosResumos(0);
     QSqlDatabase &bd = t->db()->baseDados();
     QVERIFY(t->sql("INSERT INTO utilizadores (id, nome, pin_code) VALUES (501, 'Ana', '1111'), (502, 'Rui', '2222')"));
     QVERIFY(t->sql("INSERT INTO caixa_sessao (id, posto, estado, data_abertura, operador_abertura, saldo_inicial, "
@@ -554,9 +557,11 @@ void TstRelatorios::resumosSeguemCadaAlteracao()
     QFETCH(int, docsDoMes);
     const QString de = QStringLiteral("2024-03-01"), ate = QStringLiteral("2024-03-31");
     QCOMPARE(t->db()->relatorioVendasQml(de, ate).value(QStringLiteral("nDocs")).toInt(), 9);
+    QCoreApplication::processEvents();
     QCOMPARE(t->valor(QStringLiteral("SELECT ate_dia FROM resumo_meses WHERE mes = '2024-03'")).toString(),
              QStringLiteral("2024-03-31"));
     t->db()->relatorioVendasQml(dia, dia);
+    QCoreApplication::processEvents();
 
     for (const QString &sql : alteracoes)
         QVERIFY2(t->sql(sql), qPrintable(sql));
@@ -789,6 +794,7 @@ void TstRelatorios::somaNaoEsperaPorOutroPrograma()
 
     QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
     QCOMPARE(t->db()->relatorioVendasQml(de, ate).value(QStringLiteral("nDocs")).toInt(), docsDepois);
+    QCoreApplication::processEvents();
     // The month is summed again, now that the store is free.
     QCOMPARE(t->valor(QStringLiteral("SELECT ate_dia FROM resumo_meses WHERE posto = 1 AND mes = '2024-03'")).toString(),
              ate);
@@ -943,14 +949,59 @@ void TstRelatorios::primeiroRelatorioDoMesSemEscritaNadaMarca()
                                   "WHEN NEW.codigo = 'CAF' BEGIN SELECT RAISE(ABORT, 'recusado'); END")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^DB: resumos dos dias falhou .*recusado")));
     const QVariantMap primeiro = t->db()->relatorioVendasQml(de, ate);
+    QCoreApplication::processEvents();
     QCOMPARE(t->valor(QStringLiteral("SELECT COUNT(*) FROM resumo_meses")).toInt(), 0);
     for (const char *tabela : {"documentos", "pagamentos", "artigos"})
         QCOMPARE(t->valor(QStringLiteral("SELECT COUNT(*) FROM resumo_mes_%1").arg(QLatin1String(tabela))).toInt(), 0);
     QVERIFY(t->sql(QStringLiteral("DROP TRIGGER temp.recusar")));
     QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
     QCOMPARE(texto(t->db()->relatorioVendasQml(de, ate)), texto(primeiro));
+    QCoreApplication::processEvents();
     QCOMPARE(t->valor(QStringLiteral("SELECT ate_dia FROM resumo_meses WHERE posto = 1 AND mes = '2024-03'")).toString(),
              ate);
+}
+
+// A month's first report, and a month's first reading day by day, read the documents as
+// they are (what they cost without any summary) and sum nothing while the screen shows
+// them; the summing follows once the event loop has run past the wait, and the next
+// reading is the same report from the summaries. A report that lacks only a few of its
+// days (today's, with a sale just made) sums them at once.
+void TstRelatorios::primeiroRelatorioLeDocumentosESomaDepois()
+{
+    t->db()->definirRelogio([] { return QDateTime(QDate(2024, 3, 20), QTime(12, 0)); });
+    t->db()->definirEsperaDosResumos(200);
+    const QString de = QStringLiteral("2024-03-01"), ate = QStringLiteral("2024-03-31");
+    const QString marca = QStringLiteral("SELECT ate_dia FROM resumo_meses WHERE posto = 1 AND mes = '2024-03'");
+    const QString dias = QStringLiteral("SELECT COUNT(*) FROM resumo_dias WHERE posto = 1");
+    QElapsedTimer tempo;
+    tempo.start();
+    const QString mes = texto(t->db()->relatorioVendasQml(de, ate));
+    QCoreApplication::processEvents();
+    if (tempo.elapsed() < 150) {
+        QVERIFY(t->valor(marca).isNull());
+        QCOMPARE(t->valor(QStringLiteral("SELECT COUNT(*) FROM resumo_mes_artigos")).toInt(), 0);
+    }
+    // Up to the day before the till's day, and no day on its own.
+    QTRY_COMPARE(t->valor(marca).toString(), QStringLiteral("2024-03-19"));
+    QCOMPARE(t->valor(dias).toInt(), 0);
+    QCOMPARE(texto(t->db()->relatorioVendasQml(de, ate)), mes);
+
+    tempo.restart();
+    const QVariantList diario = t->db()->relatorioVendasDiarioQml(de, ate);
+    QCoreApplication::processEvents();
+    if (tempo.elapsed() < 150)
+        QCOMPARE(t->valor(dias).toInt(), 0);
+    // From the first day with a document to the last, 4 to 7 March.
+    QTRY_COMPARE(t->valor(dias).toInt(), 4);
+    QCOMPARE(t->db()->relatorioVendasDiarioQml(de, ate), diario);
+
+    // Today's sale: the month's report sums that day before it reads, and the month's
+    // summary stands.
+    QVERIFY(inserirVenda(*t, 30, "2024-03-20", "12:00:00", "TOS", "Tosta", 1, 3.50));
+    QCOMPARE(t->db()->relatorioVendasQml(de, ate).value(QStringLiteral("nDocs")).toInt(), 10);
+    QCOMPARE(t->valor(QStringLiteral("SELECT COUNT(*) FROM resumo_dias WHERE dia = '2024-03-20'")).toInt(), 1);
+    QCOMPARE(t->valor(marca).toString(), QStringLiteral("2024-03-19"));
+    QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
 }
 
 void TstRelatorios::reciboFechoMapa()

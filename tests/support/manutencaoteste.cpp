@@ -3,6 +3,7 @@
 #include "support/relatoriocomparavel.h"
 #include "sync/websyncclient.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -201,6 +202,13 @@ QString relatorioDiferenteDosDocumentos(BdTeste &t, const QString &de, const QSt
         return textoDoRelatorio(t.db()->relatorioVendasQml(de, ate, posto)) + QLatin1Char('\n')
                + textoDoRelatorio({{QStringLiteral("dias"), t.db()->relatorioVendasDiarioQml(de, ate, posto)}});
     };
+    // A first reading of days not summed yet reads the documents and leaves the summing to
+    // the event loop: let it run, then read as the console does from then on.
+    const int espera = t.db()->esperaDosResumos();
+    t.db()->definirEsperaDosResumos(0);
+    relatorios();
+    QCoreApplication::processEvents();
+    t.db()->definirEsperaDosResumos(espera);
     const QString lido = relatorios();
     // A transaction of the caller's own is open: no summary can be written, and with none
     // marked the reports read the documents.
