@@ -949,13 +949,20 @@ bool somarAntesDeLer(const Plano &p, const Faltas &f)
     return f.meses.isEmpty() && 2 * qint64(f.dias.size()) <= p.de.daysTo(p.ate) + 1;
 }
 
-// Sums what the summaries of a report lack, in write transactions in which the plan and
-// the marks are read again: what another program wrote before each is in its sums. The
-// missing days go in one transaction and each missing month in one of its own, so that
-// no other program waits for more than a month's summing. False when the store is busy
-// with another program's write (not waited for) or a statement fails, which is logged.
-bool somarEmFalta(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, const QDate &hoje, bool porDia)
+// The days that one write transaction sums when a report's summing is split: a month's.
+constexpr qsizetype DIAS_DE_UMA_VEZ = 31;
+
+// Sums what the summaries of a report lack in one write transaction, in which the plan
+// and the marks are read again: what another program wrote before it is in the sums.
+// With `umMes`, only up to a month's worth: the first DIAS_DE_UMA_VEZ missing days, or
+// when no day is missing the first missing month, and *resta tells whether more is left. False when the store is busy with another program's write (not
+// waited for) or a statement fails, which is logged.
+bool somarEmFalta(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, const QDate &hoje, bool porDia,
+                  bool umMes = false, bool *resta = nullptr)
 {
+    bool iniciada = false;
+    bool falta = false;
+    QString erro;
     // Sums need not reach the disk at their commit: lost in a power cut, they are taken
     // again from the documents, and the next sale's commit brings them to the disk with
     // its own (the store's log is written in order).
@@ -964,50 +971,56 @@ bool somarEmFalta(DatabaseManager *db, int posto, const QDate &inicio, const QDa
                                   ? pragma.value(0).toString()
                                   : QString();
     pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
-    bool ok = true;
-    bool falta = true;
-    // A round for the days, one for each month missing at first and one more: other
-    // programs that keep dropping marks meanwhile leave the rest to the next report.
-    int rondas = -1;
-    for (int ronda = 0; ok && falta && (rondas < 0 || ronda < rondas); ++ronda) {
-        bool iniciada = false;
-        QString erro;
-        ok = db->emTransacaoSemEsperar(
-            [&](QString *e) {
-                iniciada = true;
-                Plano p;
-                Faltas f;
-                if (!planear(db, posto, inicio, fim, hoje, porDia, &p, e) || !faltasDoPlano(db, p, &f, e))
+    const bool ok = db->emTransacaoSemEsperar(
+        [&](QString *e) {
+            iniciada = true;
+            Plano p;
+            Faltas f;
+            if (!planear(db, posto, inicio, fim, hoje, porDia, &p, e) || !faltasDoPlano(db, p, &f, e))
+                return false;
+            const qsizetype dias = umMes ? std::min<qsizetype>(f.dias.size(), DIAS_DE_UMA_VEZ) : f.dias.size();
+            for (qsizetype i = 0; i < dias; ++i) {
+                if (!somarDia(db, posto, f.dias.at(i), e))
                     return false;
-                if (rondas < 0)
-                    rondas = int(f.meses.size()) + 2;
-                if (!f.dias.isEmpty()) {
-                    falta = !f.meses.isEmpty();
-                    for (const QDate &dia : std::as_const(f.dias)) {
-                        if (!somarDia(db, posto, dia, e))
-                            return false;
-                    }
-                    return true;
+            }
+            if (umMes && dias > 0) {
+                falta = f.dias.size() > dias || !f.meses.isEmpty();
+                return true;
+            }
+            for (const QDate &mes : std::as_const(f.meses)) {
+                if (!somarMes(db, posto, mes, fimResumido(mes, hoje), e))
+                    return false;
+                if (umMes) {
+                    falta = f.meses.size() > 1;
+                    break;
                 }
-                falta = f.meses.size() > 1;
-                return f.meses.isEmpty() || somarMes(db, posto, f.meses.first(), fimResumido(f.meses.first(), hoje), e);
-            },
-            &erro);
-        if (!ok && iniciada)
-            avisar(QStringLiteral("resumos dos dias"), erro);
-    }
+            }
+            return true;
+        },
+        &erro);
     if (!sincronia.isEmpty())
         pragma.exec(QStringLiteral("PRAGMA synchronous = %1").arg(sincronia.toInt()));
+    if (!ok && iniciada)
+        avisar(QStringLiteral("resumos dos dias"), erro);
+    if (resta)
+        *resta = ok && falta;
     return ok;
 }
 
-// Sums what a report of the days `inicio` to `fim` of till `posto` lacks once the program
-// is back in its event loop and the screen has had time to show the report (the wait set
-// on `db`), as the store and the till's day then stand.
-void somarDepois(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, bool porDia)
+// Sums what a report of the days `inicio` to `fim` of till `posto` lacked once the
+// program is back in its event loop, after `espera` ms (time for the screen to show the
+// report), as the store and the till's day then stand: up to a month's worth of days a
+// transaction, then a month a transaction, each in a turn of the event loop of its own,
+// so that the console answers between them and no other program waits for more than a
+// month's summing. At most `vezes` turns: other programs that keep dropping marks
+// meanwhile leave the rest to the next report.
+void somarDepois(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, bool porDia, int espera,
+                 int vezes)
 {
-    QTimer::singleShot(db->esperaDosResumos(), db, [db, posto, inicio, fim, porDia] {
-        somarEmFalta(db, posto, inicio, fim, db->agoraLocal().date(), porDia);
+    QTimer::singleShot(espera, db, [db, posto, inicio, fim, porDia, vezes] {
+        bool resta = false;
+        if (somarEmFalta(db, posto, inicio, fim, db->agoraLocal().date(), porDia, true, &resta) && resta && vezes > 1)
+            somarDepois(db, posto, inicio, fim, porDia, 0, vezes - 1);
     });
 }
 
@@ -1067,10 +1080,11 @@ auto comResumos(DatabaseManager *db, int posto, const QDate &inicio, const QDate
         }
         if (faltas.nenhuma())
             return ler(&plano);
-        if (vez > 0)
+        if (vez > 0 || !leitura.dePropria())
             break;
-        if (!leitura.dePropria() || !somarAntesDeLer(plano, faltas)) {
-            somarDepois(db, posto, inicio, fim, porDia);
+        if (!somarAntesDeLer(plano, faltas)) {
+            const int vezes = int(faltas.meses.size() + (faltas.dias.size() + DIAS_DE_UMA_VEZ - 1) / DIAS_DE_UMA_VEZ) + 1;
+            somarDepois(db, posto, inicio, fim, porDia, db->esperaDosResumos(), vezes);
             return ler(nullptr);
         }
         leitura.terminar();

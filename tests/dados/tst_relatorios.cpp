@@ -557,11 +557,11 @@ void TstRelatorios::resumosSeguemCadaAlteracao()
     QFETCH(int, docsDoMes);
     const QString de = QStringLiteral("2024-03-01"), ate = QStringLiteral("2024-03-31");
     QCOMPARE(t->db()->relatorioVendasQml(de, ate).value(QStringLiteral("nDocs")).toInt(), 9);
-    QCoreApplication::processEvents();
+    somarOQueFicouPorSomar();
     QCOMPARE(t->valor(QStringLiteral("SELECT ate_dia FROM resumo_meses WHERE mes = '2024-03'")).toString(),
              QStringLiteral("2024-03-31"));
     t->db()->relatorioVendasQml(dia, dia);
-    QCoreApplication::processEvents();
+    somarOQueFicouPorSomar();
 
     for (const QString &sql : alteracoes)
         QVERIFY2(t->sql(sql), qPrintable(sql));
@@ -794,7 +794,7 @@ void TstRelatorios::somaNaoEsperaPorOutroPrograma()
 
     QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
     QCOMPARE(t->db()->relatorioVendasQml(de, ate).value(QStringLiteral("nDocs")).toInt(), docsDepois);
-    QCoreApplication::processEvents();
+    somarOQueFicouPorSomar();
     // The month is summed again, now that the store is free.
     QCOMPARE(t->valor(QStringLiteral("SELECT ate_dia FROM resumo_meses WHERE posto = 1 AND mes = '2024-03'")).toString(),
              ate);
@@ -949,14 +949,14 @@ void TstRelatorios::primeiroRelatorioDoMesSemEscritaNadaMarca()
                                   "WHEN NEW.codigo = 'CAF' BEGIN SELECT RAISE(ABORT, 'recusado'); END")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^DB: resumos dos dias falhou .*recusado")));
     const QVariantMap primeiro = t->db()->relatorioVendasQml(de, ate);
-    QCoreApplication::processEvents();
+    somarOQueFicouPorSomar();
     QCOMPARE(t->valor(QStringLiteral("SELECT COUNT(*) FROM resumo_meses")).toInt(), 0);
     for (const char *tabela : {"documentos", "pagamentos", "artigos"})
         QCOMPARE(t->valor(QStringLiteral("SELECT COUNT(*) FROM resumo_mes_%1").arg(QLatin1String(tabela))).toInt(), 0);
     QVERIFY(t->sql(QStringLiteral("DROP TRIGGER temp.recusar")));
     QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
     QCOMPARE(texto(t->db()->relatorioVendasQml(de, ate)), texto(primeiro));
-    QCoreApplication::processEvents();
+    somarOQueFicouPorSomar();
     QCOMPARE(t->valor(QStringLiteral("SELECT ate_dia FROM resumo_meses WHERE posto = 1 AND mes = '2024-03'")).toString(),
              ate);
 }
@@ -976,7 +976,7 @@ void TstRelatorios::primeiroRelatorioLeDocumentosESomaDepois()
     QElapsedTimer tempo;
     tempo.start();
     const QString mes = texto(t->db()->relatorioVendasQml(de, ate));
-    QCoreApplication::processEvents();
+    somarOQueFicouPorSomar();
     if (tempo.elapsed() < 150) {
         QVERIFY(t->valor(marca).isNull());
         QCOMPARE(t->valor(QStringLiteral("SELECT COUNT(*) FROM resumo_mes_artigos")).toInt(), 0);
@@ -988,7 +988,7 @@ void TstRelatorios::primeiroRelatorioLeDocumentosESomaDepois()
 
     tempo.restart();
     const QVariantList diario = t->db()->relatorioVendasDiarioQml(de, ate);
-    QCoreApplication::processEvents();
+    somarOQueFicouPorSomar();
     if (tempo.elapsed() < 150)
         QCOMPARE(t->valor(dias).toInt(), 0);
     // From the first day with a document to the last, 4 to 7 March.
@@ -1002,6 +1002,36 @@ void TstRelatorios::primeiroRelatorioLeDocumentosESomaDepois()
     QCOMPARE(t->valor(QStringLiteral("SELECT COUNT(*) FROM resumo_dias WHERE dia = '2024-03-20'")).toInt(), 1);
     QCOMPARE(t->valor(marca).toString(), QStringLiteral("2024-03-19"));
     QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
+
+    // Three months not summed (their marks gone, as after a restore): one a turn of the
+    // event loop, so that the console answers between them.
+    t->db()->definirRelogio([] { return QDateTime(QDate(2024, 4, 10), QTime(12, 0)); });
+    t->db()->definirEsperaDosResumos(0);
+    QVERIFY(t->sql(QStringLiteral("DELETE FROM resumo_meses")));
+    QVERIFY(inserirVenda(*t, 31, "2024-02-10", "12:00:00", "TOS", "Tosta", 1, 3.50));
+    QVERIFY(inserirVenda(*t, 32, "2024-04-02", "12:00:00", "TOS", "Tosta", 1, 3.50));
+    const QString meses = QStringLiteral("SELECT group_concat(mes || ' ' || ate_dia, ', ') FROM "
+                                         "(SELECT mes, ate_dia FROM resumo_meses WHERE posto = 1 ORDER BY mes)");
+    QVERIFY(t->valor(meses).isNull());
+    QCOMPARE(t->db()->relatorioVendasQml(QStringLiteral("2024-02-01"), QStringLiteral("2024-04-30"))
+                 .value(QStringLiteral("nDocs"))
+                 .toInt(),
+             12);
+    QVERIFY(t->valor(meses).isNull());
+    const QStringList passos = {QStringLiteral("2024-02 2024-02-29"), QStringLiteral("2024-02 2024-02-29, 2024-03 2024-03-31"),
+                                QStringLiteral("2024-02 2024-02-29, 2024-03 2024-03-31, 2024-04 2024-04-09")};
+    for (const QString &passo : passos) {
+        QCoreApplication::processEvents();
+        QCOMPARE(t->valor(meses).toString(), passo);
+    }
+    QCOMPARE(relatorioDiferenteDosDocumentos(*t, QStringLiteral("2024-02-01"), QStringLiteral("2024-04-30")), QString());
+    // Day by day, the 53 days from 10 February to 2 April: a month's worth a turn.
+    QVERIFY(t->sql(QStringLiteral("DELETE FROM resumo_dias")));
+    QCOMPARE(t->db()->relatorioVendasDiarioQml(QStringLiteral("2024-02-01"), QStringLiteral("2024-04-30")).size(), 6);
+    for (int somados : {31, 53, 53}) {
+        QCoreApplication::processEvents();
+        QCOMPARE(t->valor(dias).toInt(), somados);
+    }
 }
 
 void TstRelatorios::reciboFechoMapa()

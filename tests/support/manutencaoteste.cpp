@@ -196,6 +196,14 @@ QString textoDoRelatorio(const QVariantMap &r)
 
 } // namespace
 
+void somarOQueFicouPorSomar()
+{
+    // One turn a month or set of days, each queued by the one before it; far more turns
+    // than any test's range has months.
+    for (int vez = 0; vez < 100; ++vez)
+        QCoreApplication::processEvents();
+}
+
 QString relatorioDiferenteDosDocumentos(BdTeste &t, const QString &de, const QString &ate, int posto)
 {
     const auto relatorios = [&] {
@@ -207,7 +215,7 @@ QString relatorioDiferenteDosDocumentos(BdTeste &t, const QString &de, const QSt
     const int espera = t.db()->esperaDosResumos();
     t.db()->definirEsperaDosResumos(0);
     relatorios();
-    QCoreApplication::processEvents();
+    somarOQueFicouPorSomar();
     t.db()->definirEsperaDosResumos(espera);
     const QString lido = relatorios();
     // A transaction of the caller's own is open: no summary can be written, and with none

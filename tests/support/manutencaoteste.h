@@ -29,6 +29,10 @@ QMap<QString, int> contarLinhas(BdTeste &t, const QStringList &tabelas);
 // one of them has its count row): one line per difference, empty when all agree.
 QStringList resumoDiferenteDasTabelas(BdTeste &t);
 
+// Lets the event loop run what a report left to sum for later, every turn of it (the
+// store's wait for it set to 0 beforehand).
+void somarOQueFicouPorSomar();
+
 // The sales reports of till `posto` of the days `de` to `ate`, as one and day by day, as
 // the console reads them (from the day and month summaries) against those the documents
 // themselves give (read with the summaries out of reach): empty when they agree, else both.
