@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <future>
 
 namespace {
 
@@ -131,11 +132,6 @@ bool DatabaseManager::reporBackup(const QString &caminhoRecebido, QString *erro)
     if (!exclusao.obtida(erro))
         return false;
 
-    // The live database is kept first; it is what comes back if the backup fails later.
-    QString copia;
-    if (!copiaSegurancaTrocaLoja(&copia, erro))
-        return false;
-
     // The backup is copied beside the live file, given the blocked state and checked
     // there, whole (every index against its table), so the file that takes the live one's
     // place is the very one that passed, and a restored store is never live without the
@@ -146,8 +142,19 @@ bool DatabaseManager::reporBackup(const QString &caminhoRecebido, QString *erro)
         *erro = falhaCopia;
         return false;
     }
+    // The check reads only that copy, through connections of its own on threads of its
+    // own, so it runs while this thread keeps the live database in the safety copy: what
+    // comes back if the backup fails later. Nothing changes unless both succeed.
     QString detalhe;
-    if (!reposta.preparar(true, CopiaEmCurso::Verificacao::Integral, gravarBloqueioNoFicheiro, &detalhe)) {
+    std::future<bool> verificacao = std::async(std::launch::async, [&reposta, &detalhe] {
+        return reposta.preparar(true, CopiaEmCurso::Verificacao::Integral, gravarBloqueioNoFicheiro, &detalhe);
+    });
+    QString copia;
+    const bool guardada = copiaSegurancaTrocaLoja(&copia, erro);
+    const bool valida = verificacao.get();
+    if (!guardada)
+        return false;
+    if (!valida) {
         *erro = I18n::t(QStringLiteral("erro.backup_invalido"), {{QStringLiteral("caminho"), caminho}});
         return false;
     }

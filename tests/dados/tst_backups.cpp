@@ -77,6 +77,7 @@ private slots:
     void reposicaoPoeOBackupEBloqueiaASincronizacao();
     void reposicaoFalhadaDeixaABaseAnterior_data();
     void reposicaoFalhadaDeixaABaseAnterior();
+    void reposicaoSemCopiaDeSegurancaNadaMuda();
     void reposicaoInterrompidaDepoisDaTrocaFicaBloqueada();
     void programaQueAbreDuranteATrocaFicaComABaseNova();
     void caminhosDeReposicaoDeFora_data();
@@ -547,6 +548,39 @@ void TstBackups::reposicaoFalhadaDeixaABaseAnterior()
     QVERIFY(t.db()->configSet(QStringLiteral("depois_da_falha"), QStringLiteral("1")));
     // No temporary copy is left beside the store.
     QCOMPARE(QDir(t.pasta()).entryList({QStringLiteral("*parcial*")}, QDir::Files), QStringList());
+    QVERIFY(!t.db()->trabalhoExclusivoEmCurso());
+}
+
+// A sound backup is checked while the live store is kept in its safety copy: when the
+// live store cannot be kept (gone bad), the restore says so and changes nothing, and no
+// copy of either is left.
+void TstBackups::reposicaoSemCopiaDeSegurancaNadaMuda()
+{
+    BdTeste t;
+    QVERIFY(t.ok());
+    fixarRelogio(t.db(), MOMENTO);
+    const QString backup = backupAntesDeDepois(t);
+    QVERIFY(!backup.isEmpty());
+    QVERIFY(t.sql(QStringLiteral("CREATE TABLE notas (texto TEXT)")));
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO notas VALUES (NULL)")));
+    const int versao = t.valor(QStringLiteral("PRAGMA schema_version")).toInt();
+    QVERIFY(t.sql(QStringLiteral("PRAGMA writable_schema = ON")));
+    QVERIFY(t.sql(QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE TABLE notas (texto TEXT NOT NULL)' "
+                                 "WHERE name = 'notas'")));
+    QVERIFY(t.sql(QStringLiteral("PRAGMA schema_version = %1").arg(versao + 1)));
+    QVERIFY(t.sql(QStringLiteral("PRAGMA writable_schema = OFF")));
+    const QMap<QString, QString> configAntes = configuracao(t);
+
+    fixarRelogio(t.db(), MOMENTO.addSecs(1));
+    QString erro;
+    QVERIFY(!t.db()->reporBackup(backup, &erro));
+    QCOMPARE(erro, I18n::t(QStringLiteral("erro.copia_invalida"),
+                           {{QStringLiteral("caminho"), t.caminho() + QStringLiteral(".bak_20260301_231001")},
+                            {QStringLiteral("erro"), QStringLiteral("NULL value in notas.texto")}}));
+    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM artigos WHERE designacao = 'Depois'")).toInt(), 1);
+    QCOMPARE(configuracao(t), configAntes);
+    QCOMPARE(QDir(t.pasta()).entryList({QStringLiteral("*.bak_*"), QStringLiteral("*parcial*")}, QDir::Files),
+             QStringList());
     QVERIFY(!t.db()->trabalhoExclusivoEmCurso());
 }
 
