@@ -98,6 +98,12 @@
 //   The one statement took 51.4-57.6 s in those runs. The check of the stock movements
 //   (five million rows, five indexes) is about 41 s of it alone: one table's check is one
 //   statement, and it bounds the whole.
+//   With the backup's check on threads of its own while the live store goes into its
+//   safety copy, against the build just before (f7ed5a9), in turn, three rounds, a plain
+//   copy (cp and sync) of 49-115 / 360-478 / 3,461-4,747 ms: 0.42-0.51 s against 0.57-
+//   0.67 s at 10,000 (medians ×0.69), 3.26-3.80 s against 4.63-5.62 s at 100,000
+//   (×0.76), 45.1-46.7 s against 52.5-64.6 s at 1,000,000 (×0.77): ×12.2-12.6 the plain
+//   copy of 3.7 s at 1,000,000.
 //   the wipe: 0.29 / 2.09 / 17.9 s against 0.29 / 2.38 / 26.8 s and 0.24 / 2.06 / 18.7 s
 //   (×0.96 at 1,000,000); the clearing with its safety copy: 0.54 / 3.72 / 31.5 s against
 //   0.61 / 5.81 / 56.5 s and 0.44 / 4.61 / 38.2 s (×0.83). The wipe's triggers are taken
@@ -159,6 +165,25 @@
 //   build before's at every size; the three years too, but for the order of articles of
 //   equal totals (the sums of the months' sums differ from the documents' sum in the last
 //   bits of a double, as they did in 87a9328 for months too).
+// A month's first report, and the month's first reading day by day, then read the
+// documents as they are and left the summing to the event loop (a month to a turn, once
+// the screen has shown the report); --primeiras again, 5e2715b / the build before this
+// change (5a7e7d0's reports) / this build, medians of 5 rounds (100,000: 7), ms, months as
+// above:
+//   10,000: the month's first 5.1-6.9 / 6.1-8.3 / 4.6-6.4 (×0.89-0.94, ×0.89-0.96 and
+//   ×0.90-1.01 5e2715b in three runs; pinned to one core, 15 rounds, the quickest 5.3-6.4
+//   against 4.9-6.2), then 4.2-4.8 summed after it; day by day 8.1-9.5 / 10.0-11.9 /
+//   6.6-7.9 (×0.80-0.89), then 6.0-7.0;
+//   100,000: 31.8-38.0 / 34.7-40.1 / 29.8-35.7 (×0.92-0.94), then 28.0-28.8; day by day
+//   53.4-58.2 / 62.5-99.5 / 47.6-52.1 (×0.88-0.91), then 44.5-78.3;
+//   1,000,000: 316.7-326.6 / 296.7-323.8 / 307.1-367.3 (×0.94-1.16 in that run; pinned to
+//   one core, 6 rounds, medians 291.6-339.2 against 280.1-329.7, ×0.96-1.03, the quickest
+//   always this build's), then 283.6-310.4; day by day 420.6-468.1 / 534.4-594.8 /
+//   397.9-441.1 (×0.94-0.95), then 425.7-464.8;
+//   read again as before: 1.6-1.8 / 5.8-6.2 / 7.2-8.0 ms the month, 4.0-4.5 / 21.3-26.1 /
+//   121-137 ms day by day; every month and every month day by day of the three years the
+//   same report as both builds' at 10,000, 100,000 and 1,000,000, the years but for the
+//   order of articles of equal totals against 5e2715b's.
 // --relatorios (read as on the month's last day, with that day's sales), 87a9328 against
 // this build, two rounds each: at 1,000,000 the month again 21.9-22.0 / 13.3-15.0 ms, day
 // by day again 123-126 / 125-126 ms, with a day to sum again 47.8-54.9 / 28.6-31.8 ms and
