@@ -561,14 +561,7 @@ void TstBackups::reposicaoSemCopiaDeSegurancaNadaMuda()
     fixarRelogio(t.db(), MOMENTO);
     const QString backup = backupAntesDeDepois(t);
     QVERIFY(!backup.isEmpty());
-    QVERIFY(t.sql(QStringLiteral("CREATE TABLE notas (texto TEXT)")));
-    QVERIFY(t.sql(QStringLiteral("INSERT INTO notas VALUES (NULL)")));
-    const int versao = t.valor(QStringLiteral("PRAGMA schema_version")).toInt();
-    QVERIFY(t.sql(QStringLiteral("PRAGMA writable_schema = ON")));
-    QVERIFY(t.sql(QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE TABLE notas (texto TEXT NOT NULL)' "
-                                 "WHERE name = 'notas'")));
-    QVERIFY(t.sql(QStringLiteral("PRAGMA schema_version = %1").arg(versao + 1)));
-    QVERIFY(t.sql(QStringLiteral("PRAGMA writable_schema = OFF")));
+    QVERIFY(danificarLoja(t));
     const QMap<QString, QString> configAntes = configuracao(t);
 
     fixarRelogio(t.db(), MOMENTO.addSecs(1));

@@ -145,14 +145,7 @@ void TstManutencao::copiaDeLojaDanificadaRecusada()
     BdTeste t;
     QVERIFY(t.ok());
     fixarRelogio(t.db(), MOMENTO);
-    QVERIFY(t.sql(QStringLiteral("CREATE TABLE notas (texto TEXT)")));
-    QVERIFY(t.sql(QStringLiteral("INSERT INTO notas VALUES (NULL)")));
-    const int versao = t.valor(QStringLiteral("PRAGMA schema_version")).toInt();
-    QVERIFY(t.sql(QStringLiteral("PRAGMA writable_schema = ON")));
-    QVERIFY(t.sql(QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE TABLE notas (texto TEXT NOT NULL)' "
-                                 "WHERE name = 'notas'")));
-    QVERIFY(t.sql(QStringLiteral("PRAGMA schema_version = %1").arg(versao + 1)));
-    QVERIFY(t.sql(QStringLiteral("PRAGMA writable_schema = OFF")));
+    QVERIFY(danificarLoja(t));
 
     QString caminho;
     QString erro;

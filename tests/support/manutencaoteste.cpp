@@ -196,6 +196,18 @@ QString textoDoRelatorio(const QVariantMap &r)
 
 } // namespace
 
+bool danificarLoja(BdTeste &t)
+{
+    if (!t.sql(QStringLiteral("CREATE TABLE notas (texto TEXT)")) || !t.sql(QStringLiteral("INSERT INTO notas VALUES (NULL)")))
+        return false;
+    const int versao = t.valor(QStringLiteral("PRAGMA schema_version")).toInt();
+    return t.sql(QStringLiteral("PRAGMA writable_schema = ON"))
+           && t.sql(QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE TABLE notas (texto TEXT NOT NULL)' "
+                                   "WHERE name = 'notas'"))
+           && t.sql(QStringLiteral("PRAGMA schema_version = %1").arg(versao + 1))
+           && t.sql(QStringLiteral("PRAGMA writable_schema = OFF"));
+}
+
 void somarOQueFicouPorSomar()
 {
     // One turn a month or set of days, each queued by the one before it; far more turns

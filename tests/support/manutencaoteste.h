@@ -29,6 +29,10 @@ QMap<QString, int> contarLinhas(BdTeste &t, const QStringList &tabelas);
 // one of them has its count row): one line per difference, empty when all agree.
 QStringList resumoDiferenteDasTabelas(BdTeste &t);
 
+// Damages the live store as a file gone bad can be: a table "notas" whose column
+// declared NOT NULL holds a NULL (no copy of it passes its check). False when a step fails.
+bool danificarLoja(BdTeste &t);
+
 // Lets the event loop run what a report left to sum for later, every turn of it (the
 // store's wait for it set to 0 beforehand).
 void somarOQueFicouPorSomar();
