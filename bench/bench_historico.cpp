@@ -103,7 +103,11 @@
 //   copy (cp and sync) of 49-115 / 360-478 / 3,461-4,747 ms: 0.42-0.51 s against 0.57-
 //   0.67 s at 10,000 (medians ×0.69), 3.26-3.80 s against 4.63-5.62 s at 100,000
 //   (×0.76), 45.1-46.7 s against 52.5-64.6 s at 1,000,000 (×0.77): ×12.2-12.6 the plain
-//   copy of 3.7 s at 1,000,000.
+//   copy of 3.7 s at 1,000,000. --lado-a-lado=copias, the same two builds, medians of 3:
+//   382 against 511 ms at 10,000 (×9.9 and ×12.5 the plain copy), 3.19 against 4.54 s at
+//   100,000 (×9.4 and ×13.0), 42.7 against 56.3 s at 1,000,000 (41.0-54.1 against
+//   53.8-63.8 s; ×10.0 and ×13.2 the median plain copy of both builds' six, 4.27 s, which
+//   ranged from 2.7 to 7.2 s on the machine then).
 //   the wipe: 0.29 / 2.09 / 17.9 s against 0.29 / 2.38 / 26.8 s and 0.24 / 2.06 / 18.7 s
 //   (×0.96 at 1,000,000); the clearing with its safety copy: 0.54 / 3.72 / 31.5 s against
 //   0.61 / 5.81 / 56.5 s and 0.44 / 4.61 / 38.2 s (×0.83). The wipe's triggers are taken
