@@ -32,14 +32,6 @@ inline double percentil(std::vector<double> &tempos, double p)
     return tempos[std::min(tempos.size() - 1, std::size_t(tempos.size() * p))];
 }
 
-// Runs, every turn of the event loop that it takes, what a report left to sum for later
-// (a store whose wait for it is 0): its days, then a month a turn.
-inline void somarOQueFicouPorSomar()
-{
-    for (int vez = 0; vez < 100; ++vez)
-        QCoreApplication::processEvents();
-}
-
 // Median in milliseconds of `repeticoes` runs of `passo`, after one untimed run that warms
 // the caches and the prepared statements. When `lentoMs` is given and that first run took
 // longer, only `repeticoesLento` runs are timed, so the slow forms keep the program short.

@@ -954,11 +954,12 @@ constexpr qsizetype DIAS_DE_UMA_VEZ = 31;
 
 // Sums what the summaries of a report lack in one write transaction, in which the plan
 // and the marks are read again: what another program wrote before it is in the sums.
-// With `umMes`, only up to a month's worth: the first DIAS_DE_UMA_VEZ missing days, or
-// when no day is missing the first missing month, and *resta tells whether more is left. False when the store is busy with another program's write (not
-// waited for) or a statement fails, which is logged.
+// With `umaParte`, only up to a month's worth: the first DIAS_DE_UMA_VEZ missing days, or
+// when no day is missing the first missing month, and *resta tells whether more is left.
+// False when the store is busy with another program's write (not waited for) or a
+// statement fails, which is logged.
 bool somarEmFalta(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, const QDate &hoje, bool porDia,
-                  bool umMes = false, bool *resta = nullptr)
+                  bool umaParte = false, bool *resta = nullptr)
 {
     bool iniciada = false;
     bool falta = false;
@@ -978,19 +979,19 @@ bool somarEmFalta(DatabaseManager *db, int posto, const QDate &inicio, const QDa
             Faltas f;
             if (!planear(db, posto, inicio, fim, hoje, porDia, &p, e) || !faltasDoPlano(db, p, &f, e))
                 return false;
-            const qsizetype dias = umMes ? std::min<qsizetype>(f.dias.size(), DIAS_DE_UMA_VEZ) : f.dias.size();
+            const qsizetype dias = umaParte ? std::min<qsizetype>(f.dias.size(), DIAS_DE_UMA_VEZ) : f.dias.size();
             for (qsizetype i = 0; i < dias; ++i) {
                 if (!somarDia(db, posto, f.dias.at(i), e))
                     return false;
             }
-            if (umMes && dias > 0) {
+            if (umaParte && dias > 0) {
                 falta = f.dias.size() > dias || !f.meses.isEmpty();
                 return true;
             }
             for (const QDate &mes : std::as_const(f.meses)) {
                 if (!somarMes(db, posto, mes, fimResumido(mes, hoje), e))
                     return false;
-                if (umMes) {
+                if (umaParte) {
                     falta = f.meses.size() > 1;
                     break;
                 }
@@ -1008,20 +1009,29 @@ bool somarEmFalta(DatabaseManager *db, int posto, const QDate &inicio, const QDa
 }
 
 // Sums what a report of the days `inicio` to `fim` of till `posto` lacked once the
-// program is back in its event loop, after `espera` ms (time for the screen to show the
-// report), as the store and the till's day then stand: up to a month's worth of days a
-// transaction, then a month a transaction, each in a turn of the event loop of its own,
-// so that the console answers between them and no other program waits for more than a
-// month's summing. At most `vezes` turns: other programs that keep dropping marks
-// meanwhile leave the rest to the next report.
-void somarDepois(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, bool porDia, int espera,
-                 int vezes)
+// program is back in its event loop, after `espera` ms, as the store and the till's day
+// then stand: up to a month's worth of days a transaction, then a month a transaction,
+// each in a turn of the event loop of its own, so that the console answers between them
+// and no other program waits for more than a month's summing. At most `vezes` turns.
+void somarAosPoucos(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, bool porDia, int espera,
+                    int vezes)
 {
     QTimer::singleShot(espera, db, [db, posto, inicio, fim, porDia, vezes] {
         bool resta = false;
         if (somarEmFalta(db, posto, inicio, fim, db->agoraLocal().date(), porDia, true, &resta) && resta && vezes > 1)
-            somarDepois(db, posto, inicio, fim, porDia, 0, vezes - 1);
+            somarAosPoucos(db, posto, inicio, fim, porDia, 0, vezes - 1);
     });
+}
+
+// Sums `faltas`, what a report of those days lacked, later (somarAosPoucos), once the
+// screen has had the store's wait to show the report; in as many turns as they take and
+// one more: other programs that keep dropping marks meanwhile leave the rest to the next
+// report.
+void somarDepois(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, bool porDia,
+                 const Faltas &faltas)
+{
+    const qsizetype vezes = faltas.meses.size() + (faltas.dias.size() + DIAS_DE_UMA_VEZ - 1) / DIAS_DE_UMA_VEZ + 1;
+    somarAosPoucos(db, posto, inicio, fim, porDia, db->esperaDosResumos(), int(vezes));
 }
 
 // One snapshot of the store for every statement of a report: a read transaction, which
@@ -1083,8 +1093,7 @@ auto comResumos(DatabaseManager *db, int posto, const QDate &inicio, const QDate
         if (vez > 0 || !leitura.dePropria())
             break;
         if (!somarAntesDeLer(plano, faltas)) {
-            const int vezes = int(faltas.meses.size() + (faltas.dias.size() + DIAS_DE_UMA_VEZ - 1) / DIAS_DE_UMA_VEZ) + 1;
-            somarDepois(db, posto, inicio, fim, porDia, db->esperaDosResumos(), vezes);
+            somarDepois(db, posto, inicio, fim, porDia, faltas);
             return ler(nullptr);
         }
         leitura.terminar();

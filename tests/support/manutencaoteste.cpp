@@ -3,7 +3,6 @@
 #include "support/relatoriocomparavel.h"
 #include "sync/websyncclient.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -206,14 +205,6 @@ bool danificarLoja(BdTeste &t)
                                    "WHERE name = 'notas'"))
            && t.sql(QStringLiteral("PRAGMA schema_version = %1").arg(versao + 1))
            && t.sql(QStringLiteral("PRAGMA writable_schema = OFF"));
-}
-
-void somarOQueFicouPorSomar()
-{
-    // One turn a month or set of days, each queued by the one before it; far more turns
-    // than any test's range has months.
-    for (int vez = 0; vez < 100; ++vez)
-        QCoreApplication::processEvents();
 }
 
 QString relatorioDiferenteDosDocumentos(BdTeste &t, const QString &de, const QString &ate, int posto)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/bdteste.h"
+#include "support/relatoriocomparavel.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -32,10 +33,6 @@ QStringList resumoDiferenteDasTabelas(BdTeste &t);
 // Damages the live store as a file gone bad can be: a table "notas" whose column
 // declared NOT NULL holds a NULL (no copy of it passes its check). False when a step fails.
 bool danificarLoja(BdTeste &t);
-
-// Lets the event loop run what a report left to sum for later, every turn of it (the
-// store's wait for it set to 0 beforehand).
-void somarOQueFicouPorSomar();
 
 // The sales reports of till `posto` of the days `de` to `ate`, as one and day by day, as
 // the console reads them (from the day and month summaries) against those the documents
