@@ -41,6 +41,12 @@ struct ParcelaPagamento {
     double recebido = 0;
 };
 
+struct ResumoTaxaIva {
+    double taxa = 0;
+    double base = 0;
+    double valor = 0;
+};
+
 struct DocumentoEmitido {
     bool ok = false;
     QString erro;
@@ -65,6 +71,12 @@ struct DocumentoEmitido {
     QString d_doc;
     QString h_doc;
     QList<ParcelaPagamento> pagamentos;
+    // A second copy prints the figures its document was issued with, as they were stored:
+    // the VAT rows, and the total of each row of the lines table (the lines joined per
+    // article, in order of the article's first line). Both stay empty for a new document,
+    // whose receipt works them out of its lines.
+    QList<ResumoTaxaIva> ivas_guardados;
+    QList<double> totais_artigos_guardados;
 };
 
 struct ArtigoGestao {
@@ -96,12 +108,6 @@ struct VendaPorMetodo {
     QString metodo;
     int n = 0;
     double total = 0;
-};
-
-struct ResumoTaxaIva {
-    double taxa = 0;
-    double base = 0;
-    double valor = 0;
 };
 
 struct VendaArtigo {

@@ -3,6 +3,7 @@
 
 #include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "printing/segundavia.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -123,7 +124,9 @@ DocumentoEmitido DatabaseManager::prepararReimpressao(
     QSqlQuery q(bd);
     if (!q.prepare(
             QStringLiteral("SELECT doc_type, doc_serie, numero, d_doc, h_doc, nome_cf, contribuinte, tot_valor, "
-                           "key_chrs, nr_cert, atcud, COALESCE(n_reimp,0), num_form_pag FROM docs WHERE id = ?")))
+                           "key_chrs, nr_cert, atcud, COALESCE(n_reimp,0), num_form_pag, suj_taxa1, suj_valor1, "
+                           "suj_iva1, suj_taxa2, suj_valor2, suj_iva2, suj_taxa3, suj_valor3, suj_iva3, suj_taxa4, "
+                           "suj_valor4, suj_iva4 FROM docs WHERE id = ?")))
         return desistir(naoEncontrado);
     q.addBindValue(doc_id);
     if (!q.exec() || !q.next())
@@ -145,6 +148,16 @@ DocumentoEmitido DatabaseManager::prepararReimpressao(
     r.segunda_via = true;
     r.n_via = q.value(11).toInt() + 1;
     const int formaPagamento = q.value(12).toInt();
+    DocumentoGuardado guardado;
+    guardado.total = r.total;
+    for (int slot = 0; slot < 4; ++slot) {
+        const int coluna = 13 + 3 * slot;
+        // A row that holds no slot (none written) leaves its rates to the lines.
+        if (q.value(coluna).isNull() || q.value(coluna + 1).isNull() || q.value(coluna + 2).isNull())
+            break;
+        guardado.faixas.append(
+            { q.value(coluna).toDouble(), q.value(coluna + 1).toDouble(), q.value(coluna + 2).toDouble() });
+    }
     q.finish();
 
     // The customer's name is printed where the table's name goes.
@@ -174,7 +187,7 @@ DocumentoEmitido DatabaseManager::prepararReimpressao(
     // not its id, so the lines that share both get one number in place of the id (not the
     // catalogue's) and the copy prints the rows the original printed.
     QSqlQuery l(bd);
-    if (l.prepare(QStringLiteral("SELECT designacao, quantidade, preco_unit, iva, codigo FROM doc_linhas "
+    if (l.prepare(QStringLiteral("SELECT designacao, quantidade, preco_unit, iva, codigo, valor FROM doc_linhas "
                                  "WHERE doc_id = ? ORDER BY linha_f"))) {
         l.addBindValue(doc_id);
         if (l.exec()) {
@@ -190,9 +203,16 @@ DocumentoEmitido DatabaseManager::prepararReimpressao(
                 item.artigo_id = artigoDasLinhas.value(artigo, int(artigoDasLinhas.size()) + 1);
                 artigoDasLinhas.insert(artigo, item.artigo_id);
                 itens << item;
+                guardado.valores << l.value(5).toDouble();
             }
         }
     }
+    // The copy prints the figures the document was issued with: its stored VAT slots and
+    // total, and its rows by the rule it was issued under.
+    guardado.itens = itens;
+    const FigurasImpressas figuras = figurasImpressas(guardado);
+    r.ivas_guardados = figuras.ivas;
+    r.totais_artigos_guardados = figuras.totaisArtigos;
 
     const QString motivo = QStringLiteral("2a via #%1 %2")
                                .arg(r.n_via)
@@ -242,11 +262,21 @@ QVariantMap DatabaseManager::prepararReimpressaoQml(int doc_id)
     if (!doc.ok)
         return db_resultado(false, erro);
 
+    // Each line with the number that joins the lines of one article into one row, so a
+    // receipt made of this map prints the rows the page's copy prints.
     QVariantList listaItens;
     for (const ItemComanda &i : itens)
-        listaItens << QVariantMap { { QStringLiteral("designacao"), i.designacao },
-            { QStringLiteral("preco_unit"), i.preco_unit }, { QStringLiteral("iva"), i.iva },
-            { QStringLiteral("quantidade"), i.quantidade } };
+        listaItens << QVariantMap { { QStringLiteral("artigo_id"), i.artigo_id },
+            { QStringLiteral("designacao"), i.designacao }, { QStringLiteral("preco_unit"), i.preco_unit },
+            { QStringLiteral("iva"), i.iva }, { QStringLiteral("quantidade"), i.quantidade } };
+    // The figures the document was issued with, so a receipt made of this map prints them.
+    QVariantList ivas;
+    for (const ResumoTaxaIva &i : doc.ivas_guardados)
+        ivas << QVariantMap { { QStringLiteral("taxa"), i.taxa }, { QStringLiteral("base"), i.base },
+            { QStringLiteral("valor"), i.valor } };
+    QVariantList totais;
+    for (const double total : doc.totais_artigos_guardados)
+        totais << total;
     QVariantList pagamentos;
     for (const ParcelaPagamento &p : doc.pagamentos)
         pagamentos << QVariantMap { { QStringLiteral("metodo"), p.metodo }, { QStringLiteral("valor"), p.valor } };
@@ -257,7 +287,8 @@ QVariantMap DatabaseManager::prepararReimpressaoQml(int doc_id)
         { QStringLiteral("troco"), doc.troco }, { QStringLiteral("emit_nif"), doc.emit_nif },
         { QStringLiteral("adq_nif"), doc.adq_nif }, { QStringLiteral("segunda_via"), doc.segunda_via },
         { QStringLiteral("n_via"), doc.n_via }, { QStringLiteral("d_doc"), doc.d_doc },
-        { QStringLiteral("h_doc"), doc.h_doc }, { QStringLiteral("refs_cm"), doc.refs_cm } };
+        { QStringLiteral("h_doc"), doc.h_doc }, { QStringLiteral("refs_cm"), doc.refs_cm },
+        { QStringLiteral("ivas_guardados"), ivas }, { QStringLiteral("totais_artigos_guardados"), totais } };
     return { { QStringLiteral("ok"), true }, { QStringLiteral("erro"), QString() }, { QStringLiteral("venda"), venda },
         { QStringLiteral("itens"), listaItens }, { QStringLiteral("pagamentos"), pagamentos },
         { QStringLiteral("mesaNome"), mesaNome } };

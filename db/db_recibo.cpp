@@ -46,6 +46,15 @@ DocumentoEmitido documentoDeVenda(const QVariantMap &venda, const QVariantList &
     const QVariantList refs = venda.value(QStringLiteral("refs_cm")).toList();
     for (const QVariant &r : refs)
         doc.refs_cm << r.toString();
+    // A second copy's map carries the figures its document was issued with.
+    for (const QVariant &v : venda.value(QStringLiteral("ivas_guardados")).toList()) {
+        const QVariantMap m = v.toMap();
+        doc.ivas_guardados << ResumoTaxaIva{m.value(QStringLiteral("taxa")).toDouble(),
+                                            m.value(QStringLiteral("base")).toDouble(),
+                                            m.value(QStringLiteral("valor")).toDouble()};
+    }
+    for (const QVariant &v : venda.value(QStringLiteral("totais_artigos_guardados")).toList())
+        doc.totais_artigos_guardados << v.toDouble();
     for (const QVariant &p : pagamentos) {
         const QVariantMap m = p.toMap();
         ParcelaPagamento parcela;
@@ -79,7 +88,7 @@ QVariantMap DatabaseManager::prepararReciboQml(const QString &mesa_nome, const Q
     const DocumentoEmitido doc = documentoDeVenda(venda, pagamentos);
 
     const DataHoraRecibo quando = dataHoraRecibo(doc, QDateTime::currentDateTime());
-    const QList<ResumoTaxaIva> ivas = FiscalManager::resumoIva(linhas);
+    const QList<ResumoTaxaIva> ivas = ivasDoRecibo(linhas, doc);
     const QString modulo = AppFiscal::modulo();
 
     QString qrImagem;
@@ -88,7 +97,7 @@ QVariantMap DatabaseManager::prepararReciboQml(const QString &mesa_nome, const Q
             imagemQrCode(FiscalManager::conteudoQrCode(doc, ivas, dataQrRecibo(quando.data))));
 
     QVariantList artigos;
-    for (const ArtigoRecibo &a : agruparArtigosRecibo(linhas)) {
+    for (const ArtigoRecibo &a : artigosDoRecibo(linhas, doc)) {
         artigos << QVariantMap{
             {QStringLiteral("designacao"), a.designacao},
             {QStringLiteral("quantidade"), a.quantidade},

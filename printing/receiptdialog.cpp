@@ -22,7 +22,7 @@ ReceiptDialog::ReceiptDialog(const QString &mesa, const QString &operador,
     dataDoc = quando.data;
     horaDoc = quando.hora;
     modoTeste = this->doc.nr_cert == 0;
-    ivas = FiscalManager::resumoIva(this->itens);
+    ivas = ivasDoRecibo(this->itens, this->doc);
     qr = imagemQrCode(FiscalManager::conteudoQrCode(this->doc, ivas, dataQrRecibo(dataDoc)));
 
     construirUi();

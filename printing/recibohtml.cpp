@@ -171,7 +171,7 @@ QString blocoCabecalho(const DadosRecibo &d)
     return h;
 }
 
-QString blocoLinhas(const QList<ItemComanda> &itens)
+QString blocoLinhas(const DadosRecibo &d)
 {
     // Qt's rich text ignores a style sheet's width on tables but honours the attribute:
     // without it the table shrinks to its cells and the header wraps.
@@ -181,7 +181,7 @@ QString blocoLinhas(const QList<ItemComanda> &itens)
         "<th style=\"text-align:right\">Preço Unit.</th>"
         "<th style=\"text-align:center\">IVA</th>"
         "<th style=\"text-align:right\">Total</th></tr>\n");
-    const QList<ArtigoRecibo> artigos = agruparArtigosRecibo(itens);
+    const QList<ArtigoRecibo> artigos = artigosDoRecibo(d.itens, d.doc);
     for (const ArtigoRecibo &a : artigos) {
         h += QStringLiteral("<tr><td style=\"text-align:center\">") + textoQuantidade(a.quantidade)
             + QStringLiteral("</td><td>") + esc(a.designacao)
@@ -245,7 +245,8 @@ QList<ArtigoRecibo> agruparArtigosRecibo(const QList<ItemComanda> &itens)
 {
     QList<ArtigoRecibo> artigos;
     QHash<int, int> posicaoDoArtigo;
-    for (const ItemComanda &item : itens) {
+    for (qsizetype i = 0; i < itens.size(); ++i) {
+        const ItemComanda &item = itens.at(i);
         const double bruto = item.preco_unit * item.quantidade;
         if (item.artigo_id > 0) {
             const auto it = posicaoDoArtigo.constFind(item.artigo_id);
@@ -253,16 +254,33 @@ QList<ArtigoRecibo> agruparArtigosRecibo(const QList<ItemComanda> &itens)
                 ArtigoRecibo &a = artigos[it.value()];
                 a.quantidade += item.quantidade;
                 a.bruto += bruto;
+                a.linhas.append(i);
                 continue;
             }
             posicaoDoArtigo.insert(item.artigo_id, artigos.size());
         }
-        artigos.append({item.designacao, item.iva, item.quantidade, 0, bruto});
+        artigos.append({item.designacao, item.iva, item.quantidade, 0, bruto, {i}});
     }
     // Rounded once per row, as the bill's total is: two half portions at 7.25 are 7.25.
     for (ArtigoRecibo &a : artigos)
         a.total = arredondarCentimos(a.bruto);
     return artigos;
+}
+
+QList<ArtigoRecibo> artigosDoRecibo(const QList<ItemComanda> &itens, const DocumentoEmitido &doc)
+{
+    QList<ArtigoRecibo> artigos = agruparArtigosRecibo(itens);
+    // The totals belong to these rows only when there is one for each.
+    if (doc.totais_artigos_guardados.size() == artigos.size()) {
+        for (qsizetype i = 0; i < artigos.size(); ++i)
+            artigos[i].total = doc.totais_artigos_guardados.at(i);
+    }
+    return artigos;
+}
+
+QList<ResumoTaxaIva> ivasDoRecibo(const QList<ItemComanda> &itens, const DocumentoEmitido &doc)
+{
+    return doc.ivas_guardados.isEmpty() ? FiscalManager::resumoIva(itens) : doc.ivas_guardados;
 }
 
 DataHoraRecibo dataHoraRecibo(const DocumentoEmitido &doc, const QDateTime &agora)
@@ -354,7 +372,7 @@ QString gerarHtmlRecibo(const DadosRecibo &dadosRecebidos)
     if (dados.doc.segunda_via)
         html += blocoSegundaVia(dados.doc);
     html += blocoCabecalho(dados);
-    html += blocoLinhas(dados.itens);
+    html += blocoLinhas(dados);
     html += QStringLiteral("<div class=\"right total-row\">TOTAL: ") + formatarValorRecibo(dados.doc.total)
         + QStringLiteral("</div>\n");
     html += QStringLiteral("<div class=\"right small\">Troco: ") + formatarValorRecibo(dados.doc.troco)

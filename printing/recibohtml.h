@@ -32,6 +32,7 @@ struct ArtigoRecibo {
     double quantidade = 0;
     double total = 0; // bruto rounded to cents
     double bruto = 0; // sum of unit price x quantity, not rounded
+    QList<qsizetype> linhas; // the positions in the lines of the lines joined in this row
 
     // The mean unit price of the merged lines; 0 when the quantity is not positive. Taken
     // from the unrounded sum, so the row reads quantity x unit price = total: half a
@@ -42,6 +43,15 @@ struct ArtigoRecibo {
 // The lines merged per article, in order of the article's first line, with that line's
 // description and VAT rate. Lines without an article (id 0 or below) keep a row each.
 QList<ArtigoRecibo> agruparArtigosRecibo(const QList<ItemComanda> &itens);
+
+// The rows a receipt prints: the lines merged per article, each row with the total its
+// document was issued with when the record carries them (a second copy), else the row's
+// own rounded total.
+QList<ArtigoRecibo> artigosDoRecibo(const QList<ItemComanda> &itens, const DocumentoEmitido &doc);
+
+// The VAT rows a receipt prints and makes its QR text of: the ones a second copy carries
+// from its stored document, else the buckets of the lines.
+QList<ResumoTaxaIva> ivasDoRecibo(const QList<ItemComanda> &itens, const DocumentoEmitido &doc);
 
 struct DataHoraRecibo {
     QString data; // "dd/MM/yyyy"

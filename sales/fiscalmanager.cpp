@@ -11,13 +11,6 @@
 
 namespace {
 
-// The VAT rate in hundredths of a percent, rounded half away from zero: the bucket key.
-qint64 chaveTaxa(double iva)
-{
-    const double centesimos = iva * 100.0;
-    return static_cast<qint64>(centesimos >= 0 ? centesimos + 0.5 : centesimos - 0.5);
-}
-
 bool letraOuDigitoAscii(QChar c)
 {
     const ushort u = c.unicode();
@@ -52,6 +45,12 @@ QString atcudParaQr(const QString &atcud)
 } // namespace
 
 namespace FiscalManager {
+
+qint64 chaveTaxa(double iva)
+{
+    const double centesimos = iva * 100.0;
+    return static_cast<qint64>(centesimos >= 0 ? centesimos + 0.5 : centesimos - 0.5);
+}
 
 QString textoCentimos(qint64 centimos)
 {

@@ -28,6 +28,10 @@ inline constexpr char NIF_CONSUMIDOR_FINAL[] = "999999990";
 // (valorAceitavel, app/dinheiro.h), and every VAT rate at least 0 and below 100 %.
 bool linhasAceitaveis(const QList<ItemComanda> &itens);
 
+// The VAT rate in hundredths of a percent, rounded half away from zero: the key of its
+// bucket (rates equal to the hundredth share one).
+qint64 chaveTaxa(double iva);
+
 // An amount of cents as a machine text: 2 decimals, "." as separator ("-0.50").
 QString textoCentimos(qint64 centimos);
 
