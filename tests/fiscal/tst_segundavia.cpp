@@ -8,6 +8,7 @@
 #include "app/i18n.h"
 #include "printing/qrcodigo.h"
 #include "printing/receiptdialog.h"
+#include "printing/segundavia.h"
 #include "support/bdteste.h"
 #include "support/consolateste.h"
 #include "support/roteiromodal.h"
@@ -424,6 +425,51 @@ private Q_SLOTS:
         for (const QJsonValue &l : sete.value(QStringLiteral("linhas")).toArray())
             valores << QString::number(l.toObject().value(QStringLiteral("valor")).toDouble(), 'f', 2);
         QCOMPARE(valores, (QStringList { "1.58", "3.63", "1.80", "3.48", "1.58", "1.05", "4.23" }));
+    }
+
+    // The stored figures straight from the calculation: a fifth rate, which has no slot,
+    // worked out by the rule the document was issued under; a slot printed as stored even
+    // where no rule gives it; a slot whose rate is not its row's left out.
+    void figurasDeUmDocumentoGuardado()
+    {
+        const auto linha = [](int artigo, double quantidade, double preco, double iva) {
+            return linhaTeste(artigo, QString(), QStringLiteral("A%1").arg(artigo), preco, iva, quantidade);
+        };
+        const auto texto = [](const QList<ResumoTaxaIva> &ivas) {
+            QStringList r;
+            for (const ResumoTaxaIva &i : ivas)
+                r << QStringLiteral("%1 %2 %3").arg(i.taxa).arg(i.base, 0, 'f', 2).arg(i.valor, 0, 'f', 2);
+            return r;
+        };
+
+        // Each line rounded on its own: 2.00, 0.58, 3.63, 1.80, 1.03 and 1.03 (10.07; price x
+        // quantity added up is 10.05). The 30 % bucket: 2.06, base 2.06 / 1.30 = 1.5846.
+        DocumentoGuardado cincoTaxas;
+        cincoTaxas.itens = { linha(1, 1, 2.00, 0), linha(2, 0.5, 1.15, 6), linha(3, 0.5, 7.25, 13),
+            linha(4, 1, 1.80, 23), linha(5, 0.5, 2.05, 30), linha(5, 0.5, 2.05, 30) };
+        cincoTaxas.valores = { 2.00, 0.58, 3.63, 1.80, 1.03, 1.03 };
+        cincoTaxas.total = 10.07;
+        cincoTaxas.faixas = { { 0, 2.00, 0 }, { 6, 0.55, 0.03 }, { 13, 3.21, 0.42 }, { 23, 1.46, 0.34 } };
+        QVERIFY(emitidoLinhaALinha(cincoTaxas));
+        FigurasImpressas f = figurasImpressas(cincoTaxas);
+        QCOMPARE(texto(f.ivas),
+            (QStringList { "0 2.00 0.00", "6 0.55 0.03", "13 3.21 0.42", "23 1.46 0.34", "30 1.58 0.48" }));
+        QCOMPARE(f.totaisArtigos, (QList<double> { 2.00, 0.58, 3.63, 1.80, 2.06 }));
+
+        // A slot is printed as stored.
+        DocumentoGuardado guardado = cincoTaxas;
+        guardado.faixas[2] = { 13, 3.20, 0.43 };
+        QCOMPARE(texto(figurasImpressas(guardado).ivas).at(2), QStringLiteral("13 3.20 0.43"));
+
+        // Slots of other rates than the lines' (none stored for them): the lines' figures.
+        DocumentoGuardado outrasTaxas;
+        outrasTaxas.itens = { linha(1, 0.5, 7.25, 13), linha(1, 0.5, 7.25, 13) };
+        outrasTaxas.valores = { 3.63, 3.63 };
+        outrasTaxas.total = 7.26;
+        outrasTaxas.faixas = { { 23, 5.90, 1.36 } };
+        f = figurasImpressas(outrasTaxas);
+        QCOMPARE(texto(f.ivas), QStringList { "13 6.42 0.84" });
+        QCOMPARE(f.totaisArtigos, QList<double> { 7.26 });
     }
 
     void documentoDeHoje_data()
