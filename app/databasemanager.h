@@ -263,6 +263,21 @@ public:
     bool configGravarVarios(const QList<QPair<QString, QString>> &valores, QString *erro);
     bool autenticar(const QString &pin, int &id, QString &nome);
     bool operadorEhSuperUser(int operadorId);
+    // What an operator may do now, from his current row: an inactive or deleted user (or
+    // operator 0) holds nothing. False only when the row could not be read (the reason in
+    // *erro); the rights are then all false.
+    struct DireitosOperador
+    {
+        bool ativo = false; // an active row exists
+        bool gestor = false;
+        bool superUser = false;
+        QString papel; // trimmed
+    };
+    bool direitosOperador(int operadorId, DireitosOperador *direitos, QString *erro = nullptr);
+    // For a write that records the operator (a cash session, a cash movement) or acts on
+    // his rights: run inside that write's transaction, true only when he is an active
+    // user; otherwise false with "erro.operador_inativo" or the database's text in *erro.
+    bool operadorAtivoNaEscrita(int operadorId, QString *erro);
     QString idiomaDoUtilizador(int id);
     // A configuration value as a decimal integer; 0 when the key is missing or its value
     // is empty, not a number or out of range.
@@ -558,13 +573,17 @@ public:
     QList<Utilizador> listarUtilizadores();
     // Checks the record (name, PIN digits, PIN free, e-mail) and inserts it (id 0 or
     // less, with a new uid) or updates the row with its id; either way the row waits to
-    // be sent. False with the reason in *erro.
-    bool gestaoSalvarUtilizador(const Utilizador &u, QString *erro);
+    // be sent. False with the reason in *erro. Refused when it would leave the store
+    // without an active super user who can log in ("erro.ultima_entrada"). With an
+    // operator (the users tab's), his rights are checked in the same transaction: an
+    // active manager or super user, and a super user for a row that is or becomes one.
+    bool gestaoSalvarUtilizador(const Utilizador &u, QString *erro, int operadorId = 0);
     // Gives the user `id` a uid when the row has none (the seeded manager, say), so that
     // a central user of the same id never takes its place in a pull.
     bool garantirUidUtilizador(int id, QString *erro);
-    // Deletes the user for good unless a cash session that user opened is still open.
-    bool gestaoEliminarUtilizador(int id, QString *erro);
+    // Deletes the user for good unless a cash session that user opened is still open, or
+    // he is the store's last way in; the operator as for the save.
+    bool gestaoEliminarUtilizador(int id, QString *erro, int operadorId = 0);
     // First-run zones and tables (db/db_zonas_iniciais.cpp): replaces every zone and the
     // tables without an open bill by the given zones, each with its numbered tables, in
     // one transaction; refused once the set-up is complete.

@@ -148,6 +148,7 @@ const EntradaDicionario ENTRADAS[] = {
     {u"erro.forma_pagamento_falta", u"Enter at least one payment method."},
     {u"erro.nome_obrigatorio", u"The name is required."},
     {u"erro.operador_caixa_aberta", u"This user has an open till; close it before deleting the user."},
+    {u"erro.operador_inativo", u"This user no longer exists or has been deactivated; nothing was recorded. Log in with an active user."},
     {u"erro.pin_em_uso", u"This PIN is already used by another user."},
     {u"erro.pin_invalido", u"Invalid PIN or inactive user"},
     {u"erro.pin_numerico", u"The PIN may only contain digits."},
@@ -155,6 +156,7 @@ const EntradaDicionario ENTRADAS[] = {
     {u"erro.reposicao_sem_caminho", u"Database path unknown; the backup cannot be restored."},
     {u"erro.servidor_url_com_senha", u"The server address carries a user name or password; it is not stored. Use the address without them: the API key identifies the till. Nothing was changed."},
     {u"erro.soma_pagamentos", u"The sum of the payments (:pago) does not match the total (:total)."},
+    {u"erro.ultima_entrada", u"The store must keep at least one active super admin with POS access and a PIN; nothing was changed. Create or activate another super admin first."},
     {u"erro.valor_superior_saldo", u"Amount higher than the till balance (:valor)."},
 
     // familias.

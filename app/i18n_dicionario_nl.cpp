@@ -148,6 +148,7 @@ const EntradaDicionario ENTRADAS[] = {
     {u"erro.forma_pagamento_falta", u"Geef minstens één betaalmethode op."},
     {u"erro.nome_obrigatorio", u"De naam is verplicht."},
     {u"erro.operador_caixa_aberta", u"Deze gebruiker heeft een geopende kassa; sluit die voordat je de gebruiker verwijdert."},
+    {u"erro.operador_inativo", u"Deze gebruiker bestaat niet meer of is gedeactiveerd; er is niets vastgelegd. Meld je aan met een actieve gebruiker."},
     {u"erro.pin_em_uso", u"Deze pincode wordt al door een andere gebruiker gebruikt."},
     {u"erro.pin_invalido", u"Ongeldige pincode of inactieve gebruiker"},
     {u"erro.pin_numerico", u"De pincode mag alleen cijfers bevatten."},
@@ -155,6 +156,7 @@ const EntradaDicionario ENTRADAS[] = {
     {u"erro.reposicao_sem_caminho", u"Pad van de database onbekend; de back-up kan niet worden teruggezet."},
     {u"erro.servidor_url_com_senha", u"Het serveradres bevat een gebruikersnaam of wachtwoord; het wordt niet opgeslagen. Gebruik het adres zonder deze: de API-sleutel identificeert de kassa. Er is niets gewijzigd."},
     {u"erro.soma_pagamentos", u"De som van de betalingen (:pago) komt niet overeen met het totaal (:total)."},
+    {u"erro.ultima_entrada", u"De winkel moet minstens één actieve superbeheerder met kassatoegang en pincode houden; er is niets gewijzigd. Maak of activeer eerst een andere superbeheerder."},
     {u"erro.valor_superior_saldo", u"Bedrag hoger dan het kassaldo (:valor)."},
 
     // familias.

@@ -148,6 +148,7 @@ const EntradaDicionario ENTRADAS[] = {
     {u"erro.forma_pagamento_falta", u"Indica pelo menos uma forma de pagamento."},
     {u"erro.nome_obrigatorio", u"O nome é obrigatório."},
     {u"erro.operador_caixa_aberta", u"Este utilizador tem uma caixa aberta; fecha-a antes de o eliminar."},
+    {u"erro.operador_inativo", u"Este utilizador já não existe ou foi desativado; nada foi registado. Inicia sessão com um utilizador ativo."},
     {u"erro.pin_em_uso", u"Este PIN já está a ser usado por outro utilizador."},
     {u"erro.pin_invalido", u"PIN inválido ou utilizador inativo"},
     {u"erro.pin_numerico", u"O PIN só pode ter algarismos."},
@@ -155,6 +156,7 @@ const EntradaDicionario ENTRADAS[] = {
     {u"erro.reposicao_sem_caminho", u"Caminho da base de dados desconhecido; não é possível repor a cópia de segurança."},
     {u"erro.servidor_url_com_senha", u"O endereço do servidor traz um utilizador ou uma palavra-passe; não é guardado. Usa o endereço sem eles: a chave API identifica o posto. Nada foi alterado."},
     {u"erro.soma_pagamentos", u"A soma dos pagamentos (:pago) não corresponde ao total (:total)."},
+    {u"erro.ultima_entrada", u"A loja tem de manter pelo menos um super admin ativo, com acesso ao POS e com PIN; nada foi alterado. Cria ou ativa outro super admin primeiro."},
     {u"erro.valor_superior_saldo", u"Valor superior ao saldo em caixa (:valor)."},
 
     // familias.

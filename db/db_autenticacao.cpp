@@ -3,6 +3,7 @@
 #include "app/databasemanager.h"
 
 #include "app/i18n.h"
+#include "db/instrucaopreparada.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -44,56 +45,68 @@ QVariantMap DatabaseManager::autenticarQml(const QString &pin)
     };
 }
 
+bool DatabaseManager::direitosOperador(int operadorId, DireitosOperador *direitos, QString *erro)
+{
+    // Read again at every check: another program may have made the user inactive or
+    // deleted him a moment ago, and his rights end there. Kept prepared: the order screen
+    // asks before every payment.
+    *direitos = DireitosOperador();
+    if (operadorId < 1)
+        return true;
+    InstrucaoPreparada q(this, QStringLiteral("SELECT papel, gestor_pos, super_user FROM utilizadores "
+                                              "WHERE id = ? AND ativo = 1 LIMIT 1"));
+    if (!q.correr({operadorId})) {
+        if (erro)
+            *erro = q.erro();
+        return false;
+    }
+    if (q.next()) {
+        direitos->ativo = true;
+        direitos->papel = q.value(0).toString().trimmed();
+        direitos->gestor = q.value(1).toInt() == 1;
+        direitos->superUser = q.value(2).toInt() == 1;
+    }
+    return true;
+}
+
+bool DatabaseManager::operadorAtivoNaEscrita(int operadorId, QString *erro)
+{
+    DireitosOperador d;
+    if (!direitosOperador(operadorId, &d, erro))
+        return false;
+    if (d.ativo)
+        return true;
+    if (erro)
+        *erro = I18n::t(QStringLiteral("erro.operador_inativo"));
+    return false;
+}
+
 bool DatabaseManager::operadorEhSuperUser(int operadorId)
 {
-    if (operadorId <= 0)
-        return false;
-    QSqlQuery q(bd);
-    if (!q.prepare(QStringLiteral("SELECT super_user FROM utilizadores WHERE id = :id LIMIT 1")))
-        return false;
-    q.bindValue(QStringLiteral(":id"), operadorId);
-    return q.exec() && q.next() && q.value(0).toInt() == 1;
+    DireitosOperador d;
+    return direitosOperador(operadorId, &d) && d.superUser;
 }
 
 bool DatabaseManager::operadorPodeGerirUtilizadores(int operadorId)
 {
-    if (operadorId <= 0)
-        return false;
-    QSqlQuery q(bd);
-    if (!q.prepare(QStringLiteral("SELECT gestor_pos, super_user FROM utilizadores WHERE id = :id LIMIT 1")))
-        return false;
-    q.bindValue(QStringLiteral(":id"), operadorId);
-    if (!q.exec() || !q.next())
-        return false;
-    return q.value(0).toInt() == 1 || q.value(1).toInt() == 1;
+    DireitosOperador d;
+    return direitosOperador(operadorId, &d) && (d.gestor || d.superUser);
 }
 
 bool DatabaseManager::operadorPodePermissao(int operadorId, const QString &chave)
 {
     // The role table only takes rights away, but a check that cannot be made refuses:
-    // no operator, an unknown user or a failed statement never opens a guarded action.
-    if (operadorId < 1)
+    // no operator, an unknown or inactive user or a failed statement never opens a
+    // guarded action.
+    DireitosOperador d;
+    if (!direitosOperador(operadorId, &d) || !d.ativo)
         return false;
-
-    QSqlQuery q(bd);
-    if (!q.prepare(QStringLiteral("SELECT papel, super_user FROM utilizadores WHERE id = :id LIMIT 1")))
-        return false;
-    q.bindValue(QStringLiteral(":id"), operadorId);
-    if (!q.exec() || !q.next())
-        return false;
-    if (q.value(1).toInt() == 1)
-        return true;
-    const QString papel = q.value(0).toString().trimmed();
-    if (papel.isEmpty())
+    if (d.superUser || d.papel.isEmpty())
         return true;
 
-    QSqlQuery p(bd);
-    if (!p.prepare(QStringLiteral("SELECT permitido FROM papel_permissoes "
-                                  "WHERE papel = :papel AND grupo = :grupo LIMIT 1")))
-        return false;
-    p.bindValue(QStringLiteral(":papel"), papel);
-    p.bindValue(QStringLiteral(":grupo"), chave);
-    if (!p.exec())
+    InstrucaoPreparada p(this, QStringLiteral("SELECT permitido FROM papel_permissoes "
+                                              "WHERE papel = ? AND grupo = ? LIMIT 1"));
+    if (!p.correr({d.papel, chave}))
         return false;
     if (!p.next())
         return true;

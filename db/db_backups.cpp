@@ -190,10 +190,21 @@ QVariantMap DatabaseManager::reporBackupQml(const QString &caminho)
 
 QVariantMap DatabaseManager::desbloquearSincronismoQml(int operadorId)
 {
-    if (!operadorEhSuperUser(operadorId))
-        return {{QStringLiteral("ok"), false}, {QStringLiteral("erro"), QStringLiteral("super_user")}};
+    // The super user is read in the unblock's transaction: one made inactive or deleted by
+    // another program a moment ago unblocks nothing.
+    bool recusado = false;
     QString erro;
-    const bool ok = emTransacao([this](QString *e) { return gravarDesbloqueio(this, e); }, &erro);
+    const bool ok = emTransacao(
+        [&](QString *e) {
+            if (!operadorEhSuperUser(operadorId)) {
+                recusado = true;
+                return false;
+            }
+            return gravarDesbloqueio(this, e);
+        },
+        &erro);
+    if (recusado)
+        return {{QStringLiteral("ok"), false}, {QStringLiteral("erro"), QStringLiteral("super_user")}};
     if (!ok)
         return {{QStringLiteral("ok"), false}, {QStringLiteral("erro"), erro}};
     return {{QStringLiteral("ok"), true}};
@@ -220,7 +231,13 @@ QVariantMap DatabaseManager::desbloquearComResetQml(int operadorId)
     bool copiaFeita = false;
     const bool ok = db_copiarEApagarDadosLoja(
         this, &copia, &erro, &copiaFeita,
-        [this](QString *e) {
+        [this, operadorId](QString *e) {
+            // Asked again in the wipe's transaction: the super user may have been made
+            // inactive or deleted by another program while the safety copy was made.
+            if (!operadorEhSuperUser(operadorId)) {
+                *e = QStringLiteral("super_user");
+                return false;
+            }
             return gravarDesbloqueio(this, e)
                    && db_gravarConfigVerificado(this, QStringLiteral("sync_historico_verificado"),
                                                 QStringLiteral("0"), e);

@@ -237,45 +237,53 @@ bool DatabaseManager::caixaAbrir(int operador_id, double fundo, QString *erro, i
         definirErro(erro, I18n::t(QStringLiteral("caixa.valor_msg")));
         return false;
     }
-    const int aberta = sessaoCaixaAberta(posto);
-    if (aberta > 0) {
-        definirErro(erro, I18n::t(QStringLiteral("erro.caixa_ja_aberta")));
-        return false;
-    }
-    // Without an answer to "is a session open?" opening could make a second one.
-    if (aberta < 0) {
-        definirErro(erro, erroTexto);
-        return false;
-    }
+    // The opener is read in the opening's transaction: a user made inactive or deleted by
+    // another program a moment ago opens nothing under his id.
+    return emTransacao(
+        [&](QString *e) {
+            if (!operadorAtivoNaEscrita(operador_id, e))
+                return false;
+            const int aberta = sessaoCaixaAberta(posto);
+            if (aberta > 0) {
+                definirErro(e, I18n::t(QStringLiteral("erro.caixa_ja_aberta")));
+                return false;
+            }
+            // Without an answer to "is a session open?" opening could make a second one.
+            if (aberta < 0) {
+                definirErro(e, erroTexto);
+                return false;
+            }
 
-    const double saldoInicial = fundo < 0 ? 0.0 : arredondarCentimos(fundo);
-    // After everything already stamped: a document or a closing of the same second (or
-    // later, with the clock set back) stays with the session before.
-    const QString abertura = momentoNuncaAtras(posto, true).toString(FORMATO_MOMENTO);
-    QSqlQuery q(bd);
-    // The condition repeats the look-up inside the insert, so no second open session can
-    // slip in between the two.
-    q.prepare(QStringLiteral(
-        "INSERT INTO caixa_sessao (posto, estado, data_abertura, operador_abertura, saldo_inicial, uid) "
-        "SELECT ?, 'aberta', ?, ?, ?, ? "
-        "WHERE NOT EXISTS (SELECT 1 FROM caixa_sessao WHERE posto = ? AND estado = 'aberta')"));
-    q.addBindValue(posto);
-    q.addBindValue(abertura);
-    q.addBindValue(operador_id);
-    q.addBindValue(saldoInicial);
-    q.addBindValue(db_novoUid());
-    q.addBindValue(posto);
-    if (!q.exec()) {
-        erroTexto = q.lastError().text();
-        avisar(QStringLiteral("abertura da caixa"), q);
-        definirErro(erro, erroTexto);
-        return false;
-    }
-    if (q.numRowsAffected() < 1) {
-        definirErro(erro, I18n::t(QStringLiteral("erro.caixa_ja_aberta")));
-        return false;
-    }
-    return true;
+            const double saldoInicial = fundo < 0 ? 0.0 : arredondarCentimos(fundo);
+            // After everything already stamped: a document or a closing of the same second
+            // (or later, with the clock set back) stays with the session before.
+            const QString abertura = momentoNuncaAtras(posto, true).toString(FORMATO_MOMENTO);
+            QSqlQuery q(bd);
+            // The condition repeats the look-up inside the insert, so no second open session
+            // can slip in, whatever wrote the file.
+            q.prepare(QStringLiteral(
+                "INSERT INTO caixa_sessao (posto, estado, data_abertura, operador_abertura, saldo_inicial, uid) "
+                "SELECT ?, 'aberta', ?, ?, ?, ? "
+                "WHERE NOT EXISTS (SELECT 1 FROM caixa_sessao WHERE posto = ? AND estado = 'aberta')"));
+            q.addBindValue(posto);
+            q.addBindValue(abertura);
+            q.addBindValue(operador_id);
+            q.addBindValue(saldoInicial);
+            q.addBindValue(db_novoUid());
+            q.addBindValue(posto);
+            if (!q.exec()) {
+                erroTexto = q.lastError().text();
+                avisar(QStringLiteral("abertura da caixa"), q);
+                definirErro(e, erroTexto);
+                return false;
+            }
+            if (q.numRowsAffected() < 1) {
+                definirErro(e, I18n::t(QStringLiteral("erro.caixa_ja_aberta")));
+                return false;
+            }
+            return true;
+        },
+        erro);
 }
 
 bool DatabaseManager::caixaFechar(int operador_id, double saldoContado, bool comContagem, double *esperado,
@@ -285,45 +293,52 @@ bool DatabaseManager::caixaFechar(int operador_id, double saldoContado, bool com
         definirErro(erro, I18n::t(QStringLiteral("caixa.valor_msg")));
         return false;
     }
-    const EstadoCaixa estado = caixaEstado(posto);
-    if (!estado.aberta) {
-        definirErro(erro, I18n::t(QStringLiteral("erro.caixa_nao_aberta")));
-        return false;
-    }
+    // The closer is read in the closing's transaction, as the opener is at the opening.
+    return emTransacao(
+        [&](QString *e) {
+            if (!operadorAtivoNaEscrita(operador_id, e))
+                return false;
+            const EstadoCaixa estado = caixaEstado(posto);
+            if (!estado.aberta) {
+                definirErro(e, I18n::t(QStringLiteral("erro.caixa_nao_aberta")));
+                return false;
+            }
 
-    const double saldoEsperado = estado.saldo;
-    const double contado = comContagem ? arredondarCentimos(saldoContado) : 0.0;
-    const double dif = comContagem ? arredondarCentimos(contado - saldoEsperado) : 0.0;
+            const double saldoEsperado = estado.saldo;
+            const double contado = comContagem ? arredondarCentimos(saldoContado) : 0.0;
+            const double dif = comContagem ? arredondarCentimos(contado - saldoEsperado) : 0.0;
 
-    // Never before the session's last document, so its summary holds every one of them.
-    const QString fecho = momentoNuncaAtras(posto).toString(FORMATO_MOMENTO);
-    QSqlQuery q(bd);
-    q.prepare(QStringLiteral(
-        "UPDATE caixa_sessao SET estado = 'fechada', data_fecho = ?, "
-        "operador_fecho = ?, saldo_esperado = ?, saldo_contado = ?, diferenca = ? "
-        "WHERE id = ? AND estado = 'aberta'"));
-    q.addBindValue(fecho);
-    q.addBindValue(operador_id);
-    q.addBindValue(saldoEsperado);
-    q.addBindValue(valorOuNulo(comContagem, contado));
-    q.addBindValue(valorOuNulo(comContagem, dif));
-    q.addBindValue(estado.sessao_id);
-    if (!q.exec()) {
-        erroTexto = q.lastError().text();
-        avisar(QStringLiteral("fecho da caixa"), q);
-        definirErro(erro, erroTexto);
-        return false;
-    }
-    // Closed by someone else between the reading and the update: this close did nothing.
-    if (q.numRowsAffected() < 1) {
-        definirErro(erro, I18n::t(QStringLiteral("erro.caixa_nao_aberta")));
-        return false;
-    }
-    if (esperado)
-        *esperado = saldoEsperado;
-    if (diferenca)
-        *diferenca = dif;
-    return true;
+            // Never before the session's last document, so its summary holds every one of them.
+            const QString fecho = momentoNuncaAtras(posto).toString(FORMATO_MOMENTO);
+            QSqlQuery q(bd);
+            q.prepare(QStringLiteral(
+                "UPDATE caixa_sessao SET estado = 'fechada', data_fecho = ?, "
+                "operador_fecho = ?, saldo_esperado = ?, saldo_contado = ?, diferenca = ? "
+                "WHERE id = ? AND estado = 'aberta'"));
+            q.addBindValue(fecho);
+            q.addBindValue(operador_id);
+            q.addBindValue(saldoEsperado);
+            q.addBindValue(valorOuNulo(comContagem, contado));
+            q.addBindValue(valorOuNulo(comContagem, dif));
+            q.addBindValue(estado.sessao_id);
+            if (!q.exec()) {
+                erroTexto = q.lastError().text();
+                avisar(QStringLiteral("fecho da caixa"), q);
+                definirErro(e, erroTexto);
+                return false;
+            }
+            // Closed by someone else between the reading and the update: this close did nothing.
+            if (q.numRowsAffected() < 1) {
+                definirErro(e, I18n::t(QStringLiteral("erro.caixa_nao_aberta")));
+                return false;
+            }
+            if (esperado)
+                *esperado = saldoEsperado;
+            if (diferenca)
+                *diferenca = dif;
+            return true;
+        },
+        erro);
 }
 
 bool DatabaseManager::caixaMovimento(int operador_id, const QString &tipo, double valor, const QString &motivo,
@@ -333,63 +348,72 @@ bool DatabaseManager::caixaMovimento(int operador_id, const QString &tipo, doubl
         definirErro(erro, I18n::t(QStringLiteral("caixa.valor_msg")));
         return false;
     }
-    const EstadoCaixa estado = caixaEstado(posto);
-    if (!estado.aberta) {
-        definirErro(erro, I18n::t(QStringLiteral("erro.caixa_nao_aberta")));
-        return false;
-    }
-    const qint64 centimos = emCentimos(valor);
-    if (centimos <= 0) {
-        definirErro(erro, I18n::t(QStringLiteral("caixa.valor_msg")));
-        return false;
-    }
-    if (centimos > emCentimos(estado.saldo)) {
-        const QString saldo = AppFiscal::moeda() + QString::number(estado.saldo, 'f', 2);
-        definirErro(erro, I18n::t(QStringLiteral("erro.valor_superior_saldo"), {{QStringLiteral("valor"), saldo}}));
-        return false;
-    }
+    // The operator, the balance and the open session are read in the movement's
+    // transaction: nothing is recorded under a user another program has just made inactive
+    // or deleted, nor beyond a balance that another till's write has just changed.
+    return emTransacao(
+        [&](QString *e) {
+            if (!operadorAtivoNaEscrita(operador_id, e))
+                return false;
+            const EstadoCaixa estado = caixaEstado(posto);
+            if (!estado.aberta) {
+                definirErro(e, I18n::t(QStringLiteral("erro.caixa_nao_aberta")));
+                return false;
+            }
+            const qint64 centimos = emCentimos(valor);
+            if (centimos <= 0) {
+                definirErro(e, I18n::t(QStringLiteral("caixa.valor_msg")));
+                return false;
+            }
+            if (centimos > emCentimos(estado.saldo)) {
+                const QString saldo = AppFiscal::moeda() + QString::number(estado.saldo, 'f', 2);
+                definirErro(e, I18n::t(QStringLiteral("erro.valor_superior_saldo"), {{QStringLiteral("valor"), saldo}}));
+                return false;
+            }
 
-    QString descricao = motivo.trimmed();
-    if (descricao.isEmpty())
-        descricao = tipo;
-    descricao = descricao.left(255);
+            QString descricao = motivo.trimmed();
+            if (descricao.isEmpty())
+                descricao = tipo;
+            descricao = descricao.left(255);
 
-    // The line numbers are read inside the insert: a failed look-up fails the insert, and
-    // the day of `cont` is the day stamped on the row.
-    const QDateTime momento = momentoNuncaAtras(posto);
-    const QString dia = momento.toString(QStringLiteral("yyyy-MM-dd"));
-    QSqlQuery q(bd);
-    q.prepare(QStringLiteral(
-        "INSERT INTO caixa (xid, lid, posto, d, cont, mp, h, tm, tipo, doc_mov, tipo_doc, numero, "
-        "operador, sessao_id, descricao, valor, des_info, uid) "
-        "SELECT ?, (SELECT COALESCE(MAX(lid), 0) + 1 FROM caixa), ?, ?, "
-        "(SELECT COALESCE(MAX(cont), 0) + 1 FROM caixa WHERE posto = ? AND d = ?), "
-        "1, ?, 'S', ?, 'M', 0, 0, ?, ?, ?, ?, '', ? "
-        "WHERE EXISTS (SELECT 1 FROM caixa_sessao WHERE id = ? AND estado = 'aberta')"));
-    q.addBindValue(estado.sessao_id);
-    q.addBindValue(posto);
-    q.addBindValue(dia);
-    q.addBindValue(posto);
-    q.addBindValue(dia);
-    q.addBindValue(momento.toString(QStringLiteral("HH:mm:ss")));
-    q.addBindValue(tipo);
-    q.addBindValue(operador_id);
-    q.addBindValue(estado.sessao_id);
-    q.addBindValue(descricao);
-    q.addBindValue(-deCentimos(centimos));
-    q.addBindValue(db_novoUid());
-    q.addBindValue(estado.sessao_id);
-    if (!q.exec()) {
-        erroTexto = q.lastError().text();
-        avisar(QStringLiteral("movimento de caixa"), q);
-        definirErro(erro, erroTexto);
-        return false;
-    }
-    if (q.numRowsAffected() < 1) {
-        definirErro(erro, I18n::t(QStringLiteral("erro.caixa_nao_aberta")));
-        return false;
-    }
-    return true;
+            // The line numbers are read inside the insert: a failed look-up fails the insert, and
+            // the day of `cont` is the day stamped on the row.
+            const QDateTime momento = momentoNuncaAtras(posto);
+            const QString dia = momento.toString(QStringLiteral("yyyy-MM-dd"));
+            QSqlQuery q(bd);
+            q.prepare(QStringLiteral(
+                "INSERT INTO caixa (xid, lid, posto, d, cont, mp, h, tm, tipo, doc_mov, tipo_doc, numero, "
+                "operador, sessao_id, descricao, valor, des_info, uid) "
+                "SELECT ?, (SELECT COALESCE(MAX(lid), 0) + 1 FROM caixa), ?, ?, "
+                "(SELECT COALESCE(MAX(cont), 0) + 1 FROM caixa WHERE posto = ? AND d = ?), "
+                "1, ?, 'S', ?, 'M', 0, 0, ?, ?, ?, ?, '', ? "
+                "WHERE EXISTS (SELECT 1 FROM caixa_sessao WHERE id = ? AND estado = 'aberta')"));
+            q.addBindValue(estado.sessao_id);
+            q.addBindValue(posto);
+            q.addBindValue(dia);
+            q.addBindValue(posto);
+            q.addBindValue(dia);
+            q.addBindValue(momento.toString(QStringLiteral("HH:mm:ss")));
+            q.addBindValue(tipo);
+            q.addBindValue(operador_id);
+            q.addBindValue(estado.sessao_id);
+            q.addBindValue(descricao);
+            q.addBindValue(-deCentimos(centimos));
+            q.addBindValue(db_novoUid());
+            q.addBindValue(estado.sessao_id);
+            if (!q.exec()) {
+                erroTexto = q.lastError().text();
+                avisar(QStringLiteral("movimento de caixa"), q);
+                definirErro(e, erroTexto);
+                return false;
+            }
+            if (q.numRowsAffected() < 1) {
+                definirErro(e, I18n::t(QStringLiteral("erro.caixa_nao_aberta")));
+                return false;
+            }
+            return true;
+        },
+        erro);
 }
 
 bool DatabaseManager::periodoSessaoCaixa(int sessaoId, QString *de, QString *ate)

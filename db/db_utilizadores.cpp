@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <functional>
+
 namespace {
 
 // Every character is a decimal digit of any script (Unicode category Nd); digits outside
@@ -19,6 +21,74 @@ bool soAlgarismos(const QString &texto)
     for (const uint c : pontos) {
         if (!QChar::isDigit(char32_t(c)))
             return false;
+    }
+    return true;
+}
+
+// The users who keep the store open to every right: active super users who may log in
+// at the till with a PIN. Without one, nobody could restore a backup, unblock the sync or
+// manage users again, and only editing the file would let anyone in.
+bool contarEntradas(DatabaseManager *db, int *n, QString *erro)
+{
+    QSqlQuery q(db->baseDados());
+    if (!db->executarComValores(q,
+                                QStringLiteral("SELECT COUNT(*) FROM utilizadores WHERE super_user = 1 AND ativo = 1 "
+                                               "AND usa_pos = 1 AND TRIM(COALESCE(pin_code, '')) <> ''"),
+                                {}, erro)
+        || !q.next())
+        return false;
+    *n = q.value(0).toInt();
+    return true;
+}
+
+// Runs the write `escrever` (inside the caller's transaction) and refuses it when it takes
+// the last of those users away. A store that had none before (users received so) is not
+// made worse by a write, so that write goes through.
+bool mantemEntrada(DatabaseManager *db, QString *erro, const std::function<bool(QString *)> &escrever)
+{
+    int antes = 0;
+    int depois = 0;
+    if (!contarEntradas(db, &antes, erro) || !escrever(erro) || !contarEntradas(db, &depois, erro))
+        return false;
+    if (antes > 0 && depois < 1) {
+        *erro = I18n::t(QStringLiteral("erro.ultima_entrada"));
+        return false;
+    }
+    return true;
+}
+
+// The acting manager's rights, read in the write's transaction: a manager made inactive or
+// deleted by another program changes no user from then on, and only a super user writes a
+// row that is, or becomes, a super user's (else a manager could set a super user's PIN and
+// log in with his rights). Operator 0 is a caller that acts for nobody logged in (the
+// first-run wizard, the invokables): the store's own rules still bind it.
+bool podeAlterarUtilizadorNaEscrita(DatabaseManager *db, int operadorId, int alvoId, bool alvoFicaSuper, QString *erro)
+{
+    if (operadorId <= 0)
+        return true;
+    DatabaseManager::DireitosOperador d;
+    if (!db->direitosOperador(operadorId, &d, erro))
+        return false;
+    if (!d.ativo) {
+        *erro = I18n::t(QStringLiteral("erro.operador_inativo"));
+        return false;
+    }
+    if (!d.gestor && !d.superUser) {
+        *erro = I18n::t(QStringLiteral("perm.negado_msg"));
+        return false;
+    }
+    if (d.superUser)
+        return true;
+    bool alvoEhSuper = alvoFicaSuper;
+    if (!alvoEhSuper && alvoId > 0) {
+        QSqlQuery q(db->baseDados());
+        if (!db->executarComValores(q, QStringLiteral("SELECT super_user FROM utilizadores WHERE id = ?"), {alvoId}, erro))
+            return false;
+        alvoEhSuper = q.next() && q.value(0).toInt() == 1;
+    }
+    if (alvoEhSuper) {
+        *erro = I18n::t(QStringLiteral("gestao.config_util_super_admin_aviso"));
+        return false;
     }
     return true;
 }
@@ -50,7 +120,7 @@ QList<Utilizador> DatabaseManager::listarUtilizadores()
     return lista;
 }
 
-bool DatabaseManager::gestaoSalvarUtilizador(const Utilizador &u, QString *erro)
+bool DatabaseManager::gestaoSalvarUtilizador(const Utilizador &u, QString *erro, int operadorId)
 {
     auto recusar = [erro](const QString &texto) {
         if (erro)
@@ -66,23 +136,8 @@ bool DatabaseManager::gestaoSalvarUtilizador(const Utilizador &u, QString *erro)
     const QString pin = u.pin_code.trimmed();
     if (pin.isEmpty() || !soAlgarismos(pin))
         return recusar(I18n::t(QStringLiteral("erro.pin_numerico")));
-    {
-        QSqlQuery q(bd);
-        // Taking the PIN for free on a failed look-up could give two users the same login.
-        if (!executarComValores(q, QStringLiteral("SELECT id FROM utilizadores WHERE pin_code = ? AND id != ?"),
-                                {pin, u.id}, erro))
-            return false;
-        if (q.next())
-            return recusar(I18n::t(QStringLiteral("erro.pin_em_uso")));
-    }
 
     const QString email = u.email.trimmed();
-    if (!email.isEmpty()) {
-        static const QRegularExpression padraoEmail(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
-        if (!padraoEmail.match(email).hasMatch())
-            return recusar(I18n::t(QStringLiteral("erro.email_invalido")));
-    }
-
     const QVariantList valores{nome,
                                db_textoOuNulo(email),
                                pin,
@@ -92,19 +147,50 @@ bool DatabaseManager::gestaoSalvarUtilizador(const Utilizador &u, QString *erro)
                                u.gestor_pos ? 1 : 0,
                                u.super_user ? 1 : 0,
                                db_textoOuNulo(u.papel.trimmed())};
-    QSqlQuery q(bd);
-    if (u.id <= 0)
-        return executarComValores(q,
-                                  QStringLiteral("INSERT INTO utilizadores (nome, email, pin_code, idioma, ativo, usa_pos, "
-                                                 "gestor_pos, super_user, papel, uid, sync_pendente) "
-                                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                                  QVariantList(valores) << db_novoUid(), erro);
-    // The uid stays as it is: only an insert creates one.
-    return executarComValores(q,
-                              QStringLiteral("UPDATE utilizadores SET nome=?, email=?, pin_code=?, idioma=?, ativo=?, "
-                                             "usa_pos=?, gestor_pos=?, super_user=?, papel=?, sync_pendente=1 "
-                                             "WHERE id=?"),
-                              QVariantList(valores) << u.id, erro);
+
+    // The PIN, the acting manager's rights and the way in are read in the transaction that
+    // writes: another program changing users at the same moment cannot slip between.
+    return emTransacao(
+        [&](QString *e) {
+            if (!podeAlterarUtilizadorNaEscrita(this, operadorId, u.id, u.super_user, e))
+                return false;
+            {
+                QSqlQuery q(bd);
+                // Taking the PIN for free on a failed look-up could give two users the same login.
+                if (!executarComValores(q, QStringLiteral("SELECT id FROM utilizadores WHERE pin_code = ? AND id != ?"),
+                                        {pin, u.id}, e))
+                    return false;
+                if (q.next()) {
+                    *e = I18n::t(QStringLiteral("erro.pin_em_uso"));
+                    return false;
+                }
+            }
+            if (!email.isEmpty()) {
+                static const QRegularExpression padraoEmail(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+                if (!padraoEmail.match(email).hasMatch()) {
+                    *e = I18n::t(QStringLiteral("erro.email_invalido"));
+                    return false;
+                }
+            }
+            return mantemEntrada(this, e, [&](QString *ee) {
+                QSqlQuery q(bd);
+                if (u.id <= 0)
+                    return executarComValores(
+                        q,
+                        QStringLiteral("INSERT INTO utilizadores (nome, email, pin_code, idioma, ativo, usa_pos, "
+                                       "gestor_pos, super_user, papel, uid, sync_pendente) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+                        QVariantList(valores) << db_novoUid(), ee);
+                // The uid stays as it is: only an insert creates one.
+                return executarComValores(
+                    q,
+                    QStringLiteral("UPDATE utilizadores SET nome=?, email=?, pin_code=?, idioma=?, ativo=?, "
+                                   "usa_pos=?, gestor_pos=?, super_user=?, papel=?, sync_pendente=1 "
+                                   "WHERE id=?"),
+                    QVariantList(valores) << u.id, ee);
+            });
+        },
+        erro);
 }
 
 bool DatabaseManager::garantirUidUtilizador(int id, QString *erro)
@@ -115,23 +201,30 @@ bool DatabaseManager::garantirUidUtilizador(int id, QString *erro)
         {db_novoUid(), id}, erro);
 }
 
-bool DatabaseManager::gestaoEliminarUtilizador(int id, QString *erro)
+bool DatabaseManager::gestaoEliminarUtilizador(int id, QString *erro, int operadorId)
 {
-    {
-        QSqlQuery q(bd);
-        // Without a sure answer the delete could take away the opener of an open session.
-        if (!executarComValores(q,
-                                QStringLiteral("SELECT 1 FROM caixa_sessao WHERE estado = 'aberta' AND operador_abertura = ?"),
-                                {id}, erro))
-            return false;
-        if (q.next()) {
-            if (erro)
-                *erro = I18n::t(QStringLiteral("erro.operador_caixa_aberta"));
-            return false;
-        }
-    }
-    QSqlQuery q(bd);
-    return executarComValores(q, QStringLiteral("DELETE FROM utilizadores WHERE id = ?"), {id}, erro);
+    return emTransacao(
+        [&](QString *e) {
+            if (!podeAlterarUtilizadorNaEscrita(this, operadorId, id, false, e))
+                return false;
+            {
+                QSqlQuery q(bd);
+                // Without a sure answer the delete could take away the opener of an open session.
+                if (!executarComValores(
+                        q, QStringLiteral("SELECT 1 FROM caixa_sessao WHERE estado = 'aberta' AND operador_abertura = ?"),
+                        {id}, e))
+                    return false;
+                if (q.next()) {
+                    *e = I18n::t(QStringLiteral("erro.operador_caixa_aberta"));
+                    return false;
+                }
+            }
+            return mantemEntrada(this, e, [&](QString *ee) {
+                QSqlQuery q(bd);
+                return executarComValores(q, QStringLiteral("DELETE FROM utilizadores WHERE id = ?"), {id}, ee);
+            });
+        },
+        erro);
 }
 
 QVariantList DatabaseManager::listarUtilizadoresQml()

@@ -2,6 +2,7 @@
 #include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "support/bdteste.h"
+#include "support/segundoprograma.h"
 
 #include <QTest>
 
@@ -25,7 +26,9 @@ bool prepararUtilizadores(BdTeste &t)
                        "(9, 'Dup9', '9999', 1, 1, 0, 0, NULL, NULL),"
                        "(8, 'Dup8', '9999', 1, 1, 0, 0, NULL, NULL),"
                        "(10, 'Mesas', '1010', 1, 1, 0, 0, 'mesas', NULL),"
-                       "(11, 'Branco', '   ', 1, 1, 0, 0, NULL, NULL)"),
+                       "(11, 'Branco', '   ', 1, 1, 0, 0, NULL, NULL),"
+                       "(12, 'Ines', '1212', 1, 0, 1, 1, NULL, NULL),"
+                       "(13, 'Lia', '1313', 1, 1, 0, 0, NULL, NULL)"),
         QStringLiteral("INSERT INTO papel_permissoes (papel, grupo, permitido) VALUES "
                        "('caixa', 'venda_alterar_preco', 0),"
                        "('caixa', 'dashboard', 1),"
@@ -60,6 +63,8 @@ private slots:
     void superUserEGestao_data();
     void superUserEGestao();
     void verificacoesFechadasComFalha();
+    void outroProgramaRetiraDireitos_data();
+    void outroProgramaRetiraDireitos();
     void idiomaDoUtilizador_data();
     void idiomaDoUtilizador();
     void pontesDeTraducao();
@@ -182,7 +187,11 @@ void TstAutenticacao::permissao_data()
     QTest::newRow("chave noutra caixa não casa") << 1 << "VENDA_ALTERAR_PRECO" << true;
     QTest::newRow("papel com espaço final é aparado") << 7 << "venda_alterar_preco" << false;
     QTest::newRow("papel só espaços: sem papel") << 4 << "venda_alterar_preco" << true;
-    QTest::newRow("papel NULL: sem papel") << 2 << "venda_alterar_preco" << true;
+    QTest::newRow("papel NULL: sem papel") << 13 << "venda_alterar_preco" << true;
+    // An inactive user holds no right at all, a super user's included.
+    QTest::newRow("inativo sem papel") << 2 << "venda_alterar_preco" << false;
+    QTest::newRow("inativo sem papel, chave sem linha") << 2 << "venda_fechar_conta" << false;
+    QTest::newRow("super user inativo") << 12 << "dashboard" << false;
     QTest::newRow("super user com papel recusado") << 5 << "venda_alterar_preco" << true;
     QTest::newRow("outro papel com a mesma recusa") << 10 << "venda_alterar_preco" << false;
 }
@@ -201,11 +210,11 @@ void TstAutenticacao::permissaoRecusaQuandoNaoPodeVerificar()
     // nothing needs checking.
     QVERIFY(t->sql(QStringLiteral("DROP TABLE papel_permissoes")));
     QVERIFY(!db->operadorPodePermissao(1, QStringLiteral("venda_fechar_conta")));
-    QVERIFY(db->operadorPodePermissao(2, QStringLiteral("venda_fechar_conta")));
+    QVERIFY(db->operadorPodePermissao(13, QStringLiteral("venda_fechar_conta")));
     QVERIFY(db->operadorPodePermissao(5, QStringLiteral("venda_fechar_conta")));
 
     QVERIFY(t->sql(QStringLiteral("DROP TABLE utilizadores")));
-    QVERIFY(!db->operadorPodePermissao(2, QStringLiteral("venda_fechar_conta")));
+    QVERIFY(!db->operadorPodePermissao(13, QStringLiteral("venda_fechar_conta")));
     QVERIFY(!db->operadorPodePermissao(5, QStringLiteral("venda_fechar_conta")));
 }
 
@@ -221,6 +230,7 @@ void TstAutenticacao::superUserEGestao_data()
     QTest::newRow("utilizador comum") << 1 << false << false;
     QTest::newRow("gestor") << 4 << false << true;
     QTest::newRow("super user") << 5 << true << true;
+    QTest::newRow("super user e gestor inativo") << 12 << false << false;
 }
 
 void TstAutenticacao::superUserEGestao()
@@ -235,6 +245,48 @@ void TstAutenticacao::verificacoesFechadasComFalha()
     QVERIFY(t->sql(QStringLiteral("DROP TABLE utilizadores")));
     QVERIFY(!t->db()->operadorEhSuperUser(5));
     QVERIFY(!t->db()->operadorPodeGerirUtilizadores(5));
+}
+
+void TstAutenticacao::outroProgramaRetiraDireitos_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("direitos");
+
+    QTest::newRow("desativado") << "UPDATE utilizadores SET ativo = 0 WHERE id = 5" << false;
+    QTest::newRow("eliminado") << "DELETE FROM utilizadores WHERE id = 5" << false;
+    QTest::newRow("sem acesso ao POS, ativo") << "UPDATE utilizadores SET usa_pos = 0 WHERE id = 5" << true;
+}
+
+// Nothing of a user's rights is kept between checks: what another program writes to his
+// row counts at the very next check, both ways.
+void TstAutenticacao::outroProgramaRetiraDireitos()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, direitos);
+    DatabaseManager *db = t->db();
+    QVERIFY(db->operadorEhSuperUser(5));
+
+    SegundoPrograma outro(QStringLiteral("aberto"), t->caminho());
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+    QCOMPARE(outro.pedir("sql " + sql.toUtf8()), QStringLiteral("ok"));
+    QCOMPARE(db->operadorEhSuperUser(5), direitos);
+    QCOMPARE(db->operadorPodeGerirUtilizadores(5), direitos);
+    QCOMPARE(db->operadorPodePermissao(5, QStringLiteral("dashboard")), direitos);
+    QCOMPARE(db->operadorPodePermissao(5, QStringLiteral("venda_alterar_preco")), direitos);
+    // The same through the scriptable interface.
+    bool pode = !direitos;
+    QVERIFY(QMetaObject::invokeMethod(db, "operadorPodePermissao", Q_RETURN_ARG(bool, pode), Q_ARG(int, 5),
+                                      Q_ARG(QString, QStringLiteral("dashboard"))));
+    QCOMPARE(pode, direitos);
+
+    // Made active again (or stored again) over there, he has his rights here at once.
+    QCOMPARE(outro.pedir("sql INSERT OR REPLACE INTO utilizadores (id, nome, pin_code, usa_pos, ativo, gestor_pos, "
+                         "super_user, papel) VALUES (5, 'Sara', '5555', 1, 1, 0, 1, 'caixa')"),
+             QStringLiteral("ok"));
+    QVERIFY(db->operadorEhSuperUser(5));
+    QVERIFY(db->operadorPodeGerirUtilizadores(5));
+    QVERIFY(db->operadorPodePermissao(5, QStringLiteral("venda_alterar_preco")));
+    QVERIFY2(outro.terminar(), qPrintable(outro.erros()));
 }
 
 void TstAutenticacao::idiomaDoUtilizador_data()
@@ -263,5 +315,13 @@ void TstAutenticacao::pontesDeTraducao()
     QCOMPARE(db->tQml(QStringLiteral("mesas.zona_fallback")), QStringLiteral("Zona :n"));
 }
 
-QTEST_GUILESS_MAIN(TstAutenticacao)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (ehSegundoPrograma())
+        return executarSegundoPrograma();
+    TstAutenticacao teste;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&teste, argc, argv);
+}
 #include "tst_autenticacao.moc"

@@ -9,6 +9,7 @@
 #include "support/bdteste.h"
 #include "support/paginaslidas.h"
 #include "support/registolog.h"
+#include "support/segundoprograma.h"
 #include "support/textoteste.h"
 #include "support/vendasteste.h"
 
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void fecharComESemContagem();
     void fecharOuMoverSemCaixaAberta();
     void sessaoFechadaEntretantoNaoEhSucesso();
+    void operadorRetiradoNoutroProgramaNaoRegista_data();
+    void operadorRetiradoNoutroProgramaNaoRegista();
     void periodoSessao();
     void dataHoraTextoNormaliza();
     void invocaveisPorNome();
@@ -89,7 +92,7 @@ void TstCaixa::init()
 {
     t = new BdTeste;
     QVERIFY(t->ok());
-    QVERIFY(t->sql("INSERT INTO utilizadores (id, nome, pin_code) VALUES (501, 'Ana', '1111')"));
+    QVERIFY(t->sql("INSERT INTO utilizadores (id, nome, pin_code) VALUES (501, 'Ana', '1111'), (502, 'Rui', '2222')"));
 }
 
 void TstCaixa::cleanup()
@@ -381,6 +384,63 @@ void TstCaixa::sessaoFechadaEntretantoNaoEhSucesso()
     QCOMPARE(erro, tx("erro.caixa_nao_aberta"));
 }
 
+void TstCaixa::operadorRetiradoNoutroProgramaNaoRegista_data()
+{
+    QTest::addColumn<QString>("operacao");
+    QTest::addColumn<QString>("sqlDoOutro");
+    QTest::addColumn<bool>("durante"); // the other program holds the write lock meanwhile
+
+    const QString desativar = QStringLiteral("UPDATE utilizadores SET ativo = 0 WHERE id = 501");
+    const QString eliminar = QStringLiteral("DELETE FROM utilizadores WHERE id = 501");
+    QTest::newRow("abrir, desativado antes") << "abrir" << desativar << false;
+    QTest::newRow("abrir, eliminado durante a abertura") << "abrir" << eliminar << true;
+    QTest::newRow("retirar, eliminado antes") << "retirar" << eliminar << false;
+    QTest::newRow("retirar, desativado durante o movimento") << "retirar" << desativar << true;
+    QTest::newRow("fechar, desativado durante o fecho") << "fechar" << desativar << true;
+    QTest::newRow("fechar, eliminado antes") << "fechar" << eliminar << false;
+}
+
+// A user another program made inactive or deleted records nothing under his id, also
+// when that program's write lands while this one waits for the lock; the message says
+// why, and an active user then does the same at once.
+void TstCaixa::operadorRetiradoNoutroProgramaNaoRegista()
+{
+    QFETCH(QString, operacao);
+    QFETCH(QString, sqlDoOutro);
+    QFETCH(bool, durante);
+    QString erro;
+    if (operacao != QLatin1String("abrir"))
+        QVERIFY2(db()->caixaAbrir(502, 50, &erro, 1), qPrintable(erro));
+    auto fazer = [&](int operador) {
+        erro.clear();
+        if (operacao == QLatin1String("abrir"))
+            return db()->caixaAbrir(operador, 20, &erro, 1);
+        if (operacao == QLatin1String("retirar"))
+            return db()->caixaMovimento(operador, QStringLiteral("Sangria"), 5, QString(), &erro, 1);
+        return db()->caixaFechar(operador, 50, true, nullptr, nullptr, &erro, 1);
+    };
+    const QString registos = QStringLiteral("SELECT 's', id, estado, operador_abertura, operador_fecho FROM caixa_sessao "
+                                           "UNION ALL SELECT 'm', id, tipo, operador, valor FROM caixa");
+    const QStringList antes = t->linhasTexto(registos);
+
+    SegundoPrograma outro(QStringLiteral("escritor"), t->caminho(),
+                          {{QStringLiteral("POS_SEGUNDO_ESPERA"), QString::number(durante ? 600 : 0)},
+                           {QStringLiteral("POS_SEGUNDO_SQL"), sqlDoOutro}});
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+    if (!durante)
+        QCOMPARE(outro.esperarFim(), 0);
+    QVERIFY(!fazer(501));
+    if (durante)
+        QCOMPARE(outro.esperarFim(), 0);
+    QCOMPARE(erro, tx("erro.operador_inativo"));
+    QCOMPARE(t->linhasTexto(registos), antes);
+
+    QVERIFY2(fazer(502), qPrintable(erro));
+    QCOMPARE(t->valor(QStringLiteral("SELECT COUNT(*) FROM caixa_sessao WHERE operador_abertura = 501 "
+                                     "OR operador_fecho = 501")).toInt(), 0);
+    QCOMPARE(t->valor(QStringLiteral("SELECT COUNT(*) FROM caixa WHERE operador = 501")).toInt(), 0);
+}
+
 void TstCaixa::periodoSessao()
 {
     const QDateTime a = abrir(10);
@@ -628,5 +688,13 @@ void TstCaixa::ultimoMomentoNaoLeOHistorico()
                             .arg(percorrer)));
 }
 
-QTEST_GUILESS_MAIN(TstCaixa)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (ehSegundoPrograma())
+        return executarSegundoPrograma();
+    TstCaixa teste;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&teste, argc, argv);
+}
 #include "tst_caixa.moc"

@@ -91,6 +91,8 @@ private slots:
     void operacoesDestrutivasRecusadasComTrabalhoEmCurso();
     void desbloquearSoSuperUser_data();
     void desbloquearSoSuperUser();
+    void desbloquearRecusadoAoSuperUserRetirado_data();
+    void desbloquearRecusadoAoSuperUserRetirado();
     void desbloquearComResetApagaEDesbloqueia();
     void desbloquearComResetComNomeOcupadoUsaSufixo();
     void outroProgramaComALojaAbertaNadaMuda_data();
@@ -361,6 +363,49 @@ void TstManutencao::desbloquearSoSuperUser()
         QVERIFY(!reset.contains(QStringLiteral("caminhoBackup")));
         QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM utilizadores")).toInt(), 2);
     }
+}
+
+void TstManutencao::desbloquearRecusadoAoSuperUserRetirado_data()
+{
+    QTest::addColumn<QString>("sqlDoOutro");
+    QTest::addColumn<bool>("durante"); // the other program holds the write lock meanwhile
+
+    QTest::newRow("desativado antes") << "UPDATE utilizadores SET ativo = 0 WHERE id = 9" << false;
+    QTest::newRow("eliminado antes") << "DELETE FROM utilizadores WHERE id = 9" << false;
+    QTest::newRow("desativado durante o desbloqueio") << "UPDATE utilizadores SET ativo = 0 WHERE id = 9" << true;
+}
+
+// A super user another program made inactive or deleted unblocks nothing here, also when
+// that write lands while the unblock waits for the lock.
+void TstManutencao::desbloquearRecusadoAoSuperUserRetirado()
+{
+    QFETCH(QString, sqlDoOutro);
+    QFETCH(bool, durante);
+    BdTeste t;
+    QVERIFY(t.ok());
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO utilizadores (id, nome, pin_code, super_user) VALUES (9, 'Rui', '1111', 1)")));
+    QVERIFY(t.db()->configSet(QStringLiteral("sync_bloqueado"), QStringLiteral("1")));
+    QVERIFY(t.db()->configSet(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("backup")));
+
+    SegundoPrograma outro(QStringLiteral("escritor"), t.caminho(),
+                          {{QStringLiteral("POS_SEGUNDO_ESPERA"), QString::number(durante ? 600 : 0)},
+                           {QStringLiteral("POS_SEGUNDO_SQL"), sqlDoOutro}});
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+    if (!durante)
+        QCOMPARE(outro.esperarFim(), 0);
+    const QVariantMap r = t.db()->desbloquearSincronismoQml(9);
+    if (durante)
+        QCOMPARE(outro.esperarFim(), 0);
+    QCOMPARE(r, (QVariantMap{{"ok", false}, {"erro", "super_user"}}));
+    QCOMPARE(t.db()->configStr(QStringLiteral("sync_bloqueado")), QStringLiteral("1"));
+    QCOMPARE(t.db()->configStr(QStringLiteral("sync_bloqueado_motivo")), QStringLiteral("backup"));
+    if (!durante) {
+        const QVariantMap reset = t.db()->desbloquearComResetQml(9);
+        QCOMPARE(reset.value(QStringLiteral("erro")).toString(), QStringLiteral("super_user"));
+        QVERIFY(!reset.contains(QStringLiteral("caminhoBackup")));
+    }
+    // The store's other super user still can.
+    QVERIFY(t.db()->desbloquearSincronismoQml(1).value(QStringLiteral("ok")).toBool());
 }
 
 void TstManutencao::desbloquearComResetApagaEDesbloqueia()

@@ -5,6 +5,7 @@
 #include "app/i18n.h"
 #include "support/bdteste.h"
 #include "support/registolog.h"
+#include "support/segundoprograma.h"
 
 #include <QMetaObject>
 #include <QTest>
@@ -28,6 +29,46 @@ QString linha(BdTeste &t, const QString &consulta)
 const QString ULTIMO = QStringLiteral(
     "SELECT nome, email, pin_code, idioma, papel FROM utilizadores ORDER BY id DESC LIMIT 1");
 
+const QString TODOS = QStringLiteral("SELECT * FROM utilizadores ORDER BY id");
+
+// The row of user `id` read back as a record the save takes.
+Utilizador registo(BdTeste &t, int id)
+{
+    for (const Utilizador &u : t.db()->listarUtilizadores()) {
+        if (u.id == id)
+            return u;
+    }
+    return Utilizador();
+}
+
+// Statements separated by ";", each run on the test's own connection.
+bool correrTodas(BdTeste &t, const QString &instrucoes)
+{
+    for (const QString &i : instrucoes.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (!t.sql(i))
+            return false;
+    }
+    return true;
+}
+
+// What the store is asked to do to user `alvo`: "super_user", "ativo" or "usa_pos" saves
+// him with that flag cleared, "novo" saves a new waiter, "eliminar" deletes him.
+bool fazer(BdTeste &t, const QString &acao, int alvo, QString *erro, int operador = 0)
+{
+    if (acao == QLatin1String("eliminar"))
+        return t.db()->gestaoEliminarUtilizador(alvo, erro, operador);
+    Utilizador u = acao == QLatin1String("novo") ? novo(QStringLiteral("Novo"), QStringLiteral("97531")) : registo(t, alvo);
+    if (acao == QLatin1String("super_user"))
+        u.super_user = false;
+    else if (acao == QLatin1String("ativo"))
+        u.ativo = false;
+    else if (acao == QLatin1String("usa_pos"))
+        u.usa_pos = false;
+    else if (acao == QLatin1String("nome"))
+        u.nome += QStringLiteral(" Silva");
+    return t.db()->gestaoSalvarUtilizador(u, erro, operador);
+}
+
 } // namespace
 
 class TstUtilizadores : public QObject
@@ -42,6 +83,13 @@ private Q_SLOTS:
     void eliminarRecusadoComCaixaAberta();
     void falhasDaBaseDeDadosRecusam();
     void invocaveis();
+    void ultimaEntrada_data();
+    void ultimaEntrada();
+    void eliminarTodosUmAUm();
+    void ultimaEntradaComOutroPrograma_data();
+    void ultimaEntradaComOutroPrograma();
+    void direitosDoOperadorNaEscrita_data();
+    void direitosDoOperadorNaEscrita();
 };
 
 void TstUtilizadores::verificacoesAoGuardar_data()
@@ -119,6 +167,8 @@ void TstUtilizadores::inserirEAtualizar()
     QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(DISTINCT uid) FROM utilizadores")).toInt(), 2);
 
     // The seeded manager has no uid and gets none from an update; it keeps its own PIN.
+    // Another super user keeps the store's way in while he gives up his flags.
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO utilizadores (nome, pin_code, super_user) VALUES ('Rita', '2468', 1)")));
     const int idGerente = t.valor(QStringLiteral("SELECT id FROM utilizadores WHERE nome = 'Gerente'")).toInt();
     Utilizador gerente = novo(QStringLiteral("Gerente"), QStringLiteral(POS_PIN_GERENTE_INICIAL), QStringLiteral("g@loja.pt"));
     gerente.id = idGerente;
@@ -275,5 +325,178 @@ void TstUtilizadores::invocaveis()
     QVERIFY(indice("configurarZonasMesasIniciaisQml") < indice("comandaEnviadaLimpar"));
 }
 
-QTEST_GUILESS_MAIN(TstUtilizadores)
+void TstUtilizadores::ultimaEntrada_data()
+{
+    QTest::addColumn<QString>("preparar");
+    QTest::addColumn<QString>("acao");
+    QTest::addColumn<int>("alvo");
+    QTest::addColumn<bool>("aceite");
+
+    // The seeded manager (id 1) is the store's only super user.
+    QTest::newRow("deixa de ser super user") << "" << "super_user" << 1 << false;
+    QTest::newRow("desativa-se") << "" << "ativo" << 1 << false;
+    QTest::newRow("fica sem acesso ao POS") << "" << "usa_pos" << 1 << false;
+    QTest::newRow("elimina-se") << "" << "eliminar" << 1 << false;
+    QTest::newRow("muda só o nome") << "" << "nome" << 1 << true;
+
+    const QString outroSuper = QStringLiteral("INSERT INTO utilizadores (id, nome, pin_code, ativo, usa_pos, super_user) "
+                                              "VALUES (2, 'Rita', %1, %2, %3, 1)");
+    QTest::newRow("outro super user deixa-o ir") << outroSuper.arg("'2468'", "1", "1") << "super_user" << 1 << true;
+    QTest::newRow("outro super user deixa-o eliminar") << outroSuper.arg("'2468'", "1", "1") << "eliminar" << 1 << true;
+    QTest::newRow("outro super user inativo não conta") << outroSuper.arg("'2468'", "0", "1") << "eliminar" << 1 << false;
+    QTest::newRow("outro super user sem POS não conta") << outroSuper.arg("'2468'", "1", "0") << "ativo" << 1 << false;
+    QTest::newRow("outro super user sem PIN não conta") << outroSuper.arg("'   '", "1", "1") << "super_user" << 1 << false;
+
+    const QString empregado = QStringLiteral("INSERT INTO utilizadores (id, nome, pin_code) VALUES (3, 'Rui', '1357')");
+    QTest::newRow("um empregado elimina-se") << empregado << "eliminar" << 3 << true;
+    QTest::newRow("um empregado desativa-se") << empregado << "ativo" << 3 << true;
+    // A store that came without a way in (from the central server, say) is not made worse
+    // by managing its other users.
+    QTest::newRow("loja já sem entrada: novo empregado") << "UPDATE utilizadores SET super_user = 0" << "novo" << 0 << true;
+    QTest::newRow("loja já sem entrada: eliminar empregado")
+        << "UPDATE utilizadores SET ativo = 0;" + empregado << "eliminar" << 3 << true;
+}
+
+void TstUtilizadores::ultimaEntrada()
+{
+    QFETCH(QString, preparar);
+    QFETCH(QString, acao);
+    QFETCH(int, alvo);
+    QFETCH(bool, aceite);
+    BdTeste t(lojaNova());
+    QVERIFY(correrTodas(t, preparar));
+    const QStringList antes = t.linhasTexto(TODOS);
+    const QString ultimoErroAntes = t.db()->ultimoErro();
+
+    QString erro;
+    QCOMPARE(fazer(t, acao, alvo, &erro), aceite);
+    if (aceite) {
+        QVERIFY(t.linhasTexto(TODOS) != antes);
+        return;
+    }
+    QCOMPARE(erro, I18n::t(QStringLiteral("erro.ultima_entrada")));
+    QCOMPARE(t.linhasTexto(TODOS), antes);
+    QCOMPARE(t.db()->ultimoErro(), ultimoErroAntes);
+    // And the seeded PIN still opens the till with every right.
+    int id = 0;
+    QString nome;
+    QVERIFY(t.db()->autenticar(QStringLiteral(POS_PIN_GERENTE_INICIAL), id, nome));
+    QVERIFY(t.db()->operadorEhSuperUser(id));
+}
+
+void TstUtilizadores::eliminarTodosUmAUm()
+{
+    BdTeste t(lojaNova());
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO utilizadores (id, nome, pin_code, gestor_pos, super_user) VALUES "
+                                 "(2, 'Rui', '1357', 0, 0), (3, 'Chefe', '2468', 1, 0), (4, 'Rita', '8642', 1, 1)")));
+    QString erro;
+    for (int id : {1, 2, 3})
+        QVERIFY2(t.db()->gestaoEliminarUtilizador(id, &erro), qPrintable(erro));
+    QVERIFY(!t.db()->gestaoEliminarUtilizador(4, &erro));
+    QCOMPARE(erro, I18n::t(QStringLiteral("erro.ultima_entrada")));
+    int id = 0;
+    QString nome;
+    QVERIFY(t.db()->autenticar(QStringLiteral("8642"), id, nome));
+    QCOMPARE(id, 4);
+}
+
+void TstUtilizadores::ultimaEntradaComOutroPrograma_data()
+{
+    QTest::addColumn<QString>("sqlDoOutro");
+    QTest::addColumn<QString>("acao");
+
+    QTest::newRow("ambos deixam de ser super user")
+        << "UPDATE utilizadores SET super_user = 0 WHERE id = 2" << "super_user";
+    QTest::newRow("ambos se eliminam") << "DELETE FROM utilizadores WHERE id = 2" << "eliminar";
+    QTest::newRow("um desativa-se, o outro elimina-se") << "UPDATE utilizadores SET ativo = 0 WHERE id = 2" << "eliminar";
+}
+
+// Two super users each let go in a program of their own at the same moment: the program
+// that writes second finds the other gone inside its own transaction and is refused, so
+// one of them stays.
+void TstUtilizadores::ultimaEntradaComOutroPrograma()
+{
+    QFETCH(QString, sqlDoOutro);
+    QFETCH(QString, acao);
+    BdTeste t(lojaNova());
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO utilizadores (id, nome, pin_code, super_user) VALUES (2, 'Rita', '2468', 1)")));
+    // Before the other program writes, two super users: each may go.
+    const Utilizador gerente = registo(t, 1);
+
+    SegundoPrograma outro(QStringLiteral("escritor"), t.caminho(),
+                          {{QStringLiteral("POS_SEGUNDO_ESPERA"), QStringLiteral("600")},
+                           {QStringLiteral("POS_SEGUNDO_SQL"), sqlDoOutro}});
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+    // It holds the write lock now: this write waits for its commit, then looks.
+    QString erro;
+    QVERIFY(!fazer(t, acao, 1, &erro));
+    QCOMPARE(outro.esperarFim(), 0);
+    QCOMPARE(erro, I18n::t(QStringLiteral("erro.ultima_entrada")));
+    QCOMPARE(t.linhasTexto(QStringLiteral("SELECT id, ativo, super_user FROM utilizadores WHERE id = 1")),
+             QStringList{QStringLiteral("1|%1|%2").arg(int(gerente.ativo)).arg(int(gerente.super_user))});
+    QVERIFY(t.db()->operadorEhSuperUser(1));
+}
+
+void TstUtilizadores::direitosDoOperadorNaEscrita_data()
+{
+    QTest::addColumn<QString>("sqlDoOutro");
+    QTest::addColumn<QString>("acao");
+    QTest::addColumn<int>("alvo");
+    QTest::addColumn<QString>("erro"); // translation key; empty: done
+
+    // Manager 3 (not a super user) works on waiter 2 while the other program writes.
+    QTest::newRow("gestor desativado, guardar") << "UPDATE utilizadores SET ativo = 0 WHERE id = 3" << "nome" << 2
+                                               << "erro.operador_inativo";
+    QTest::newRow("gestor desativado, eliminar") << "UPDATE utilizadores SET ativo = 0 WHERE id = 3" << "eliminar" << 2
+                                                << "erro.operador_inativo";
+    QTest::newRow("gestor eliminado") << "DELETE FROM utilizadores WHERE id = 3" << "novo" << 0 << "erro.operador_inativo";
+    QTest::newRow("deixou de ser gestor") << "UPDATE utilizadores SET gestor_pos = 0 WHERE id = 3" << "eliminar" << 2
+                                         << "perm.negado_msg";
+    QTest::newRow("o empregado passou a super user") << "UPDATE utilizadores SET super_user = 1 WHERE id = 2" << "nome"
+                                                    << 2 << "gestao.config_util_super_admin_aviso";
+    QTest::newRow("nada que lhe diga respeito") << "UPDATE utilizadores SET email = 'x@y.pt' WHERE id = 1" << "nome" << 2
+                                               << "";
+}
+
+// The users tab hands its operator to the store, which reads his rights in the write's
+// own transaction: what another program did to him a moment before counts.
+void TstUtilizadores::direitosDoOperadorNaEscrita()
+{
+    QFETCH(QString, sqlDoOutro);
+    QFETCH(QString, acao);
+    QFETCH(int, alvo);
+    QFETCH(QString, erro);
+    BdTeste t(lojaNova());
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO utilizadores (id, nome, pin_code, gestor_pos) VALUES "
+                                 "(2, 'Rui', '1357', 0), (3, 'Chefe', '2468', 1)")));
+
+    SegundoPrograma outro(QStringLiteral("escritor"), t.caminho(),
+                          {{QStringLiteral("POS_SEGUNDO_ESPERA"), QStringLiteral("600")},
+                           {QStringLiteral("POS_SEGUNDO_SQL"), sqlDoOutro}});
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+    const QStringList antes = t.linhasTexto(TODOS);
+    QString texto;
+    const bool ok = fazer(t, acao, alvo, &texto, 3);
+    QCOMPARE(outro.esperarFim(), 0);
+    QCOMPARE(ok, erro.isEmpty());
+    if (ok) {
+        QCOMPARE(t.valor(QStringLiteral("SELECT nome FROM utilizadores WHERE id = 2")).toString(), QStringLiteral("Rui Silva"));
+        return;
+    }
+    QCOMPARE(texto, I18n::t(erro));
+    // Only the other program's change is there.
+    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM utilizadores")).toInt(),
+             antes.size() - (sqlDoOutro.startsWith(QLatin1String("DELETE")) ? 1 : 0));
+    QCOMPARE(t.valor(QStringLiteral("SELECT nome FROM utilizadores WHERE id = 2")).toString(), QStringLiteral("Rui"));
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (ehSegundoPrograma())
+        return executarSegundoPrograma();
+    TstUtilizadores teste;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&teste, argc, argv);
+}
 #include "tst_utilizadores.moc"

@@ -501,10 +501,10 @@ void TstAssistente::concluirSoMudaOUtilizadorSemeado()
         QString erro;
         QVERIFY2(t.db()->gestaoSalvarUtilizador(novos.at(i), &erro), qPrintable(erro));
     }
-    if (semeadoApagado) {
-        QString erro;
-        QVERIFY2(t.db()->gestaoEliminarUtilizador(1, &erro), qPrintable(erro));
-    }
+    // The store refuses to delete its only super user, so the seeded user goes as a pull
+    // or another program's statement would take it.
+    if (semeadoApagado)
+        QVERIFY(t.sql(QStringLiteral("DELETE FROM utilizadores WHERE id = 1")));
     const QString outros = QStringLiteral("SELECT id, nome, email, pin_code, idioma, ativo, usa_pos, gestor_pos, "
                                           "super_user, papel, uid, sync_pendente FROM utilizadores "
                                           "WHERE nome IN ('Ana', 'Bruno') ORDER BY id");

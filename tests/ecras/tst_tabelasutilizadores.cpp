@@ -58,6 +58,8 @@ private Q_SLOTS:
     void gestorNaoAlteraSuperUtilizador();
     void eliminarUtilizador();
     void eliminarOperadorDaCaixaAberta();
+    void ultimaEntradaAvisa_data();
+    void ultimaEntradaAvisa();
     void capturaDoSeparador_data();
     void capturaDoSeparador();
 
@@ -271,7 +273,8 @@ void TstTabelasUtilizadores::superUtilizadorConcedeERetira()
     QCOMPARE(bd->valor(QStringLiteral("SELECT super_user FROM utilizadores WHERE id = 3")).toInt(), 1);
     marcarSuper(QStringLiteral("Chefe"), false);
     QCOMPARE(bd->valor(QStringLiteral("SELECT super_user FROM utilizadores WHERE id = 3")).toInt(), 0);
-    // Their own row too.
+    // Their own row too, while another super user keeps the store's way in.
+    QVERIFY(bd->sql(QStringLiteral("UPDATE utilizadores SET super_user = 1 WHERE id = 3")));
     marcarSuper(QStringLiteral("Gerente"), false);
     QCOMPARE(bd->valor(QStringLiteral("SELECT super_user FROM utilizadores WHERE id = 1")).toInt(), 0);
 }
@@ -343,6 +346,40 @@ void TstTabelasUtilizadores::eliminarOperadorDaCaixaAberta()
     QCOMPARE(roteiro.mensagens.value(1), caixa("comum.erro", t("erro.operador_caixa_aberta")));
     QCOMPARE(bd->valor(QStringLiteral("SELECT COUNT(*) FROM utilizadores WHERE id = 4")).toInt(), 1);
     QVERIFY(linhaCom(tabela, QStringLiteral("Caixa")) >= 0);
+}
+
+void TstTabelasUtilizadores::ultimaEntradaAvisa_data()
+{
+    QTest::addColumn<QString>("campo"); // the box the editor clears; empty: the delete
+    QTest::newRow("deixa de ser super user") << "caixaSuperUser";
+    QTest::newRow("desativa-se") << "caixaAtivo";
+    QTest::newRow("elimina-se") << "";
+}
+
+// The store's only super user, logged in, cannot take away the last way in: the store
+// says why and nothing changes.
+void TstTabelasUtilizadores::ultimaEntradaAvisa()
+{
+    QFETCH(QString, campo);
+    auto *tabela = abrir(1);
+    tabela->setCurrentCell(linhaCom(tabela, QStringLiteral("Gerente")), 0);
+    const QStringList antes = bd->linhasTexto(QStringLiteral("SELECT * FROM utilizadores ORDER BY id"));
+    if (campo.isEmpty()) {
+        RoteiroModal roteiro({clicar("botaoSim"), RoteiroModal::ok()});
+        filho<QPushButton>(ecra.get(), "btnEliminarUtilizador")->click();
+        QCOMPARE(roteiro.mensagens.value(1), caixa("comum.erro", t("erro.ultima_entrada")));
+    } else {
+        RoteiroModal roteiro({[&](QDialog *d) {
+                                  d->findChild<QCheckBox *>(campo)->setChecked(false);
+                                  return int(QDialog::Accepted);
+                              },
+                              RoteiroModal::ok(), RoteiroModal::rejeitar()});
+        filho<QPushButton>(ecra.get(), "btnEditarUtilizador")->click();
+        QCOMPARE(roteiro.classes, (QStringList{"QDialog", "QMessageBox", "QDialog"}));
+        QCOMPARE(roteiro.mensagens, QStringList{caixa("comum.erro", t("erro.ultima_entrada"))});
+    }
+    QCOMPARE(bd->linhasTexto(QStringLiteral("SELECT * FROM utilizadores ORDER BY id")), antes);
+    QVERIFY(linhaCom(tabela, QStringLiteral("Gerente")) >= 0);
 }
 
 void TstTabelasUtilizadores::capturaDoSeparador_data()

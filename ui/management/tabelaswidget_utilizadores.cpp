@@ -2,7 +2,8 @@
 // label), the new, edit and delete actions and the user editor with the language and role
 // choices and the super-user box. The frame shows the tab only to an operator who may
 // manage users; within it, only a super user may grant or withdraw the super-user flag,
-// or save or delete a user who has it.
+// or save or delete a user who has it. The store checks the operator's rights again in
+// the save's or the delete's own transaction, and keeps the store's last way in.
 #include "ui/management/tabelaswidget.h"
 
 #include "app/databasemanager.h"
@@ -147,7 +148,7 @@ void TabelasWidget::onEliminarUtilizador()
             gestao::nomeDaLinha(tabelaUtilizadores, linha)))
         return;
     QString erro;
-    if (db->gestaoEliminarUtilizador(id, &erro)) {
+    if (db->gestaoEliminarUtilizador(id, &erro, operadorId)) {
         atualizarUtilizadores();
         return;
     }
@@ -225,7 +226,7 @@ bool TabelasWidget::editarUtilizador(Utilizador &u)
         copia.super_user = superUser ? superU->isChecked() : u.super_user;
 
         QString erro;
-        if (!db || !db->gestaoSalvarUtilizador(copia, &erro)) {
+        if (!db || !db->gestaoSalvarUtilizador(copia, &erro, operadorId)) {
             if (db)
                 mostrarMensagem(&dialogo, QMessageBox::Warning, t("comum.erro"), erro);
             return false;
