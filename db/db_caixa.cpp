@@ -85,6 +85,38 @@ QVariant valorOuNulo(bool presente, double valor)
     return presente ? QVariant(valor) : QVariant();
 }
 
+// Runs the cash write prepared in `q`. A failed statement is logged as `onde`, and its text
+// becomes the last error (*ultimoErro) and the reason; a statement that touched no row
+// fails with the text of `seNada` (the session it needed is not, or no longer, as it was).
+bool gravarCaixa(QSqlQuery &q, const QString &onde, const char *seNada, QString *ultimoErro, QString *erro)
+{
+    if (!q.exec()) {
+        *ultimoErro = q.lastError().text();
+        avisar(onde, q);
+        definirErro(erro, *ultimoErro);
+        return false;
+    }
+    if (q.numRowsAffected() < 1) {
+        definirErro(erro, I18n::t(QString::fromLatin1(seNada)));
+        return false;
+    }
+    return true;
+}
+
+// The open session of till `posto` for a write by `operador`, read in that write's
+// transaction: false with the reason when he is no longer an active user or no session
+// is open.
+bool sessaoAbertaPara(DatabaseManager *db, int operador, int posto, EstadoCaixa *estado, QString *erro)
+{
+    if (!db->operadorAtivoNaEscrita(operador, erro))
+        return false;
+    *estado = db->caixaEstado(posto);
+    if (estado->aberta)
+        return true;
+    definirErro(erro, I18n::t(QStringLiteral("erro.caixa_nao_aberta")));
+    return false;
+}
+
 } // namespace
 
 QString dataHoraTexto(const QVariant &valor)
@@ -271,17 +303,7 @@ bool DatabaseManager::caixaAbrir(int operador_id, double fundo, QString *erro, i
             q.addBindValue(saldoInicial);
             q.addBindValue(db_novoUid());
             q.addBindValue(posto);
-            if (!q.exec()) {
-                erroTexto = q.lastError().text();
-                avisar(QStringLiteral("abertura da caixa"), q);
-                definirErro(e, erroTexto);
-                return false;
-            }
-            if (q.numRowsAffected() < 1) {
-                definirErro(e, I18n::t(QStringLiteral("erro.caixa_ja_aberta")));
-                return false;
-            }
-            return true;
+            return gravarCaixa(q, QStringLiteral("abertura da caixa"), "erro.caixa_ja_aberta", &erroTexto, e);
         },
         erro);
 }
@@ -296,13 +318,9 @@ bool DatabaseManager::caixaFechar(int operador_id, double saldoContado, bool com
     // The closer is read in the closing's transaction, as the opener is at the opening.
     return emTransacao(
         [&](QString *e) {
-            if (!operadorAtivoNaEscrita(operador_id, e))
+            EstadoCaixa estado;
+            if (!sessaoAbertaPara(this, operador_id, posto, &estado, e))
                 return false;
-            const EstadoCaixa estado = caixaEstado(posto);
-            if (!estado.aberta) {
-                definirErro(e, I18n::t(QStringLiteral("erro.caixa_nao_aberta")));
-                return false;
-            }
 
             const double saldoEsperado = estado.saldo;
             const double contado = comContagem ? arredondarCentimos(saldoContado) : 0.0;
@@ -321,17 +339,8 @@ bool DatabaseManager::caixaFechar(int operador_id, double saldoContado, bool com
             q.addBindValue(valorOuNulo(comContagem, contado));
             q.addBindValue(valorOuNulo(comContagem, dif));
             q.addBindValue(estado.sessao_id);
-            if (!q.exec()) {
-                erroTexto = q.lastError().text();
-                avisar(QStringLiteral("fecho da caixa"), q);
-                definirErro(e, erroTexto);
+            if (!gravarCaixa(q, QStringLiteral("fecho da caixa"), "erro.caixa_nao_aberta", &erroTexto, e))
                 return false;
-            }
-            // Closed by someone else between the reading and the update: this close did nothing.
-            if (q.numRowsAffected() < 1) {
-                definirErro(e, I18n::t(QStringLiteral("erro.caixa_nao_aberta")));
-                return false;
-            }
             if (esperado)
                 *esperado = saldoEsperado;
             if (diferenca)
@@ -353,13 +362,9 @@ bool DatabaseManager::caixaMovimento(int operador_id, const QString &tipo, doubl
     // or deleted, nor beyond a balance that another till's write has just changed.
     return emTransacao(
         [&](QString *e) {
-            if (!operadorAtivoNaEscrita(operador_id, e))
+            EstadoCaixa estado;
+            if (!sessaoAbertaPara(this, operador_id, posto, &estado, e))
                 return false;
-            const EstadoCaixa estado = caixaEstado(posto);
-            if (!estado.aberta) {
-                definirErro(e, I18n::t(QStringLiteral("erro.caixa_nao_aberta")));
-                return false;
-            }
             const qint64 centimos = emCentimos(valor);
             if (centimos <= 0) {
                 definirErro(e, I18n::t(QStringLiteral("caixa.valor_msg")));
@@ -401,17 +406,7 @@ bool DatabaseManager::caixaMovimento(int operador_id, const QString &tipo, doubl
             q.addBindValue(-deCentimos(centimos));
             q.addBindValue(db_novoUid());
             q.addBindValue(estado.sessao_id);
-            if (!q.exec()) {
-                erroTexto = q.lastError().text();
-                avisar(QStringLiteral("movimento de caixa"), q);
-                definirErro(e, erroTexto);
-                return false;
-            }
-            if (q.numRowsAffected() < 1) {
-                definirErro(e, I18n::t(QStringLiteral("erro.caixa_nao_aberta")));
-                return false;
-            }
-            return true;
+            return gravarCaixa(q, QStringLiteral("movimento de caixa"), "erro.caixa_nao_aberta", &erroTexto, e);
         },
         erro);
 }

@@ -477,7 +477,10 @@ void TstCaixaDialog::fechoRecusadoQuandoJaFechada()
 
 void TstCaixaDialog::operadorSemNomeMostraTraco()
 {
+    // An opener who no longer exists (taken away by a pull or another program's statement).
+    QVERIFY(t->sql(QStringLiteral("INSERT INTO utilizadores (id, nome, pin_code) VALUES (999, 'Ida', '9990')")));
     abrirSessao(50, 999);
+    QVERIFY(t->sql(QStringLiteral("DELETE FROM utilizadores WHERE id = 999")));
     const EstadoCaixa estado = db()->caixaEstado(1);
     CaixaDialog dialogo(db(), OPERADOR, NOME, nullptr);
     QCOMPARE(rotulo(&dialogo, "rotuloAbertaPor"),
