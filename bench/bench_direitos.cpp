@@ -96,7 +96,7 @@ void linha(const char *nome, std::vector<double> &tempos, std::vector<double> &c
     const double p50 = percentil(tempos, 0.5);
     const double p99 = percentil(tempos, 0.99);
     saida() << QStringLiteral("%1 mediana %2 ms, p99 %3 ms, processador %4 ms\n")
-                   .arg(QLatin1String(nome), -34)
+                   .arg(QString::fromUtf8(nome), -34)
                    .arg(p50, 0, 'f', 4)
                    .arg(p99, 0, 'f', 4)
                    .arg(percentil(cpu, 0.5), 0, 'f', 4);
