@@ -134,7 +134,9 @@ void TstVendaCompleta::vendaDeMesaDoPrincipioAoFim()
     // Pay: the new quantities go to the kitchen first.
     widget<QPushButton *>(&janela, QStringLiteral("botaoPagar"))->click();
     QCOMPARE(paginas(janela)->currentIndex(), int(MainWindow::PaginaPagamento));
-    QTRY_COMPARE(cozinha.ligacoes().size(), 1);
+    // The ticket is read once the printer's connection has closed, not when it was accepted.
+    QVERIFY(cozinha.esperarLigacoes(1, 10000));
+    QCOMPARE(cozinha.ligacoes().size(), 1);
     const QByteArray talao = cozinha.ligacoes().first();
     QVERIFY(talao.contains("GRELHA"));
     QVERIFY(talao.contains("2x Bife"));
