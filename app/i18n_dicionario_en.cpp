@@ -119,6 +119,7 @@ const EntradaDicionario ENTRADAS[] = {
     {u"comanda.voltar", u"← Tables"},
 
     // comum.
+    {u"comum.a_aguardar_servidor", u"Waiting for the server to answer…"},
     {u"comum.cancelar", u"Cancel"},
     {u"comum.erro", u"Error"},
     {u"comum.fechar", u"Close"},

@@ -119,6 +119,7 @@ const EntradaDicionario ENTRADAS[] = {
     {u"comanda.voltar", u"← Tafels"},
 
     // comum.
+    {u"comum.a_aguardar_servidor", u"Wachten op antwoord van de server…"},
     {u"comum.cancelar", u"Annuleren"},
     {u"comum.erro", u"Fout"},
     {u"comum.fechar", u"Sluiten"},

@@ -119,6 +119,7 @@ const EntradaDicionario ENTRADAS[] = {
     {u"comanda.voltar", u"← Mesas"},
 
     // comum.
+    {u"comum.a_aguardar_servidor", u"A aguardar a resposta do servidor…"},
     {u"comum.cancelar", u"Cancelar"},
     {u"comum.erro", u"Erro"},
     {u"comum.fechar", u"Fechar"},

@@ -15,7 +15,9 @@ void terminarAplicacao()
     if (const std::function<void()> &acao = acaoAtual())
         acao();
     else
-        QCoreApplication::quit();
+        // Not quit(): that asks every window to close first, and the main window's close
+        // asks whether to leave; the program has already said it ends.
+        QCoreApplication::exit(0);
 }
 
 std::function<void()> definirTerminarAplicacao(std::function<void()> acao)

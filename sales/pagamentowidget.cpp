@@ -11,6 +11,7 @@
 #include "sales/fiscalmanager.h"
 #include "ui/front/numerickeypaddialog.h"
 #include "ui/front/painelescalavelview.h"
+#include "ui/front/rolagemvertical.h"
 #include "ui/tema.h"
 
 #include <QColor>
@@ -138,6 +139,8 @@ PagamentoWidget::PagamentoWidget(DatabaseManager *db, QWidget *parent)
     , db(db)
     , metodo(metodoCash)
 {
+    // Every list, grid and page of the program scrolls under a finger.
+    rolagemToqueEmTodas();
     construirUi();
 }
 
@@ -259,6 +262,15 @@ QWidget *PagamentoWidget::construirResumo()
     rolagem->setWidget(lblResumo);
     rolagem->viewport()->setAutoFillBackground(false);
     layoutEsquerdo->addWidget(rolagem, 1);
+
+    // The count and the total close the summary below its scrolling lines: a bill longer
+    // than the room scrolls its lines, never them out of view.
+    lblResumoTotal = new QLabel(esquerda);
+    lblResumoTotal->setObjectName(QStringLiteral("lblResumoTotal"));
+    lblResumoTotal->setTextFormat(Qt::RichText);
+    lblResumoTotal->setStyleSheet(lblResumo->styleSheet());
+    layoutEsquerdo->addSpacing(10);
+    layoutEsquerdo->addWidget(lblResumoTotal);
     return esquerda;
 }
 
@@ -495,14 +507,15 @@ void PagamentoWidget::mostrarResumo()
                     .arg(textoQuantidadeEcra(item.quantidade), item.designacao.toHtmlEscaped(), moeda,
                          numeroFormatado(FiscalManager::valorLinha(item)), cor::texto, cor::borda, cor::destaque);
     }
-    html += QStringLiteral(
-                "<tr><td colspan='2' style='padding-top:10px;'></td></tr><tr><td style='color:%5; "
-                "font-size:15px; padding:2px 4px;'>%1</td><td style='color:%6; font-size:19px; "
-                "font-weight:bold; text-align:right; padding:2px 4px;'>%2: %3%4</td></tr></table>")
-                .arg(t("pagamento.artigos_count", {{QStringLiteral("n"), textoQuantidadeEcra(artigos)}}),
-                     t("comanda.total"), moeda, numeroFormatado(this->total), cor::textoSecundario,
-                     cor::textoBrilhante);
+    html += QStringLiteral("</table>");
     lblResumo->setText(html);
+    lblResumoTotal->setText(
+        QStringLiteral("<table style='width:100%; border-collapse:collapse; font-size:17px;'><tr><td style='color:%5; "
+                       "font-size:15px; padding:2px 4px;'>%1</td><td style='color:%6; font-size:19px; "
+                       "font-weight:bold; text-align:right; padding:2px 4px;'>%2: %3%4</td></tr></table>")
+            .arg(t("pagamento.artigos_count", {{QStringLiteral("n"), textoQuantidadeEcra(artigos)}}),
+                 t("comanda.total"), moeda, numeroFormatado(this->total), cor::textoSecundario,
+                 cor::textoBrilhante));
     // The summary's scroll area measures its content again on a layout request only, and
     // the label's own change of height does not send it one; a new bill starts at its top.
     QWidget *viewport = lblResumo->parentWidget();

@@ -89,6 +89,9 @@ private:
     QLabel *lblTroco = nullptr;
     QLineEdit *campoRecebido = nullptr;
     QLabel *lblResumo = nullptr;
+    // The count of articles and the total under the summary's lines, always in view
+    // however long the bill.
+    QLabel *lblResumoTotal = nullptr;
     QWidget *blocoRecebido = nullptr;
     QWidget *painelRapidos = nullptr;
     QListWidget *listaParcelas = nullptr;

@@ -703,7 +703,8 @@ const ChaveEsperada chavesEsperadas[] = {
     {"nav.mesas", ""},
     {"nav.tabelas", ""},
 
-    // comum. (4)
+    // comum. (5)
+    {"comum.a_aguardar_servidor", ""},
     {"comum.cancelar", ""},
     {"comum.erro", ""},
     {"comum.fechar", ""},

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void desenhoDeUnidades();
     void alterarQuantidade();
     void alterarQuantidadeComOutraLinha();
+    void meiaDoseEnviadaEAcrescentada();
     void alterarPreco();
     void permissaoRecusada_data();
     void permissaoRecusada();
@@ -98,7 +99,9 @@ void TstComandaLinhas::alterarQuantidade()
         " '[{\"artigo_id\":4,\"codigo\":\"QJO\",\"designacao\":\"Queijo\",\"preco_unit\":10,\"quantidade\":0.5}]', 5)")));
     w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
 
-    // A kg line: the keypad works with three decimals and no currency.
+    // A kg line: the keypad works with three decimals and no currency. The row shows the
+    // 0,5 kg that count as sent, and the keypad opens on them; what is typed beyond them is
+    // new, and drawn so.
     r.depois(teclar(QStringLiteral("1,25")));
     QTest::mouseClick(labelDaRow(0, "quantidadeLinha"), Qt::LeftButton);
     QCOMPARE(r.vistos.size(), 1);
@@ -106,17 +109,17 @@ void TstComandaLinhas::alterarQuantidade()
     QCOMPARE(r.vistos.at(0).titulo, QStringLiteral("Nova quantidade"));
     QCOMPARE(r.vistos.at(0).display, QStringLiteral("0,500"));
     QCOMPARE(jsonGuardado(MESA), QStringLiteral("QJOx1.25"));
-    // The only line of its article: all of it now counts as sent, one plain row.
-    QCOMPARE(w->quantidadesMostradasEnviadas().value(4), 1.25);
-    QCOMPARE(linhasVisiveis(), QStringList{QStringLiteral("1,250 Queijo")});
+    QCOMPARE(w->quantidadesMostradasEnviadas().value(4), 0.5);
+    QCOMPARE(linhasVisiveis(), (QStringList{QStringLiteral("0,500 Queijo"), QStringLiteral("0,750 Queijo N")}));
 
     // A cancelled keypad changes nothing.
-    QTest::mouseClick(labelDaRow(0, "quantidadeLinha"), Qt::LeftButton);
+    QTest::mouseClick(labelDaRow(1, "quantidadeLinha"), Qt::LeftButton);
     QCOMPARE(r.vistos.size(), 2);
+    QCOMPARE(r.vistos.at(1).display, QStringLiteral("0,750"));
     QCOMPARE(jsonGuardado(MESA), QStringLiteral("QJOx1.25"));
 
-    // A line in units: two decimals. On a fresh table the edited line counts as sent, so
-    // the next new line is highlighted.
+    // A line in units: two decimals. On a fresh table nothing was sent: the edited line
+    // and the next one are both plain.
     w->carregarMesa(3, QStringLiteral("Salão 3"), GERENTE, QString());
     w->adicionarArtigo(artigo(1));
     r.depois(teclar(QStringLiteral("3")));
@@ -124,27 +127,110 @@ void TstComandaLinhas::alterarQuantidade()
     QCOMPARE(r.vistos.last().display, QStringLiteral("1,00"));
     QCOMPARE(jsonGuardado(3), QStringLiteral("CAFx3"));
     w->adicionarArtigo(artigo(3));
-    QCOMPARE(linhasVisiveis(), (QStringList{QStringLiteral("3 Café"), QStringLiteral("1 Bife N")}));
+    QCOMPARE(linhasVisiveis(), (QStringList{QStringLiteral("3 Café"), QStringLiteral("1 Bife")}));
+    QVERIFY(w->quantidadesMostradasEnviadas().isEmpty());
 }
 
 void TstComandaLinhas::alterarQuantidadeComOutraLinha()
 {
     Respostas r;
-    // Bife: 2 sent on the first line; a second line of Bife with a comment arrives new.
-    QVERIFY(abrirNoEcraComConta(
-        QStringLiteral("[{\"artigo_id\":3,\"codigo\":\"BIF\",\"designacao\":\"Bife\",\"preco_unit\":12.5,\"quantidade\":2},"
-                       "{\"artigo_id\":3,\"codigo\":\"BIF\",\"designacao\":\"Bife\",\"preco_unit\":12.5,\"quantidade\":1,"
-                       "\"comentarios\":[\"Sem sal\"]}]"),
-        37.5));
+    // Bife: 2 on the first line and 1 with a comment on the second, all sent: one row of 3.
+    const QString conta = QStringLiteral(
+        "[{\"artigo_id\":3,\"codigo\":\"BIF\",\"designacao\":\"Bife\",\"preco_unit\":12.5,\"quantidade\":2},"
+        "{\"artigo_id\":3,\"codigo\":\"BIF\",\"designacao\":\"Bife\",\"preco_unit\":12.5,\"quantidade\":1,"
+        "\"comentarios\":[\"Sem sal\"]}]");
+    QVERIFY(abrirNoEcraComConta(conta, 37.5));
     QCOMPARE(linhasVisiveis(), QStringList{QStringLiteral("3 Bife")});
 
-    // Raising the first line to 3 leaves the sent 3 as they were: the extra unit of the
-    // second line now shows as new.
-    r.depois(teclar(QStringLiteral("3")));
+    // The row stands for all 3 sent: the keypad opens on 3. One more is new, on a line of
+    // its own after the commented one, so the kitchen gets it without the comment.
+    r.depois(teclar(QStringLiteral("4")));
     QTest::mouseClick(labelDaRow(0, "quantidadeLinha"), Qt::LeftButton);
+    QCOMPARE(r.vistos.last().display, QStringLiteral("3,00"));
     QCOMPARE(w->quantidadesMostradasEnviadas().value(3), 3.0);
-    QCOMPARE(jsonGuardado(MESA), QStringLiteral("BIFx3; BIFx1 [Sem sal]"));
-    QCOMPARE(linhasVisiveis(), (QStringList{QStringLiteral("3 Bife"), QStringLiteral("1 Bife N {💬 Sem sal}")}));
+    QCOMPARE(jsonGuardado(MESA), QStringLiteral("BIFx2; BIFx1 [Sem sal]; BIFx1"));
+    QCOMPARE(linhasVisiveis(), (QStringList{QStringLiteral("3 Bife"), QStringLiteral("1 Bife N")}));
+
+    // Fewer of the sent ones come off the article's last sent line first: the commented
+    // unit goes, the first line stays.
+    QVERIFY(bd->sql(QStringLiteral("DELETE FROM contas_abertas")));
+    QVERIFY(abrirNoEcraComConta(conta, 37.5));
+    r.depois(teclar(QStringLiteral("2")));
+    QTest::mouseClick(labelDaRow(0, "quantidadeLinha"), Qt::LeftButton);
+    QCOMPARE(r.vistos.last().display, QStringLiteral("3,00"));
+    QCOMPARE(jsonGuardado(MESA), QStringLiteral("BIFx2"));
+    QCOMPARE(linhasVisiveis(), QStringList{QStringLiteral("2 Bife")});
+}
+
+// A half portion on a new table, then the same article touched again: the bill shows one
+// plain row of what the line holds (nothing was sent), and its keypad edits all of it.
+// Then a table whose bill goes to the kitchen (a section shown on screen): fractional
+// quantities sent, added again and sent again, each row showing and editing its own part.
+void TstComandaLinhas::meiaDoseEnviadaEAcrescentada()
+{
+    Respostas r;
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->carregarMesa(3, QStringLiteral("Salão 3"), GERENTE, QString());
+    w->adicionarArtigo(artigo(3));
+    r.depois(teclar(QStringLiteral("0,5")));
+    QTest::mouseClick(labelDaRow(0, "quantidadeLinha"), Qt::LeftButton);
+    QCOMPARE(linhasVisiveis(), QStringList{QStringLiteral("0,5 Bife")});
+    QCOMPARE(labelDaRow(0, "valorLinha")->text(), QStringLiteral("6.25 €"));
+    w->adicionarArtigo(artigo(3));
+    QCOMPARE(linhasVisiveis(), QStringList{QStringLiteral("1,5 Bife")});
+    QCOMPARE(labelDaRow(0, "valorLinha")->text(), QStringLiteral("18.75 €"));
+    QCOMPARE(textoLabel("labelTotal"), QStringLiteral("€18.75"));
+    QCOMPARE(jsonGuardado(3), QStringLiteral("BIFx1.5"));
+    r.depois(teclar(QStringLiteral("0,5")));
+    QTest::mouseClick(labelDaRow(0, "quantidadeLinha"), Qt::LeftButton);
+    QCOMPARE(r.vistos.last().display, QStringLiteral("1,50"));
+    QCOMPARE(linhasVisiveis(), QStringList{QStringLiteral("0,5 Bife")});
+    QCOMPARE(jsonGuardado(3), QStringLiteral("BIFx0.5"));
+
+    // Bife goes to a kitchen shown on screen; the production dialog is accepted each time.
+    QVERIFY(bd->sql(QStringLiteral("INSERT INTO seccoes (id, nome, impressora_id, ativo) VALUES (9, 'Cozinha', NULL, 1)")));
+    QVERIFY(bd->sql(QStringLiteral("UPDATE artigos SET seccao_id = 9 WHERE id = 3")));
+    emit bd->db()->catalogoAlterado();
+    const auto enviarAoSair = [&] {
+        r.depois([](QDialog *d) { return d->metaObject()->className() == QByteArray("ComandaProducaoDialog")
+                                              ? int(QDialog::Accepted) : int(QDialog::Rejected); });
+        botao("botaoVoltar")->click();
+        w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
+    };
+    w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
+    w->adicionarArtigo(artigo(3));
+    r.depois(teclar(QStringLiteral("0,5")));
+    QTest::mouseClick(labelDaRow(0, "quantidadeLinha"), Qt::LeftButton);
+    enviarAoSair();
+    QCOMPARE(bd->db()->comandaEnviadaLer(MESA).value(3), 0.5);
+    QCOMPARE(linhasVisiveis(), QStringList{QStringLiteral("0,5 Bife")});
+
+    // Touched again: the sent half and the new unit, each on its own row; the new row's
+    // keypad opens on the new unit alone.
+    w->adicionarArtigo(artigo(3));
+    QCOMPARE(linhasVisiveis(), (QStringList{QStringLiteral("0,5 Bife"), QStringLiteral("1 Bife N")}));
+    QCOMPARE(w->linhaPorRow(), (QList<int>{0, 0}));
+    r.depois(teclar(QStringLiteral("1,5")));
+    QTest::mouseClick(labelDaRow(1, "quantidadeLinha"), Qt::LeftButton);
+    QCOMPARE(r.vistos.last().display, QStringLiteral("1,00"));
+    QCOMPARE(linhasVisiveis(), (QStringList{QStringLiteral("0,5 Bife"), QStringLiteral("1,5 Bife N")}));
+    QCOMPARE(labelDaRow(1, "valorLinha")->text(), QStringLiteral("18.75 €"));
+    QCOMPARE(jsonGuardado(MESA), QStringLiteral("BIFx2"));
+    // The sent row opens on the sent half.
+    QTest::mouseClick(labelDaRow(0, "quantidadeLinha"), Qt::LeftButton);
+    QCOMPARE(r.vistos.last().display, QStringLiteral("0,50"));
+    QCOMPARE(jsonGuardado(MESA), QStringLiteral("BIFx2"));
+
+    // Opened again without going through the kitchen (left for management): the new part
+    // is still new.
+    w->carregarMesa(MESA, QStringLiteral("Salão 1"), GERENTE, QString());
+    QCOMPARE(linhasVisiveis(), (QStringList{QStringLiteral("0,5 Bife"), QStringLiteral("1,5 Bife N")}));
+
+    // Sent: the kitchen holds 2, and the table opens on one plain row of 2.
+    enviarAoSair();
+    QCOMPARE(bd->db()->comandaEnviadaLer(MESA).value(3), 2.0);
+    QCOMPARE(linhasVisiveis(), QStringList{QStringLiteral("2 Bife")});
 }
 
 void TstComandaLinhas::alterarPreco()

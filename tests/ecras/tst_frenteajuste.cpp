@@ -25,10 +25,12 @@
 #include "support/paineis.h"
 #include "support/textoscortados.h"
 #include "support/vendasteste.h"
+#include "sync/websyncclient.h"
 #include "ui/front/alfanumericokeypaddialog.h"
 #include "ui/front/mainwindow.h"
 #include "ui/front/numerickeypaddialog.h"
 #include "ui/front/textonumericodialog.h"
+#include "ui/management/gestaowidget.h"
 
 #include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
@@ -249,6 +251,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void janelaCobreOEcra();
+    void textoLongoNoCabecalho_data();
+    void textoLongoNoCabecalho();
     void quantidadesInteirasNaConta_data();
     void quantidadesInteirasNaConta();
     void textoInteiroEmCadaLingua_data();
@@ -318,6 +322,44 @@ void TstFrenteAjuste::janelaCobreOEcra()
     // keeps its normal geometry: that too covers the screen.
     QCOMPARE(janela.normalGeometry(), ecra->geometry());
     guardarAjuste(&janela, QStringLiteral("ecra_inteiro"));
+}
+
+void TstFrenteAjuste::textoLongoNoCabecalho_data()
+{
+    QTest::addColumn<QString>("lingua");
+    for (const QString &l : linguasEcra())
+        QTest::newRow(qPrintable(l)) << l;
+}
+
+// A store's long name and a server's long error in the header, at 1024x768: the window
+// keeps its screen on every page a waiter goes through; each text ends in "…" and reads
+// whole in its tooltip.
+void TstFrenteAjuste::textoLongoNoCabecalho()
+{
+    QFETCH(QString, lingua);
+    Frente f(lingua, true, QSize(1024, 768));
+    const QString nome = QStringLiteral("Restaurante Marisqueira e Churrasqueira do Largo da Feira de São Mamede");
+    const QString erro = QStringLiteral("Sem resposta do servidor em https://central.exemplo.pt/api/sync/ping.php "
+                                        "ao fim de 15 s (Connection timed out); a próxima tentativa segue o intervalo.");
+    auto *gestao = f.janela->findChild<GestaoWidget *>();
+    auto *cliente = f.janela->findChild<WebSyncClient *>();
+    QVERIFY(gestao && cliente);
+    Q_EMIT gestao->nomeLojaAtualizado(nome);
+    Q_EMIT cliente->sincronizacaoConcluida(false, erro);
+    auto *labelNome = f.procurar<QLabel *>(QStringLiteral("labelNomeLoja"));
+    auto *labelSync = f.procurar<QLabel *>(QStringLiteral("labelSyncEstado"));
+    QCOMPARE(labelNome->toolTip(), nome);
+    QCOMPARE(labelSync->toolTip(), erro);
+    for (const QString &estado : Frente::estados()) {
+        if (estado != Frente::estados().first())
+            f.avancarPara(estado);
+        QApplication::processEvents();
+        QCOMPARE(f.janela->geometry().size(), QSize(1024, 768));
+        const QStringList fora = foraDoEcra(f.janela.get());
+        QVERIFY2(fora.isEmpty(), qPrintable(estado + QStringLiteral(": ") + fora.join(QStringLiteral("; "))));
+        QVERIFY(labelSync->width() < labelSync->sizeHint().width());
+        guardarAjuste(f.janela.get(), QStringLiteral("cabecalho_longo_%1_%2").arg(lingua, estado));
+    }
 }
 
 void TstFrenteAjuste::quantidadesInteirasNaConta_data()

@@ -10,11 +10,13 @@
 #include "support/manutencaoteste.h"
 #include "support/roteiromodal.h"
 #include "support/servidorsyncfalso.h"
+#include "ui/front/esperaservidor.h"
 #include "ui/management/gestaowidget.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -112,6 +114,7 @@ private Q_SLOTS:
     void importarModuloFiscal_data();
     void importarModuloFiscal();
     void trocaParaLojaVaziaMantemDados();
+    void esperaPeloServidorMostraSe();
     void trocaMantendoDadosEnviaTudo_data();
     void trocaMantendoDadosEnviaTudo();
     void limpezaComAlteracaoDuranteAPergunta_data();
@@ -310,6 +313,40 @@ void TstGestaoSyncLoja::trocaParaLojaVaziaMantemDados()
     QVERIFY(nova.pedidos(ServidorSyncFalso::PUSH).value(0).corpo.contains("velho-1"));
     // The old store heard nothing.
     QCOMPARE(c.ligado.servidor.pedidos().size(), 0);
+}
+
+// The import to an empty store asks the new server whether the store is empty, asks again
+// with the shared client and sends it the profile, then syncs. A ping held past a moment
+// (the first and the sync run's) shows the console's wait while it lasts, saying what it
+// waits for; the second ping and the profile, answered at once, show nothing; no wait is
+// left behind.
+void TstGestaoSyncLoja::esperaPeloServidorMostraSe()
+{
+    Consola c;
+    ServidorSyncFalso nova;
+    QVERIFY(nova.iniciar());
+    QStringList vistos;
+    int pings = 0;
+    nova.aoReceber(QString(), [&](const PedidoSync &p) {
+        const bool ping = p.caminho == ServidorSyncFalso::PING;
+        if (ping && pings++ != 1)
+            QTest::qWait(EsperaServidor::MOMENTO_MS + 300);
+        auto *aviso = c.w.findChild<QProgressDialog *>(QStringLiteral("esperaServidor"));
+        const bool mostrado = aviso && aviso->isVisible() && aviso->labelText() == tx("comum.a_aguardar_servidor");
+        vistos << QStringLiteral("%1 %2").arg(p.caminho.section(QLatin1Char('/'), -1),
+                                              mostrado ? QStringLiteral("espera") : QStringLiteral("nada"));
+    });
+    const QByteArray json = QStringLiteral(R"({"sync_servidor_url":"%1","sync_api_key":"chave-9","sync_loja_id":9})")
+                                .arg(nova.url())
+                                .toUtf8();
+    RoteiroModal roteiro({ RoteiroModal::escolherFicheiro(c.gravarJson(json)), responder(true), RoteiroModal::ok(),
+        RoteiroModal::ok() });
+    c.importar();
+    QCOMPARE(roteiro.inesperados, 0);
+    QCOMPARE(c.config("sync_loja_id"), QStringLiteral("9"));
+    QCOMPARE(vistos.mid(0, 4),
+        QStringList({ "ping.php espera", "ping.php nada", "enviar_perfil_loja.php nada", "ping.php espera" }));
+    QVERIFY(!c.w.findChild<QProgressDialog *>(QStringLiteral("esperaServidor")));
 }
 
 void TstGestaoSyncLoja::trocaMantendoDadosEnviaTudo_data()

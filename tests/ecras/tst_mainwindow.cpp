@@ -13,7 +13,9 @@
 #include "support/paginaslidas.h"
 #include "support/paineis.h"
 #include "support/registolog.h"
+#include "support/roteiromodal.h"
 #include "support/servidorsyncfalso.h"
+#include "support/textoteste.h"
 #include "app/trabalhoexclusivo.h"
 #include "sync/websyncclient.h"
 #include "ui/front/comandawidget.h"
@@ -139,6 +141,7 @@ private Q_SLOTS:
     void iconeDoWindowsTemAsMesmasImagens();
     void loginMostraMesasESairVoltaAoLogin();
     void perguntaAoSairNoLogin();
+    void reposicaoFechaSemPerguntar();
     void vendaBalcaoNuncaPerdida();
     void relogioAtrasadoAvisaNoLoginENaComanda();
     void caixaDeOutroDiaAvisaEAbreCaixa();
@@ -291,6 +294,37 @@ void TstMainWindow::perguntaAoSairNoLogin()
 
 // The counter sale's lines live only on the order page: none of the three ways out drops
 // them without the operator's say.
+// A restored backup ends the program as its one message says: the window does not ask
+// whether to leave, and the event loop the program runs in ends with code 0.
+void TstMainWindow::reposicaoFechaSemPerguntar()
+{
+    BdTeste t;
+    QString copia;
+    QString erro;
+    QVERIFY2(t.db()->fazerBackupManual(QStringLiteral("antes"), &copia, &erro), qPrintable(erro));
+    MainWindow janela(t.db());
+    janela.show();
+    auto *gestao = janela.findChild<GestaoWidget *>();
+    QVERIFY(gestao);
+    gestao->definirOperador(1);
+    auto *repor = gestao->findChild<QPushButton *>(QStringLiteral("botaoReporBackup"));
+    QVERIFY(repor && repor->isEnabled());
+
+    RoteiroModal roteiro({ responder(true), RoteiroModal::escolherFicheiro(copia), responder(true), RoteiroModal::ok() });
+    QTimer::singleShot(0, repor, &QPushButton::click);
+    // A question to leave, answered "Não", would keep the loop running: it is ended after
+    // ten seconds with another code.
+    QTimer limite;
+    limite.setSingleShot(true);
+    connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    limite.start(10000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(roteiro.esgotado());
+    QCOMPARE(roteiro.inesperados, 0);
+    QCOMPARE(roteiro.mensagens.last(), caixa(tx("gestao.config_util_repor"), tx("gestao.config_util_repor_ok")));
+    QVERIFY(t.db()->configBool(QStringLiteral("sync_bloqueado")));
+}
+
 void TstMainWindow::vendaBalcaoNuncaPerdida()
 {
     BdTeste t;

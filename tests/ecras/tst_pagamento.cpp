@@ -393,8 +393,12 @@ void TstPagamento::resumoDoPedido()
     QVERIFY2(html.contains(QStringLiteral("1,5&times;&nbsp; Bife &lt;grande&gt; &amp; batata</td>")), qPrintable(html));
     QVERIFY(html.contains(QStringLiteral(">€15,00</td>")));
     QVERIFY(html.contains(QStringLiteral("2&times;&nbsp; Cerveja</td>")));
-    QVERIFY2(html.contains(QStringLiteral(">3,5 artigo(s)</td>")), qPrintable(html));
-    QVERIFY(html.contains(QStringLiteral(">TOTAL: €18,00</td></tr></table>")));
+    QVERIFY(html.endsWith(QStringLiteral(">€3,00</td></tr></table>")));
+    // The count and the total close the summary below its lines, out of their scrolling.
+    const QString fecho = w<QLabel *>(QStringLiteral("lblResumoTotal"))->text();
+    QVERIFY2(fecho.contains(QStringLiteral(">3,5 artigo(s)</td>")), qPrintable(fecho));
+    QVERIFY(fecho.contains(QStringLiteral(">TOTAL: €18,00</td></tr></table>")));
+    QVERIFY(!html.contains(QStringLiteral("TOTAL")));
     QCOMPARE(w<QLabel *>(QStringLiteral("lblTotal"))->text(), euro("18,00"));
     QCOMPARE(campo()->text(), QStringLiteral("18,00"));
 }
@@ -435,7 +439,7 @@ void TstPagamento::idiomaELayoutRapidos()
     QCOMPARE(w<QPushButton *>(QStringLiteral("btnLimpar"))->y(), y);
 
     // English after a login: the fixed texts and the summary of the bill shown change at once.
-    const QString resumoAntes = w<QLabel *>(QStringLiteral("lblResumo"))->text();
+    const QString resumoAntes = w<QLabel *>(QStringLiteral("lblResumoTotal"))->text();
     QVERIFY(I18n::definirIdiomaGlobal(t.db(), QStringLiteral("en")));
     clicar(QStringLiteral("btnMetodo_mb"));
     pagina->aplicarIdioma();
@@ -452,7 +456,7 @@ void TstPagamento::idiomaELayoutRapidos()
     QString resumoIngles = resumoAntes;
     resumoIngles.replace(QStringLiteral(">2 artigo(s)<"), QStringLiteral(">2 item(s)<"));
     QVERIFY(resumoIngles != resumoAntes);
-    QCOMPARE(w<QLabel *>(QStringLiteral("lblResumo"))->text(), resumoIngles);
+    QCOMPARE(w<QLabel *>(QStringLiteral("lblResumoTotal"))->text(), resumoIngles);
     QVERIFY(I18n::definirIdiomaGlobal(t.db(), QStringLiteral("pt")));
 
     // Metical: two rows of five, then the clear key alone; the caption without a space.

@@ -1,8 +1,10 @@
-// A waiter's shift on screens of 1024x768, 1366x768 and 1920x1080, in Portuguese and Dutch:
+// A waiter's shift on screens of 1024x768, 1366x768 and 1920x1080, in Portuguese and Dutch
+// (and English for a bill of 15 lines):
 // bills of 1 to 60 lines go from the order page to the payment page, take a first part of
 // a split payment, are left, and the table is opened again. Along the whole way the window
 // keeps its screen's size and every named button of the page shown stays whole inside it;
-// the payment page's summary scrolls in its own room; the bill shows the line just added
+// the payment page's summary scrolls in its own room under its count and total, which stay
+// in view; the bill shows the line just added
 // and cuts a long article name before its price.
 
 #include "app/appfiscal.h"
@@ -27,6 +29,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -116,6 +119,34 @@ QStringList botoesCortados(QWidget *janela)
     return cortados;
 }
 
+// A finger dragged over `w` from `de` to `para`, as a touch screen reports it: the left
+// button pressed, moved in steps and released.
+void arrastar(QWidget *w, const QPoint &de, const QPoint &para)
+{
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, de);
+    const int passos = 12;
+    for (int i = 1; i <= passos; ++i)
+        QTest::mouseMove(w, de + (para - de) * i / passos, 15);
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, para, 15);
+}
+
+// The scroll areas shown in `janela` that a finger does not scroll: every one that can
+// scroll at all must.
+QStringList semRolagemToque(QWidget *janela)
+{
+    QStringList faltam;
+    const auto areas = janela->findChildren<QAbstractScrollArea *>();
+    for (QAbstractScrollArea *a : areas) {
+        if (!a->isVisible()
+            || (a->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                && a->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff))
+            continue;
+        if (QScroller::grabbedGesture(a->viewport()) == Qt::GestureType(0))
+            faltam << QString::fromLatin1(a->metaObject()->className()) + QLatin1Char(' ') + a->objectName();
+    }
+    return faltam;
+}
+
 } // namespace
 
 class TstTurno : public QObject
@@ -132,6 +163,7 @@ private Q_SLOTS:
     void contaMostraALinhaAlterada();
     void nomeLongoCortadoAntesDoPreco_data();
     void nomeLongoCortadoAntesDoPreco();
+    void dedoArrastaEToqueCarrega();
 
 private:
     QStackedWidget *paginas() { return janela->findChild<QStackedWidget *>(QStringLiteral("paginas")); }
@@ -271,9 +303,11 @@ void TstTurno::contasLongasNaoAlargamAJanela_data()
     QTest::addColumn<int>("linhas");
     // The screen changes least often: one move of the window per size.
     for (const QSize &e : tamanhosEcra())
-        for (const QString &l : {QStringLiteral("pt"), QStringLiteral("nl")})
+        for (const QString &l : {QStringLiteral("pt"), QStringLiteral("en"), QStringLiteral("nl")})
             for (int n : {1, 15, 20, 60})
-                QTest::newRow(qPrintable(QStringLiteral("%1/%2/%3").arg(nomeTamanho(e), l).arg(n))) << e << l << n;
+                // English once, on the bill that first outgrows the summary's room.
+                if (l != QLatin1String("en") || n == 15)
+                    QTest::newRow(qPrintable(QStringLiteral("%1/%2/%3").arg(nomeTamanho(e), l).arg(n))) << e << l << n;
 }
 
 void TstTurno::contasLongasNaoAlargamAJanela()
@@ -301,6 +335,15 @@ void TstTurno::contasLongasNaoAlargamAJanela()
     QVERIFY(janela->rect().contains(areaResumo));
     if (linhas == 60)
         QTRY_VERIFY(resumo->verticalScrollBar()->maximum() > 0);
+    // The count of articles and the total stay whole in view below the lines, however
+    // many lines scroll above them.
+    auto *fecho = janela->findChild<QLabel *>(QStringLiteral("lblResumoTotal"));
+    QVERIFY(fecho && fecho->isVisible());
+    QCOMPARE(fecho->visibleRegion().boundingRect(), fecho->rect());
+    QVERIFY(fecho->height() >= fecho->sizeHint().height());
+    const QRect areaFecho(fecho->mapTo(janela.get(), QPoint(0, 0)), fecho->size());
+    QVERIFY(janela->rect().contains(areaFecho));
+    QVERIFY(areaFecho.top() >= areaResumo.bottom());
 
     // A first part of a split payment: the part list joins the panel.
     auto *campo = procurarWidget<QLineEdit *>(janela.get(), QStringLiteral("campoRecebido"));
@@ -382,6 +425,82 @@ void TstTurno::nomeLongoCortadoAntesDoPreco()
     QVERIFY(preco->width() >= preco->sizeHint().width());
     guardarAjuste(janela.get(), QStringLiteral("turno_nome_longo_") + nomeTamanho(ecra));
     clicar(QStringLiteral("botaoVoltar"));
+}
+
+// A finger reaches the program as the left button. Dragging the bill, the catalogue's
+// grid and the payment summary scrolls them without pressing what the finger started on;
+// a tap that does not travel still opens a row's keypad or adds an article. Every scroll
+// area on the pages walked takes the finger alike.
+void TstTurno::dedoArrastaEToqueCarrega()
+{
+    colocarNoEcra(QSize(1024, 768));
+    guardarConta(40);
+    abrirMesa();
+    QVERIFY2(semRolagemToque(janela.get()).isEmpty(), qPrintable(semRolagemToque(janela.get()).join(QStringLiteral(", "))));
+    auto *lista = janela->findChild<QListWidget *>(QStringLiteral("listaComanda"));
+    QScrollBar *barra = lista->verticalScrollBar();
+    QTRY_VERIFY(barra->maximum() > 0);
+    barra->setValue(0);
+    const QRect vp = lista->viewport()->rect();
+    arrastar(lista->viewport(), QPoint(vp.center().x(), vp.bottom() - 20), QPoint(vp.center().x(), vp.top() + 20));
+    QTRY_VERIFY(barra->value() > 100);
+    QTRY_VERIFY(!QScroller::scroller(lista->viewport())->state());
+
+    // A tap on a row's quantity, in view after the drag, opens that row's keypad.
+    QStringList abertos;
+    definirRespostaModal([&abertos](QDialog *d) {
+        abertos << d->objectName();
+        return int(QDialog::Rejected);
+    });
+    QLabel *quantidade = nullptr;
+    for (QLabel *l : janela->findChildren<QLabel *>(QStringLiteral("quantidadeLinha"))) {
+        const QRect r(l->mapTo(lista->viewport(), QPoint(0, 0)), l->size());
+        if (!quantidade && l->isVisible() && vp.contains(r))
+            quantidade = l;
+    }
+    QVERIFY(quantidade);
+    QTest::mouseClick(quantidade, Qt::LeftButton);
+    QTRY_COMPARE(abertos, QStringList{QStringLiteral("tecladoQuantidade")});
+
+    // The catalogue's 60 articles scroll under the finger without one being added; a tap
+    // adds one.
+    clicar(QStringLiteral("tileFamilia"));
+    const auto tiles = janela->findChildren<QAbstractButton *>(QStringLiteral("tileArtigo"));
+    QVERIFY(!tiles.isEmpty());
+    QAbstractScrollArea *grelha = nullptr;
+    for (QWidget *p = tiles.first()->parentWidget(); p && !grelha; p = p->parentWidget())
+        grelha = qobject_cast<QAbstractScrollArea *>(p);
+    QVERIFY(grelha);
+    QTRY_VERIFY(grelha->verticalScrollBar()->maximum() > 0);
+    const int linhas = lista->count();
+    const QRect vg = grelha->viewport()->rect();
+    arrastar(grelha->viewport(), QPoint(vg.center().x(), vg.bottom() - 20), QPoint(vg.center().x(), vg.top() + 20));
+    QTRY_VERIFY(grelha->verticalScrollBar()->value() > 100);
+    QTRY_VERIFY(!QScroller::scroller(grelha->viewport())->state());
+    QCOMPARE(lista->count(), linhas);
+    QAbstractButton *tile = nullptr;
+    for (QAbstractButton *b : tiles) {
+        const QRect r(b->mapTo(grelha->viewport(), QPoint(0, 0)), b->size());
+        if (!tile && b->isVisible() && vg.contains(r))
+            tile = b;
+    }
+    QVERIFY(tile);
+    QTest::mouseClick(tile, Qt::LeftButton);
+    // Its line counts as sent whole, so the unit added shows as a new row.
+    QTRY_COMPARE(lista->count(), linhas + 1);
+    QVERIFY2(semRolagemToque(janela.get()).isEmpty(), qPrintable(semRolagemToque(janela.get()).join(QStringLiteral(", "))));
+
+    // The payment summary of the long bill.
+    definirRespostaModal({});
+    clicar(QStringLiteral("botaoPagar"));
+    QCOMPARE(paginas()->currentIndex(), int(MainWindow::PaginaPagamento));
+    auto *resumo = janela->findChild<QScrollArea *>(QStringLiteral("rolagemResumo"));
+    QTRY_VERIFY(resumo->verticalScrollBar()->maximum() > 0);
+    const QRect vr = resumo->viewport()->rect();
+    arrastar(resumo->viewport(), QPoint(vr.center().x(), vr.bottom() - 20), QPoint(vr.center().x(), vr.top() + 20));
+    QTRY_VERIFY(resumo->verticalScrollBar()->value() > 100);
+    QVERIFY2(semRolagemToque(janela.get()).isEmpty(), qPrintable(semRolagemToque(janela.get()).join(QStringLiteral(", "))));
+    guardarAjuste(janela.get(), QStringLiteral("turno_dedo_resumo"));
 }
 
 POS_TEST_MAIN_ECRAS(TstTurno)

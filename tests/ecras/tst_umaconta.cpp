@@ -224,7 +224,7 @@ void TstUmaConta::contaPagaComoMostrada()
              QStringLiteral("€") + ecra(total));
     auto *campo = procurarWidget<QLineEdit *>(&pagamento, QStringLiteral("campoRecebido"));
     QCOMPARE(campo->text(), ecra(total));
-    const QString resumo = procurarWidget<QLabel *>(&pagamento, QStringLiteral("lblResumo"))->text();
+    const QString resumo = procurarWidget<QLabel *>(&pagamento, QStringLiteral("lblResumoTotal"))->text();
     QVERIFY2(resumo.contains(QStringLiteral(">%1 artigo(s)<").arg(artigos)), qPrintable(resumo));
     QVERIFY2(resumo.contains(QStringLiteral("TOTAL: €") + ecra(total)), qPrintable(resumo));
 

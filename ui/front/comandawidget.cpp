@@ -12,6 +12,8 @@
 #include "printing/receiptdialog.h"
 #include "sales/fiscalmanager.h"
 #include "ui/front/numerickeypaddialog.h"
+#include "ui/front/rolagemvertical.h"
+#include "ui/front/textoelidido.h"
 #include "ui/front/textoporchave.h"
 #include "ui/tema.h"
 
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -31,6 +34,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <functional>
 
 namespace cor = tema::cor;
@@ -46,7 +50,17 @@ QString t(const char *chave)
     return I18n::t(QString::fromLatin1(chave));
 }
 
-// Makes a label clickable: the action runs when the mouse button is released on it.
+// A quantity worked out from others (a sent part plus a new one) keeps the keypad's
+// decimals, not the binary remainder of the sum.
+double arredondarCasas(double valor, int casas)
+{
+    const double escala = std::pow(10.0, casas);
+    return std::round(valor * escala) / escala;
+}
+
+// Makes a label clickable: the action runs when the mouse button is released on it. A
+// release elsewhere (the finger slid off, or a drag that scrolls the bill took it over)
+// is no click, as on a button.
 class LabelClicavel : public QObject
 {
 public:
@@ -62,7 +76,9 @@ public:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
         if (evento->type() == QEvent::MouseButtonRelease) {
-            if (acao)
+            auto *label = static_cast<QWidget *>(objeto);
+            const QPoint ponto = static_cast<QMouseEvent *>(evento)->position().toPoint();
+            if (acao && label->rect().contains(ponto))
                 acao();
             return true;
         }
@@ -75,7 +91,8 @@ private:
 
 // One row of the order list. Its background is painted here rather than by a style
 // sheet: rows that carry no style sheet of their own are built and polished many times
-// faster. It knows the line it edits, which moves when a line before it is removed.
+// faster. It knows the line it edits, which moves when a line before it is removed, and
+// whether it shows the sent part of that line's article or the new part of the line.
 class LinhaComanda : public QWidget
 {
 public:
@@ -87,7 +104,12 @@ public:
     }
 
     int indice() const { return linha; }
-    void definirIndice(int indice) { linha = indice; }
+    bool parteEnviada() const { return enviada; }
+    void definirIndice(int indice, bool parteEnviada)
+    {
+        linha = indice;
+        enviada = parteEnviada;
+    }
     void definirDestaque(bool sim)
     {
         if (destacar == sim)
@@ -119,6 +141,7 @@ protected:
 private:
     bool destacar = false;
     int linha = 0;
+    bool enviada = false;
 };
 
 // The name and weight of a row's designation: a new line's stands out.
@@ -131,31 +154,6 @@ int pesoDesignacao(bool destacar)
 {
     return destacar ? 600 : QFont::Normal;
 }
-
-// A row's article name: a name longer than its room ends in "…" before the unit price
-// rather than running under it. It asks for no more width than the ellipsis, so the row
-// keeps to the list's width whatever the name.
-class NomeElidido : public QLabel
-{
-public:
-    using QLabel::QLabel;
-
-    QSize minimumSizeHint() const override
-    {
-        QSize s = QLabel::minimumSizeHint();
-        s.setWidth(fontMetrics().horizontalAdvance(QStringLiteral("…")));
-        return s;
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        const QRect r = contentsRect();
-        style()->drawItemText(&p, r, int(alignment()), palette(), isEnabled(),
-            fontMetrics().elidedText(text(), Qt::ElideRight, r.width()), foregroundRole());
-    }
-};
 
 // Makes `l` a label of an order row. Its colour comes from the order list's style sheet,
 // which styles every row once; the font is set here too so that the row's size hint, taken
@@ -178,6 +176,8 @@ ComandaWidget::ComandaWidget(DatabaseManager *db, QWidget *parent)
     : QWidget(parent)
     , db(db)
 {
+    // Every list, grid and page of the program scrolls under a finger.
+    rolagemToqueEmTodas();
     construirUi();
     // The catalogue and the routes are read again at the next table after a change.
     if (db)
@@ -225,16 +225,12 @@ void ComandaWidget::carregarMesa(int mesa_id, const QString &mesa_nome, int oper
         conta_id = -1;
     }
 
-    // Everything found in the stored bill counts as already sent.
-    qtdEnviadaPorArtigo.clear();
-    for (const ItemComanda &item : std::as_const(itens))
-        qtdEnviadaPorArtigo[item.artigo_id] += item.quantidade;
-
     const QString aviso = db ? db->avisoRelogioAtrasado() : QString();
     avisoRelogio->setText(aviso);
     avisoRelogio->setVisible(!aviso.isEmpty());
 
     carregarCatalogo();
+    carregarQuantidadesEnviadas();
     atualizarComanda(true);
 }
 
@@ -251,6 +247,27 @@ void ComandaWidget::aplicarIdioma()
         reconstruirPaginaFamilias();
     }
     desenharLinhas(true);
+}
+
+void ComandaWidget::carregarQuantidadesEnviadas()
+{
+    // What counts as sent is what the production sections were given: the table's stored
+    // sent state for an article that goes to a section. A table left without sending (to
+    // management, by a logout) shows its new lines as new when it is opened again. An
+    // article that goes to no section waits for nothing and counts as sent whole, as does
+    // the whole bill when the stored state cannot be read.
+    qtdEnviadaPorArtigo.clear();
+    bool lido = false;
+    const QMap<int, double> guardado =
+        (db && mesa_id > 0) ? db->comandaEnviadaLer(mesa_id, &lido) : QMap<int, double>();
+    for (const ItemComanda &item : std::as_const(itens)) {
+        if (lido && rotas.contains(item.artigo_id))
+            continue;
+        qtdEnviadaPorArtigo[item.artigo_id] += item.quantidade;
+    }
+    for (auto it = guardado.cbegin(); it != guardado.cend(); ++it)
+        if (it.value() > QTD_MINIMA && rotas.contains(it.key()))
+            qtdEnviadaPorArtigo[it.key()] = it.value();
 }
 
 // ---- Adding an article --------------------------------------------------------------
@@ -363,7 +380,7 @@ QList<ComandaWidget::LinhaDesenhada> ComandaWidget::desenhoDaComanda() const
         const ItemComanda &primeira = itens.at(g.primeira);
         const bool inteira = primeira.quantidade - enviadas.at(g.primeira) <= QTD_MINIMA;
         linhas.append({g.primeira, primeira, g.total, false, g.n == 1 && inteira,
-                       arredondarCentimos(g.bruto)});
+                       arredondarCentimos(g.bruto), true});
     }
 
     // New part of each line.
@@ -371,7 +388,7 @@ QList<ComandaWidget::LinhaDesenhada> ComandaWidget::desenhoDaComanda() const
         const double pendente = itens.at(i).quantidade - enviadas.at(i);
         if (pendente > QTD_MINIMA)
             linhas.append({i, itens.at(i), pendente, !nadaEnviado, true,
-                           arredondarCentimos(itens.at(i).preco_unit * pendente)});
+                           arredondarCentimos(itens.at(i).preco_unit * pendente), false});
     }
     return linhas;
 }
@@ -417,7 +434,8 @@ void ComandaWidget::desenharLinhas(bool tudo)
 
     // Every row edits the line it stands for now (a removed line moves the ones after it).
     for (int row = 0; row < nDepois; ++row)
-        static_cast<LinhaComanda *>(listaComanda->itemWidget(listaComanda->item(row)))->definirIndice(novas.at(row).indice);
+        static_cast<LinhaComanda *>(listaComanda->itemWidget(listaComanda->item(row)))
+            ->definirIndice(novas.at(row).indice, novas.at(row).parteEnviada);
     linhasDesenhadas = novas;
     // As after a whole redraw, no row stays chosen once the bill has changed.
     listaComanda->clearSelection();
@@ -475,7 +493,7 @@ void ComandaWidget::criarLinha(int row, const LinhaDesenhada &desenho)
     // A new line is told apart by its designation's name (the list's style sheet colours
     // it) and weight; preencherLinha changes both when the row is reused.
     linha->designacao =
-        labelLinha(new NomeElidido(linha), nomeDesignacao(desenho.destacar), 12, pesoDesignacao(desenho.destacar));
+        labelLinha(new TextoElidido(linha), nomeDesignacao(desenho.destacar), 12, pesoDesignacao(desenho.destacar));
     linha->designacao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     l1->addWidget(linha->designacao, 1);
     linha->preco = labelLinha(new QLabel(linha), "precoLinha", 10, QFont::Normal);
@@ -495,7 +513,7 @@ void ComandaWidget::criarLinha(int row, const LinhaDesenhada &desenho)
     linha->valor = valor;
     l2->addWidget(valor);
     lay->addLayout(l2);
-    new LabelClicavel(qtd, [this, linha] { alterarQuantidade(linha->indice()); });
+    new LabelClicavel(qtd, [this, linha] { alterarQuantidade(linha->indice(), linha->parteEnviada()); });
     new LabelClicavel(valor, [this, linha] { alterarPreco(linha->indice()); });
 
     preencherLinha(elemento, linha, desenho);
@@ -575,26 +593,70 @@ bool ComandaWidget::verificarPermissao(const QString &chave)
     return false;
 }
 
-void ComandaWidget::alterarQuantidade(int linha)
+void ComandaWidget::alterarQuantidade(int linha, bool parteEnviada)
 {
     if (linha < 0 || linha >= itens.size())
         return;
     if (!verificarPermissao(QStringLiteral("venda_alterar_quantidade")))
         return;
 
-    const int casas = DatabaseManager::casasDecimaisUnidadeQml(unidadeDoArtigo(itens.at(linha).artigo_id));
-    NumericKeypadDialog teclado(t("comanda.nova_quantidade"), itens.at(linha).quantidade, this, false, casas);
+    // The keypad opens on what the row shows, and the answer replaces exactly that: the
+    // sent part of the article (all its lines together) or the new part of this line. What
+    // counts as sent stays as it is, so a new quantity never shows as sent before it is.
+    const QList<double> enviadas = quantidadesEnviadasPorLinha();
+    const int artigo = itens.at(linha).artigo_id;
+    double mostrada = 0;
+    if (parteEnviada) {
+        for (int i = 0; i < itens.size(); ++i)
+            if (itens.at(i).artigo_id == artigo && enviadas.at(i) > QTD_MINIMA)
+                mostrada += enviadas.at(i);
+    } else {
+        mostrada = itens.at(linha).quantidade - enviadas.at(linha);
+    }
+    if (mostrada <= QTD_MINIMA)
+        return;
+
+    const int casas = DatabaseManager::casasDecimaisUnidadeQml(unidadeDoArtigo(artigo));
+    NumericKeypadDialog teclado(t("comanda.nova_quantidade"), mostrada, this, false, casas);
     teclado.setObjectName(QStringLiteral("tecladoQuantidade"));
     if (executarModal(&teclado) != QDialog::Accepted || teclado.valor() <= 0)
         return;
 
-    ItemComanda &item = itens[linha];
-    item.quantidade = teclado.valor();
-    bool outraLinha = false;
-    for (int i = 0; i < itens.size() && !outraLinha; ++i)
-        outraLinha = i != linha && itens.at(i).artigo_id == item.artigo_id;
-    if (!outraLinha)
-        qtdEnviadaPorArtigo[item.artigo_id] = item.quantidade;
+    const double diferenca = teclado.valor() - mostrada;
+    if (parteEnviada && diferenca < 0) {
+        // Less of what was sent: taken off the article's sent parts from its last line
+        // back, and a line left with nothing goes.
+        double tirar = -diferenca;
+        for (int i = int(itens.size()) - 1; i >= 0 && tirar > QTD_MINIMA; --i) {
+            if (itens.at(i).artigo_id != artigo || enviadas.at(i) <= QTD_MINIMA)
+                continue;
+            const double parte = qMin(tirar, enviadas.at(i));
+            tirar -= parte;
+            const double resta = arredondarCasas(itens.at(i).quantidade - parte, casas);
+            if (resta <= QTD_MINIMA)
+                itens.removeAt(i);
+            else
+                itens[i].quantidade = resta;
+        }
+    } else if (parteEnviada && diferenca > 0) {
+        // More than was sent is a new quantity: it goes on the article's last line, after
+        // every sent part, so it is drawn (and sent) as new. A last line with comments
+        // keeps them to its own units; the new ones get a line of their own.
+        int ultima = linha;
+        for (int i = 0; i < itens.size(); ++i)
+            if (itens.at(i).artigo_id == artigo)
+                ultima = i;
+        if (itens.at(ultima).comentarios.isEmpty()) {
+            itens[ultima].quantidade = arredondarCasas(itens.at(ultima).quantidade + diferenca, casas);
+        } else {
+            ItemComanda nova = itens.at(linha);
+            nova.comentarios.clear();
+            nova.quantidade = arredondarCasas(diferenca, casas);
+            itens.append(nova);
+        }
+    } else if (!parteEnviada) {
+        itens[linha].quantidade = arredondarCasas(itens.at(linha).quantidade + diferenca, casas);
+    }
     atualizarComanda();
 }
 

@@ -84,6 +84,8 @@ private:
     void reconstruirPaginaFamilias();
 
     // The bill (comandawidget.cpp).
+    // What of the opened table's bill counts as sent to production.
+    void carregarQuantidadesEnviadas();
     // One row of the order list as it is drawn: the line it edits and what it shows.
     struct LinhaDesenhada {
         int indice = 0;
@@ -92,6 +94,7 @@ private:
         bool destacar = false;
         bool mostrarComentarios = false;
         double valor = 0; // the amount shown: price x quantity of its lines added up, rounded to cents
+        bool parteEnviada = false; // the sent part of the article, rather than the new part of one line
         // Whether two rows look the same (the line they edit aside).
         bool mesmoDesenho(const LinhaDesenhada &outra) const;
     };
@@ -107,7 +110,9 @@ private:
 
     // Line editing.
     bool verificarPermissao(const QString &chave);
-    void alterarQuantidade(int linha);
+    // The quantity of what one row shows: the sent part of the line's article, or the new
+    // part of the line.
+    void alterarQuantidade(int linha, bool parteEnviada);
     void alterarPreco(int linha);
     void editarComentarios(int linha);
     void acaoComentario();

@@ -10,8 +10,11 @@
 #include "sales/pagamentowidget.h"
 #include "sync/websyncclient.h"
 #include "ui/front/comandawidget.h"
+#include "ui/front/esperaservidor.h"
 #include "ui/front/loginwidget.h"
 #include "ui/front/mesaswidget.h"
+#include "ui/front/rolagemvertical.h"
+#include "ui/front/textoelidido.h"
 #include "ui/management/gestaowidget.h"
 #include "ui/management/tabelaswidget.h"
 #include "ui/tema.h"
@@ -58,6 +61,8 @@ MainWindow::MainWindow(DatabaseManager *db, QWidget *parent)
     : QMainWindow(parent)
     , db(db)
 {
+    // Every list, grid and page of the program scrolls under a finger.
+    rolagemToqueEmTodas();
     setObjectName(QStringLiteral("janelaPrincipal"));
     setWindowTitle(AppFiscal::marca() + QStringLiteral(" POS"));
     setWindowIcon(iconePrograma());
@@ -185,7 +190,10 @@ QWidget *MainWindow::criarHeader()
     h->addWidget(versao);
     h->addStretch(1);
 
-    labelNomeLoja = new QLabel(db->configStr(QStringLiteral("loja_nome"), QString()), header);
+    // Neither a long store name nor a server's long error may widen the window past its
+    // screen: both end in "…" when the header is short of room, whole in their tooltip.
+    labelNomeLoja = new TextoElidido(header);
+    atualizarNomeLojaHeader(db->configStr(QStringLiteral("loja_nome"), QString()));
     labelNomeLoja->setObjectName(QStringLiteral("labelNomeLoja"));
     // The name comes from the server or a store file: shown as it is, never as markup.
     labelNomeLoja->setTextFormat(Qt::PlainText);
@@ -194,7 +202,7 @@ QWidget *MainWindow::criarHeader()
     h->addWidget(labelNomeLoja);
     h->addStretch(1);
 
-    labelSyncEstado = new QLabel(header);
+    labelSyncEstado = new TextoElidido(header);
     labelSyncEstado->setObjectName(QStringLiteral("labelSyncEstado"));
     // A run's message may carry the server's own error text.
     labelSyncEstado->setTextFormat(Qt::PlainText);
@@ -351,6 +359,7 @@ bool MainWindow::largarVendaBalcao()
 void MainWindow::atualizarNomeLojaHeader(const QString &nome)
 {
     labelNomeLoja->setText(nome);
+    labelNomeLoja->setToolTip(nome);
 }
 
 void MainWindow::sair()
@@ -447,8 +456,13 @@ void MainWindow::sincronizarManualmente()
     if (!webSync || !webSync->configurado())
         return;
     botaoSync->setEnabled(false);
-    if (correrSync())
-        verificarHistoricoPendenteSilencioso();
+    {
+        // Asked for by a tap: the wait shows. The timer's runs go on unseen but in the
+        // header's line.
+        EsperaServidor espera(this);
+        if (correrSync())
+            verificarHistoricoPendenteSilencioso();
+    }
     botaoSync->setEnabled(true);
 }
 
@@ -466,6 +480,7 @@ void MainWindow::verificarHistoricoPendenteSilencioso()
         return;
     }
     labelSyncEstado->setText(I18n::t(QStringLiteral("header.sync_historico_pendente")));
+    labelSyncEstado->setToolTip(labelSyncEstado->text());
     labelSyncEstado->setStyleSheet(QStringLiteral("font-size: 11px; color: %1; font-weight: bold; "
                                                   "background: transparent; border: none; margin-right: 12px;")
                                        .arg(cor::aviso));
@@ -474,6 +489,7 @@ void MainWindow::verificarHistoricoPendenteSilencioso()
 void MainWindow::aoTerminarSync(bool ok, const QString &mensagem)
 {
     labelSyncEstado->setText((ok ? QStringLiteral("⇅ ") : QStringLiteral("⚠ ")) + mensagem);
+    labelSyncEstado->setToolTip(mensagem);
     labelSyncEstado->setStyleSheet(
         QStringLiteral("font-size: 11px; color: %1; background: transparent; border: none; margin-right: 12px;")
             .arg(ok ? cor::texto : cor::aviso));

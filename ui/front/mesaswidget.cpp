@@ -3,6 +3,7 @@
 #include "app/appfiscal.h"
 #include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "ui/front/rolagemvertical.h"
 #include "ui/front/textoporchave.h"
 #include "ui/tema.h"
 
@@ -70,6 +71,8 @@ MesasWidget::MesasWidget(DatabaseManager *db, QWidget *parent)
     : QWidget(parent)
     , db(db)
 {
+    // Every list, grid and page of the program scrolls under a finger.
+    rolagemToqueEmTodas();
     construirUi();
     atualizarMesas();
 }

@@ -1,13 +1,19 @@
 #include "ui/front/rolagemvertical.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QScroller>
+#include <QScrollerProperties>
 #include <QStyle>
+#include <QTextEdit>
 
 namespace {
 
@@ -78,7 +84,72 @@ private:
     QDialog *dialogo;
 };
 
+// Turns touch scrolling on for each scroll area as it is first polished.
+class FiltroRolagemToque : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::Polish)
+            if (auto *area = qobject_cast<QAbstractScrollArea *>(objeto))
+                ativarRolagemToque(area);
+        return false;
+    }
+};
+
+bool textoEditavel(QAbstractScrollArea *area)
+{
+    if (auto *texto = qobject_cast<QTextEdit *>(area))
+        return !texto->isReadOnly();
+    if (auto *texto = qobject_cast<QPlainTextEdit *>(area))
+        return !texto->isReadOnly();
+    return false;
+}
+
 } // namespace
+
+void ativarRolagemToque(QAbstractScrollArea *area)
+{
+    if (!area || !area->viewport())
+        return;
+    if (area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+        && area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+        return;
+    // A combo box's open list closes on the release that picks an item: it keeps the
+    // mouse as it is.
+    if (textoEditavel(area) || (area->window() && area->window()->windowType() == Qt::Popup))
+        return;
+    QWidget *viewport = area->viewport();
+    if (QScroller::grabbedGesture(viewport) != Qt::GestureType(0))
+        return;
+    // The content follows the finger pixel by pixel, not row by row.
+    if (auto *vista = qobject_cast<QAbstractItemView *>(area)) {
+        vista->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        vista->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    }
+    // The mouse gesture: a touch screen's finger reaches the program as the left button.
+    QScroller::grabGesture(viewport, QScroller::LeftMouseButtonGesture);
+    QScroller *scroller = QScroller::scroller(viewport);
+    QScrollerProperties p = scroller->scrollerProperties();
+    // The list stops at its ends rather than springing past them.
+    p.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
+                      QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    p.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+                      QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    scroller->setScrollerProperties(p);
+}
+
+void rolagemToqueEmTodas()
+{
+    static FiltroRolagemToque *filtro = nullptr;
+    if (filtro || !QCoreApplication::instance())
+        return;
+    filtro = new FiltroRolagemToque(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filtro);
+}
 
 RolagemVertical::RolagemVertical(QWidget *parent)
     : QScrollArea(parent)

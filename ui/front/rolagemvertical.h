@@ -1,11 +1,23 @@
 #pragma once
 
 // What lets a panel or a dialog take the room its contents need: a scroll area that only
-// scrolls up and down, and the first size of an editor dialog.
+// scrolls up and down, and the first size of an editor dialog; and what lets a finger
+// scroll every list, grid and page.
 
 #include <QScrollArea>
 
+class QAbstractScrollArea;
 class QDialog;
+
+// A finger dragging the content of `area` scrolls it, as on any touch screen; a tap that
+// does not travel still reaches what it touched, and a drag that starts on a button does
+// not press it. Content drawn whole (both scroll bars always off) and editable text, where
+// a drag selects, are left alone.
+void ativarRolagemToque(QAbstractScrollArea *area);
+
+// From the first call on, for the whole program: every scroll area gets
+// ativarRolagemToque when it is first polished, in a page or in a dialog alike.
+void rolagemToqueEmTodas();
 
 // A scroll area that resizes its content and scrolls it only up and down. It is never
 // narrower than its content's minimum width (with room for the vertical scroll bar), so

@@ -7,6 +7,7 @@
 #include "app/i18n.h"
 #include "app/modal.h"
 #include "sync/websyncclient.h"
+#include "ui/front/rolagemvertical.h"
 #include "ui/management/gestaoauxiliar.h"
 #include "ui/tema.h"
 
@@ -71,6 +72,8 @@ GestaoWidget::GestaoWidget(DatabaseManager *db, QWidget *parent)
     : QWidget(parent)
     , db(db)
 {
+    // Every list, grid and page of the program scrolls under a finger.
+    rolagemToqueEmTodas();
     setObjectName(QStringLiteral("paginaGestao"));
     gestao::rodaSoComFoco();
     construirUi();

@@ -14,6 +14,7 @@
 #include "app/trabalhoexclusivo.h"
 #include "db/db_manutencao.h"
 #include "sync/websyncclient.h"
+#include "ui/front/esperaservidor.h"
 #include "ui/management/gestaoauxiliar.h"
 
 #include <QLabel>
@@ -144,6 +145,7 @@ void GestaoWidget::onImportarConfig()
             WebSyncClient consulta(db);
             consulta.configurar(f.url, f.chave, f.idTexto.toInt());
             QString nomeServidor;
+            EsperaServidor espera(this);
             if (!consulta.lojaVaziaNoServidor(&vazia, &nomeServidor, &erro))
                 vazia = false;
         }
@@ -215,6 +217,7 @@ void GestaoWidget::onImportarConfig()
         bool vazia = false;
         QString nomeServidor;
         QString erroConsulta;
+        EsperaServidor espera(this);
         if (webSync->lojaVaziaNoServidor(&vazia, &nomeServidor, &erroConsulta) && vazia) {
             QVariantMap perfil;
             for (const QString &chave : DatabaseManager::chavesPerfilLoja()) {

@@ -10,6 +10,7 @@
 #include "app/modal.h"
 #include "app/trabalhoexclusivo.h"
 #include "sync/websyncclient.h"
+#include "ui/front/esperaservidor.h"
 #include "ui/management/gestaoauxiliar.h"
 #include "ui/tema.h"
 
@@ -351,7 +352,11 @@ void GestaoWidget::executarSincronizacao()
     // The run ends in onSyncConcluida, which stamps the last sync and refreshes the page
     // before sincronizarAgora returns.
     QString mensagem;
-    const bool ok = webSync->sincronizarAgora(&mensagem);
+    bool ok = false;
+    {
+        EsperaServidor espera(this);
+        ok = webSync->sincronizarAgora(&mensagem);
+    }
     syncBotaoAgora->setText(t("gestao.sync_agora"));
     syncBotaoAgora->setEnabled(true);
     if (!ok)
@@ -366,7 +371,11 @@ void GestaoWidget::onDescarregarImagens()
     syncBotaoImagens->setText(t("gestao.sync_a_descarregar_imagens"));
     int total = 0;
     QString erro;
-    const bool ok = webSync->descarregarImagens(&erro, &total);
+    bool ok = false;
+    {
+        EsperaServidor espera(this);
+        ok = webSync->descarregarImagens(&erro, &total);
+    }
     syncBotaoImagens->setText(t("gestao.sync_imagens_agora"));
     syncBotaoImagens->setEnabled(true);
 
@@ -427,7 +436,12 @@ void GestaoWidget::verificarHistoricoSync()
     QString nomeLoja;
     QString erro;
     // Server unreachable or refusing: the check simply runs again next time.
-    if (!webSync->lojaVaziaNoServidor(&vazia, &nomeLoja, &erro))
+    bool respondeu = false;
+    {
+        EsperaServidor espera(this);
+        respondeu = webSync->lojaVaziaNoServidor(&vazia, &nomeLoja, &erro);
+    }
+    if (!respondeu)
         return;
     auto marcar = [this] { db->configSet(QStringLiteral("sync_historico_verificado"), QStringLiteral("1")); };
     // Only movements count, as only they are cleared and only they carry numbers:
@@ -486,7 +500,7 @@ void GestaoWidget::verificarHistoricoSync()
     int totalConsultas = 0;
     bool ok = false;
     {
-        gestao::CursorEspera espera;
+        EsperaServidor espera(this);
         ok = webSync->restaurarHistorico(&erro, &totalDocs, &totalConsultas);
     }
     if (!ok) {

@@ -12,6 +12,7 @@
 #include "app/modal.h"
 #include "app/saidaaplicacao.h"
 #include "sync/websyncclient.h"
+#include "ui/front/esperaservidor.h"
 #include "ui/management/gestaoauxiliar.h"
 #include "ui/tema.h"
 
@@ -26,7 +27,6 @@ namespace cor = tema::cor;
 
 namespace {
 
-using gestao::CursorEspera;
 using gestao::EsperaComProgresso;
 using gestao::t;
 
@@ -237,7 +237,11 @@ void GestaoWidget::onNovaSerie()
     botaoNovaSerie->setEnabled(false);
     QString erro;
     int revisao = 0;
-    const bool iniciada = webSync->iniciarNovaSerie(&erro, &revisao);
+    bool iniciada = false;
+    {
+        EsperaServidor espera(this);
+        iniciada = webSync->iniciarNovaSerie(&erro, &revisao);
+    }
     novaSerieEmCurso = false;
 
     if (!iniciada) {
@@ -291,7 +295,7 @@ void GestaoWidget::limparLojaERecuperar(
         QString erroPing;
         bool respondeu = false;
         {
-            CursorEspera espera;
+            EsperaServidor espera(this);
             respondeu = webSync->ping(&erroPing);
         }
         if (!respondeu) {

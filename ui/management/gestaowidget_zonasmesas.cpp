@@ -9,6 +9,7 @@
 #include "app/i18n.h"
 #include "app/modal.h"
 #include "sync/websyncclient.h"
+#include "ui/front/esperaservidor.h"
 #include "ui/management/gestaoauxiliar.h"
 
 #include <QCheckBox>
@@ -127,9 +128,14 @@ bool GestaoWidget::executarComandoZonasMesas(const std::function<bool(QString *)
     // The command and the pull wait for the server in nested event loops, during which
     // the console keeps taking presses and double clicks.
     definirZonasMesasOcupado(true);
-    const bool ok = comando(erro);
+    bool ok = false;
     QString erroPull;
-    const bool puxado = !ok || webSync->puxarCatalogo(&erroPull);
+    bool puxado = false;
+    {
+        EsperaServidor espera(this);
+        ok = comando(erro);
+        puxado = !ok || webSync->puxarCatalogo(&erroPull);
+    }
     definirZonasMesasOcupado(false);
     if (!ok)
         return false;

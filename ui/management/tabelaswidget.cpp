@@ -4,6 +4,7 @@
 
 #include "app/databasemanager.h"
 #include "app/modal.h"
+#include "ui/front/rolagemvertical.h"
 #include "ui/management/gestaoauxiliar.h"
 #include "ui/management/gestaowidget.h"
 #include "ui/tema.h"
@@ -44,6 +45,8 @@ TabelasWidget::TabelasWidget(DatabaseManager *db, QWidget *parent)
     : QWidget(parent)
     , db(db)
 {
+    // Every list, grid and page of the program scrolls under a finger.
+    rolagemToqueEmTodas();
     setObjectName(QStringLiteral("paginaTabelas"));
     gestao::rodaSoComFoco();
     construirUi();

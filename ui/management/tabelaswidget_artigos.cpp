@@ -7,6 +7,7 @@
 #include "app/databasemanager.h"
 #include "app/modal.h"
 #include "sync/websyncclient.h"
+#include "ui/front/esperaservidor.h"
 #include "ui/front/tecladoscampo.h"
 #include "ui/management/gestaoauxiliar.h"
 #include "ui/management/gestaowidget.h"
@@ -439,7 +440,11 @@ void TabelasWidget::escolherImagem(QDialog *dialogo, QString &img, QLabel *minia
     QString nome;
     QString aviso;
     bool enviada = false;
-    const bool guardada = (webSync->*enviar)(caminho, &nome, &enviada, &aviso);
+    bool guardada = false;
+    {
+        EsperaServidor espera(dialogo);
+        guardada = (webSync->*enviar)(caminho, &nome, &enviada, &aviso);
+    }
 
     botao->setEnabled(true);
     botao->setText(textoBotao);
