@@ -703,8 +703,7 @@ const ChaveEsperada chavesEsperadas[] = {
     {"nav.mesas", ""},
     {"nav.tabelas", ""},
 
-    // comum. (5)
-    {"comum.a_aguardar_servidor", ""},
+    // comum. (4)
     {"comum.cancelar", ""},
     {"comum.erro", ""},
     {"comum.fechar", ""},
@@ -741,13 +740,14 @@ const ChaveEsperada chavesEsperadas[] = {
 
 // Keys the program adds to that list for the messages of its own safety checks
 // (a failure that must be shown rather than passed over, a clock behind the store, a
-// counter sale about to be lost, what holds the store's job lock) and for the progress
-// of a long copy of the store.
+// counter sale about to be lost, what holds the store's job lock), for the progress
+// of a long copy of the store and for a wait on the central server.
 const ChaveEsperada chavesAcrescentadas[] = {
     {"app.relogio_atrasado", "momento"},
     {"comanda.anulacao_registo_falhou", ""},
     {"comanda.balcao_por_pagar_msg", "total"},
     {"comanda.producao_estado_erro", "erro"},
+    {"comum.a_aguardar_servidor", ""},
     {"erro.backup_invalido", "caminho"},
     {"erro.base_aberta_noutro_programa", ""},
     {"erro.config_gravar_falhou", "chave"},

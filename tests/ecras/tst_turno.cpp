@@ -120,14 +120,18 @@ QStringList botoesCortados(QWidget *janela)
 }
 
 // A finger dragged over `w` from `de` to `para`, as a touch screen reports it: the left
-// button pressed, moved in steps and released.
+// button pressed, moved in steps over a quarter of a second (the program's loop turning
+// in between, as it does under a real finger) and released.
 void arrastar(QWidget *w, const QPoint &de, const QPoint &para)
 {
     QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, de);
     const int passos = 12;
-    for (int i = 1; i <= passos; ++i)
-        QTest::mouseMove(w, de + (para - de) * i / passos, 15);
-    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, para, 15);
+    for (int i = 1; i <= passos; ++i) {
+        QTest::qWait(20);
+        QTest::mouseMove(w, de + (para - de) * i / passos);
+    }
+    QTest::qWait(20);
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, para);
 }
 
 // The scroll areas shown in `janela` that a finger does not scroll: every one that can
@@ -141,7 +145,11 @@ QStringList semRolagemToque(QWidget *janela)
             || (a->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
                 && a->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff))
             continue;
-        if (QScroller::grabbedGesture(a->viewport()) == Qt::GestureType(0))
+        // A scroller whose gesture was grabbed answers with the gesture's own registered
+        // type, above Qt::CustomGesture.
+        const Qt::GestureType gesto =
+            QScroller::hasScroller(a->viewport()) ? QScroller::grabbedGesture(a->viewport()) : Qt::GestureType(0);
+        if (gesto <= Qt::CustomGesture)
             faltam << QString::fromLatin1(a->metaObject()->className()) + QLatin1Char(' ') + a->objectName();
     }
     return faltam;

@@ -123,7 +123,9 @@ void ativarRolagemToque(QAbstractScrollArea *area)
     if (textoEditavel(area) || (area->window() && area->window()->windowType() == Qt::Popup))
         return;
     QWidget *viewport = area->viewport();
-    if (QScroller::grabbedGesture(viewport) != Qt::GestureType(0))
+    // Asked without making one: a scroller made before its gesture is grabbed never
+    // takes the finger.
+    if (QScroller::hasScroller(viewport))
         return;
     // The content follows the finger pixel by pixel, not row by row.
     if (auto *vista = qobject_cast<QAbstractItemView *>(area)) {
