@@ -360,6 +360,16 @@ void TstFrenteAjuste::textoLongoNoCabecalho()
         QVERIFY(labelSync->width() < labelSync->sizeHint().width());
         guardarAjuste(f.janela.get(), QStringLiteral("cabecalho_longo_%1_%2").arg(lingua, estado));
     }
+    // The manager's settings, with their scroll bar, behind the same header.
+    f.clicar(QStringLiteral("btnCancelar"));
+    f.clicar(QStringLiteral("botaoGestao"));
+    QCOMPARE(f.paginas()->currentIndex(), int(MainWindow::PaginaGestao));
+    f.clicar(QStringLiteral("navConfiguracoes"));
+    QApplication::processEvents();
+    QCOMPARE(f.janela->geometry().size(), QSize(1024, 768));
+    const QStringList fora = foraDoEcra(f.janela.get());
+    QVERIFY2(fora.isEmpty(), qPrintable(fora.join(QStringLiteral("; "))));
+    guardarAjuste(f.janela.get(), QStringLiteral("cabecalho_longo_%1_configuracoes").arg(lingua));
 }
 
 void TstFrenteAjuste::quantidadesInteirasNaConta_data()

@@ -486,6 +486,8 @@ void TstTurno::dedoArrastaEToqueCarrega()
     QTRY_VERIFY(grelha->verticalScrollBar()->value() > 100);
     QTRY_VERIFY(!QScroller::scroller(grelha->viewport())->state());
     QCOMPARE(lista->count(), linhas);
+    for (QAbstractButton *b : tiles)
+        QVERIFY2(!b->isDown(), qPrintable(b->text()));
     QAbstractButton *tile = nullptr;
     for (QAbstractButton *b : tiles) {
         const QRect r(b->mapTo(grelha->viewport(), QPoint(0, 0)), b->size());

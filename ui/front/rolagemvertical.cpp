@@ -7,7 +7,9 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QScroller>
@@ -84,7 +86,15 @@ private:
     QDialog *dialogo;
 };
 
-// Turns touch scrolling on for each scroll area as it is first polished.
+// The widget the finger pressed last: a drag that starts on it lets it go.
+QPointer<QWidget> &widgetPremido()
+{
+    static QPointer<QWidget> premido;
+    return premido;
+}
+
+// Turns touch scrolling on for each scroll area as it is first polished, and notes the
+// widget each press reaches first (before it travels up to the widget that takes it).
 class FiltroRolagemToque : public QObject
 {
 public:
@@ -93,12 +103,34 @@ public:
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
-        if (evento->type() == QEvent::Polish)
+        if (evento->type() == QEvent::Polish) {
             if (auto *area = qobject_cast<QAbstractScrollArea *>(objeto))
                 ativarRolagemToque(area);
+        } else if (evento->type() == QEvent::MouseButtonPress && evento != ultimoToque && objeto->isWidgetType()) {
+            ultimoToque = evento;
+            widgetPremido() = static_cast<QWidget *>(objeto);
+        }
         return false;
     }
+
+private:
+    const QEvent *ultimoToque = nullptr;
 };
+
+// The press reaches what the finger touched at once, so a tap is a tap without delay.
+// When the finger then drags and the content follows, the widget it pressed is let go
+// away from itself, as when a finger slides off a button: it neither clicks nor stays
+// down. The release goes straight to the widget, past the drag that it would end.
+void largarAoArrastar(QWidget *viewport, QScroller::State estado)
+{
+    QWidget *premido = widgetPremido();
+    if (estado != QScroller::Dragging || !premido || (premido != viewport && !viewport->isAncestorOf(premido)))
+        return;
+    widgetPremido() = nullptr;
+    const QPointF fora(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX);
+    QMouseEvent largar(QEvent::MouseButtonRelease, fora, fora, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    static_cast<QObject *>(premido)->event(&largar);
+}
 
 bool textoEditavel(QAbstractScrollArea *area)
 {
@@ -141,7 +173,10 @@ void ativarRolagemToque(QAbstractScrollArea *area)
                       QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
     p.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
                       QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    p.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
     scroller->setScrollerProperties(p);
+    QObject::connect(scroller, &QScroller::stateChanged, viewport,
+                     [viewport](QScroller::State estado) { largarAoArrastar(viewport, estado); });
 }
 
 void rolagemToqueEmTodas()

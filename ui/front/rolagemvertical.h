@@ -10,9 +10,9 @@ class QAbstractScrollArea;
 class QDialog;
 
 // A finger dragging the content of `area` scrolls it, as on any touch screen; a tap that
-// does not travel still reaches what it touched, and a drag that starts on a button does
-// not press it. Content drawn whole (both scroll bars always off) and editable text, where
-// a drag selects, are left alone.
+// does not travel reaches what it touched at once, and a drag that starts on a button
+// lets it go without a click. Content drawn whole (both scroll bars always off) and
+// editable text, where a drag selects, are left alone.
 void ativarRolagemToque(QAbstractScrollArea *area);
 
 // From the first call on, for the whole program: every scroll area gets
