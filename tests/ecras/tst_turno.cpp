@@ -16,6 +16,7 @@
 #include "support/paineis.h"
 #include "support/vendasteste.h"
 #include "ui/front/mainwindow.h"
+#include "ui/front/tilecatalogo.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -172,6 +173,8 @@ private Q_SLOTS:
     void nomeLongoCortadoAntesDoPreco_data();
     void nomeLongoCortadoAntesDoPreco();
     void dedoArrastaEToqueCarrega();
+    void meiaDoseNaoSeEsconde_data();
+    void meiaDoseNaoSeEsconde();
 
 private:
     QStackedWidget *paginas() { return janela->findChild<QStackedWidget *>(QStringLiteral("paginas")); }
@@ -511,6 +514,64 @@ void TstTurno::dedoArrastaEToqueCarrega()
     QTRY_VERIFY(resumo->verticalScrollBar()->value() > 100);
     QVERIFY2(semRolagemToque(janela.get()).isEmpty(), qPrintable(semRolagemToque(janela.get()).join(QStringLiteral(", "))));
     guardarAjuste(janela.get(), QStringLiteral("turno_dedo_resumo"));
+}
+
+void TstTurno::meiaDoseNaoSeEsconde_data()
+{
+    QTest::addColumn<QString>("lingua");
+    for (const QString &l : linguasEcra())
+        QTest::newRow(qPrintable(l)) << l;
+}
+
+// A half portion on a fresh table, by touch at 1024x768: an article's tile, its row's
+// quantity set to 0,5 on the keypad, the tile again. Nothing was sent, so the bill shows
+// one plain row of what the line holds, and the total is the line's.
+void TstTurno::meiaDoseNaoSeEsconde()
+{
+    QFETCH(QString, lingua);
+    colocarNoEcra(QSize(1024, 768));
+    if (lingua != I18n::linguaAtual()) {
+        QVERIFY(I18n::definirIdiomaGlobal(bd->db(), lingua));
+        janela->aplicarIdioma();
+    }
+    guardarConta(0);
+    abrirMesa();
+    clicar(QStringLiteral("tileFamilia"));
+    TileCatalogo *tile = nullptr;
+    for (TileCatalogo *t : janela->findChildren<TileCatalogo *>(QStringLiteral("tileArtigo")))
+        if (t->idCatalogo() == 2)
+            tile = t;
+    QVERIFY(tile);
+    QTest::mouseClick(tile, Qt::LeftButton);
+    auto *lista = janela->findChild<QListWidget *>(QStringLiteral("listaComanda"));
+    QTRY_COMPARE(lista->count(), 1);
+
+    QStringList abertos;
+    definirRespostaModal([&abertos](QDialog *d) {
+        auto *visor = procurarWidget<QLabel *>(d, QStringLiteral("displayTeclado"));
+        abertos << d->objectName() + QLatin1Char(' ') + (visor ? visor->text() : QString());
+        QTest::keyClick(d, Qt::Key_C);
+        QTest::keyClick(d, Qt::Key_0);
+        QTest::keyClick(d, Qt::Key_Comma);
+        QTest::keyClick(d, Qt::Key_5);
+        d->accept();
+        return d->result();
+    });
+    auto rowLabel = [lista](int row, const char *nome) {
+        return lista->itemWidget(lista->item(row))->findChild<QLabel *>(QString::fromLatin1(nome));
+    };
+    QTest::mouseClick(rowLabel(0, "quantidadeLinha"), Qt::LeftButton);
+    QCOMPARE(abertos, QStringList{QStringLiteral("tecladoQuantidade 1,00")});
+    QCOMPARE(rowLabel(0, "quantidadeLinha")->text(), QStringLiteral("0,5"));
+    QTest::mouseClick(tile, Qt::LeftButton);
+    QTRY_COMPARE(rowLabel(0, "quantidadeLinha")->text(), QStringLiteral("1,5"));
+    QCOMPARE(lista->count(), 1);
+    QVERIFY(!lista->itemWidget(lista->item(0))->property("destacar").toBool());
+    const QString valor = rowLabel(0, "valorLinha")->text();
+    QVERIFY2(valor.startsWith(QStringLiteral("18.00 ")), qPrintable(valor));
+    QVERIFY(janela->findChild<QLabel *>(QStringLiteral("labelTotal"))->text().endsWith(QStringLiteral("18.00")));
+    definirRespostaModal({});
+    verificarAjuste(QStringLiteral("meia_dose"));
 }
 
 POS_TEST_MAIN_ECRAS(TstTurno)
