@@ -485,7 +485,15 @@ void TstTurno::dedoArrastaEToqueCarrega()
     QTRY_VERIFY(grelha->verticalScrollBar()->maximum() > 0);
     const int linhas = lista->count();
     const QRect vg = grelha->viewport()->rect();
-    arrastar(grelha->viewport(), QPoint(vg.center().x(), vg.bottom() - 20), QPoint(vg.center().x(), vg.top() + 20));
+    // The finger comes down on a tile low in the grid and drags up.
+    QAbstractButton *sob = nullptr;
+    for (QAbstractButton *b : tiles) {
+        const QRect r(b->mapTo(grelha->viewport(), QPoint(0, 0)), b->size());
+        if (b->isVisible() && vg.contains(r) && (!sob || r.top() > sob->mapTo(grelha->viewport(), QPoint(0, 0)).y()))
+            sob = b;
+    }
+    QVERIFY(sob);
+    arrastar(sob, sob->rect().center(), sob->rect().center() - QPoint(0, vg.height() / 2));
     QTRY_VERIFY(grelha->verticalScrollBar()->value() > 100);
     QTRY_VERIFY(!QScroller::scroller(grelha->viewport())->state());
     QCOMPARE(lista->count(), linhas);

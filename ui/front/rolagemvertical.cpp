@@ -106,15 +106,25 @@ protected:
         if (evento->type() == QEvent::Polish) {
             if (auto *area = qobject_cast<QAbstractScrollArea *>(objeto))
                 ativarRolagemToque(area);
-        } else if (evento->type() == QEvent::MouseButtonPress && evento != ultimoToque && objeto->isWidgetType()) {
-            ultimoToque = evento;
-            widgetPremido() = static_cast<QWidget *>(objeto);
+        } else if (evento->type() == QEvent::MouseButtonPress && objeto->isWidgetType()) {
+            // A press that a widget leaves to its parent comes here again for the parent.
+            auto *toque = static_cast<QMouseEvent *>(evento);
+            auto *widget = static_cast<QWidget *>(objeto);
+            QWidget *antes = widgetPremido();
+            const bool subiu = antes && evento == ultimoToque && toque->timestamp() == momentoToque
+                && widget->isAncestorOf(antes);
+            if (!subiu) {
+                widgetPremido() = widget;
+                ultimoToque = evento;
+                momentoToque = toque->timestamp();
+            }
         }
         return false;
     }
 
 private:
     const QEvent *ultimoToque = nullptr;
+    quint64 momentoToque = 0;
 };
 
 // The press reaches what the finger touched at once, so a tap is a tap without delay.
