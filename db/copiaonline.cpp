@@ -25,7 +25,13 @@ namespace {
 
 // Pages per step: 16 MB of 4 KiB pages, a fraction of a second each.
 const int PAGINAS_POR_PASSO = 4096;
-// Restarts (another program wrote meanwhile) after which the rest goes in one step.
+// Restarts (another program wrote between two steps) after which the rest goes in one
+// step, whatever the store's size; the rest goes in one step sooner when the pages copied
+// in vain already reach half the store. A store that another program writes to every half
+// second restarts the copy at nearly every step: without these bounds the copy of a large
+// store on a slow disk would never end. One step reads the store under one read
+// transaction, which SQLite's WAL lets run beside the other program's writes, so the copy
+// then ends in the time of one whole copy: at worst about two and a half whole copies.
 const int RECOMECOS_ANTES_DE_UM_PASSO = 3;
 // How long a step that finds the store busy is tried again, as the connection's own
 // statements wait for another program's lock.
@@ -119,6 +125,7 @@ CopiaOnline db_copiarOnline(QSqlDatabase &bd, const QString &destino, const Prog
     int recomecos = 0;
     int esperaMs = 0;
     qint64 anteriores = 0;
+    qint64 emVao = 0;
     int rc = SQLITE_OK;
     for (;;) {
         rc = api.passo(backup, paginas);
@@ -134,8 +141,15 @@ CopiaOnline db_copiarOnline(QSqlDatabase &bd, const QString &destino, const Prog
         esperaMs = 0;
         const qint64 total = api.total(backup);
         const qint64 feitas = total - api.faltam(backup);
-        if (feitas < anteriores && ++recomecos >= RECOMECOS_ANTES_DE_UM_PASSO)
-            paginas = -1;
+        // A step that went on from where the last one ended has copied more pages than
+        // there were; one that started again from the first page (another program wrote
+        // between the two) has copied no more than one step's worth, however far the last
+        // one had come, and what came before it was copied in vain.
+        if (rc != SQLITE_DONE && feitas <= anteriores) {
+            emVao += anteriores;
+            if (++recomecos >= RECOMECOS_ANTES_DE_UM_PASSO || 2 * emVao >= total)
+                paginas = -1;
+        }
         anteriores = feitas;
         if (progresso)
             progresso(feitas, total);

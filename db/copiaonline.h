@@ -28,8 +28,11 @@ enum class CopiaOnline {
 // live file is never opened by anything else, so the connection keeps its locks, whatever
 // its locking mode. Each step reads the store under its own read transaction; a change
 // written through `bd` between steps is carried into the copy, and one written by another
-// program starts the copy again, so the file is always one consistent state of the store
-// (after a few such restarts the rest is copied in one step). `progresso` (may be empty)
+// program starts the copy again, so the file is always one consistent state of the store,
+// never older than the call. After a few such restarts, or once the pages copied in vain
+// reach half the store, the rest is copied in one step under one read transaction (which
+// the WAL lets run beside the other program's writes), so a copy ends within a bound of
+// its own size, however often others write. `progresso` (may be empty)
 // is called after every step. Falhou with the reason in *detalhe; the half-written file is
 // the caller's to remove.
 CopiaOnline db_copiarOnline(QSqlDatabase &bd, const QString &destino, const ProgressoCopia &progresso,
