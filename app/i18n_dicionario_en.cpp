@@ -128,11 +128,13 @@ const EntradaDicionario ENTRADAS[] = {
     // erro.
     {u"erro.artigo_nao_encontrado", u"item not found"},
     {u"erro.backup_invalido", u"The chosen file is not a valid backup of this application; nothing was changed: :caminho"},
+    {u"erro.backup_em_uso", u"The backup :caminho changed while it was being read (is another program writing to it?); nothing was changed. Close that program and try again."},
     {u"erro.backup_nao_encontrado", u"Backup not found: :caminho"},
     {u"erro.backup_pasta_falhou", u"Could not create the backups folder: :pasta"},
     {u"erro.backup_religar_falhou", u"The backup was restored, but the database could not be reopened."},
     {u"erro.backup_sem_caminho", u"Database path unknown; the backup cannot be made."},
     {u"erro.base_aberta_noutro_programa", u"The database is open in another program (another POS window on the same file). Close it and try again; nothing was changed."},
+    {u"erro.base_com_outros_nomes", u"The database file :caminho has :nomes names on disk (hard links, as a folder copy made with links or a snapshot tool leaves). Two names of one file lose sales, so it was not opened. Remove the other names; to keep the database elsewhere, copy the file instead of linking it."},
     {u"erro.caixa_fechada_venda", u"The till is closed. Open the till before registering sales."},
     {u"erro.caixa_ja_aberta", u"The till is already open at this station."},
     {u"erro.caixa_nao_aberta", u"The till is not open at this station."},

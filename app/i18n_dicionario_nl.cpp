@@ -128,11 +128,13 @@ const EntradaDicionario ENTRADAS[] = {
     // erro.
     {u"erro.artigo_nao_encontrado", u"artikel niet gevonden"},
     {u"erro.backup_invalido", u"Het gekozen bestand is geen geldige back-up van deze toepassing; er is niets gewijzigd: :caminho"},
+    {u"erro.backup_em_uso", u"De back-up :caminho veranderde terwijl hij werd gelezen (schrijft een ander programma erin?); er is niets gewijzigd. Sluit dat programma en probeer het opnieuw."},
     {u"erro.backup_nao_encontrado", u"Back-up niet gevonden: :caminho"},
     {u"erro.backup_pasta_falhou", u"Kon de back-upmap niet aanmaken: :pasta"},
     {u"erro.backup_religar_falhou", u"De back-up is teruggezet, maar de database kon niet opnieuw worden geopend."},
     {u"erro.backup_sem_caminho", u"Pad van de database onbekend; de back-up kan niet worden gemaakt."},
     {u"erro.base_aberta_noutro_programa", u"De database is geopend in een ander programma (een ander POS-venster op hetzelfde bestand). Sluit het en probeer het opnieuw; er is niets gewijzigd."},
+    {u"erro.base_com_outros_nomes", u"Het databasebestand :caminho heeft :nomes namen op de schijf (harde koppelingen, zoals een mapkopie met koppelingen of een snapshotprogramma die achterlaat). Twee namen van één bestand verliezen verkopen, daarom is het niet geopend. Verwijder de andere namen; kopieer het bestand in plaats van het te koppelen om de database elders te bewaren."},
     {u"erro.caixa_fechada_venda", u"De kassa is gesloten. Open de kassa voordat je verkopen registreert."},
     {u"erro.caixa_ja_aberta", u"De kassa is op deze kassaplek al geopend."},
     {u"erro.caixa_nao_aberta", u"De kassa is op deze kassaplek niet geopend."},

@@ -128,11 +128,13 @@ const EntradaDicionario ENTRADAS[] = {
     // erro.
     {u"erro.artigo_nao_encontrado", u"artigo não encontrado"},
     {u"erro.backup_invalido", u"O ficheiro escolhido não é uma cópia de segurança válida desta aplicação; nada foi alterado: :caminho"},
+    {u"erro.backup_em_uso", u"A cópia de segurança :caminho mudou enquanto era lida (outro programa está a escrever nela?); nada foi alterado. Feche esse programa e tente de novo."},
     {u"erro.backup_nao_encontrado", u"Cópia de segurança não encontrada: :caminho"},
     {u"erro.backup_pasta_falhou", u"Não foi possível criar a pasta das cópias de segurança: :pasta"},
     {u"erro.backup_religar_falhou", u"A cópia foi reposta, mas não foi possível voltar a abrir a base de dados."},
     {u"erro.backup_sem_caminho", u"Caminho da base de dados desconhecido; não é possível fazer a cópia de segurança."},
     {u"erro.base_aberta_noutro_programa", u"A base de dados está aberta noutro programa (outra janela do POS no mesmo ficheiro). Fecha-o e tenta de novo; nada foi alterado."},
+    {u"erro.base_com_outros_nomes", u"O ficheiro da base de dados :caminho tem :nomes nomes no disco (ligações fixas, como as que deixa uma cópia da pasta feita com ligações ou uma ferramenta de instantâneos). Dois nomes do mesmo ficheiro perdem vendas, por isso não foi aberto. Apague os outros nomes; para guardar a base de dados noutro lado, copie o ficheiro em vez de o ligar."},
     {u"erro.caixa_fechada_venda", u"A caixa está fechada. Abre a caixa antes de registar vendas."},
     {u"erro.caixa_ja_aberta", u"A caixa já está aberta neste posto."},
     {u"erro.caixa_nao_aberta", u"A caixa não está aberta neste posto."},

@@ -25,6 +25,7 @@ IdentidadeFicheiro identidadeFicheiro(const QString &caminho)
     if (GetFileInformationByHandle(h, &info)) {
         id.dispositivo = info.dwVolumeSerialNumber;
         id.no = (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+        id.nomes = info.nNumberOfLinks;
         id.existe = true;
     }
     CloseHandle(h);
@@ -33,6 +34,7 @@ IdentidadeFicheiro identidadeFicheiro(const QString &caminho)
     if (::stat(QFile::encodeName(caminho).constData(), &info) == 0) {
         id.dispositivo = quint64(info.st_dev);
         id.no = quint64(info.st_ino);
+        id.nomes = quint64(info.st_nlink);
         id.existe = true;
     }
 #endif

@@ -9,6 +9,9 @@
 struct IdentidadeFicheiro {
     quint64 dispositivo = 0;
     quint64 no = 0;
+    // How many names the file has in its file system (hard links); 0 when it does not exist.
+    // Not part of the identity.
+    quint64 nomes = 0;
     bool existe = false;
 
     // Only files that exist are ever the same.

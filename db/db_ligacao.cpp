@@ -3,6 +3,7 @@
 
 #include "app/databasemanager.h"
 #include "app/ficheirosprivados.h"
+#include "app/i18n.h"
 #include "app/identidadeficheiro.h"
 #include "db/db_contagens.h"
 #include "db/db_manutencao.h"
@@ -407,9 +408,25 @@ bool DatabaseManager::ligarSqlite(const QString &caminho)
         return false;
     };
 
+    // SQLite keys a store's WAL and its shared memory to the name it was opened by: a file
+    // with a second name (a hard link) could be served under each name with a WAL of its
+    // own, and the two would overwrite each other's sales, or replay a WAL left beside the
+    // other name over a file that has moved on. Such a file is refused before SQLite reads
+    // anything of it, and it stays exactly as it was.
+    auto variosNomes = [this, &caminho](const IdentidadeFicheiro &identidade) {
+        if (identidade.nomes <= 1)
+            return false;
+        erroTexto = I18n::t(QStringLiteral("erro.base_com_outros_nomes"),
+                            {{QStringLiteral("caminho"), caminho}, {QStringLiteral("nomes"), QString::number(identidade.nomes)}});
+        qWarning() << "DB: Erro ao ligar (SQLite):" << erroTexto;
+        return true;
+    };
+
     bool existia = false;
     for (int tentativa = 1;; ++tentativa) {
         const IdentidadeFicheiro identidade = identidadeFicheiro(caminho);
+        if (variosNomes(identidade))
+            return false;
         if (!bd.open()) {
             erroTexto = bd.lastError().text();
             qWarning() << "DB: Erro ao ligar (SQLite):" << erroTexto;
@@ -442,6 +459,12 @@ bool DatabaseManager::ligarSqlite(const QString &caminho)
     // The file this connection reads and writes, whatever it is called later: a job checks
     // that the store it locked is still this one (DatabaseManager::trabalhoContinua).
     identidadeAberta = identidadeFicheiro(caminho);
+    // A name given to the file while it opened.
+    if (variosNomes(identidadeAberta)) {
+        identidadeAberta = IdentidadeFicheiro();
+        bd.close();
+        return false;
+    }
     // Every user's PIN is in here: the file (a new one, a restored backup) is the owner's
     // alone, and the companions SQLite creates later take the file's rights.
     restringirBaseDadosAoDono(caminho);

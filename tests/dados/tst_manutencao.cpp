@@ -42,18 +42,6 @@ int venderAqui(BdTeste &t, QString *erro)
     return v.ok ? v.numero : 0;
 }
 
-// What a store needs to sell after a wipe has emptied it (the pull would bring it back):
-// the article, the users and an open till.
-bool prontaParaVender(BdTeste &t)
-{
-    return t.sql(QStringLiteral("INSERT OR IGNORE INTO familias (id, nome) VALUES (1, 'Bebidas')"))
-           && t.sql(QStringLiteral("INSERT OR IGNORE INTO artigos (id, codigo, designacao, preco1, familia) "
-                                   "VALUES (1, 'CAF', 'Café', 0.80, 1)"))
-           && t.sql(QStringLiteral("INSERT OR IGNORE INTO utilizadores (id, nome, pin_code, ativo) VALUES "
-                                   "(1, 'Gerente', '5907', 1), (2, 'Empregado', '1111', 1)"))
-           && (t.db()->caixaAbertaQml() || abrirCaixaTeste(t));
-}
-
 // Rows added to every history table and one of each deleted again, as sales, restores
 // and corrections do.
 bool movimentarHistorico(BdTeste &t)
@@ -102,6 +90,7 @@ private slots:
     void resumoDaPaginaSegueCadaTrabalho();
     void lojaContinuaTravadaDepoisDeCadaOperacao_data();
     void lojaContinuaTravadaDepoisDeCadaOperacao();
+    void lojaComOutroNomeNaoEAberta();
 };
 
 void TstManutencao::copiaNomeadaPeloRelogioComSufixoNoMesmoSegundo()
@@ -659,6 +648,9 @@ void TstManutencao::lojaContinuaTravadaDepoisDeCadaOperacao()
             QCOMPARE(aviso, I18n::t(QStringLiteral("sync.erro_ficheiro_abrir")));
         }
         QVERIFY(QFile::exists(ligacao));
+        // While the store has a second name no program opens it: the link goes before
+        // another program opens the store below.
+        QVERIFY(QFile::remove(ligacao));
     }
     else if (operacao == QLatin1String("limpeza"))
         ok = trabalhos.executar(TrabalhosDaLoja::CopiaELimpeza, &erro);
@@ -699,6 +691,48 @@ void TstManutencao::lojaContinuaTravadaDepoisDeCadaOperacao()
         return q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() && q.value(0).toString() == QLatin1String("ok");
     }));
     QCOMPARE(docsDepois, docsAntes + 3);
+}
+
+// A store file with a second name (a hard link, as a copy of the data folder made with
+// links or a snapshot tool leaves) is opened by no program under either name: SQLite would
+// keep a WAL beside each name and the two would lose each other's sales. The open is
+// refused with the message that says why and what to do, before SQLite reads anything, so
+// nothing of SQLite's appears beside the other name; the program that had the store open
+// goes on selling, and once the second name is gone the store opens again with every sale.
+void TstManutencao::lojaComOutroNomeNaoEAberta()
+{
+    BdTeste t;
+    QVERIFY(t.ok());
+    QVERIFY(prontaParaVender(t));
+    QString erro;
+    QVERIFY2(venderAqui(t, &erro) > 0, qPrintable(erro));
+    const QString instantaneo = t.pasta() + QStringLiteral("/instantaneo");
+    QVERIFY(QDir().mkpath(instantaneo));
+    const QString ligacao = instantaneo + QStringLiteral("/loja.sqlite");
+    std::error_code ec;
+    std::filesystem::create_hard_link(t.caminho().toStdString(), ligacao.toStdString(), ec);
+    QVERIFY2(!ec, ec.message().c_str());
+
+    for (const QString &nome : {ligacao, t.caminho()}) {
+        SegundoPrograma outro(QStringLiteral("exclusao"), nome);
+        QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+        QCOMPARE(outro.proximaLinha(),
+                 QStringLiteral("recusada ")
+                     + I18n::t(QStringLiteral("erro.base_com_outros_nomes"),
+                               {{QStringLiteral("caminho"), nome}, {QStringLiteral("nomes"), QStringLiteral("2")}}));
+        QCOMPARE(outro.esperarFim(), 0);
+    }
+    QCOMPARE(QDir(instantaneo).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("loja.sqlite")});
+    QVERIFY2(venderAqui(t, &erro) > 0, qPrintable(erro));
+
+    QVERIFY(QFile::remove(ligacao));
+    SegundoPrograma vendedor(QStringLiteral("aberto"), t.caminho(), {{QStringLiteral("POS_SEGUNDO_ARTIGO"), QStringLiteral("1")}});
+    QVERIFY2(vendedor.iniciar(), qPrintable(vendedor.erros()));
+    const QString venda = vendedor.pedir("vender");
+    QVERIFY2(venda.startsWith(QLatin1String("ok ")), qPrintable(venda));
+    QVERIFY2(vendedor.terminar(), qPrintable(vendedor.erros()));
+    QCOMPARE(contar(t, QStringLiteral("docs")), 3);
+    QCOMPARE(t.valor(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 
 int main(int argc, char **argv)

@@ -373,16 +373,25 @@ void TstTrabalhoExclusivo::travaNuncaEscreveNoutroFicheiro()
     const QByteArray conteudo = alvo == QLatin1String("loja") ? QByteArray() : lerFicheiro(destino);
 
     SegundoPrograma outro(QStringLiteral("tomar"), t.caminho());
-    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
-    const QString resposta = outro.pedir("tomar");
+    if (rigida && alvo == QLatin1String("loja")) {
+        // The lock's name is then a second name of the store, which no program opens.
+        QVERIFY(!outro.iniciar());
+        QCOMPARE(outro.esperarFim(), 100);
+        const QString recusa = I18n::t(QStringLiteral("erro.base_com_outros_nomes"),
+                                       {{QStringLiteral("caminho"), t.caminho()}, {QStringLiteral("nomes"), QStringLiteral("2")}});
+        QVERIFY2(outro.erros().contains(recusa), qPrintable(outro.erros()));
+    } else {
+        QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+        const QString resposta = outro.pedir("tomar");
+        if (deCopia)
+            QCOMPARE(resposta, QStringLiteral("obtido"));
+        else
+            QCOMPARE(resposta, QStringLiteral("recusado ") + travaImpossivel(trava, "trava.motivo_ligacao"));
+        QVERIFY2(outro.terminar(), qPrintable(outro.erros()));
+    }
     QVERIFY(QFileInfo(t.caminho()).size() >= tamanhoLoja);
     if (alvo != QLatin1String("loja"))
         QCOMPARE(lerFicheiro(destino), conteudo);
-    if (deCopia)
-        QCOMPARE(resposta, QStringLiteral("obtido"));
-    else
-        QCOMPARE(resposta, QStringLiteral("recusado ") + travaImpossivel(trava, "trava.motivo_ligacao"));
-    QVERIFY2(outro.terminar(), qPrintable(outro.erros()));
 
     QCOMPARE(QFileInfo(trava).isSymLink(), !rigida);
     QVERIFY(QFileInfo::exists(trava));

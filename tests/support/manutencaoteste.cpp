@@ -1,6 +1,7 @@
 #include "support/manutencaoteste.h"
 
 #include "support/relatoriocomparavel.h"
+#include "support/vendasteste.h"
 #include "sync/websyncclient.h"
 
 #include <QFile>
@@ -230,4 +231,14 @@ QString relatorioDiferenteDosDocumentos(BdTeste &t, const QString &de, const QSt
         dosDocumentos = relatorios();
     t.db()->baseDados().rollback();
     return lido == dosDocumentos ? QString() : lido + QStringLiteral("\n≠\n") + dosDocumentos;
+}
+
+bool prontaParaVender(BdTeste &t)
+{
+    return t.sql(QStringLiteral("INSERT OR IGNORE INTO familias (id, nome) VALUES (1, 'Bebidas')"))
+           && t.sql(QStringLiteral("INSERT OR IGNORE INTO artigos (id, codigo, designacao, preco1, familia) "
+                                   "VALUES (1, 'CAF', 'Café', 0.80, 1)"))
+           && t.sql(QStringLiteral("INSERT OR IGNORE INTO utilizadores (id, nome, pin_code, ativo) VALUES "
+                                   "(1, 'Gerente', '5907', 1), (2, 'Empregado', '1111', 1)"))
+           && (t.db()->caixaAbertaQml() || abrirCaixaTeste(t));
 }

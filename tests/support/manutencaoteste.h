@@ -22,6 +22,10 @@ QStringList tabelasDaLoja();
 // permission, the push cursors and the link keys of a store linked to store id 7.
 bool preencherLoja(BdTeste &t);
 
+// What a store needs to sell (after a wipe has emptied it, say): article 1 "Café", the
+// users 1 and 2 and an open till; a second program sells with POS_SEGUNDO_ARTIGO=1.
+bool prontaParaVender(BdTeste &t);
+
 // Rows of each table, by name.
 QMap<QString, int> contarLinhas(BdTeste &t, const QStringList &tabelas);
 
