@@ -120,10 +120,13 @@ bool DatabaseManager::reporBackup(const QString &caminhoRecebido, QString *erro)
         return false;
     }
     // The live store is not a backup, and copying it as a plain file would open it beside
-    // the connection (dropping the connection's locks).
-    if (db_ehFicheiroDaBase(vivo, caminho)) {
-        *erro = I18n::t(QStringLiteral("erro.backup_invalido"), {{QStringLiteral("caminho"), caminho}});
-        return false;
+    // the connection (dropping the connection's locks): nor is a backup whose WAL or journal
+    // is another name of one of the live store's files.
+    for (const QString &f : QStringList{caminho} + db_companheirosLidos(caminho)) {
+        if (db_ehFicheiroDaBase(vivo, f)) {
+            *erro = I18n::t(QStringLiteral("erro.backup_invalido"), {{QStringLiteral("caminho"), caminho}});
+            return false;
+        }
     }
 
     // From the safety copy to the replacement no other program may have the store open:
@@ -132,14 +135,19 @@ bool DatabaseManager::reporBackup(const QString &caminhoRecebido, QString *erro)
     if (!exclusao.obtida(erro))
         return false;
 
-    // The backup is copied beside the live file, given the blocked state and checked
-    // there, whole (every index against its table), so the file that takes the live one's
-    // place is the very one that passed, and a restored store is never live without the
-    // blocked state, even for an instant.
+    // The backup is copied beside the live file, with the WAL or journal SQLite reads
+    // beside it (a copy of a running store's folder keeps its last sales in its WAL), given
+    // the blocked state and checked there, whole (every index against its table), so the
+    // file that takes the live one's place is the very one that passed and holds all that
+    // SQLite reads in the backup, and a restored store is never live without the blocked
+    // state, even for an instant. The backup itself is only read, never opened by SQLite,
+    // which could move its WAL into it.
     const QString falhaCopia = QStringLiteral("Falha ao copiar %1 para %2").arg(caminho, vivo);
     CopiaEmCurso reposta(vivo);
-    if (!reposta.copiar(caminho)) {
-        *erro = falhaCopia;
+    bool mudou = false;
+    if (!reposta.copiar(caminho, &mudou)) {
+        *erro = mudou ? I18n::t(QStringLiteral("erro.backup_em_uso"), {{QStringLiteral("caminho"), caminho}})
+                      : falhaCopia;
         return false;
     }
     // The check reads only that copy, through connections of its own on threads of its
@@ -154,18 +162,27 @@ bool DatabaseManager::reporBackup(const QString &caminhoRecebido, QString *erro)
     const bool valida = verificacao.get();
     if (!guardada)
         return false;
-    if (!valida) {
-        *erro = I18n::t(QStringLiteral("erro.backup_invalido"), {{QStringLiteral("caminho"), caminho}});
+    // A restore refused from here on leaves the store as it was, and nothing beside it: the
+    // safety copy of a store that did not change goes too (it holds every customer's tax
+    // number, and a large store's size).
+    auto recusar = [&](const QString &motivo) {
+        db_removerFicheiroBd(copia);
+        *erro = motivo;
         return false;
-    }
+    };
+    if (!valida)
+        return recusar(I18n::t(QStringLiteral("erro.backup_invalido"), {{QStringLiteral("caminho"), caminho}}));
     // Copying a large backup takes a while: the job lock must still be this program's.
-    if (!trabalho.continua(erro))
-        return false;
+    QString perdido;
+    if (!trabalho.continua(&perdido))
+        return recusar(perdido);
     // The connection is closed either way, and the lock with it.
     const bool substituido = reposta.substituir(this, vivo);
     exclusao.largar();
     if (!substituido) {
-        ligarSqlite(vivo);
+        // The live file is as it was; only when it is open again is its safety copy of no use.
+        if (ligarSqlite(vivo))
+            return recusar(falhaCopia);
         *erro = falhaCopia;
         return false;
     }

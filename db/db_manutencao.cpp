@@ -14,6 +14,7 @@
 #include "db/db_contagens.h"
 #include "db/db_relatorios.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -458,12 +459,68 @@ CopiaEmCurso::CopiaEmCurso(const QString &destino)
 {
 }
 
-bool CopiaEmCurso::copiar(const QString &origem)
+QStringList db_companheirosLidos(const QString &caminho)
 {
-    if (!trava || !QFile::copy(origem, temporario))
+    return {caminho + QStringLiteral("-wal"), caminho + QStringLiteral("-journal")};
+}
+
+namespace {
+
+// What tells a file that changed: which file it is, its size and its last write; a file
+// that is not there has none of them.
+struct EstadoFicheiro {
+    IdentidadeFicheiro identidade;
+    qint64 tamanho = -1;
+    QDateTime escrito;
+
+    bool operator==(const EstadoFicheiro &o) const
+    {
+        return identidade.existe == o.identidade.existe && (!identidade.existe || identidade == o.identidade)
+               && tamanho == o.tamanho && escrito == o.escrito;
+    }
+};
+
+QList<EstadoFicheiro> estadoDosFicheiros(const QStringList &caminhos)
+{
+    QList<EstadoFicheiro> estados;
+    for (const QString &c : caminhos) {
+        EstadoFicheiro e;
+        e.identidade = identidadeFicheiro(c);
+        if (e.identidade.existe) {
+            const QFileInfo info(c);
+            e.tamanho = info.size();
+            e.escrito = info.lastModified();
+        }
+        estados.append(e);
+    }
+    return estados;
+}
+
+} // namespace
+
+bool CopiaEmCurso::copiar(const QString &origem, bool *mudou)
+{
+    if (mudou)
+        *mudou = false;
+    if (!trava)
         return false;
-    QFile::setPermissions(temporario,
-                          QFile::permissions(temporario) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QStringList origens = QStringList{origem} + db_companheirosLidos(origem);
+    const QStringList copias = QStringList{temporario} + db_companheirosLidos(temporario);
+    const QList<EstadoFicheiro> antes = estadoDosFicheiros(origens);
+    for (int i = 0; i < origens.size(); ++i) {
+        // The main file must be there; a companion only when it is.
+        if (i > 0 && !antes.at(i).identidade.existe)
+            continue;
+        if (!QFile::copy(origens.at(i), copias.at(i)))
+            return false;
+        QFile::setPermissions(copias.at(i),
+                              QFile::permissions(copias.at(i)) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    if (estadoDosFicheiros(origens) != antes) {
+        if (mudou)
+            *mudou = true;
+        return false;
+    }
     return true;
 }
 

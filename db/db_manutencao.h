@@ -90,10 +90,17 @@ class CopiaEmCurso : public FicheiroEmCurso
 public:
     explicit CopiaEmCurso(const QString &destino);
 
-    // A plain copy of `origem`, writable by its owner (a backup kept on a write-protected
-    // medium must still give a store that can be written). Never the open store: see
-    // copiarDaLigacao.
-    bool copiar(const QString &origem);
+    // A plain copy of the database file `origem` with what SQLite reads beside it, each
+    // under the copy's name with the same ending: its "-wal" (commits not yet moved into the
+    // file, as a copy of a running store's folder holds them) and its "-journal" (a
+    // transaction cut short, which SQLite rolls back). The copy then reads exactly as
+    // `origem` does, while `origem` is only read as bytes, never opened by SQLite (which
+    // could move its WAL into it). Writable by its owner (a backup kept on a
+    // write-protected medium must still give a store that can be written). False when a
+    // file cannot be copied, or, with *mudou true, when `origem` or a companion changed
+    // while it was copied (a program writing to it: the parts could be of two states).
+    // Never the open store nor its companions: see copiarDaLigacao.
+    bool copiar(const QString &origem, bool *mudou = nullptr);
     // A copy of the database open on `bd`, made by SQLite from that connection: consistent,
     // and the connection keeps its locks (on Unix, opening and closing the live file by any
     // other means would drop them, and other programs would then write unseen). SQLite's
@@ -156,6 +163,10 @@ void db_removerCopiasInterrompidas(const QString &caminhoBd);
 // overwritten.
 bool db_copiaVerificada(DatabaseManager *db, const QString &base, const QString &extensao, QString *caminho,
                         QString *erro);
+
+// The files SQLite reads beside the database file `caminho`, named as it names them: its
+// "-wal" and its "-journal".
+QStringList db_companheirosLidos(const QString &caminho);
 
 // Removes a database file with its "-journal", "-wal" and "-shm" companions; true when
 // none is left.

@@ -70,6 +70,8 @@ private slots:
     void doisProgramasACopiarNoMesmoSegundo();
     void copiaEmPassosComEscritasPeloMeio_data();
     void copiaEmPassosComEscritasPeloMeio();
+    void copiaTerminaComOutroProgramaAVender_data();
+    void copiaTerminaComOutroProgramaAVender();
     void copiaInterrompidaNuncaListadaERemovidaNoArranque_data();
     void copiaInterrompidaNuncaListadaERemovidaNoArranque();
     void listaSoDaPastaDosBackupsMaisRecentePrimeiro();
@@ -77,6 +79,8 @@ private slots:
     void reposicaoPoeOBackupEBloqueiaASincronizacao();
     void reposicaoFalhadaDeixaABaseAnterior_data();
     void reposicaoFalhadaDeixaABaseAnterior();
+    void reposicaoComOWalAoLado_data();
+    void reposicaoComOWalAoLado();
     void reposicaoSemCopiaDeSegurancaNadaMuda();
     void reposicaoInterrompidaDepoisDaTrocaFicaBloqueada();
     void programaQueAbreDuranteATrocaFicaComABaseNova();
@@ -259,6 +263,89 @@ void TstBackups::copiaEmPassosComEscritasPeloMeio()
     }));
 }
 
+void TstBackups::copiaTerminaComOutroProgramaAVender_data()
+{
+    QTest::addColumn<bool>("aCadaPasso");
+    QTest::newRow("uma venda entre cada dois passos") << true;
+    QTest::newRow("vendas sem parar") << false;
+}
+
+// Another program sells while a backup is copied, and each of its sales makes SQLite start
+// the copy again from the first page. The copy still ends, within a bound of steps that its
+// size sets and not how often the other program sells (after a few such restarts the rest
+// goes in one step), holds every sale acknowledged before it began, and is one whole state
+// of the store.
+void TstBackups::copiaTerminaComOutroProgramaAVender()
+{
+    QFETCH(bool, aCadaPasso);
+    BdTeste t;
+    QVERIFY(t.ok());
+    fixarRelogio(t.db(), MOMENTO);
+    if (!PaginasLidas(t.db()->baseDados()).disponivel())
+        QSKIP("the SQLite driver does not share its library");
+    QVERIFY(prontaParaVender(t));
+    QVERIFY(engordar(t));
+
+    // The steps of the same copy with nobody writing.
+    int passos = 0;
+    t.db()->definirProgressoCopias([&](qint64, qint64) { ++passos; });
+    QString backup;
+    QString erro;
+    QVERIFY2(t.db()->fazerBackupManual(QStringLiteral("sozinha"), &backup, &erro), qPrintable(erro));
+    const int passosSozinha = passos;
+    QVERIFY2(passosSozinha >= 3, qPrintable(QString::number(passosSozinha)));
+    // At worst every restart comes at the last step, and the one step after them.
+    const int limite = 3 * passosSozinha + 1;
+
+    SegundoPrograma outro(aCadaPasso ? QStringLiteral("aberto") : QStringLiteral("vendedor"), t.caminho(),
+                          {{QStringLiteral("POS_SEGUNDO_ARTIGO"), QStringLiteral("1")},
+                           {QStringLiteral("POS_SEGUNDO_N"), QStringLiteral("1000000")}});
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+    if (aCadaPasso) {
+        const QString venda = outro.pedir("vender");
+        QVERIFY2(venda.startsWith(QLatin1String("ok ")), qPrintable(venda));
+    } else {
+        outro.enviar("vai");
+        QTRY_VERIFY_WITH_TIMEOUT(contar(t, QStringLiteral("docs")) >= 3, 30000);
+    }
+    const int vendasAntes = contar(t, QStringLiteral("docs"));
+    passos = 0;
+    bool parado = false;
+    t.db()->definirProgressoCopias([&](qint64, qint64) {
+        ++passos;
+        // Past the bound the other program stops, so that a copy that would never end
+        // fails here instead of hanging.
+        if (passos > limite && !parado) {
+            parado = true;
+            if (!aCadaPasso)
+                outro.matar();
+        }
+        if (aCadaPasso && !parado)
+            outro.pedir("vender");
+    });
+    const bool feito = t.db()->fazerBackupManual(QStringLiteral("ocupada"), &backup, &erro);
+    t.db()->definirProgressoCopias({});
+    if (aCadaPasso)
+        QVERIFY2(outro.terminar(), qPrintable(outro.erros()));
+    else
+        outro.matar();
+    QVERIFY2(feito, qPrintable(erro));
+    QVERIFY2(passos <= limite, qPrintable(QStringLiteral("%1 passos, %2 sem ninguém a vender").arg(passos).arg(passosSozinha)));
+    const int vendasDepois = contar(t, QStringLiteral("docs"));
+    QVERIFY(vendasDepois > vendasAntes);
+    int vendasNaCopia = -1;
+    QVERIFY(noFicheiro(backup, [&](QSqlQuery &q) {
+        if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next() || q.value(0).toString() != QLatin1String("ok"))
+            return false;
+        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM docs")) || !q.next())
+            return false;
+        vendasNaCopia = q.value(0).toInt();
+        return q.exec(QStringLiteral("SELECT COUNT(*) FROM lastro")) && q.next() && q.value(0).toInt() == 40;
+    }));
+    QVERIFY2(vendasNaCopia >= vendasAntes && vendasNaCopia <= vendasDepois,
+             qPrintable(QStringLiteral("%1 na cópia, %2 antes, %3 depois").arg(vendasNaCopia).arg(vendasAntes).arg(vendasDepois)));
+}
+
 void TstBackups::copiaInterrompidaNuncaListadaERemovidaNoArranque_data()
 {
     // The program is killed when the first file whose name ends so shows in the folder.
@@ -432,6 +519,7 @@ void TstBackups::reposicaoFalhadaDeixaABaseAnterior_data()
     QTest::addColumn<QString>("chaveErro");
     QTest::newRow("ficheiro inexistente") << QStringLiteral("inexistente") << QStringLiteral("erro.backup_nao_encontrado");
     QTest::newRow("não é base de dados") << QStringLiteral("texto") << QStringLiteral("erro.backup_invalido");
+    QTest::newRow("primeiros 4 KB escritos por cima") << QStringLiteral("cabecalho") << QStringLiteral("erro.backup_invalido");
     QTest::newRow("base sem tabelas") << QStringLiteral("vazia") << QStringLiteral("erro.backup_invalido");
     QTest::newRow("bloqueio não se grava") << QStringLiteral("recusa") << QStringLiteral("erro.backup_invalido");
     QTest::newRow("índice da numeração em desacordo") << QStringLiteral("indice") << QStringLiteral("erro.backup_invalido");
@@ -454,6 +542,13 @@ void TstBackups::reposicaoFalhadaDeixaABaseAnterior()
         QVERIFY(escreverFicheiro(escolhido, QByteArray("isto não é uma base de dados\n").repeated(200)));
     } else if (caso == QLatin1String("vazia")) {
         QVERIFY(escreverFicheiro(escolhido, QByteArray()));
+    } else if (caso == QLatin1String("cabecalho")) {
+        QString erro;
+        QVERIFY(t.db()->fazerBackupManual(QStringLiteral("cabecalho"), &escolhido, &erro));
+        QFile f(escolhido);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QCOMPARE(f.write(QByteArray(4096, 'x')), qint64(4096));
+        f.close();
     } else if (caso == QLatin1String("recusa")) {
         // A database of this program that opens and passes the check, but whose
         // configuration refuses every write: the blocked state cannot be stored in it.
@@ -546,9 +641,80 @@ void TstBackups::reposicaoFalhadaDeixaABaseAnterior()
     QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM artigos WHERE designacao = 'Em uso'")).toInt(), 1);
     QCOMPARE(configuracao(t), configAntes);
     QVERIFY(t.db()->configSet(QStringLiteral("depois_da_falha"), QStringLiteral("1")));
-    // No temporary copy is left beside the store.
-    QCOMPARE(QDir(t.pasta()).entryList({QStringLiteral("*parcial*")}, QDir::Files), QStringList());
+    // Nothing changed, and nothing is left beside the store: neither a temporary copy nor
+    // the safety copy of the store as it still is.
+    QCOMPARE(QDir(t.pasta()).entryList({QStringLiteral("*parcial*"), QStringLiteral("*.bak_*")}, QDir::Files),
+             QStringList());
     QVERIFY(!t.db()->trabalhoExclusivoEmCurso());
+}
+
+void TstBackups::reposicaoComOWalAoLado_data()
+{
+    // Documents the other program writes, then whether it moves them into the file, then
+    // documents it writes after that (kept only in its WAL).
+    QTest::addColumn<int>("noFicheiro");
+    QTest::addColumn<int>("soNoWal");
+    QTest::newRow("as últimas vendas só no WAL") << 20 << 10;
+    QTest::newRow("nada passado ao ficheiro") << 0 << 30;
+    QTest::newRow("WAL vazio") << 30 << 0;
+}
+
+// A backup folder copied from a running store holds the file and its WAL, with the last
+// sales only in the WAL. The restore puts back all that SQLite reads there (the WAL's
+// sales included), and the backup's files are only read: not a byte of them changes, and
+// nothing appears beside them.
+void TstBackups::reposicaoComOWalAoLado()
+{
+    QFETCH(int, noFicheiro);
+    QFETCH(int, soNoWal);
+    BdTeste t;
+    QVERIFY(t.ok());
+    fixarRelogio(t.db(), MOMENTO);
+    QVERIFY(t.sql(QStringLiteral("INSERT INTO artigos (designacao) VALUES ('Em uso')")));
+
+    // Another store, open in another program that writes its documents.
+    const QString origem = t.pasta() + QStringLiteral("/outra/loja.sqlite");
+    QVERIFY(QDir().mkpath(QFileInfo(origem).absolutePath()));
+    SegundoPrograma outro(QStringLiteral("aberto"), origem);
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+    const auto escrever = [&](int de, int n) {
+        for (int i = de; i < de + n; ++i) {
+            const QString r = outro.pedir(QStringLiteral("sql INSERT INTO docs (tipo_doc, numero, d_doc, h_doc, doc_serie, "
+                                                         "doc_type) VALUES (1, %1, '2026-03-01', '12:00:00', 'A', 'FS')")
+                                              .arg(i + 1)
+                                              .toUtf8());
+            if (r != QLatin1String("ok"))
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(escrever(0, noFicheiro));
+    if (noFicheiro > 0)
+        QCOMPARE(outro.pedir("sql PRAGMA wal_checkpoint(TRUNCATE)"), QStringLiteral("ok"));
+    QVERIFY(escrever(noFicheiro, soNoWal));
+
+    // The folder copied while that program runs.
+    const QString backup = t.pasta() + QStringLiteral("/backups/pasta.sqlite");
+    QVERIFY(QDir().mkpath(QFileInfo(backup).absolutePath()));
+    QVERIFY(QFile::copy(origem, backup));
+    QVERIFY(QFile::copy(origem + QStringLiteral("-wal"), backup + QStringLiteral("-wal")));
+    QVERIFY2(outro.terminar(), qPrintable(outro.erros()));
+    const QByteArray ficheiroAntes = lerFicheiro(backup);
+    const QByteArray walAntes = lerFicheiro(backup + QStringLiteral("-wal"));
+    QCOMPARE(walAntes.isEmpty(), soNoWal == 0);
+
+    const QVariantMap r = t.db()->reporBackupQml(backup);
+    QVERIFY2(r.value(QStringLiteral("ok")).toBool(), qPrintable(r.value(QStringLiteral("erro")).toString()));
+    QCOMPARE(contar(t, QStringLiteral("docs")), noFicheiro + soNoWal);
+    QCOMPARE(t.valor(QStringLiteral("SELECT MAX(numero) FROM docs")).toInt(), noFicheiro + soNoWal);
+    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM artigos WHERE designacao = 'Em uso'")).toInt(), 0);
+    QCOMPARE(t.db()->configStr(QStringLiteral("sync_bloqueado")), QStringLiteral("1"));
+
+    QVERIFY(lerFicheiro(backup) == ficheiroAntes);
+    QVERIFY(lerFicheiro(backup + QStringLiteral("-wal")) == walAntes);
+    QCOMPARE(ficheiros(QFileInfo(backup).absolutePath()),
+             (QStringList{QStringLiteral("pasta.sqlite"), QStringLiteral("pasta.sqlite-wal")}));
+    QCOMPARE(QDir(t.pasta()).entryList({QStringLiteral("*parcial*")}, QDir::Files), QStringList());
 }
 
 // A sound backup is checked while the live store is kept in its safety copy: when the
