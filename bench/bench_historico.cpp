@@ -22,7 +22,9 @@
 // ("<folder>/<documents>/") and used again by the next run instead of being built anew.
 //
 // Side by side (--lado-a-lado; sizes default 1000 10000 100000 1000000; parts, comma-
-// separated, default all: arranque, cabecalho, venda, copias, limpezas): POS_BENCH_PASTA
+// separated, default all: arranque, cabecalho, venda, copias, limpezas; and ocupada, the
+// manual backup alone and while another program sells every half second, on this disk and
+// on one slowed to 16 MB/s by bench/escritalenta.cpp, asked for by name): POS_BENCH_PASTA
 // is required, POS_BENCH_REFERENCIAS names the other builds' programs ("label=program;..."),
 // each built from its own commit with this file, and POS_BENCH_RONDAS the rounds (3). Each
 // size's store is generated once by the last build named, with a till's cash history (two
@@ -225,6 +227,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
 #include <functional>
@@ -1108,16 +1111,32 @@ bool medirTamanho(int documentos, Parte parte, Figuras *fig, QTextStream &out)
 // build's program that answers the same child commands), on a copy of the same store, and
 // the builds take turns in every round, so the machine's load falls on all alike.
 
-// A child's command line and its figures: the numbers it prints on one line.
-QList<double> correrFilho(const QString &programa, const QStringList &args)
+// A child's command line and its figures: the numbers it prints on one line. `extra` adds
+// to its environment; with `limiteMs` the child is killed when it runs longer, and
+// *esgotado tells so (no figures then).
+QList<double> correrFilho(const QString &programa, const QStringList &args, const QMap<QString, QString> &extra = {},
+                          int limiteMs = -1, bool *esgotado = nullptr)
 {
     QProcess filho;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false;*.info=false"));
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        ambiente.insert(it.key(), it.value());
     filho.setProcessEnvironment(ambiente);
     filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     filho.start(programa, args);
-    if (!filho.waitForFinished(-1) || filho.exitStatus() != QProcess::NormalExit || filho.exitCode() != 0) {
+    if (esgotado)
+        *esgotado = false;
+    if (!filho.waitForFinished(limiteMs)) {
+        if (filho.state() != QProcess::NotRunning) {
+            filho.kill();
+            filho.waitForFinished(-1);
+            if (esgotado)
+                *esgotado = true;
+            return {};
+        }
+    }
+    if (filho.exitStatus() != QProcess::NormalExit || filho.exitCode() != 0) {
         QTextStream(stderr) << "falhou: " << programa << ' ' << args.join(QLatin1Char(' ')) << '\n';
         return {};
     }
@@ -1206,6 +1225,37 @@ int venderComoFilho(const QString &loja, int rondas, int vendas)
     return 0;
 }
 
+// Another program on the store that sells: a counter sale every `intervaloMs` (on the
+// tick, whatever a sale took), and a line "v" after each, until it is killed.
+int venderACadaComoFilho(const QString &loja, int intervaloMs)
+{
+    lojagrande::calarAssinaturas();
+    DatabaseManager db;
+    QString erro;
+    if (!db.ligarSqlite(loja) || (db.sessaoCaixaAberta(1) <= 0 && !db.caixaAbrir(1, 100, &erro, 1)))
+        return 1;
+    QTextStream out(stdout);
+    QElapsedTimer relogio;
+    relogio.start();
+    for (int n = 0;; ++n) {
+        const QList<ItemComanda> itens = linhasDaVenda(db.baseDados(), n);
+        ParcelaPagamento p;
+        p.metodo = QStringLiteral("cash");
+        p.valor = transacaonua::totalDe(itens);
+        p.recebido = p.valor;
+        const DocumentoEmitido doc =
+            db.registarVendaReal(0, itens, {p}, 1, {}, QString(), QString(), QString(), QString(), QString());
+        if (!doc.ok) {
+            QTextStream(stderr) << "venda falhou: " << doc.erro << '\n';
+            return 1;
+        }
+        out << "v" << Qt::endl;
+        const qint64 proxima = qint64(n + 1) * intervaloMs;
+        if (relogio.elapsed() < proxima)
+            QThread::msleep(quint64(proxima - relogio.elapsed()));
+    }
+}
+
 // The other child commands, each on the store (or file) it is given; every one prints its
 // figures on one line. Returns the exit code, or -1 for a command it does not know.
 int comandoFilho(const QStringList &args)
@@ -1214,7 +1264,7 @@ int comandoFilho(const QStringList &args)
                                          QStringLiteral("--vender"), QStringLiteral("--verificar"),
                                          QStringLiteral("--cabecalho"), QStringLiteral("--backup"),
                                          QStringLiteral("--repor"),  QStringLiteral("--apagar"),
-                                         QStringLiteral("--limpar")};
+                                         QStringLiteral("--limpar"), QStringLiteral("--vender-a-cada")};
     const QString comando = args.value(1);
     const QString loja = args.value(2);
     if (!COMANDOS.contains(comando) || loja.isEmpty())
@@ -1246,6 +1296,8 @@ int comandoFilho(const QStringList &args)
     }
     if (comando == QLatin1String("--vender"))
         return venderComoFilho(loja, args.value(3).toInt(), args.value(4).toInt());
+    if (comando == QLatin1String("--vender-a-cada"))
+        return venderACadaComoFilho(loja, args.value(3).toInt());
     if (comando == QLatin1String("--verificar")) {
         // The two checks of a file on a connection of its own, as the program makes them: the
         // quick one without the tables' CHECK rules (a copy's), the whole one read through a
@@ -1418,6 +1470,65 @@ bool rondaLadoALado(const Programa &p, int tamanho, const QString &preparada, co
             return false;
         juntar(QStringLiteral("reposição do backup ms"), f.at(0));
     }
+    if (partes.contains(QLatin1String("ocupada"))) {
+        // The manual backup with nobody else on the store, then while another program sells
+        // every half second; on this machine's disk, then on a disk that writes 16 MB a second
+        // (bench/escritalenta.cpp loaded into the backup's process). The other program is
+        // always this build's, so that every build copies under the same load. A backup still
+        // going at six times its time alone (at least a minute) is stopped and counted at that
+        // limit.
+        const QString lenta = qEnvironmentVariableIsSet("POS_BENCH_ESCRITA_LENTA")
+                                  ? qEnvironmentVariable("POS_BENCH_ESCRITA_LENTA")
+                                  : QCoreApplication::applicationDirPath() + QStringLiteral("/libescritalenta.so");
+        if (!QFile::exists(lenta)) {
+            QTextStream(stderr) << "falta " << lenta << '\n';
+            return false;
+        }
+        for (const bool discoLento : {false, true}) {
+            const QMap<QString, QString> disco =
+                discoLento ? QMap<QString, QString>{{QStringLiteral("LD_PRELOAD"), lenta},
+                                                    {QStringLiteral("POS_BENCH_DISCO_MBS"), QStringLiteral("16")}}
+                           : QMap<QString, QString>{};
+            const QString nomeDisco = discoLento ? QStringLiteral("disco lento") : QStringLiteral("disco normal");
+            double sozinha = 0;
+            for (const bool vizinho : {false, true}) {
+                QProcess vendedor;
+                if (vizinho) {
+                    vendedor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                    vendedor.start(QCoreApplication::applicationFilePath(),
+                                   {QStringLiteral("--vender-a-cada"), loja, QStringLiteral("500")});
+                    // Selling before the copy begins.
+                    if (!vendedor.waitForReadyRead(60000))
+                        return false;
+                    vendedor.readAll();
+                }
+                const int limite = int(qMax(60000.0, 6 * sozinha));
+                bool esgotado = false;
+                const QList<double> f =
+                    correrFilho(p.caminho, {QStringLiteral("--backup"), loja}, disco, vizinho ? limite : -1, &esgotado);
+                int vendas = 0;
+                if (vizinho) {
+                    vendedor.kill();
+                    vendedor.waitForFinished(-1);
+                    vendas = int(vendedor.readAllStandardOutput().count('v'));
+                }
+                QDir(pasta + QStringLiteral("/backups")).removeRecursively();
+                if (!esgotado && f.size() != 1)
+                    return false;
+                const double ms = esgotado ? limite : f.at(0);
+                if (!vizinho)
+                    sozinha = ms;
+                juntar(QStringLiteral("backup ms (%1, %2)")
+                           .arg(nomeDisco, vizinho ? QStringLiteral("outro programa a vender") : QStringLiteral("sozinho")),
+                       ms);
+                if (vizinho) {
+                    juntar(QStringLiteral("vendas do outro programa durante o backup (%1)").arg(nomeDisco), vendas);
+                    if (esgotado)
+                        out << "      " << p.rotulo << ": o backup não acabou em " << limite / 1000 << " s; parado\n";
+                }
+            }
+        }
+    }
     if (partes.contains(QLatin1String("limpezas"))) {
         // The wipe, then the clearing (with its safety copy) on a full store again.
         QList<double> f = correrFilho(p.caminho, {QStringLiteral("--apagar"), loja});
@@ -1539,6 +1650,13 @@ int ladoALado(const QList<int> &tamanhos, const QStringList &partes, int rondas)
                 out << QString::asprintf(" backup/cópia ×%.1f (≤ 8), reposição/cópia ×%.1f (≤ 16);",
                                          m("backup ms") / m("cópia simples ms"),
                                          m("reposição do backup ms") / m("cópia simples ms"));
+            if (m("backup ms (disco normal, sozinho)") > 0)
+                out << QString::asprintf(" backup com outro programa a vender / sozinho ×%.2f no disco normal, ×%.2f no "
+                                         "disco lento (≤ 3);",
+                                         m("backup ms (disco normal, outro programa a vender)")
+                                             / m("backup ms (disco normal, sozinho)"),
+                                         m("backup ms (disco lento, outro programa a vender)")
+                                             / m("backup ms (disco lento, sozinho)"));
             if (m("arranque a frio MB lidos (loja)") >= 0)
                 out << QString::asprintf(" arranque a frio lê %.2f MB além da loja vazia (≤ 1)",
                                          m("arranque a frio MB lidos (loja)") - m("arranque a frio MB lidos (vazia)"));
