@@ -24,7 +24,8 @@
 // Side by side (--lado-a-lado; sizes default 1000 10000 100000 1000000; parts, comma-
 // separated, default all: arranque, cabecalho, venda, copias, limpezas; and ocupada, the
 // manual backup alone and while another program sells every half second, on this disk and
-// on one slowed to 16 MB/s by bench/escritalenta.cpp, asked for by name): POS_BENCH_PASTA
+// on one slowed to 16 MB/s by bench/escritalenta.cpp, asked for by name; ocupada-normal,
+// the same on this disk only): POS_BENCH_PASTA
 // is required, POS_BENCH_REFERENCIAS names the other builds' programs ("label=program;..."),
 // each built from its own commit with this file, and POS_BENCH_RONDAS the rounds (3). Each
 // size's store is generated once by the last build named, with a till's cash history (two
@@ -1470,7 +1471,7 @@ bool rondaLadoALado(const Programa &p, int tamanho, const QString &preparada, co
             return false;
         juntar(QStringLiteral("reposição do backup ms"), f.at(0));
     }
-    if (partes.contains(QLatin1String("ocupada"))) {
+    if (partes.contains(QLatin1String("ocupada")) || partes.contains(QLatin1String("ocupada-normal"))) {
         // The manual backup with nobody else on the store, then while another program sells
         // every half second; on this machine's disk, then on a disk that writes 16 MB a second
         // (bench/escritalenta.cpp loaded into the backup's process). The other program is
@@ -1485,6 +1486,8 @@ bool rondaLadoALado(const Programa &p, int tamanho, const QString &preparada, co
             return false;
         }
         for (const bool discoLento : {false, true}) {
+            if (discoLento && !partes.contains(QLatin1String("ocupada")))
+                continue;
             const QMap<QString, QString> disco =
                 discoLento ? QMap<QString, QString>{{QStringLiteral("LD_PRELOAD"), lenta},
                                                     {QStringLiteral("POS_BENCH_DISCO_MBS"), QStringLiteral("16")}}
