@@ -141,10 +141,11 @@ CopiaOnline db_copiarOnline(QSqlDatabase &bd, const QString &destino, const Prog
         esperaMs = 0;
         const qint64 total = api.total(backup);
         const qint64 feitas = total - api.faltam(backup);
-        // A step that went on from where the last one ended has copied more pages than
-        // there were; one that started again from the first page (another program wrote
-        // between the two) has copied no more than one step's worth, however far the last
-        // one had come, and what came before it was copied in vain.
+        // After a step that went on from where the last one ended, more pages are done than
+        // before it; after one that started again from the first page (another program
+        // wrote between the two), one step's worth at most, however far the last one had
+        // come (a restart after a step that also ended at one step's worth included), and
+        // what came before it was copied in vain.
         if (rc != SQLITE_DONE && feitas <= anteriores) {
             emVao += anteriores;
             if (++recomecos >= RECOMECOS_ANTES_DE_UM_PASSO || 2 * emVao >= total)
