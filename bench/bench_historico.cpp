@@ -1169,6 +1169,16 @@ QList<ItemComanda> linhasDaVenda(QSqlDatabase &bd, int n)
     return itens;
 }
 
+// A counter sale of `itens`, paid in cash by operator 1.
+DocumentoEmitido venderAoBalcao(DatabaseManager &db, const QList<ItemComanda> &itens)
+{
+    ParcelaPagamento p;
+    p.metodo = QStringLiteral("cash");
+    p.valor = transacaonua::totalDe(itens);
+    p.recebido = p.valor;
+    return db.registarVendaReal(0, itens, {p}, 1, {}, QString(), QString(), QString(), QString(), QString());
+}
+
 // The child's sales: `rondas` rounds of `vendas` counter sales paid in cash, each round
 // followed by the bare transactions of the same rows (bench/transacaonua.h); each side
 // starts its round with one untimed run. Prints the medians of both, in ms, elapsed and
@@ -1190,14 +1200,8 @@ int venderComoFilho(const QString &loja, int rondas, int vendas)
         const int primeira = n;
         for (int k = -1; k < vendas; ++k) {
             const QList<ItemComanda> itens = linhasDaVenda(db.baseDados(), primeira + k);
-            ParcelaPagamento p;
-            p.metodo = QStringLiteral("cash");
-            p.valor = transacaonua::totalDe(itens);
-            p.recebido = p.valor;
             DocumentoEmitido doc;
-            const Duracao d = cronometrar([&] {
-                doc = db.registarVendaReal(0, itens, {p}, 1, {}, QString(), QString(), QString(), QString(), QString());
-            });
+            const Duracao d = cronometrar([&] { doc = venderAoBalcao(db, itens); });
             if (!doc.ok) {
                 QTextStream(stderr) << "venda falhou: " << doc.erro << '\n';
                 return 1;
@@ -1239,13 +1243,7 @@ int venderACadaComoFilho(const QString &loja, int intervaloMs)
     QElapsedTimer relogio;
     relogio.start();
     for (int n = 0;; ++n) {
-        const QList<ItemComanda> itens = linhasDaVenda(db.baseDados(), n);
-        ParcelaPagamento p;
-        p.metodo = QStringLiteral("cash");
-        p.valor = transacaonua::totalDe(itens);
-        p.recebido = p.valor;
-        const DocumentoEmitido doc =
-            db.registarVendaReal(0, itens, {p}, 1, {}, QString(), QString(), QString(), QString(), QString());
+        const DocumentoEmitido doc = venderAoBalcao(db, linhasDaVenda(db.baseDados(), n));
         if (!doc.ok) {
             QTextStream(stderr) << "venda falhou: " << doc.erro << '\n';
             return 1;
