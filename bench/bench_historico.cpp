@@ -1495,6 +1495,9 @@ bool rondaLadoALado(const Programa &p, int tamanho, const QString &preparada, co
             for (const bool vizinho : {false, true}) {
                 QProcess vendedor;
                 if (vizinho) {
+                    QProcessEnvironment calado = QProcessEnvironment::systemEnvironment();
+                    calado.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false;*.info=false"));
+                    vendedor.setProcessEnvironment(calado);
                     vendedor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
                     vendedor.start(QCoreApplication::applicationFilePath(),
                                    {QStringLiteral("--vender-a-cada"), loja, QStringLiteral("500")});
