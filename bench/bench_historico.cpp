@@ -117,6 +117,21 @@
 //   off in the caller's transaction without a savepoint: the same statements at 1,000,000
 //   took 32.8-33.3 s inside a savepoint (its deletes 20.4-22.0 s) and 23.9-25.2 s without
 //   (13.1-13.4 s).
+//   The manual backup while another program sells every half second (--lado-a-lado=
+//   ocupada), against 2431423's copy (restarts after a step that ended where the one
+//   before it did went uncounted), medians of 3 rounds, Release, on this machine shared
+//   with five other builds; a disk slowed to 16 MB/s by bench/escritalenta.cpp, and a copy
+//   still going at six times its time alone (at least 60 s) stopped and counted there:
+//   at 10,000 documents (24 MB), alone / with the other program selling: 0.91 / 1.86 s
+//   (×2.03) against 0.52 / 0.98 s (×1.87) on this disk, 5.9 / 11.8 s (×2.00) against
+//   5.5 / never done in 60 s (×10.9 at the least) on the slow one;
+//   at 100,000 (223 MB): 4.9 / 8.5 s (×1.74) against 4.4 / 7.5 s (×1.71) on this disk,
+//   36.9 / 49.5 s (×1.34) against 38.1 s / never done in 225-230 s (stopped; ×6.0 at the
+//   least) on the slow one, while the other program sold 99 and 457 times;
+//   at 1,000,000 (2,230 MB), this disk only, three rounds in turn: 23.6 / 17.7, 16.2 /
+//   33.3 and 13.8 / 15.8 s (×0.75, ×2.06, ×1.15) against 17.2 / 58.4, 16.9 / 15.1 and
+//   14.0 / 15.5 s (×3.39, ×0.89, ×1.11): at this disk's speed a step takes a fraction of a
+//   second and the old copy gets through between sales most of the time.
 //
 // The sync page when shown (Release, same machine under load; a range where it ran
 // twice), before and after the row counts of the history tables were kept by triggers
@@ -1654,13 +1669,14 @@ int ladoALado(const QList<int> &tamanhos, const QStringList &partes, int rondas)
                 out << QString::asprintf(" backup/cópia ×%.1f (≤ 8), reposição/cópia ×%.1f (≤ 16);",
                                          m("backup ms") / m("cópia simples ms"),
                                          m("reposição do backup ms") / m("cópia simples ms"));
-            if (m("backup ms (disco normal, sozinho)") > 0)
-                out << QString::asprintf(" backup com outro programa a vender / sozinho ×%.2f no disco normal, ×%.2f no "
-                                         "disco lento (≤ 3);",
-                                         m("backup ms (disco normal, outro programa a vender)")
-                                             / m("backup ms (disco normal, sozinho)"),
-                                         m("backup ms (disco lento, outro programa a vender)")
-                                             / m("backup ms (disco lento, sozinho)"));
+            for (const char *disco : {"disco normal", "disco lento"}) {
+                const QString sozinho = QStringLiteral("backup ms (%1, sozinho)").arg(QLatin1String(disco));
+                const QString ocupado = QStringLiteral("backup ms (%1, outro programa a vender)").arg(QLatin1String(disco));
+                if (quadro.mediana(sozinho, tamanho, p.rotulo) > 0)
+                    out << QString::asprintf(" backup com outro programa a vender / sozinho no %s ×%.2f (≤ 3);", disco,
+                                             quadro.mediana(ocupado, tamanho, p.rotulo)
+                                                 / quadro.mediana(sozinho, tamanho, p.rotulo));
+            }
             if (m("arranque a frio MB lidos (loja)") >= 0)
                 out << QString::asprintf(" arranque a frio lê %.2f MB além da loja vazia (≤ 1)",
                                          m("arranque a frio MB lidos (loja)") - m("arranque a frio MB lidos (vazia)"));
