@@ -81,6 +81,8 @@ int executarPrograma(QApplication &app, const QString &pastaPrograma)
 
     aplicarLetraEcra();
     concluirArranque(db);
+    // The report summaries are summed ahead of the reports while the till stands idle.
+    db->manterResumosEmDia(true);
     MainWindow janela(db);
     mostrarEcraInteiro(&janela);
     qInfo().noquote() << "Arranque: janela principal aberta.";

@@ -26,6 +26,7 @@ class QJsonObject;
 class QJsonValue;
 class TravaFicheiro;
 class QSqlQuery;
+class ResumosEmDia;
 class TrabalhoExclusivo;
 
 // A new document's number, date and time, ATCUD and signature, fixed inside its issuing
@@ -862,6 +863,15 @@ public:
     // report first. Tests set 0 and let the event loop run.
     void definirEsperaDosResumos(int ms) { esperaResumos = ms; }
     int esperaDosResumos() const { return esperaResumos; }
+    // Keeps the report summaries ahead of the reports: while the screen is not touched,
+    // every day and month of the till's history up to yesterday is summed in small slices
+    // from the event loop, oldest first, after what reports asked for (db/db_resumos.cpp).
+    // The program turns it on at start; without it only what reports asked for is summed.
+    void manterResumosEmDia(bool sim);
+    // Whether summing is still to be done: asked for by a report, or of the history.
+    bool resumosPorSomar() const;
+    // The later summing of this connection, made when first asked for.
+    ResumosEmDia *resumosEmDia();
     // MANUTENCAO-FIM
 
     // ---- Statements prepared once per connection ------------------------------------
@@ -895,6 +905,7 @@ private:
     std::function<QDateTime()> relogio; // empty: the system clock
     std::function<void(qint64, qint64)> progressoCopia;
     int esperaResumos = 300;
+    ResumosEmDia *somaDosResumos = nullptr; // a child of this object
     bool relogioAtrasadoRegistado = false; // the log has said the clock is behind
     QHash<QString, std::shared_ptr<QSqlQuery>> preparadas;
 };

@@ -712,7 +712,7 @@ int primeirasComoFilho(const QString &caminho, const QStringList &meses, const Q
         db.relatorioVendasQml(de, ate);
         const double primeira = ms(t);
         // What the report left to sum afterwards, as the event loop runs it.
-        somarOQueFicouPorSomar();
+        somarOQueFicouPorSomar(&db);
         out << "depois mes " << mes << ' ' << ms(t) << '\n';
         // The digest of the report read again, from the summaries where they are kept.
         out << "mes " << mes << ' ' << primeira << ' ' << medianaDe([&] { db.relatorioVendasQml(de, ate); }) << ' '
@@ -720,7 +720,7 @@ int primeirasComoFilho(const QString &caminho, const QStringList &meses, const Q
         t.restart();
         db.relatorioVendasDiarioQml(de, ate);
         const double primeiroDiario = ms(t);
-        somarOQueFicouPorSomar();
+        somarOQueFicouPorSomar(&db);
         out << "depois diario " << mes << ' ' << ms(t) << '\n';
         out << "diario " << mes << ' ' << primeiroDiario << ' '
             << medianaDe([&] { db.relatorioVendasDiarioQml(de, ate); }) << ' '
@@ -732,7 +732,7 @@ int primeirasComoFilho(const QString &caminho, const QStringList &meses, const Q
         const QString de = ano + QStringLiteral("-01-01"), ate = ano + QStringLiteral("-12-31");
         db.relatorioVendasQml(de, ate);
         const double primeira = ms(t);
-        somarOQueFicouPorSomar();
+        somarOQueFicouPorSomar(&db);
         out << "ano " << ano << ' ' << primeira << ' ' << digestos(db.relatorioVendasQml(de, ate)) << '\n';
     }
     db.fechar();
@@ -1017,14 +1017,14 @@ bool medirTamanho(int documentos, Parte parte, Figuras *fig, QTextStream &out)
     fig->mesPrimeiroMs = t.nsecsElapsed() / 1e6;
     // The summing that the first reading leaves to the event loop.
     t.restart();
-    somarOQueFicouPorSomar();
+    somarOQueFicouPorSomar(&db);
     const double mesDepoisMs = t.nsecsElapsed() / 1e6;
     esquecerDias(MES_DE, MES_ATE);
     t.restart();
     db.relatorioVendasDiarioQml(MES_DE, MES_ATE);
     fig->diarioPrimeiroMs = t.nsecsElapsed() / 1e6;
     t.restart();
-    somarOQueFicouPorSomar();
+    somarOQueFicouPorSomar(&db);
     const double diarioDepoisMs = t.nsecsElapsed() / 1e6;
     fig->mesMs = mediana([&] { db.relatorioVendasQml(MES_DE, MES_ATE); }, 7, 5000);
     fig->diarioMs = mediana([&] { db.relatorioVendasDiarioQml(MES_DE, MES_ATE); }, 7, 5000);

@@ -175,18 +175,18 @@ int main(int argc, char **argv)
         const double mes = mediana([&] {
             if (db.relatorioVendasQml(QStringLiteral("2024-06-01"), QStringLiteral("2024-06-30")).value("nDocs").toInt() == 0)
                 qFatal("relatório do mês vazio");
-            somarOQueFicouPorSomar();
+            somarOQueFicouPorSomar(&db);
         });
         const double diario = mediana([&] {
             if (db.relatorioVendasDiarioQml(QStringLiteral("2024-06-01"), QStringLiteral("2024-06-30")).size() != 30)
                 qFatal("relatório diário sem os 30 dias");
-            somarOQueFicouPorSomar();
+            somarOQueFicouPorSomar(&db);
         });
         const double sessaoDia = mediana([&] { db.resumoFechoCaixa(1, 1); });
         const double sessaoMes = mediana([&] { db.resumoFechoCaixa(2, 1); });
         const double ano = mediana([&] {
             db.relatorioVendasQml(QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"));
-            somarOQueFicouPorSomar();
+            somarOQueFicouPorSomar(&db);
         });
         const double saldo = mediana([&] { db.caixaEstado(1); });
 

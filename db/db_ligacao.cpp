@@ -7,7 +7,7 @@
 #include "app/identidadeficheiro.h"
 #include "db/db_contagens.h"
 #include "db/db_manutencao.h"
-#include "db/db_relatorios.h"
+#include "db/db_resumos.h"
 #include "db/db_seccoes.h"
 #include "db/scriptsql.h"
 

@@ -12,7 +12,7 @@
 #include "app/travaficheiro.h"
 #include "db/copiaonline.h"
 #include "db/db_contagens.h"
-#include "db/db_relatorios.h"
+#include "db/db_resumos.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -59,7 +59,7 @@ const char SQL_CURSORES[] = "'sync_cursor_docs','sync_cursor_consultas','sync_cu
                             "'sync_repetir_caixa','sync_repetir_caixasessao','sync_repetir_anulacoes'";
 
 template<size_t N>
-bool apagarTabelas(DatabaseManager *db, const char *const (&tabelas)[N], QString *erro,
+bool apagarTabelas(DatabaseManager *db, const char *const (&tabelas)[N], QString *erro, GatilhosPorRepor *porRepor,
                    const char *excepto = nullptr)
 {
     QStringList nomes;
@@ -79,7 +79,7 @@ bool apagarTabelas(DatabaseManager *db, const char *const (&tabelas)[N], QString
             }
             return true;
         },
-        erro);
+        erro, porRepor);
 }
 
 bool executarOuNomear(DatabaseManager *db, const QString &sql, const QString &sufixo, QString *erro)
@@ -213,7 +213,7 @@ bool apagarCursores(DatabaseManager *db, QString *erro)
 } // namespace
 
 bool db_semGatilhos(QSqlDatabase &bd, const QStringList &tabelas, const std::function<bool(QString *)> &trabalho,
-                    QString *erro)
+                    QString *erro, GatilhosPorRepor *porRepor)
 {
     QSqlQuery q(bd);
     // Inside the caller's transaction its rollback undoes the job; alone, the job takes a
@@ -252,6 +252,13 @@ bool db_semGatilhos(QSqlDatabase &bd, const QStringList &tabelas, const std::fun
         }
     }
     ok = ok && trabalho(erro);
+    if (porRepor) {
+        if (ok) {
+            porRepor->tabelas += tabelas;
+            porRepor->instrucoes += gatilhos;
+        }
+        gatilhos.clear();
+    }
     for (const QString &sql : std::as_const(gatilhos)) {
         if (ok && !q.exec(sql)) {
             *erro = q.lastError().text();
@@ -269,6 +276,30 @@ bool db_semGatilhos(QSqlDatabase &bd, const QStringList &tabelas, const std::fun
             q.exec(QStringLiteral("ROLLBACK"));
     }
     return ok;
+}
+
+bool db_reporGatilhos(DatabaseManager *db, const GatilhosPorRepor &gatilhos, QString *erro)
+{
+    if (gatilhos.instrucoes.isEmpty() && gatilhos.tabelas.isEmpty())
+        return true;
+    // Each as the file kept it ("CREATE TRIGGER name ..."), unless another program made
+    // it again meanwhile (its next open, say).
+    static const QRegularExpression cabeca(QStringLiteral("^CREATE\\s+TRIGGER\\s+"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return db->emTransacao(
+        [&](QString *e) {
+            QSqlQuery q(db->baseDados());
+            for (QString sql : gatilhos.instrucoes) {
+                sql.replace(cabeca, QStringLiteral("CREATE TRIGGER IF NOT EXISTS "));
+                if (!q.exec(sql)) {
+                    *e = q.lastError().text();
+                    return false;
+                }
+            }
+            return db_esquecerContagens(db->baseDados(), gatilhos.tabelas, e)
+                   && db_esquecerResumos(db->baseDados(), e);
+        },
+        erro);
 }
 
 bool db_removerFicheiroBd(const QString &caminho)
@@ -716,11 +747,11 @@ bool db_copiaVerificada(DatabaseManager *db, const QString &base, const QString 
     return true;
 }
 
-bool db_apagarDadosLoja(DatabaseManager *db, QString *erro, bool manterUtilizadores)
+bool db_apagarDadosLoja(DatabaseManager *db, QString *erro, GatilhosPorRepor *porRepor, bool manterUtilizadores)
 {
     // The amount limit of document type 1 is written back and checked: a store without
     // it could not choose the type of its next document.
-    return apagarTabelas(db, TABELAS_LOJA, erro, manterUtilizadores ? "utilizadores" : nullptr)
+    return apagarTabelas(db, TABELAS_LOJA, erro, porRepor, manterUtilizadores ? "utilizadores" : nullptr)
            && executarOuNomear(db,
                                QStringLiteral("INSERT INTO tipos_docs (numero, limite_maxim) VALUES (1, 100.00)"),
                                QStringLiteral(" (tipos_docs)"), erro)
@@ -746,9 +777,13 @@ bool db_copiarEApagarDadosLoja(DatabaseManager *db, QString *caminhoBackup, QStr
         return false;
     if (copiaFeita)
         *copiaFeita = true;
+    GatilhosPorRepor porRepor;
     if (!db->emTransacao(
-            [&](QString *e) { return db_apagarDadosLoja(db, e, manterUtilizadores) && (!depois || depois(e)); },
-            erro))
+            [&](QString *e) {
+                return db_apagarDadosLoja(db, e, &porRepor, manterUtilizadores) && (!depois || depois(e));
+            },
+            erro)
+        || !db_reporGatilhos(db, porRepor, erro))
         return false;
     emit db->catalogoAlterado();
     return true;
@@ -806,7 +841,9 @@ bool DatabaseManager::limparDadosLoja(QString *erro)
     TrabalhoExclusivo trabalho(this, Trabalho::LimpezaLoja);
     if (!trabalho.obtido(erro))
         return false;
-    if (!emTransacao([this](QString *e) { return db_apagarDadosLoja(this, e); }, erro))
+    GatilhosPorRepor porRepor;
+    if (!emTransacao([&](QString *e) { return db_apagarDadosLoja(this, e, &porRepor); }, erro)
+        || !db_reporGatilhos(this, porRepor, erro))
         return false;
     emit catalogoAlterado();
     return true;
@@ -859,8 +896,9 @@ bool DatabaseManager::limparMovimentosLocais(const TrabalhoExclusivo &trabalho, 
         return false;
     if (caminhoBackup)
         *caminhoBackup = copia;
+    GatilhosPorRepor porRepor;
     return emTransacao(
-        [this, &vistos](QString *e) {
+               [this, &vistos, &porRepor](QString *e) {
             // The caller decided on what waited then: a sale recorded since would go
             // unseen, and rows pushed since are on the server, whose numbers the till
             // would then issue again.
@@ -868,9 +906,10 @@ bool DatabaseManager::limparMovimentosLocais(const TrabalhoExclusivo &trabalho, 
                 *e = I18n::t(QStringLiteral("gestao.sync_limpar_alterado"));
                 return false;
             }
-            return apagarTabelas(this, TABELAS_MOVIMENTOS, e) && apagarCursores(this, e);
+            return apagarTabelas(this, TABELAS_MOVIMENTOS, e, &porRepor) && apagarCursores(this, e);
         },
-        erro);
+        erro)
+        && db_reporGatilhos(this, porRepor, erro);
 }
 
 QVariantMap DatabaseManager::limparMovimentosLocaisQml()

@@ -15,6 +15,13 @@
 class DatabaseManager;
 class QSqlDatabase;
 
+// The triggers that a bulk job took off and that are to be made again once its
+// transaction has ended (db_semGatilhos, db_reporGatilhos), with the tables they are on.
+struct GatilhosPorRepor {
+    QStringList tabelas;
+    QStringList instrucoes;
+};
+
 // Keeps every other program off the open database file while it lives, for a job that
 // copies the store and then replaces or wipes it: a sale another program committed in
 // between would be in neither the copy nor the store.
@@ -177,7 +184,10 @@ bool db_removerFicheiroBd(const QString &caminho);
 // `manterUtilizadores` the users stay: a wipe of the till's own store keeps a way in
 // until the pull brings the store's users (which it matches by uid or id, and whose
 // absentees it deactivates), whether or not the server answers then.
-bool db_apagarDadosLoja(DatabaseManager *db, QString *erro, bool manterUtilizadores = false);
+// The triggers it takes off go to *porRepor, to be made again after the transaction
+// (db_reporGatilhos).
+bool db_apagarDadosLoja(DatabaseManager *db, QString *erro, GatilhosPorRepor *porRepor,
+                        bool manterUtilizadores = false);
 
 // The safety copy, then one transaction of the wipe followed by `depois` (more writes of
 // the caller that must stand or fall with the wipe; may be empty). The caller holds the
@@ -228,11 +238,23 @@ bool db_gravarConfigLoja(DatabaseManager *db, const FicheiroConfigLoja &ficheiro
 // Runs `trabalho`, a bulk job on `tabelas` (a wipe, a restore), with the triggers that keep
 // derived data on them (the running row counts, the report summaries) taken off, inside
 // the caller's transaction: SQLite then empties a table whole instead of row by row, and
-// no trigger follows the job's rows one at a time. Any other trigger stays. They are made
-// again exactly as they were before the caller's transaction ends, so no other program
-// sees the tables without them, and what they keep (the running row counts, the report
-// summaries) is forgotten, to be taken again from the tables when next read. False with
-// the reason in *erro: the caller's rollback then undoes the job with the rest of its
-// transaction (without one, the job runs in a transaction of its own, all or nothing).
+// no trigger follows the job's rows one at a time. Any other trigger stays. What they keep
+// (the running row counts, the report summaries) is forgotten, to be taken again from the
+// tables when next read. Without `porRepor` they are made again exactly as they were
+// before the caller's transaction ends, so no other program sees the tables without them.
+// With it they are left off and their statements added to *porRepor, for the caller to
+// make them again with db_reporGatilhos once its transaction has ended: made after a bulk
+// delete in the same transaction, they would have SQLite write every page the delete freed
+// a second time. False with the reason in *erro: the caller's rollback then undoes the job
+// with the rest of its transaction (without one, the job runs in a transaction of its own,
+// all or nothing), the triggers with it.
 bool db_semGatilhos(QSqlDatabase &bd, const QStringList &tabelas, const std::function<bool(QString *)> &trabalho,
-                    QString *erro);
+                    QString *erro, GatilhosPorRepor *porRepor = nullptr);
+
+// Makes again, in a transaction of its own, those of the triggers that a bulk job left off
+// (db_semGatilhos) that are still missing, and forgets once more what they keep: another
+// program may have written to the tables while they were off. Until then every reader of
+// the kept counts and summaries finds the triggers missing and reads the tables; a program
+// killed before it leaves them to the next open, which makes them and forgets the same.
+// False with the reason in *erro.
+bool db_reporGatilhos(DatabaseManager *db, const GatilhosPorRepor &gatilhos, QString *erro);

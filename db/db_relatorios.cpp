@@ -1,13 +1,13 @@
 // Sales summaries: the summary of a cash session (closing receipt) and the sales reports
-// of a range of days, as one map or day by day. The reports keep the sums of the days and
-// months they read in summary tables of the store (see "Day summaries" below); nothing
-// else is written.
+// of a range of days, as one map or day by day. The reports read the sums of the days and
+// months that the store keeps (db/db_resumos.cpp) where they are current, and the
+// documents themselves where not; the only writes they make are of those sums.
 
 #include "app/databasemanager.h"
 #include "app/dinheiro.h"
 #include "app/impressaoraw.h"
 #include "db/db_caixa.h"
-#include "db/db_relatorios.h"
+#include "db/db_resumos.h"
 #include "db/instrucaopreparada.h"
 
 #include <QDate>
@@ -66,20 +66,16 @@ struct Periodo {
     }
 };
 
-// A document's date and time as one text, the key of the till's index of its documents.
-QString dataHora(const QString &prefixo = QStringLiteral("d."))
-{
-    return DatabaseManager::sqlDataHoraDoc(prefixo + QStringLiteral("d_doc"), prefixo + QStringLiteral("h_doc"));
-}
-
-// Condition on `docs d` that every summary query shares; binds till, lower bound and
-// upper bound, in this order.
-QString condicaoDocumentos(const char *anulado)
-{
-    return QStringLiteral("d.posto = ? AND d.anulado = %2 AND %1 >= ? AND %1 <= ?").arg(dataHora(), QLatin1String(anulado));
-}
-
+QString dataHora(const QString &prefixo = QStringLiteral("d.")) { return db_dataHoraResumos(prefixo); }
+QString condicaoDocumentos(const char *anulado) { return db_condicaoDocumentos(anulado); }
 QString condicaoVendas() { return condicaoDocumentos("0"); }
+QString textoDia(const QDate &dia) { return db_textoDia(dia); }
+QString textoMes(const QDate &dia) { return db_textoMes(dia); }
+QString ultimoSegundo(const QDate &dia) { return db_ultimoSegundo(dia); }
+QString primeiroSegundo(const QDate &dia) { return db_primeiroSegundo(dia); }
+
+using Plano = PlanoResumos;
+using Faltas = FaltasResumos;
 
 void avisar(const QString &parte, const QString &erro)
 {
@@ -124,22 +120,6 @@ struct Relatorio {
     QList<VendaArtigo> vendasArtigos;
     QList<VendaOperador> vendasOperador;
 };
-
-// The columns of a document that the totals, the VAT slots and the operators add up, and
-// the four slots' rates that the documents are grouped by.
-const char *const COLUNAS_SOMADAS[] = {"tot_liquido", "tot_iva",   "tot_valor", "suj_valor1", "suj_iva1", "suj_valor2",
-                                       "suj_iva2",    "suj_valor3", "suj_iva3", "suj_valor4", "suj_iva4"};
-const char *const COLUNAS_TAXAS[] = {"suj_taxa1", "suj_taxa2", "suj_taxa3", "suj_taxa4"};
-
-// The columns of `colunas`, each with `prefixo` and put into `formato` ("%1" for the column).
-template<size_t N>
-QString listaColunas(const char *const (&colunas)[N], const QString &prefixo, const char *formato = "%1")
-{
-    QStringList l;
-    for (const char *c : colunas)
-        l << QString::fromLatin1(formato).arg(prefixo + QLatin1String(c));
-    return l.join(QStringLiteral(", "));
-}
 
 // The three statements of a report (documents by operator and rates; payments by method;
 // lines by article), over the period's documents or over its day summaries.
@@ -566,474 +546,6 @@ Periodo periodoDosDias(const QString &de, const QString &ate, int posto)
     return p;
 }
 
-// ---- Day summaries ---------------------------------------------------------------------
-// A store holds years of documents, and a month's report would add up tens of thousands
-// of them with their lines each time it is shown. Their sums are kept instead, per month
-// and per day of each till: "resumo_mes_documentos", "resumo_mes_pagamentos" and
-// "resumo_mes_artigos" hold the groups of a month's documents up to a day (all whose date
-// and time lie between the month's first second and that day's last), marked in
-// "resumo_meses"; "resumo_dia_documentos", "resumo_dia_pagamentos" and
-// "resumo_dia_artigos" hold those of a day, marked in "resumo_dias". A month is summed
-// once a report has read it whole, in one pass over its documents as a report of the
-// month would make; a day once a report has read it on its own (day by day, or at the
-// edges of a range). The store's triggers drop the mark of a day, and of its month
-// when the month's summary reaches that day, whenever one of the day's documents, lines or
-// payments is added, changed, replaced or removed (by a sale, a restore, a clearing or any
-// other program on the file), so the next report sums them again.
-//
-// A report reads only the days from the first to the last that hold a document of the
-// till in its range, and never after the till's day, from the summaries; the rare
-// documents whose date and time fall between two days ("2024-03-05 24:00:00", "2024-02-30
-// 12:00:00") outside a month's summary, and those of days still to come, are read as they
-// are. So every report counts exactly the documents that its date-time bounds hold, and
-// costs what they do, whatever its range.
-//
-// The marks are read, and what is missing summed, in one write transaction; a report then
-// reads the summaries in one snapshot of the store in which it finds them all up to date.
-// When another program is writing, a report does not wait for it: it reads the documents
-// themselves and leaves the summing to a later report.
-//
-// Summing a month costs a little more than reading it once. So a report that lacks a
-// month, or most of its days, reads its documents as they are, which is what it would
-// cost without any summary, and the summing follows a moment later from the event loop,
-// once the screen has shown the report, a month at a time; the next report of those days
-// reads the summaries. A report that lacks only a few of its days (today's, during
-// service) sums them at once and reads the rest from the summaries.
-
-const char DIA_FORMATO[] = "yyyy-MM-dd";
-
-// A day as "yyyy-MM-dd", a month as "yyyy-MM": the keys of the summaries.
-QString textoDia(const QDate &dia) { return dia.toString(QLatin1String(DIA_FORMATO)); }
-QString textoMes(const QDate &dia) { return dia.toString(QStringLiteral("yyyy-MM")); }
-
-// The first and the last second of a day, as the documents' date-time texts are compared.
-QString primeiroSegundo(const QDate &dia) { return textoDia(dia) + QStringLiteral(" 00:00:00"); }
-QString ultimoSegundo(const QDate &dia) { return textoDia(dia) + QStringLiteral(" 23:59:59"); }
-
-const QStringList TABELAS_DOS_RESUMOS = {
-    QStringLiteral("resumo_dias"),           QStringLiteral("resumo_meses"),
-    QStringLiteral("resumo_dia_documentos"), QStringLiteral("resumo_dia_pagamentos"),
-    QStringLiteral("resumo_dia_artigos"),    QStringLiteral("resumo_mes_documentos"),
-    QStringLiteral("resumo_mes_pagamentos"), QStringLiteral("resumo_mes_artigos")};
-
-// The triggers' statements that drop the marks of the day of a document of till `posto`
-// with date-time text `dataHora` (SQL expressions), and of its month when the month's
-// summary reaches that day. A document between two days is in no day's summary: the mark
-// it drops, if any, is only summed again.
-QString apagarMarcas(const QString &posto, const QString &dataHora)
-{
-    return QStringLiteral("DELETE FROM resumo_dias WHERE posto = %1 AND dia = substr(%2, 1, 10); "
-                          "DELETE FROM resumo_meses WHERE posto = %1 AND mes = substr(%2, 1, 7) "
-                          "AND ate_dia >= substr(%2, 1, 10);")
-        .arg(posto, dataHora);
-}
-
-// The same for the documents that `condicao` picks from `docs` (the document of a line,
-// rows that a write is about to replace). With more than one, a month's mark may go
-// that need not: it is only summed again.
-QString apagarMarcasDe(const QString &condicao)
-{
-    return QStringLiteral("DELETE FROM resumo_dias WHERE (posto, dia) IN (SELECT posto, substr(%1, 1, 10) FROM docs "
-                          "WHERE %2); "
-                          "DELETE FROM resumo_meses WHERE (posto, mes) IN (SELECT posto, substr(%1, 1, 7) FROM docs "
-                          "WHERE %2) AND ate_dia >= (SELECT MIN(substr(%1, 1, 10)) FROM docs WHERE %2);")
-        .arg(dataHora(QString()), condicao);
-}
-
-QStringList estruturasDosResumos()
-{
-    const QString taxas = listaColunas(COLUNAS_TAXAS, QString());
-    const QString somas = listaColunas(COLUNAS_SOMADAS, QString());
-    QStringList l = {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_dias (posto INTEGER NOT NULL, dia TEXT NOT NULL, "
-                       "PRIMARY KEY (posto, dia)) WITHOUT ROWID"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_meses (posto INTEGER NOT NULL, mes TEXT NOT NULL, "
-                       "ate_dia TEXT NOT NULL, PRIMARY KEY (posto, mes)) WITHOUT ROWID"),
-    };
-    for (const char *periodo : {"dia", "mes"}) {
-        const QString chave = QLatin1String(periodo);
-        l << QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_%1_documentos (posto INTEGER NOT NULL, %1 TEXT NOT NULL, "
-                            "num_operador INTEGER, %2, n INTEGER NOT NULL, %3)")
-                 .arg(chave, listaColunas(COLUNAS_TAXAS, QString(), "%1 REAL"),
-                      listaColunas(COLUNAS_SOMADAS, QString(), "%1 REAL"))
-          << QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_%1_pagamentos (posto INTEGER NOT NULL, %1 TEXT NOT NULL, "
-                            "metodo_label TEXT, n INTEGER NOT NULL, valor REAL)")
-                 .arg(chave);
-        for (const char *parte : {"documentos", "pagamentos"})
-            l << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_resumo_%1_%2 ON resumo_%1_%2(posto, %1)")
-                     .arg(chave, QLatin1String(parte));
-    }
-    // A day's or a month's articles are kept in the order in which a report of it lists
-    // them, read from the last: by total, and among equal totals by code ("chave": the
-    // code as stored, 0 for none, which SQLite orders before every text).
-    for (const char *periodo : {"dia", "mes"})
-        l << QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_%1_artigos (posto INTEGER NOT NULL, %1 TEXT NOT NULL, "
-                            "valor REAL NOT NULL, chave NOT NULL, codigo TEXT, designacao TEXT, quantidade REAL, "
-                            "PRIMARY KEY (posto, %1, valor, chave)) WITHOUT ROWID")
-                 .arg(QLatin1String(periodo));
-
-    // A document's own columns that a report reads, and its id, which its lines and
-    // payments name.
-    const QString colunasDoc = QStringLiteral("id, posto, d_doc, h_doc, anulado, num_operador, %1, %2").arg(taxas, somas);
-    const auto marcasDe = [](const char *linha) {
-        const QString prefixo = QLatin1String(linha) + QLatin1Char('.');
-        return apagarMarcas(prefixo + QStringLiteral("posto"), dataHora(prefixo));
-    };
-    // A row that an INSERT OR REPLACE or UPDATE OR REPLACE is about to replace: another
-    // program's connection may delete it without its delete trigger.
-    const QString substituidos = QStringLiteral("id = NEW.id OR uid = NEW.uid");
-    const QString sobrepostos = QStringLiteral("(id = NEW.id OR uid = NEW.uid) AND id <> OLD.id");
-    l << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_docs_novo AFTER INSERT ON docs BEGIN %1 END")
-             .arg(marcasDe("NEW"))
-      << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_docs_alterado AFTER UPDATE OF %1 ON docs BEGIN %2 %3 END")
-             .arg(colunasDoc, marcasDe("OLD"), marcasDe("NEW"))
-      << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_docs_apagado AFTER DELETE ON docs BEGIN %1 END")
-             .arg(marcasDe("OLD"))
-      << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_docs_substituir BEFORE INSERT ON docs "
-                        "WHEN EXISTS (SELECT 1 FROM docs WHERE %1) BEGIN %2 END")
-             .arg(substituidos, apagarMarcasDe(substituidos))
-      << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_docs_sobrepor BEFORE UPDATE OF id, uid ON docs "
-                        "WHEN EXISTS (SELECT 1 FROM docs WHERE %1) BEGIN %2 END")
-             .arg(sobrepostos, apagarMarcasDe(sobrepostos));
-    const struct {
-        const char *tabela;
-        const char *nome;
-        const char *colunas;
-    } filhas[] = {{"doc_linhas", "linhas", "id, doc_id, codigo, designacao, quantidade, valor"},
-                  {"doc_pagamentos", "pagamentos", "id, doc_id, metodo_label, valor"}};
-    for (const auto &f : filhas) {
-        const QString tabela = QLatin1String(f.tabela);
-        const QString nome = QLatin1String(f.nome);
-        const QString doDocumento = QStringLiteral("id = %1.doc_id");
-        const QString daSubstituida = QStringLiteral("id = (SELECT doc_id FROM %1 WHERE id = NEW.id)").arg(tabela);
-        l << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_%1_novo AFTER INSERT ON %2 BEGIN %3 END")
-                 .arg(nome, tabela, apagarMarcasDe(doDocumento.arg(QLatin1String("NEW"))))
-          << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_%1_alterado AFTER UPDATE OF %2 ON %3 BEGIN %4 %5 END")
-                 .arg(nome, QLatin1String(f.colunas), tabela, apagarMarcasDe(doDocumento.arg(QLatin1String("OLD"))),
-                      apagarMarcasDe(doDocumento.arg(QLatin1String("NEW"))))
-          << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_%1_apagado AFTER DELETE ON %2 BEGIN %3 END")
-                 .arg(nome, tabela, apagarMarcasDe(doDocumento.arg(QLatin1String("OLD"))))
-          << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_%1_substituir BEFORE INSERT ON %2 "
-                            "WHEN EXISTS (SELECT 1 FROM %2 WHERE id = NEW.id) BEGIN %3 END")
-                 .arg(nome, tabela, apagarMarcasDe(daSubstituida))
-          << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_%1_sobrepor BEFORE UPDATE OF id ON %2 "
-                            "WHEN NEW.id <> OLD.id AND EXISTS (SELECT 1 FROM %2 WHERE id = NEW.id) BEGIN %3 END")
-                 .arg(nome, tabela, apagarMarcasDe(daSubstituida));
-    }
-    return l;
-}
-
-// Structures that earlier versions kept for the summaries and that are no longer used.
-const QStringList ESTRUTURAS_ANTIGAS = {QStringLiteral("idx_docs_fora_de_forma")};
-
-// The statements that sum a day or a month (`periodo` "dia" or "mes") of a till anew,
-// binding the till, the day or month, the till again and the first and last second of
-// its documents: the groups of the documents between them, as a report of those bounds
-// makes them.
-QStringList instrucoesDeSomar(const char *periodo)
-{
-    const QString d = QStringLiteral("d.");
-    const QString taxas = listaColunas(COLUNAS_TAXAS, d);
-    const QString chave = QLatin1String(periodo);
-    const QString doPeriodo = QStringLiteral("WHERE %1 GROUP BY").arg(condicaoVendas());
-    return {QStringLiteral("INSERT INTO resumo_%1_documentos (posto, %1, num_operador, %2, n, %3) "
-                           "SELECT ?, ?, d.num_operador, %4, COUNT(*), %5 FROM docs d %6 d.num_operador, %4")
-                .arg(chave, listaColunas(COLUNAS_TAXAS, QString()), listaColunas(COLUNAS_SOMADAS, QString()), taxas,
-                     listaColunas(COLUNAS_SOMADAS, d, "SUM(%1)"), doPeriodo),
-            QStringLiteral("INSERT INTO resumo_%1_pagamentos (posto, %1, metodo_label, n, valor) "
-                           "SELECT ?, ?, p.metodo_label, COUNT(*), SUM(p.valor) FROM docs d "
-                           "JOIN doc_pagamentos p ON p.doc_id = d.id %2 p.metodo_label")
-                .arg(chave, doPeriodo),
-            QStringLiteral("INSERT INTO resumo_%1_artigos (posto, %1, chave, codigo, designacao, quantidade, valor) "
-                           "SELECT ?, ?, COALESCE(l.codigo, 0), l.codigo, MAX(l.designacao), SUM(l.quantidade), "
-                           "SUM(l.valor) FROM docs d JOIN doc_linhas l ON l.doc_id = d.id %2 l.codigo")
-                .arg(chave, doPeriodo)};
-}
-
-// Sums a day or a month (`periodo` "dia" or "mes", key `chave`) of till `posto` anew,
-// its documents from `de` to `ate` (date-time texts), and marks it with `marca`, inside
-// the caller's transaction. False with the reason in *erro.
-bool somar(DatabaseManager *db, const char *periodo, int posto, const QString &chave, const QString &de,
-           const QString &ate, const QString &marca, const QVariantList &valoresDaMarca, QString *erro)
-{
-    static const QStringList somarDia = instrucoesDeSomar("dia");
-    static const QStringList somarMes = instrucoesDeSomar("mes");
-    const QString nome = QLatin1String(periodo);
-    QList<QPair<QString, QVariantList>> passos;
-    for (const char *parte : {"documentos", "pagamentos", "artigos"})
-        passos << qMakePair(QStringLiteral("DELETE FROM resumo_%1_%2 WHERE posto = ? AND %1 = ?").arg(nome, QLatin1String(parte)),
-                            QVariantList{posto, chave});
-    for (const QString &sql : nome == QLatin1String("dia") ? somarDia : somarMes)
-        passos << qMakePair(sql, QVariantList{posto, chave, posto, de, ate});
-    passos << qMakePair(marca, valoresDaMarca);
-    for (const auto &passo : std::as_const(passos)) {
-        InstrucaoPreparada q(db, passo.first);
-        if (!q.correr(passo.second)) {
-            *erro = q.erro();
-            return false;
-        }
-    }
-    return true;
-}
-
-bool somarDia(DatabaseManager *db, int posto, const QDate &dia, QString *erro)
-{
-    const QString texto = textoDia(dia);
-    return somar(db, "dia", posto, texto, primeiroSegundo(dia), ultimoSegundo(dia),
-                 QStringLiteral("INSERT OR REPLACE INTO resumo_dias (posto, dia) VALUES (?, ?)"), {posto, texto}, erro);
-}
-
-// The month beginning `mes`, up to day `ateDia`.
-bool somarMes(DatabaseManager *db, int posto, const QDate &mes, const QDate &ateDia, QString *erro)
-{
-    const QString texto = textoMes(mes);
-    return somar(db, "mes", posto, texto, primeiroSegundo(mes), ultimoSegundo(ateDia),
-                 QStringLiteral("INSERT OR REPLACE INTO resumo_meses (posto, mes, ate_dia) VALUES (?, ?, ?)"),
-                 {posto, texto, textoDia(ateDia)}, erro);
-}
-
-// The last day that the summary of the month beginning `mes` covers: the month's end, or
-// the day before the till's day `hoje`, so that the sales of the day leave the summary of
-// their month standing.
-QDate fimResumido(const QDate &mes, const QDate &hoje)
-{
-    return std::min(QDate(mes.year(), mes.month(), mes.daysInMonth()), hoje.addDays(-1));
-}
-
-// What the summaries serve of a report of the days `inicio` to `fim` of till `posto`, on
-// the till's day `hoje`, as the store stands.
-struct Plano {
-    int posto = 1;
-    QDate inicio;
-    QDate fim;
-    QDate hoje;
-    // The days that the summaries serve: from the first to the last day of the period
-    // that holds a document of the till, never after `hoje`; none when `de` is invalid.
-    QDate de;
-    QDate ate;
-    // The months (their first days) read whole from their summaries, the last up to
-    // `mesesAte`; none when `mesDe` is invalid. The other days are read from their own.
-    QDate mesDe;
-    QDate mesAte;
-    QDate mesesAte;
-
-    bool vazio() const { return !de.isValid(); }
-    bool comMeses() const { return mesDe.isValid(); }
-    bool doMes(const QDate &dia) const { return comMeses() && dia >= mesDe && dia <= mesesAte; }
-};
-
-// The last day among `de` to `ate` whose first second is not after the date-time text
-// `e` (the first is not): the day that holds `e`, or after whose last second it falls.
-QDate diaQueContem(const QString &e, const QDate &de, const QDate &ate)
-{
-    qint64 antes = de.toJulianDay();
-    qint64 depois = ate.toJulianDay();
-    while (antes < depois) {
-        const qint64 meio = antes + (depois - antes + 1) / 2;
-        if (primeiroSegundo(QDate::fromJulianDay(meio)) <= e)
-            antes = meio;
-        else
-            depois = meio - 1;
-    }
-    return QDate::fromJulianDay(antes);
-}
-
-// The date-time text of the first (or the last) document of till `posto` between two
-// date-time texts, found through the till's index; empty when there is none.
-bool documentoExtremo(DatabaseManager *db, int posto, const QString &de, const QString &ate, bool ultimo, QString *e,
-                      QString *erro)
-{
-    InstrucaoPreparada q(db, QStringLiteral("SELECT %1 FROM docs d WHERE d.posto = ? AND %1 >= ? AND %1 <= ? "
-                                            "ORDER BY %1 %2 LIMIT 1")
-                                 .arg(dataHora(), ultimo ? QStringLiteral("DESC") : QStringLiteral("ASC")));
-    if (!q.correr({posto, de, ate})) {
-        *erro = q.erro();
-        return false;
-    }
-    *e = q.next() ? q.value(0).toString() : QString();
-    return true;
-}
-
-// The plan of a report; with `porDia`, every day is read on its own (day by day).
-bool planear(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, const QDate &hoje, bool porDia,
-             Plano *p, QString *erro)
-{
-    *p = Plano();
-    p->posto = posto;
-    p->inicio = inicio;
-    p->fim = fim;
-    p->hoje = hoje;
-    QString primeiro, ultimo;
-    if (!documentoExtremo(db, posto, primeiroSegundo(inicio), ultimoSegundo(fim), false, &primeiro, erro)
-        || !documentoExtremo(db, posto, primeiroSegundo(inicio), ultimoSegundo(fim), true, &ultimo, erro))
-        return false;
-    if (primeiro.isEmpty())
-        return true;
-    const QDate de = diaQueContem(primeiro, inicio, fim);
-    const QDate ate = std::min(diaQueContem(ultimo, inicio, fim), hoje);
-    if (ate < de)
-        return true;
-    p->de = de;
-    p->ate = ate;
-    if (porDia)
-        return true;
-    // The months that begin within the period, meet those days and are summed up to a day
-    // within the period; only the current one ends before its last day.
-    QDate mes(inicio.year(), inicio.month(), 1);
-    if (mes < inicio)
-        mes = mes.addMonths(1);
-    mes = std::max(mes, QDate(de.year(), de.month(), 1));
-    for (; mes <= ate; mes = mes.addMonths(1)) {
-        const QDate cobre = fimResumido(mes, hoje);
-        if (cobre < mes || cobre < de || cobre > fim)
-            break;
-        if (!p->comMeses())
-            p->mesDe = mes;
-        p->mesAte = mes;
-        p->mesesAte = cobre;
-    }
-    return true;
-}
-
-// What the summaries of a plan lack, as the store stands: the days read on their own
-// without a mark, and the months whose summary is missing or covers other days.
-struct Faltas {
-    QList<QDate> dias;
-    QList<QDate> meses;
-
-    bool nenhuma() const { return dias.isEmpty() && meses.isEmpty(); }
-};
-
-bool faltasDoPlano(DatabaseManager *db, const Plano &p, Faltas *f, QString *erro)
-{
-    *f = Faltas();
-    if (p.vazio())
-        return true;
-    QSet<QString> marcados;
-    {
-        InstrucaoPreparada q(db, QStringLiteral("SELECT dia FROM resumo_dias WHERE posto = ? AND dia >= ? AND dia <= ?"));
-        if (!q.correr({p.posto, textoDia(p.de), textoDia(p.ate)})) {
-            *erro = q.erro();
-            return false;
-        }
-        while (q.next())
-            marcados.insert(q.value(0).toString());
-    }
-    for (QDate dia = p.de; dia <= p.ate; dia = dia.addDays(1)) {
-        if (!p.doMes(dia) && !marcados.contains(textoDia(dia)))
-            f->dias << dia;
-    }
-    if (!p.comMeses())
-        return true;
-    QHash<QString, QString> meses; // month -> the last day its summary covers
-    InstrucaoPreparada q(db, QStringLiteral("SELECT mes, ate_dia FROM resumo_meses WHERE posto = ? AND mes >= ? "
-                                            "AND mes <= ?"));
-    if (!q.correr({p.posto, textoMes(p.mesDe), textoMes(p.mesAte)})) {
-        *erro = q.erro();
-        return false;
-    }
-    while (q.next())
-        meses.insert(q.value(0).toString(), q.value(1).toString());
-    for (QDate mes = p.mesDe; mes <= p.mesAte; mes = mes.addMonths(1)) {
-        if (meses.value(textoMes(mes)) != textoDia(fimResumido(mes, p.hoje)))
-            f->meses << mes;
-    }
-    return true;
-}
-
-// Whether a report that lacks `f` of plan `p` sums it before reading: when no month is
-// missing and at most half of its days are, what it sums costs less than reading the
-// days as they are.
-bool somarAntesDeLer(const Plano &p, const Faltas &f)
-{
-    return f.meses.isEmpty() && 2 * qint64(f.dias.size()) <= p.de.daysTo(p.ate) + 1;
-}
-
-// The days that one write transaction sums when a report's summing is split: a month's.
-constexpr qsizetype DIAS_DE_UMA_VEZ = 31;
-
-// Sums what the summaries of a report lack in one write transaction, in which the plan
-// and the marks are read again: what another program wrote before it is in the sums.
-// With `umaParte`, only up to a month's worth: the first DIAS_DE_UMA_VEZ missing days, or
-// when no day is missing the first missing month, and *resta tells whether more is left.
-// False when the store is busy with another program's write (not waited for) or a
-// statement fails, which is logged.
-bool somarEmFalta(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, const QDate &hoje, bool porDia,
-                  bool umaParte = false, bool *resta = nullptr)
-{
-    bool iniciada = false;
-    bool falta = false;
-    QString erro;
-    // Sums need not reach the disk at their commit: lost in a power cut, they are taken
-    // again from the documents, and the next sale's commit brings them to the disk with
-    // its own (the store's log is written in order).
-    QSqlQuery pragma(db->baseDados());
-    const QString sincronia = pragma.exec(QStringLiteral("PRAGMA synchronous")) && pragma.next()
-                                  ? pragma.value(0).toString()
-                                  : QString();
-    pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
-    const bool ok = db->emTransacaoSemEsperar(
-        [&](QString *e) {
-            iniciada = true;
-            Plano p;
-            Faltas f;
-            if (!planear(db, posto, inicio, fim, hoje, porDia, &p, e) || !faltasDoPlano(db, p, &f, e))
-                return false;
-            const qsizetype dias = umaParte ? std::min<qsizetype>(f.dias.size(), DIAS_DE_UMA_VEZ) : f.dias.size();
-            for (qsizetype i = 0; i < dias; ++i) {
-                if (!somarDia(db, posto, f.dias.at(i), e))
-                    return false;
-            }
-            if (umaParte && dias > 0) {
-                falta = f.dias.size() > dias || !f.meses.isEmpty();
-                return true;
-            }
-            for (const QDate &mes : std::as_const(f.meses)) {
-                if (!somarMes(db, posto, mes, fimResumido(mes, hoje), e))
-                    return false;
-                if (umaParte) {
-                    falta = f.meses.size() > 1;
-                    break;
-                }
-            }
-            return true;
-        },
-        &erro);
-    if (!sincronia.isEmpty())
-        pragma.exec(QStringLiteral("PRAGMA synchronous = %1").arg(sincronia.toInt()));
-    if (!ok && iniciada)
-        avisar(QStringLiteral("resumos dos dias"), erro);
-    if (resta)
-        *resta = ok && falta;
-    return ok;
-}
-
-// Sums what a report of the days `inicio` to `fim` of till `posto` lacked once the
-// program is back in its event loop, after `espera` ms, as the store and the till's day
-// then stand: up to a month's worth of days a transaction, then a month a transaction,
-// each in a turn of the event loop of its own, so that the console answers between them
-// and no other program waits for more than a month's summing. At most `vezes` turns.
-void somarAosPoucos(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, bool porDia, int espera,
-                    int vezes)
-{
-    QTimer::singleShot(espera, db, [db, posto, inicio, fim, porDia, vezes] {
-        bool resta = false;
-        if (somarEmFalta(db, posto, inicio, fim, db->agoraLocal().date(), porDia, true, &resta) && resta && vezes > 1)
-            somarAosPoucos(db, posto, inicio, fim, porDia, 0, vezes - 1);
-    });
-}
-
-// Sums `faltas`, what a report of those days lacked, later (somarAosPoucos), once the
-// screen has had the store's wait to show the report; in as many turns as they take and
-// one more: other programs that keep dropping marks meanwhile leave the rest to the next
-// report.
-void somarDepois(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, bool porDia,
-                 const Faltas &faltas)
-{
-    const qsizetype vezes = faltas.meses.size() + (faltas.dias.size() + DIAS_DE_UMA_VEZ - 1) / DIAS_DE_UMA_VEZ + 1;
-    somarAosPoucos(db, posto, inicio, fim, porDia, db->esperaDosResumos(), int(vezes));
-}
-
 // One snapshot of the store for every statement of a report: a read transaction, which
 // takes no lock that a writer waits for (the store is in WAL mode). Within a transaction
 // of the caller's, that one's snapshot serves.
@@ -1068,10 +580,10 @@ private:
 };
 
 // Runs `ler` with the plan of the days `inicio` to `fim` of till `posto` in one snapshot
-// of the store in which its summaries are all up to date, after summing the few days they
-// lack when needed; with no plan when they cannot be (a month or most days missing, which
-// are summed later; another program writing; a transaction of the caller's; a failure):
-// `ler` then reads the documents themselves.
+// of the store in which its summaries are all up to date, after summing the day or two
+// they lack when needed; with no plan when they cannot be (a month or more days missing,
+// which are asked for later; another program writing; a transaction of the caller's; a
+// failure): `ler` then reads the documents themselves.
 template<typename Ler>
 auto comResumos(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, bool porDia, Ler ler)
 {
@@ -1083,8 +595,8 @@ auto comResumos(DatabaseManager *db, int posto, const QDate &inicio, const QDate
         Plano plano;
         Faltas faltas;
         QString erro;
-        if (!planear(db, posto, inicio, fim, hoje, porDia, &plano, &erro)
-            || !faltasDoPlano(db, plano, &faltas, &erro)) {
+        if (!db_planearResumos(db, posto, inicio, fim, hoje, porDia, &plano, &erro)
+            || !db_faltasDosResumos(db, plano, &faltas, &erro)) {
             avisar(QStringLiteral("resumos dos dias"), erro);
             break;
         }
@@ -1092,12 +604,12 @@ auto comResumos(DatabaseManager *db, int posto, const QDate &inicio, const QDate
             return ler(&plano);
         if (vez > 0 || !leitura.dePropria())
             break;
-        if (!somarAntesDeLer(plano, faltas)) {
-            somarDepois(db, posto, inicio, fim, porDia, faltas);
+        if (!db_somarAntesDeLer(faltas)) {
+            db_pedirResumos(db, posto, inicio, fim, porDia);
             return ler(nullptr);
         }
         leitura.terminar();
-        if (!somarEmFalta(db, posto, inicio, fim, hoje, porDia))
+        if (!db_somarAntesDaLeitura(db, posto, inicio, fim, hoje, porDia))
             break;
     }
     Leitura leitura(db);
@@ -1212,16 +724,6 @@ bool diasDoPeriodo(const QString &de, const QString &ate, QDate *inicio, QDate *
 }
 
 } // namespace
-
-bool db_prepararResumosDosDias(DatabaseManager *db, QString *erro)
-{
-    return db_prepararDerivados(db, estruturasDosResumos(), TABELAS_DOS_RESUMOS, erro, ESTRUTURAS_ANTIGAS);
-}
-
-bool db_esquecerResumos(QSqlDatabase &bd, QString *erro)
-{
-    return db_esvaziarSeExistirem(bd, TABELAS_DOS_RESUMOS, erro);
-}
 
 ResumoVendasPeriodo DatabaseManager::resumoFechoCaixa(int sessaoId, int posto)
 {

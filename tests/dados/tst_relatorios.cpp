@@ -4,6 +4,7 @@
 #include "app/appfiscal.h"
 #include "app/databasemanager.h"
 #include "app/dinheiro.h"
+#include "db/db_manutencao.h"
 #include "support/bdteste.h"
 #include "support/manutencaoteste.h"
 #include "support/segundoprograma.h"
@@ -167,6 +168,36 @@ QString texto(const QVariantMap &r)
 // Thursday 2024-03-07 00:00:00: D9, 9.99.
 // Order cancellations: P4 08:00:00, P1 11:00:00 (Mesa 1, BIT, Ana), P2 17:59:59 (no table,
 // CAF without description, 999), P3 18:00:01 — all on Monday.
+// Runs the event loop a turn at a time until nothing is left to sum, checking after each
+// turn that it ran one write transaction of the summing at most: one month more, or days
+// and no month. The turns it took.
+int voltasAteSomado(BdTeste &t)
+{
+    const QString contar = QStringLiteral("SELECT (SELECT COUNT(*) FROM resumo_meses) || ' ' || "
+                                          "(SELECT COUNT(*) FROM resumo_dias)");
+    const auto contagem = [&] {
+        const QStringList l = t.valor(contar).toString().split(QLatin1Char(' '));
+        return qMakePair(l.value(0).toInt(), l.value(1).toInt());
+    };
+    int voltas = 0;
+    QElapsedTimer tempo;
+    tempo.start();
+    while (t.db()->resumosPorSomar() && tempo.elapsed() < 30000) {
+        const auto antes = contagem();
+        QCoreApplication::processEvents();
+        const auto depois = contagem();
+        if (depois == antes)
+            continue;
+        ++voltas;
+        const int meses = depois.first - antes.first;
+        if (meses > 1 || (meses == 1 && depois.second != antes.second)) {
+            qWarning() << "uma volta somou" << antes << "->" << depois;
+            return -1;
+        }
+    }
+    return voltas;
+}
+
 class TstRelatorios : public QObject
 {
     Q_OBJECT
@@ -208,6 +239,10 @@ private Q_SLOTS:
     void artigosDeTotaisIguaisNaOrdemDosDocumentos();
     void primeiroRelatorioDoMesSemEscritaNadaMarca();
     void primeiroRelatorioLeDocumentosESomaDepois();
+    void resumosAFrenteDoLeitor();
+    void marcasDeOutraVersao_data();
+    void marcasDeOutraVersao();
+    void gatilhosForaNaoEnganamOsLeitores();
 
     void reciboFechoMapa();
     void recibosAberturaEMovimento();
@@ -557,11 +592,11 @@ void TstRelatorios::resumosSeguemCadaAlteracao()
     QFETCH(int, docsDoMes);
     const QString de = QStringLiteral("2024-03-01"), ate = QStringLiteral("2024-03-31");
     QCOMPARE(t->db()->relatorioVendasQml(de, ate).value(QStringLiteral("nDocs")).toInt(), 9);
-    somarOQueFicouPorSomar();
+    somarOQueFicouPorSomar(t->db());
     QCOMPARE(t->valor(QStringLiteral("SELECT ate_dia FROM resumo_meses WHERE mes = '2024-03'")).toString(),
              QStringLiteral("2024-03-31"));
     t->db()->relatorioVendasQml(dia, dia);
-    somarOQueFicouPorSomar();
+    somarOQueFicouPorSomar(t->db());
 
     for (const QString &sql : alteracoes)
         QVERIFY2(t->sql(sql), qPrintable(sql));
@@ -794,7 +829,7 @@ void TstRelatorios::somaNaoEsperaPorOutroPrograma()
 
     QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
     QCOMPARE(t->db()->relatorioVendasQml(de, ate).value(QStringLiteral("nDocs")).toInt(), docsDepois);
-    somarOQueFicouPorSomar();
+    somarOQueFicouPorSomar(t->db());
     // The month is summed again, now that the store is free.
     QCOMPARE(t->valor(QStringLiteral("SELECT ate_dia FROM resumo_meses WHERE posto = 1 AND mes = '2024-03'")).toString(),
              ate);
@@ -949,14 +984,14 @@ void TstRelatorios::primeiroRelatorioDoMesSemEscritaNadaMarca()
                                   "WHEN NEW.codigo = 'CAF' BEGIN SELECT RAISE(ABORT, 'recusado'); END")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^DB: resumos dos dias falhou .*recusado")));
     const QVariantMap primeiro = t->db()->relatorioVendasQml(de, ate);
-    somarOQueFicouPorSomar();
+    somarOQueFicouPorSomar(t->db());
     QCOMPARE(t->valor(QStringLiteral("SELECT COUNT(*) FROM resumo_meses")).toInt(), 0);
     for (const char *tabela : {"documentos", "pagamentos", "artigos"})
         QCOMPARE(t->valor(QStringLiteral("SELECT COUNT(*) FROM resumo_mes_%1").arg(QLatin1String(tabela))).toInt(), 0);
     QVERIFY(t->sql(QStringLiteral("DROP TRIGGER temp.recusar")));
     QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
     QCOMPARE(texto(t->db()->relatorioVendasQml(de, ate)), texto(primeiro));
-    somarOQueFicouPorSomar();
+    somarOQueFicouPorSomar(t->db());
     QCOMPARE(t->valor(QStringLiteral("SELECT ate_dia FROM resumo_meses WHERE posto = 1 AND mes = '2024-03'")).toString(),
              ate);
 }
@@ -976,19 +1011,20 @@ void TstRelatorios::primeiroRelatorioLeDocumentosESomaDepois()
     QElapsedTimer tempo;
     tempo.start();
     const QString mes = texto(t->db()->relatorioVendasQml(de, ate));
-    somarOQueFicouPorSomar();
+    somarOQueFicouPorSomar(t->db());
     if (tempo.elapsed() < 150) {
         QVERIFY(t->valor(marca).isNull());
         QCOMPARE(t->valor(QStringLiteral("SELECT COUNT(*) FROM resumo_mes_artigos")).toInt(), 0);
     }
-    // Up to the day before the till's day, and no day on its own.
+    // Up to the day before the till's day, from its days with documents, 4 to 7 March.
     QTRY_COMPARE(t->valor(marca).toString(), QStringLiteral("2024-03-19"));
-    QCOMPARE(t->valor(dias).toInt(), 0);
+    QCOMPARE(t->valor(dias).toInt(), 4);
     QCOMPARE(texto(t->db()->relatorioVendasQml(de, ate)), mes);
 
+    QVERIFY(t->sql(QStringLiteral("DELETE FROM resumo_dias")));
     tempo.restart();
     const QVariantList diario = t->db()->relatorioVendasDiarioQml(de, ate);
-    somarOQueFicouPorSomar();
+    somarOQueFicouPorSomar(t->db());
     if (tempo.elapsed() < 150)
         QCOMPARE(t->valor(dias).toInt(), 0);
     // From the first day with a document to the last, 4 to 7 March.
@@ -1003,8 +1039,9 @@ void TstRelatorios::primeiroRelatorioLeDocumentosESomaDepois()
     QCOMPARE(t->valor(marca).toString(), QStringLiteral("2024-03-19"));
     QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
 
-    // Three months not summed (their marks gone, as after a restore): one a turn of the
-    // event loop, so that the console answers between them.
+    // Three months not summed (their marks gone, as after a restore), and days: one write
+    // transaction a turn of the event loop at most, so that the console answers between
+    // them: a turn adds one month, or days and no month.
     t->db()->definirRelogio([] { return QDateTime(QDate(2024, 4, 10), QTime(12, 0)); });
     t->db()->definirEsperaDosResumos(0);
     QVERIFY(t->sql(QStringLiteral("DELETE FROM resumo_meses")));
@@ -1018,20 +1055,170 @@ void TstRelatorios::primeiroRelatorioLeDocumentosESomaDepois()
                  .toInt(),
              12);
     QVERIFY(t->valor(meses).isNull());
-    const QStringList passos = {QStringLiteral("2024-02 2024-02-29"), QStringLiteral("2024-02 2024-02-29, 2024-03 2024-03-31"),
-                                QStringLiteral("2024-02 2024-02-29, 2024-03 2024-03-31, 2024-04 2024-04-09")};
-    for (const QString &passo : passos) {
-        QCoreApplication::processEvents();
-        QCOMPARE(t->valor(meses).toString(), passo);
-    }
+    QVERIFY(voltasAteSomado(*t) >= 5);
+    QCOMPARE(t->valor(meses).toString(),
+             QStringLiteral("2024-02 2024-02-29, 2024-03 2024-03-31, 2024-04 2024-04-09"));
     QCOMPARE(relatorioDiferenteDosDocumentos(*t, QStringLiteral("2024-02-01"), QStringLiteral("2024-04-30")), QString());
-    // Day by day, the 53 days from 10 February to 2 April: a month's worth a turn.
+    // Day by day, the 53 days from 10 February to 2 April.
     QVERIFY(t->sql(QStringLiteral("DELETE FROM resumo_dias")));
     QCOMPARE(t->db()->relatorioVendasDiarioQml(QStringLiteral("2024-02-01"), QStringLiteral("2024-04-30")).size(), 6);
-    for (int somados : {31, 53, 53}) {
+    QVERIFY(voltasAteSomado(*t) >= 1);
+    QCOMPARE(t->valor(dias).toInt(), 53);
+}
+
+// With the summaries kept ahead (as the program keeps them), the event loop sums every day
+// and month of the till's history up to yesterday while nobody touches the screen, and a
+// year's first report then reads them: it asks for nothing more. A touch holds the summing
+// off for the store's wait; another program's write lock postpones it, and it goes on
+// once the lock is free.
+void TstRelatorios::resumosAFrenteDoLeitor()
+{
+    t->db()->definirRelogio([] { return QDateTime(QDate(2024, 4, 10), QTime(12, 0)); });
+    QVERIFY(inserirVenda(*t, 31, "2024-02-10", "12:00:00", "TOS", "Tosta", 1, 3.50));
+    QVERIFY(inserirVenda(*t, 32, "2024-04-02", "12:00:00", "TOS", "Tosta", 1, 3.50));
+    const QString marcas = QStringLiteral("SELECT (SELECT group_concat(mes || ' ' || ate_dia, ', ') FROM (SELECT mes, "
+                                          "ate_dia FROM resumo_meses ORDER BY mes)) || ' / ' || (SELECT COUNT(*) FROM "
+                                          "resumo_dias)");
+    const QString todas = QStringLiteral("2024-02 2024-02-29, 2024-03 2024-03-31, 2024-04 2024-04-09 / 53");
+    t->db()->manterResumosEmDia(true);
+    QVERIFY(t->db()->resumosPorSomar());
+    QVERIFY(voltasAteSomado(*t) > 1);
+    QCOMPARE(t->valor(marcas).toString(), todas);
+    const QVariantMap ano = t->db()->relatorioVendasQml(QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"));
+    QCOMPARE(ano.value(QStringLiteral("nDocs")).toInt(), 11);
+    QVERIFY(!t->db()->resumosPorSomar());
+    QCOMPARE(relatorioDiferenteDosDocumentos(*t, QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")), QString());
+
+    // A touch of the screen: nothing is summed within the wait after it.
+    t->db()->definirEsperaDosResumos(400);
+    QVERIFY(t->sql(QStringLiteral("DELETE FROM resumo_meses")));
+    t->db()->manterResumosEmDia(true);
+    QObject ecra;
+    QEvent toque(QEvent::MouseButtonPress);
+    QCoreApplication::sendEvent(&ecra, &toque);
+    QElapsedTimer tempo;
+    tempo.start();
+    while (tempo.elapsed() < 200)
         QCoreApplication::processEvents();
-        QCOMPARE(t->valor(dias).toInt(), somados);
-    }
+    if (tempo.elapsed() < 350)
+        QCOMPARE(t->valor(QStringLiteral("SELECT COUNT(*) FROM resumo_meses")).toInt(), 0);
+    QTRY_COMPARE(t->valor(marcas).toString(), todas);
+
+    // Another program holds the write lock: the slices wait, the work stays.
+    t->db()->definirEsperaDosResumos(0);
+    QVERIFY(t->sql(QStringLiteral("DELETE FROM resumo_meses")));
+    t->db()->manterResumosEmDia(true);
+    QVERIFY(noFicheiro(t->caminho(), [&](QSqlQuery &q) {
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return false;
+        tempo.restart();
+        while (tempo.elapsed() < 600)
+            QCoreApplication::processEvents();
+        return q.exec(QStringLiteral("COMMIT"));
+    }));
+    QCOMPARE(t->valor(QStringLiteral("SELECT COUNT(*) FROM resumo_meses")).toInt(), 0);
+    QVERIFY(t->db()->resumosPorSomar());
+    QTRY_COMPARE(t->valor(marcas).toString(), todas);
+}
+
+void TstRelatorios::marcasDeOutraVersao_data()
+{
+    QTest::addColumn<QString>("hora");
+    QTest::addColumn<int>("dias"); // the days with documents day by day
+    QTest::newRow("sem segundos") << QStringLiteral("12:00") << 1;
+    QTest::newRow("sem segundos de manhã") << QStringLiteral("09:30") << 1;
+    // After the day's last second: in the month, in no day.
+    QTest::newRow("com fração") << QStringLiteral("23:59:59.5") << 0;
+}
+
+// Another version of the program (or a peer's SQL) empties the marks and writes its own
+// for a month whose only document has a time of another shape, with that month's summary
+// as it sums it: this version takes none of it as its own, and every report of the month,
+// its days and its year is the documents' own, at once and after the summing.
+void TstRelatorios::marcasDeOutraVersao()
+{
+    QFETCH(QString, hora);
+    QFETCH(int, dias);
+    t->db()->definirRelogio([] { return QDateTime(QDate(2024, 4, 10), QTime(12, 0)); });
+    QVERIFY(inserirVenda(*t, 31, "2024-02-10", "12:00:00", "TOS", "Tosta", 1, 152.10));
+    QVERIFY(t->sql(QStringLiteral("UPDATE docs SET h_doc = ? WHERE id = 31"), {hora}));
+    const QString de = QStringLiteral("2024-02-01"), ate = QStringLiteral("2024-02-29");
+    QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
+    QVERIFY(noFicheiro(t->caminho(), [](QSqlQuery &q) {
+        for (const char *sql : {"DELETE FROM resumo_dias", "DELETE FROM resumo_meses", "DELETE FROM resumo_mes_documentos",
+                                "DELETE FROM resumo_mes_pagamentos", "DELETE FROM resumo_mes_artigos",
+                                "DELETE FROM resumo_dia_documentos", "DELETE FROM resumo_dia_artigos",
+                                "INSERT INTO resumo_meses (posto, mes, ate_dia) VALUES (1, '2024-02', '2024-02-29')",
+                                "INSERT INTO resumo_meses (posto, mes, ate_dia) VALUES (1, '2024-03', '2024-03-31')",
+                                "INSERT INTO resumo_dias (posto, dia) VALUES (1, '2024-02-10')"}) {
+            if (!q.exec(QLatin1String(sql)))
+                return false;
+        }
+        return true;
+    }));
+    QCOMPARE(t->db()->relatorioVendasQml(de, ate).value(QStringLiteral("nDocs")).toInt(), 1);
+    QCOMPARE(t->db()->relatorioVendasQml(de, ate).value(QStringLiteral("totValor")).toDouble(), 152.10);
+    QCOMPARE(t->db()->relatorioVendasDiarioQml(de, ate).size(), dias);
+    for (const auto &p : QList<QPair<QString, QString>>{{de, ate},
+                                                         {QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")},
+                                                         {QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31")}})
+        QCOMPARE(relatorioDiferenteDosDocumentos(*t, p.first, p.second), QString());
+}
+
+// A bulk job that takes the triggers off commits its deletes first and makes them again in
+// a transaction after: in between (or for good, when it is killed there) every reader
+// finds them missing and reads the documents, nothing is summed, and another program's
+// sale then is in every report; made again, they leave nothing kept from before.
+void TstRelatorios::gatilhosForaNaoEnganamOsLeitores()
+{
+    t->db()->definirRelogio([] { return QDateTime(QDate(2024, 4, 10), QTime(12, 0)); });
+    const QString de = QStringLiteral("2024-03-01"), ate = QStringLiteral("2024-03-31");
+    QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
+    const QStringList tabelas = {QStringLiteral("docs"), QStringLiteral("doc_linhas"), QStringLiteral("doc_pagamentos")};
+    const QString gatilhos =
+        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name GLOB 'resumo_*'");
+    const int feitos = t->valor(gatilhos).toInt();
+    QVERIFY(feitos > 0);
+    GatilhosPorRepor porRepor;
+    QString erro;
+    QVERIFY2(t->db()->emTransacao(
+                 [&](QString *e) {
+                     return db_semGatilhos(
+                         t->db()->baseDados(), tabelas,
+                         [&](QString *e2) {
+                             QSqlQuery q(t->db()->baseDados());
+                             if (q.exec(QStringLiteral("DELETE FROM doc_linhas WHERE doc_id = 9"))
+                                 && q.exec(QStringLiteral("DELETE FROM doc_pagamentos WHERE doc_id = 9"))
+                                 && q.exec(QStringLiteral("DELETE FROM docs WHERE id = 9")))
+                                 return true;
+                             *e2 = q.lastError().text();
+                             return false;
+                         },
+                         e, &porRepor);
+                 },
+                 &erro),
+             qPrintable(erro));
+    QVERIFY(!porRepor.instrucoes.isEmpty());
+    QCOMPARE(t->valor(gatilhos).toInt(), 0);
+    // Another program sells meanwhile: no trigger drops a mark.
+    QVERIFY(noFicheiro(t->caminho(), [](QSqlQuery &q) {
+        return q.exec(QStringLiteral("INSERT INTO docs (id, tipo_doc, posto, numero, d_doc, h_doc, num_operador, "
+                                     "tot_liquido, tot_iva, tot_valor, doc_serie, doc_type, suj_taxa1, suj_valor1, "
+                                     "suj_iva1) VALUES (40, 1, 1, 40, '2024-03-06', '15:00:00', 502, 2.85, 0.65, 3.50, "
+                                     "'A2024', 'FS', 23, 2.85, 0.65)"))
+               && q.exec(QStringLiteral("INSERT INTO doc_linhas (doc_id, linha_f, codigo, designacao, quantidade, valor) "
+                                        "VALUES (40, 1, 'TOS', 'Tosta', 1, 3.50)"));
+    }));
+    QCOMPARE(t->db()->relatorioVendasQml(de, ate).value(QStringLiteral("nDocs")).toInt(), 9);
+    somarOQueFicouPorSomar(t->db());
+    QCOMPARE(t->valor(QStringLiteral("SELECT COUNT(*) FROM resumo_meses")).toInt(), 0);
+    QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
+
+    QVERIFY2(db_reporGatilhos(t->db(), porRepor, &erro), qPrintable(erro));
+    QCOMPARE(t->valor(gatilhos).toInt(), feitos);
+    QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
+    QCOMPARE(t->db()->relatorioVendasQml(de, ate).value(QStringLiteral("nDocs")).toInt(), 9);
+    QCOMPARE(resumoDiferenteDasTabelas(*t), QStringList());
 }
 
 void TstRelatorios::reciboFechoMapa()

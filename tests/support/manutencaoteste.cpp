@@ -219,7 +219,7 @@ QString relatorioDiferenteDosDocumentos(BdTeste &t, const QString &de, const QSt
     const int espera = t.db()->esperaDosResumos();
     t.db()->definirEsperaDosResumos(0);
     relatorios();
-    somarOQueFicouPorSomar();
+    somarOQueFicouPorSomar(t.db());
     t.db()->definirEsperaDosResumos(espera);
     const QString lido = relatorios();
     // A transaction of the caller's own is open: no summary can be written, and with none

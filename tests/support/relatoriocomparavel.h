@@ -5,7 +5,10 @@
 // last bits of a double; and the summing a first report leaves for later, run at once.
 // Header-only: the benchmarks read reports with it too.
 
+#include "app/databasemanager.h"
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -30,11 +33,13 @@ inline QVariant semUltimosBits(const QVariant &v)
     return v;
 }
 
-// Lets the event loop run what a report left to sum for later, every turn of it (the
-// store's wait for it set to 0 beforehand): one turn a month or a month's worth of days,
-// each queued by the one before it; far more turns than any range read here has months.
-inline void somarOQueFicouPorSomar()
+// Lets the event loop run what reports left to sum for later (the store's wait for it set
+// to 0 beforehand), a slice a turn, until nothing is left to sum (at most a minute).
+inline void somarOQueFicouPorSomar(DatabaseManager *db)
 {
-    for (int vez = 0; vez < 100; ++vez)
+    QElapsedTimer tempo;
+    tempo.start();
+    do
         QCoreApplication::processEvents();
+    while (db->resumosPorSomar() && tempo.elapsed() < 60000);
 }
