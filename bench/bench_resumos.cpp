@@ -76,8 +76,8 @@ int vender(const QString &loja, const QString &parar)
         p.recebido = p.valor;
         QElapsedTimer t;
         t.start();
-        const DocumentoEmitido doc =
-            db.registarVendaReal(0, {item}, {p}, 1, {}, QString(), QString(), QString(), QString(), QString());
+        const DocumentoEmitido doc
+            = db.registarVendaReal(0, { item }, { p }, 1, {}, QString(), QString(), QString(), QString(), QString());
         tempos.push_back(t.nsecsElapsed() / 1e6);
         if (!doc.ok)
             QTextStream(stderr) << "venda falhou: " << doc.erro << '\n';
@@ -97,7 +97,7 @@ public:
         : sinal(pasta + QStringLiteral("/parar"))
     {
         QFile::remove(sinal);
-        processo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--vender"), loja, sinal});
+        processo.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--vender"), loja, sinal });
         processo.waitForStarted();
     }
     std::vector<double> parar()
@@ -171,16 +171,17 @@ void correrLaco(int ms)
 int medir(const QString &origem, int ano, bool adiantado)
 {
     QTextStream out(stdout);
-    const QString pasta = QDir::tempPath() + QStringLiteral("/bench_resumos_%1").arg(QCoreApplication::applicationPid());
+    const QString pasta
+        = QDir::tempPath() + QStringLiteral("/bench_resumos_%1").arg(QCoreApplication::applicationPid());
     QDir().mkpath(pasta);
     const QString loja = pasta + QStringLiteral("/loja.sqlite");
-    for (const QString &fim : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+    for (const QString &fim : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
         QFile::remove(loja + fim);
     if (!QFile::copy(origem, loja))
         return 1;
     lojagrande::calarAssinaturas();
-    const int limite = qEnvironmentVariableIsSet("POS_BENCH_SEGUNDOS") ? qEnvironmentVariableIntValue("POS_BENCH_SEGUNDOS")
-                                                                       : 300;
+    const int limite
+        = qEnvironmentVariableIsSet("POS_BENCH_SEGUNDOS") ? qEnvironmentVariableIntValue("POS_BENCH_SEGUNDOS") : 300;
     int codigo = 0;
     {
         DatabaseManager db;

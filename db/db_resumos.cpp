@@ -23,9 +23,9 @@
 #include <algorithm>
 #include <limits>
 
-const char *const COLUNAS_SOMADAS[11] = {"tot_liquido", "tot_iva",   "tot_valor", "suj_valor1", "suj_iva1", "suj_valor2",
-                                         "suj_iva2",    "suj_valor3", "suj_iva3", "suj_valor4", "suj_iva4"};
-const char *const COLUNAS_TAXAS[4] = {"suj_taxa1", "suj_taxa2", "suj_taxa3", "suj_taxa4"};
+const char *const COLUNAS_SOMADAS[11] = { "tot_liquido", "tot_iva", "tot_valor", "suj_valor1", "suj_iva1", "suj_valor2",
+    "suj_iva2", "suj_valor3", "suj_iva3", "suj_valor4", "suj_iva4" };
+const char *const COLUNAS_TAXAS[4] = { "suj_taxa1", "suj_taxa2", "suj_taxa3", "suj_taxa4" };
 
 const char DIA_FORMATO[] = "yyyy-MM-dd";
 
@@ -40,19 +40,49 @@ QString db_condicaoDocumentos(const char *anulado)
         .arg(db_dataHoraResumos(), QLatin1String(anulado));
 }
 
-QString db_textoDia(const QDate &dia) { return dia.toString(QLatin1String(DIA_FORMATO)); }
-QString db_textoMes(const QDate &dia) { return dia.toString(QStringLiteral("yyyy-MM")); }
-QString db_primeiroSegundo(const QDate &dia) { return db_textoDia(dia) + QStringLiteral(" 00:00:00"); }
-QString db_ultimoSegundo(const QDate &dia) { return db_textoDia(dia) + QStringLiteral(" 23:59:59"); }
+QString db_textoDia(const QDate &dia)
+{
+    return dia.toString(QLatin1String(DIA_FORMATO));
+}
+QString db_textoMes(const QDate &dia)
+{
+    return dia.toString(QStringLiteral("yyyy-MM"));
+}
+QString db_primeiroSegundo(const QDate &dia)
+{
+    return db_textoDia(dia) + QStringLiteral(" 00:00:00");
+}
+QString db_ultimoSegundo(const QDate &dia)
+{
+    return db_textoDia(dia) + QStringLiteral(" 23:59:59");
+}
 
 namespace {
 
-QString dataHora(const QString &prefixo = QStringLiteral("d.")) { return db_dataHoraResumos(prefixo); }
-QString condicaoVendas() { return db_condicaoDocumentos("0"); }
-QString textoDia(const QDate &dia) { return db_textoDia(dia); }
-QString textoMes(const QDate &dia) { return db_textoMes(dia); }
-QString primeiroSegundo(const QDate &dia) { return db_primeiroSegundo(dia); }
-QString ultimoSegundo(const QDate &dia) { return db_ultimoSegundo(dia); }
+QString dataHora(const QString &prefixo = QStringLiteral("d."))
+{
+    return db_dataHoraResumos(prefixo);
+}
+QString condicaoVendas()
+{
+    return db_condicaoDocumentos("0");
+}
+QString textoDia(const QDate &dia)
+{
+    return db_textoDia(dia);
+}
+QString textoMes(const QDate &dia)
+{
+    return db_textoMes(dia);
+}
+QString primeiroSegundo(const QDate &dia)
+{
+    return db_primeiroSegundo(dia);
+}
+QString ultimoSegundo(const QDate &dia)
+{
+    return db_ultimoSegundo(dia);
+}
 
 using Plano = PlanoResumos;
 using Faltas = FaltasResumos;
@@ -103,11 +133,10 @@ void avisar(const QString &parte, const QString &erro)
 // summed. A report that lacks only a day or two (today's, during service) sums them at
 // once and reads the rest from the summaries.
 
-const QStringList TABELAS_DOS_RESUMOS = {
-    QStringLiteral("resumo_dias"),           QStringLiteral("resumo_meses"),
+const QStringList TABELAS_DOS_RESUMOS = { QStringLiteral("resumo_dias"), QStringLiteral("resumo_meses"),
     QStringLiteral("resumo_dia_documentos"), QStringLiteral("resumo_dia_pagamentos"),
-    QStringLiteral("resumo_dia_artigos"),    QStringLiteral("resumo_mes_documentos"),
-    QStringLiteral("resumo_mes_pagamentos"), QStringLiteral("resumo_mes_artigos")};
+    QStringLiteral("resumo_dia_artigos"), QStringLiteral("resumo_mes_documentos"),
+    QStringLiteral("resumo_mes_pagamentos"), QStringLiteral("resumo_mes_artigos") };
 
 // The triggers' statements that drop the marks of the day of a document of till `posto`
 // with date-time text `dataHora` (SQL expressions), and of its month when the month's
@@ -144,23 +173,25 @@ QStringList estruturasDosResumos()
                        "ate_dia TEXT NOT NULL, origem INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (posto, mes)) "
                        "WITHOUT ROWID"),
     };
-    for (const char *periodo : {"dia", "mes"}) {
+    for (const char *periodo : { "dia", "mes" }) {
         const QString chave = QLatin1String(periodo);
-        l << QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_%1_documentos (posto INTEGER NOT NULL, %1 TEXT NOT NULL, "
-                            "num_operador INTEGER, %2, n INTEGER NOT NULL, %3)")
+        l << QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS resumo_%1_documentos (posto INTEGER NOT NULL, %1 TEXT NOT NULL, "
+            "num_operador INTEGER, %2, n INTEGER NOT NULL, %3)")
                  .arg(chave, listaColunas(COLUNAS_TAXAS, QString(), "%1 REAL"),
-                      listaColunas(COLUNAS_SOMADAS, QString(), "%1 REAL"))
-          << QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_%1_pagamentos (posto INTEGER NOT NULL, %1 TEXT NOT NULL, "
-                            "metodo_label TEXT, n INTEGER NOT NULL, valor REAL)")
+                     listaColunas(COLUNAS_SOMADAS, QString(), "%1 REAL"))
+          << QStringLiteral(
+                 "CREATE TABLE IF NOT EXISTS resumo_%1_pagamentos (posto INTEGER NOT NULL, %1 TEXT NOT NULL, "
+                 "metodo_label TEXT, n INTEGER NOT NULL, valor REAL)")
                  .arg(chave);
-        for (const char *parte : {"documentos", "pagamentos"})
+        for (const char *parte : { "documentos", "pagamentos" })
             l << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_resumo_%1_%2 ON resumo_%1_%2(posto, %1)")
                      .arg(chave, QLatin1String(parte));
     }
     // A day's or a month's articles are kept in the order in which a report of it lists
     // them, read from the last: by total, and among equal totals by code ("chave": the
     // code as stored, 0 for none, which SQLite orders before every text).
-    for (const char *periodo : {"dia", "mes"})
+    for (const char *periodo : { "dia", "mes" })
         l << QStringLiteral("CREATE TABLE IF NOT EXISTS resumo_%1_artigos (posto INTEGER NOT NULL, %1 TEXT NOT NULL, "
                             "valor REAL NOT NULL, chave NOT NULL, codigo TEXT, designacao TEXT, quantidade REAL, "
                             "PRIMARY KEY (posto, %1, valor, chave)) WITHOUT ROWID")
@@ -168,7 +199,8 @@ QStringList estruturasDosResumos()
 
     // A document's own columns that a report reads, and its id, which its lines and
     // payments name.
-    const QString colunasDoc = QStringLiteral("id, posto, d_doc, h_doc, anulado, num_operador, %1, %2").arg(taxas, somas);
+    const QString colunasDoc
+        = QStringLiteral("id, posto, d_doc, h_doc, anulado, num_operador, %1, %2").arg(taxas, somas);
     const auto marcasDe = [](const char *linha) {
         const QString prefixo = QLatin1String(linha) + QLatin1Char('.');
         return apagarMarcas(prefixo + QStringLiteral("posto"), dataHora(prefixo));
@@ -193,8 +225,8 @@ QStringList estruturasDosResumos()
         const char *tabela;
         const char *nome;
         const char *colunas;
-    } filhas[] = {{"doc_linhas", "linhas", "id, doc_id, codigo, designacao, quantidade, valor"},
-                  {"doc_pagamentos", "pagamentos", "id, doc_id, metodo_label, valor"}};
+    } filhas[] = { { "doc_linhas", "linhas", "id, doc_id, codigo, designacao, quantidade, valor" },
+        { "doc_pagamentos", "pagamentos", "id, doc_id, metodo_label, valor" } };
     for (const auto &f : filhas) {
         const QString tabela = QLatin1String(f.tabela);
         const QString nome = QLatin1String(f.nome);
@@ -204,7 +236,7 @@ QStringList estruturasDosResumos()
                  .arg(nome, tabela, apagarMarcasDe(doDocumento.arg(QLatin1String("NEW"))))
           << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_%1_alterado AFTER UPDATE OF %2 ON %3 BEGIN %4 %5 END")
                  .arg(nome, QLatin1String(f.colunas), tabela, apagarMarcasDe(doDocumento.arg(QLatin1String("OLD"))),
-                      apagarMarcasDe(doDocumento.arg(QLatin1String("NEW"))))
+                     apagarMarcasDe(doDocumento.arg(QLatin1String("NEW"))))
           << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_%1_apagado AFTER DELETE ON %2 BEGIN %3 END")
                  .arg(nome, tabela, apagarMarcasDe(doDocumento.arg(QLatin1String("OLD"))))
           << QStringLiteral("CREATE TRIGGER IF NOT EXISTS resumo_%1_substituir BEFORE INSERT ON %2 "
@@ -218,7 +250,7 @@ QStringList estruturasDosResumos()
 }
 
 // Structures that earlier versions kept for the summaries and that are no longer used.
-const QStringList ESTRUTURAS_ANTIGAS = {QStringLiteral("idx_docs_fora_de_forma")};
+const QStringList ESTRUTURAS_ANTIGAS = { QStringLiteral("idx_docs_fora_de_forma") };
 
 // The mark's "origem" of this version's summaries: summed as this file sums them, and
 // kept true by its triggers. A mark written by another version (or by hand) has another
@@ -233,18 +265,18 @@ QStringList instrucoesDeSomarDia()
     const QString d = QStringLiteral("d.");
     const QString taxas = listaColunas(COLUNAS_TAXAS, d);
     const QString doPeriodo = QStringLiteral("WHERE %1 GROUP BY").arg(condicaoVendas());
-    return {QStringLiteral("INSERT INTO resumo_dia_documentos (posto, dia, num_operador, %1, n, %2) "
-                           "SELECT ?, ?, d.num_operador, %3, COUNT(*), %4 FROM docs d %5 d.num_operador, %3")
-                .arg(listaColunas(COLUNAS_TAXAS, QString()), listaColunas(COLUNAS_SOMADAS, QString()), taxas,
+    return { QStringLiteral("INSERT INTO resumo_dia_documentos (posto, dia, num_operador, %1, n, %2) "
+                            "SELECT ?, ?, d.num_operador, %3, COUNT(*), %4 FROM docs d %5 d.num_operador, %3")
+                 .arg(listaColunas(COLUNAS_TAXAS, QString()), listaColunas(COLUNAS_SOMADAS, QString()), taxas,
                      listaColunas(COLUNAS_SOMADAS, d, "SUM(%1)"), doPeriodo),
-            QStringLiteral("INSERT INTO resumo_dia_pagamentos (posto, dia, metodo_label, n, valor) "
-                           "SELECT ?, ?, p.metodo_label, COUNT(*), SUM(p.valor) FROM docs d "
-                           "JOIN doc_pagamentos p ON p.doc_id = d.id %1 p.metodo_label")
-                .arg(doPeriodo),
-            QStringLiteral("INSERT INTO resumo_dia_artigos (posto, dia, chave, codigo, designacao, quantidade, valor) "
-                           "SELECT ?, ?, COALESCE(l.codigo, 0), l.codigo, MAX(l.designacao), SUM(l.quantidade), "
-                           "SUM(l.valor) FROM docs d JOIN doc_linhas l ON l.doc_id = d.id %1 l.codigo")
-                .arg(doPeriodo)};
+        QStringLiteral("INSERT INTO resumo_dia_pagamentos (posto, dia, metodo_label, n, valor) "
+                       "SELECT ?, ?, p.metodo_label, COUNT(*), SUM(p.valor) FROM docs d "
+                       "JOIN doc_pagamentos p ON p.doc_id = d.id %1 p.metodo_label")
+            .arg(doPeriodo),
+        QStringLiteral("INSERT INTO resumo_dia_artigos (posto, dia, chave, codigo, designacao, quantidade, valor) "
+                       "SELECT ?, ?, COALESCE(l.codigo, 0), l.codigo, MAX(l.designacao), SUM(l.quantidade), "
+                       "SUM(l.valor) FROM docs d JOIN doc_linhas l ON l.doc_id = d.id %1 l.codigo")
+            .arg(doPeriodo) };
 }
 
 // The statements that sum a month of a till anew from its days: the groups of the
@@ -274,40 +306,41 @@ QStringList instrucoesDeSomarMes()
     const QString taxas = listaColunas(COLUNAS_TAXAS, QString());
     const QString somas = listaColunas(COLUNAS_SOMADAS, QString());
     const QString r_ = QStringLiteral("r.");
-    return {lacunas
-                + QStringLiteral("INSERT INTO resumo_mes_documentos (posto, mes, num_operador, %1, n, %2) "
-                                 "SELECT ?, ?, r.num_operador, %3, SUM(r.n), %4 FROM %5 GROUP BY r.num_operador, %3")
-                      .arg(taxas, somas, listaColunas(COLUNAS_TAXAS, r_), listaColunas(COLUNAS_SOMADAS, r_, "SUM(%1)"),
-                           dosDias(QStringLiteral("documentos"), QStringLiteral("num_operador, %1, n, %2").arg(taxas, somas),
-                                   QStringLiteral("d.num_operador, %1, 1, %2")
-                                       .arg(listaColunas(COLUNAS_TAXAS, d), listaColunas(COLUNAS_SOMADAS, d)),
-                                   QString())),
-            lacunas
-                + QStringLiteral("INSERT INTO resumo_mes_pagamentos (posto, mes, metodo_label, n, valor) "
-                                 "SELECT ?, ?, r.metodo_label, SUM(r.n), SUM(r.valor) FROM %1 GROUP BY r.metodo_label")
-                      .arg(dosDias(QStringLiteral("pagamentos"), QStringLiteral("metodo_label, n, valor"),
-                                   QStringLiteral("p.metodo_label, 1, p.valor"),
-                                   QStringLiteral("JOIN doc_pagamentos p ON p.doc_id = d.id"))),
-            lacunas
-                + QStringLiteral("INSERT INTO resumo_mes_artigos (posto, mes, chave, codigo, designacao, quantidade, "
-                                 "valor) SELECT ?, ?, COALESCE(r.codigo, 0), r.codigo, MAX(r.designacao), "
-                                 "SUM(r.quantidade), SUM(r.valor) FROM %1 GROUP BY r.codigo")
-                      .arg(dosDias(QStringLiteral("artigos"), QStringLiteral("codigo, designacao, quantidade, valor"),
-                                   QStringLiteral("l.codigo, l.designacao, l.quantidade, l.valor"),
-                                   QStringLiteral("JOIN doc_linhas l ON l.doc_id = d.id")))};
+    return { lacunas
+            + QStringLiteral("INSERT INTO resumo_mes_documentos (posto, mes, num_operador, %1, n, %2) "
+                             "SELECT ?, ?, r.num_operador, %3, SUM(r.n), %4 FROM %5 GROUP BY r.num_operador, %3")
+                  .arg(taxas, somas, listaColunas(COLUNAS_TAXAS, r_), listaColunas(COLUNAS_SOMADAS, r_, "SUM(%1)"),
+                      dosDias(QStringLiteral("documentos"), QStringLiteral("num_operador, %1, n, %2").arg(taxas, somas),
+                          QStringLiteral("d.num_operador, %1, 1, %2")
+                              .arg(listaColunas(COLUNAS_TAXAS, d), listaColunas(COLUNAS_SOMADAS, d)),
+                          QString())),
+        lacunas
+            + QStringLiteral("INSERT INTO resumo_mes_pagamentos (posto, mes, metodo_label, n, valor) "
+                             "SELECT ?, ?, r.metodo_label, SUM(r.n), SUM(r.valor) FROM %1 GROUP BY r.metodo_label")
+                  .arg(dosDias(QStringLiteral("pagamentos"), QStringLiteral("metodo_label, n, valor"),
+                      QStringLiteral("p.metodo_label, 1, p.valor"),
+                      QStringLiteral("JOIN doc_pagamentos p ON p.doc_id = d.id"))),
+        lacunas
+            + QStringLiteral("INSERT INTO resumo_mes_artigos (posto, mes, chave, codigo, designacao, quantidade, "
+                             "valor) SELECT ?, ?, COALESCE(r.codigo, 0), r.codigo, MAX(r.designacao), "
+                             "SUM(r.quantidade), SUM(r.valor) FROM %1 GROUP BY r.codigo")
+                  .arg(dosDias(QStringLiteral("artigos"), QStringLiteral("codigo, designacao, quantidade, valor"),
+                      QStringLiteral("l.codigo, l.designacao, l.quantidade, l.valor"),
+                      QStringLiteral("JOIN doc_linhas l ON l.doc_id = d.id"))) };
 }
 
 // Sums a day or a month (`periodo` "dia" or "mes", key `chave`) of till `posto` anew
 // with `instrucoes`, each bound to `valores`, and marks it with `marca`, inside the
 // caller's transaction. False with the reason in *erro.
 bool somar(DatabaseManager *db, const char *periodo, int posto, const QString &chave, const QStringList &instrucoes,
-           const QVariantList &valores, const QString &marca, const QVariantList &valoresDaMarca, QString *erro)
+    const QVariantList &valores, const QString &marca, const QVariantList &valoresDaMarca, QString *erro)
 {
     const QString nome = QLatin1String(periodo);
     QList<QPair<QString, QVariantList>> passos;
-    for (const char *parte : {"documentos", "pagamentos", "artigos"})
-        passos << qMakePair(QStringLiteral("DELETE FROM resumo_%1_%2 WHERE posto = ? AND %1 = ?").arg(nome, QLatin1String(parte)),
-                            QVariantList{posto, chave});
+    for (const char *parte : { "documentos", "pagamentos", "artigos" })
+        passos << qMakePair(
+            QStringLiteral("DELETE FROM resumo_%1_%2 WHERE posto = ? AND %1 = ?").arg(nome, QLatin1String(parte)),
+            QVariantList { posto, chave });
     for (const QString &sql : instrucoes)
         passos << qMakePair(sql, valores);
     passos << qMakePair(marca, valoresDaMarca);
@@ -325,9 +358,9 @@ bool somarDia(DatabaseManager *db, int posto, const QDate &dia, QString *erro)
 {
     static const QStringList instrucoes = instrucoesDeSomarDia();
     const QString texto = textoDia(dia);
-    return somar(db, "dia", posto, texto, instrucoes, {posto, texto, posto, primeiroSegundo(dia), ultimoSegundo(dia)},
-                 QStringLiteral("INSERT OR REPLACE INTO resumo_dias (posto, dia, origem) VALUES (?, ?, ?)"),
-                 {posto, texto, ORIGEM_DESTA_VERSAO}, erro);
+    return somar(db, "dia", posto, texto, instrucoes, { posto, texto, posto, primeiroSegundo(dia), ultimoSegundo(dia) },
+        QStringLiteral("INSERT OR REPLACE INTO resumo_dias (posto, dia, origem) VALUES (?, ?, ?)"),
+        { posto, texto, ORIGEM_DESTA_VERSAO }, erro);
 }
 
 // The month beginning `mes`, up to day `ateDia`, from its days, every one of which that
@@ -337,10 +370,10 @@ bool somarMes(DatabaseManager *db, int posto, const QDate &mes, const QDate &ate
     static const QStringList instrucoes = instrucoesDeSomarMes();
     const QString texto = textoMes(mes);
     return somar(db, "mes", posto, texto, instrucoes,
-                 {textoDia(mes), textoDia(ateDia.addDays(-1)), posto, texto, ORIGEM_DESTA_VERSAO, posto, textoDia(mes),
-                  textoDia(ateDia), textoDia(ateDia), posto},
-                 QStringLiteral("INSERT OR REPLACE INTO resumo_meses (posto, mes, ate_dia, origem) VALUES (?, ?, ?, ?)"),
-                 {posto, texto, textoDia(ateDia), ORIGEM_DESTA_VERSAO}, erro);
+        { textoDia(mes), textoDia(ateDia.addDays(-1)), posto, texto, ORIGEM_DESTA_VERSAO, posto, textoDia(mes),
+            textoDia(ateDia), textoDia(ateDia), posto },
+        QStringLiteral("INSERT OR REPLACE INTO resumo_meses (posto, mes, ate_dia, origem) VALUES (?, ?, ?, ?)"),
+        { posto, texto, textoDia(ateDia), ORIGEM_DESTA_VERSAO }, erro);
 }
 
 // The last day that the summary of the month beginning `mes` covers: the month's end, or
@@ -369,13 +402,14 @@ QDate diaQueContem(const QString &e, const QDate &de, const QDate &ate)
 
 // The date-time text of the first (or the last) document of till `posto` between two
 // date-time texts, found through the till's index; empty when there is none.
-bool documentoExtremo(DatabaseManager *db, int posto, const QString &de, const QString &ate, bool ultimo, QString *e,
-                      QString *erro)
+bool documentoExtremo(
+    DatabaseManager *db, int posto, const QString &de, const QString &ate, bool ultimo, QString *e, QString *erro)
 {
-    InstrucaoPreparada q(db, QStringLiteral("SELECT %1 FROM docs d WHERE d.posto = ? AND %1 >= ? AND %1 <= ? "
-                                            "ORDER BY %1 %2 LIMIT 1")
-                                 .arg(dataHora(), ultimo ? QStringLiteral("DESC") : QStringLiteral("ASC")));
-    if (!q.correr({posto, de, ate})) {
+    InstrucaoPreparada q(db,
+        QStringLiteral("SELECT %1 FROM docs d WHERE d.posto = ? AND %1 >= ? AND %1 <= ? "
+                       "ORDER BY %1 %2 LIMIT 1")
+            .arg(dataHora(), ultimo ? QStringLiteral("DESC") : QStringLiteral("ASC")));
+    if (!q.correr({ posto, de, ate })) {
         *erro = q.erro();
         return false;
     }
@@ -385,7 +419,7 @@ bool documentoExtremo(DatabaseManager *db, int posto, const QString &de, const Q
 
 // The plan of a report; with `porDia`, every day is read on its own (day by day).
 bool planear(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, const QDate &hoje, bool porDia,
-             Plano *p, QString *erro)
+    Plano *p, QString *erro)
 {
     *p = Plano();
     p->posto = posto;
@@ -444,8 +478,9 @@ const QStringList &nomesDosGatilhos()
 // sees it.
 bool gatilhosPresentes(DatabaseManager *db, bool *presentes, QString *erro)
 {
-    static const QString sql = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN ('%1')")
-                                   .arg(nomesDosGatilhos().join(QStringLiteral("','")));
+    static const QString sql
+        = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN ('%1')")
+              .arg(nomesDosGatilhos().join(QStringLiteral("','")));
     InstrucaoPreparada q(db, sql);
     if (!q.correr({}) || !q.next()) {
         *erro = q.erro();
@@ -466,9 +501,10 @@ bool faltasDoPlano(DatabaseManager *db, const Plano &p, Faltas *f, QString *erro
     f->semGatilhos = !presentes;
     QSet<QString> marcados;
     {
-        InstrucaoPreparada q(db, QStringLiteral("SELECT dia FROM resumo_dias WHERE posto = ? AND dia >= ? AND dia <= ? "
-                                                "AND origem = ?"));
-        if (!q.correr({p.posto, textoDia(p.de), textoDia(p.ate), ORIGEM_DESTA_VERSAO})) {
+        InstrucaoPreparada q(db,
+            QStringLiteral("SELECT dia FROM resumo_dias WHERE posto = ? AND dia >= ? AND dia <= ? "
+                           "AND origem = ?"));
+        if (!q.correr({ p.posto, textoDia(p.de), textoDia(p.ate), ORIGEM_DESTA_VERSAO })) {
             *erro = q.erro();
             return false;
         }
@@ -482,9 +518,10 @@ bool faltasDoPlano(DatabaseManager *db, const Plano &p, Faltas *f, QString *erro
     if (!p.comMeses())
         return true;
     QHash<QString, QString> meses; // month -> the last day its summary covers
-    InstrucaoPreparada q(db, QStringLiteral("SELECT mes, ate_dia FROM resumo_meses WHERE posto = ? AND mes >= ? "
-                                            "AND mes <= ? AND origem = ?"));
-    if (!q.correr({p.posto, textoMes(p.mesDe), textoMes(p.mesAte), ORIGEM_DESTA_VERSAO})) {
+    InstrucaoPreparada q(db,
+        QStringLiteral("SELECT mes, ate_dia FROM resumo_meses WHERE posto = ? AND mes >= ? "
+                       "AND mes <= ? AND origem = ?"));
+    if (!q.correr({ p.posto, textoMes(p.mesDe), textoMes(p.mesAte), ORIGEM_DESTA_VERSAO })) {
         *erro = q.erro();
         return false;
     }
@@ -523,9 +560,8 @@ bool transacaoDeSoma(DatabaseManager *db, const std::function<bool(QString *)> &
 {
     *iniciada = false;
     QSqlQuery pragma(db->baseDados());
-    const QString sincronia = pragma.exec(QStringLiteral("PRAGMA synchronous")) && pragma.next()
-                                  ? pragma.value(0).toString()
-                                  : QString();
+    const QString sincronia
+        = pragma.exec(QStringLiteral("PRAGMA synchronous")) && pragma.next() ? pragma.value(0).toString() : QString();
     pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     const bool ok = db->emTransacaoSemEsperar(
         [&](QString *e) {
@@ -824,7 +860,7 @@ private:
     DatabaseManager *db;
     QTimer relogio;
     QList<Alvo> pedidos;
-    QList<int> postos{1};
+    QList<int> postos { 1 };
     QSet<int> historiaFeita; // the tills whose history was found all summed
     bool emDia = false;
     bool trabalhando = false; // the last slice summed something
@@ -847,7 +883,7 @@ bool db_esquecerResumos(QSqlDatabase &bd, QString *erro)
 }
 
 bool db_planearResumos(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, const QDate &hoje,
-                       bool porDia, PlanoResumos *p, QString *erro)
+    bool porDia, PlanoResumos *p, QString *erro)
 {
     return planear(db, posto, inicio, fim, hoje, porDia, p, erro);
 }
@@ -862,8 +898,8 @@ bool db_somarAntesDeLer(const FaltasResumos &f)
     return !f.semGatilhos && f.meses.isEmpty() && f.dias.size() <= DIAS_ANTES_DE_LER;
 }
 
-bool db_somarAntesDaLeitura(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, const QDate &hoje,
-                            bool porDia)
+bool db_somarAntesDaLeitura(
+    DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, const QDate &hoje, bool porDia)
 {
     bool iniciada = false;
     QString erro;

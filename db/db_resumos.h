@@ -35,7 +35,7 @@ extern const char *const COLUNAS_SOMADAS[11];
 extern const char *const COLUNAS_TAXAS[4];
 
 // The columns of `colunas`, each with `prefixo` and put into `formato` ("%1" for the column).
-template<std::size_t N>
+template <std::size_t N>
 QString listaColunas(const char *const (&colunas)[N], const QString &prefixo, const char *formato = "%1")
 {
     QStringList l;
@@ -97,7 +97,7 @@ struct FaltasResumos {
 
 // The plan of a report; with `porDia`, every day is read on its own (day by day).
 bool db_planearResumos(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, const QDate &hoje,
-                       bool porDia, PlanoResumos *p, QString *erro);
+    bool porDia, PlanoResumos *p, QString *erro);
 bool db_faltasDosResumos(DatabaseManager *db, const PlanoResumos &p, FaltasResumos *f, QString *erro);
 
 // Whether a report that lacks `f` sums it before reading it: only a day or two (today's,
@@ -108,8 +108,8 @@ bool db_somarAntesDeLer(const FaltasResumos &f);
 // days that a report of the days `inicio` to `fim` lacks (db_somarAntesDeLer). False when
 // the store is busy with another program's write (not waited for), there is more to sum
 // than that, or a statement fails, which is logged.
-bool db_somarAntesDaLeitura(DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, const QDate &hoje,
-                            bool porDia);
+bool db_somarAntesDaLeitura(
+    DatabaseManager *db, int posto, const QDate &inicio, const QDate &fim, const QDate &hoje, bool porDia);
 
 // Asks for what a report of those days lacked to be summed later, before the rest of the
 // store's history (DatabaseManager::manterResumosEmDia).

@@ -196,7 +196,7 @@ const QList<TabelaEsperada> TABELAS_ESPERADAS = {
       "quantidade DECIMAL(12,3) nn =0"},
      {"idx_artcomp_artigo (artigo_id)", "idx_artcomp_versao (versao_id)", "idx_artcomp_ing (ingrediente_id)"}},
     // The day summaries of the sales reports, made at every open.
-    {"resumo_dias", false, 0, {"posto INTEGER nn pk1", "dia TEXT nn pk2"}, {"UNIQUE <pk> (posto,dia)"}},
+    {"resumo_dias", false, 0, {"posto INTEGER nn pk1", "dia TEXT nn pk2", "origem INTEGER nn =0"}, {"UNIQUE <pk> (posto,dia)"}},
     {"resumo_dia_documentos", false, 0,
      {"posto INTEGER nn", "dia TEXT nn", "num_operador INTEGER", "suj_taxa1 REAL", "suj_taxa2 REAL",
       "suj_taxa3 REAL", "suj_taxa4 REAL", "n INTEGER nn", "tot_liquido REAL", "tot_iva REAL", "tot_valor REAL",
@@ -210,7 +210,7 @@ const QList<TabelaEsperada> TABELAS_ESPERADAS = {
      {"posto INTEGER nn pk1", "dia TEXT nn pk2", "valor REAL nn pk3", "chave  nn pk4", "codigo TEXT",
       "designacao TEXT", "quantidade REAL"},
      {"UNIQUE <pk> (posto,dia,valor,chave)"}},
-    {"resumo_meses", false, 0, {"posto INTEGER nn pk1", "mes TEXT nn pk2", "ate_dia TEXT nn"},
+    {"resumo_meses", false, 0, {"posto INTEGER nn pk1", "mes TEXT nn pk2", "ate_dia TEXT nn", "origem INTEGER nn =0"},
      {"UNIQUE <pk> (posto,mes)"}},
     {"resumo_mes_documentos", false, 0,
      {"posto INTEGER nn", "mes TEXT nn", "num_operador INTEGER", "suj_taxa1 REAL", "suj_taxa2 REAL",
