@@ -859,8 +859,10 @@ public:
     }
     const std::function<void(qint64, qint64)> &progressoCopias() const { return progressoCopia; }
     // How long after a report that read its documents as they are (a month not summed
-    // yet) the summing of what it lacked begins, in ms: time for the screen to show the
-    // report first. Tests set 0 and let the event loop run.
+    // yet), or after the screen was last touched, the summing of the report summaries
+    // goes on, in ms: time for the screen to show the report first, and for the next
+    // touch; slices that follow one another are this far apart at most 50 ms. Tests set 0
+    // and let the event loop run.
     void definirEsperaDosResumos(int ms) { esperaResumos = ms; }
     int esperaDosResumos() const { return esperaResumos; }
     // Keeps the report summaries ahead of the reports: while the screen is not touched,

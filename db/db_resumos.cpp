@@ -99,9 +99,11 @@ void avisar(const QString &parte, const QString &erro)
 // "resumo_dia_artigos" hold the groups of a day's documents, marked in "resumo_dias";
 // "resumo_mes_documentos", "resumo_mes_pagamentos" and "resumo_mes_artigos" hold those of
 // a month up to a day (all whose date and time lie between the month's first second and
-// that day's last), marked in "resumo_meses". A day is summed from its documents; a month
-// from its days' summaries and the rare documents that fall between two of its days
-// ("2024-03-05 24:00:00"), so that no write transaction sums more than a day's documents.
+// that day's last), marked in "resumo_meses" with that day. A day is summed from its
+// documents; a month from its days' summaries and the rare documents that fall between two
+// of its days ("2024-03-05 24:00:00"), a few days a step (somarMes), each step going on
+// from the month's summary up to the day its mark names: so no write transaction sums
+// more than a day's documents or a few days' sums.
 // The store's triggers drop the mark of a day, and of its month when the month's summary
 // reaches that day, whenever one of the day's documents, lines or payments is added,
 // changed, replaced or removed (by a sale, a restore, a clearing or any other program on
@@ -126,8 +128,8 @@ void avisar(const QString &parte, const QString &erro)
 // A report that lacks a month, or more than a day or two, reads its documents as they
 // are, which is what it would cost without any summary, and asks for what it lacked to be
 // summed later. The summing runs from the event loop in slices (ResumosEmDia): one write
-// transaction of a day or a few small days, or one month from its days, per turn of the
-// loop, only while nobody touches the screen; what reports asked for first, then, with
+// transaction of a day or a few small days, or one step of a month from its days, per turn
+// of the loop, only while nobody touches the screen; what reports asked for first, then, with
 // the store's summaries kept ahead (DatabaseManager::manterResumosEmDia), every day and
 // month of the till's history up to yesterday, oldest first, so that a report finds them
 // summed. A report that lacks only a day or two (today's, during service) sums them at
@@ -279,54 +281,98 @@ QStringList instrucoesDeSomarDia()
             .arg(doPeriodo) };
 }
 
-// The statements that sum a month of a till anew from its days: the groups of the
-// summaries of its days marked by this version, and of the documents that fall between
-// two of its days, which no day holds. They bind the month's first day and the day before
-// the last it covers (the days after which documents may fall), the till, the month, the
-// till, the origin, the first and the last day it covers, the last day again and the till.
-QStringList instrucoesDeSomarMes()
+// How many days one step of a month's summing adds to it: each step reads the month's
+// rows as they stand and those of these days, and writes the month's rows again, so that
+// a month of a large store never holds the write lock for long.
+constexpr int DIAS_POR_PASSO = 4;
+
+// The parts of a month's summary: its table's last word, its columns after the till and
+// the month, the same from a day's documents `d` with `juncao` joined to them, and how
+// the columns are grouped and summed.
+struct ParteDoMes {
+    QString tabela;
+    QString colunas;
+    QString colunasDoc;
+    QString juncao;
+    QString grupo;
+    QString somas;
+};
+
+const QList<ParteDoMes> &partesDoMes()
 {
-    const QString d = QStringLiteral("d.");
-    const QString lacunas = QStringLiteral("WITH RECURSIVE lacunas(dia) AS (SELECT ? UNION ALL "
-                                           "SELECT date(dia, '+1 day') FROM lacunas WHERE dia < ?) ");
-    // The days' rows (`s`, of the marked days `m`) and the documents between two days,
-    // with `juncao` joined to them.
-    const auto dosDias = [&](const QString &tabela, const QString &colunas, const QString &colunasDoc,
-                             const QString &juncao) {
-        QStringList deS;
-        for (const QString &c : colunas.split(QStringLiteral(", ")))
-            deS << QStringLiteral("s.") + c;
-        return QStringLiteral("(SELECT %1 FROM resumo_dia_%2 s JOIN resumo_dias m ON m.posto = s.posto "
-                              "AND m.dia = s.dia AND m.origem = ? WHERE s.posto = ? AND s.dia >= ? AND s.dia <= ? "
-                              "UNION ALL SELECT %3 FROM lacunas JOIN docs d ON lacunas.dia < ? AND d.posto = ? "
-                              "AND %4 > lacunas.dia || ' 23:59:59' AND %4 < date(lacunas.dia, '+1 day') || ' 00:00:00' "
-                              "AND d.anulado = 0 %5) r")
-            .arg(deS.join(QStringLiteral(", ")), tabela, colunasDoc, dataHora(), juncao);
-    };
-    const QString taxas = listaColunas(COLUNAS_TAXAS, QString());
-    const QString somas = listaColunas(COLUNAS_SOMADAS, QString());
-    const QString r_ = QStringLiteral("r.");
-    return { lacunas
-            + QStringLiteral("INSERT INTO resumo_mes_documentos (posto, mes, num_operador, %1, n, %2) "
-                             "SELECT ?, ?, r.num_operador, %3, SUM(r.n), %4 FROM %5 GROUP BY r.num_operador, %3")
-                  .arg(taxas, somas, listaColunas(COLUNAS_TAXAS, r_), listaColunas(COLUNAS_SOMADAS, r_, "SUM(%1)"),
-                      dosDias(QStringLiteral("documentos"), QStringLiteral("num_operador, %1, n, %2").arg(taxas, somas),
-                          QStringLiteral("d.num_operador, %1, 1, %2")
-                              .arg(listaColunas(COLUNAS_TAXAS, d), listaColunas(COLUNAS_SOMADAS, d)),
-                          QString())),
-        lacunas
-            + QStringLiteral("INSERT INTO resumo_mes_pagamentos (posto, mes, metodo_label, n, valor) "
-                             "SELECT ?, ?, r.metodo_label, SUM(r.n), SUM(r.valor) FROM %1 GROUP BY r.metodo_label")
-                  .arg(dosDias(QStringLiteral("pagamentos"), QStringLiteral("metodo_label, n, valor"),
-                      QStringLiteral("p.metodo_label, 1, p.valor"),
-                      QStringLiteral("JOIN doc_pagamentos p ON p.doc_id = d.id"))),
-        lacunas
-            + QStringLiteral("INSERT INTO resumo_mes_artigos (posto, mes, chave, codigo, designacao, quantidade, "
-                             "valor) SELECT ?, ?, COALESCE(r.codigo, 0), r.codigo, MAX(r.designacao), "
-                             "SUM(r.quantidade), SUM(r.valor) FROM %1 GROUP BY r.codigo")
-                  .arg(dosDias(QStringLiteral("artigos"), QStringLiteral("codigo, designacao, quantidade, valor"),
-                      QStringLiteral("l.codigo, l.designacao, l.quantidade, l.valor"),
-                      QStringLiteral("JOIN doc_linhas l ON l.doc_id = d.id"))) };
+    static const QList<ParteDoMes> partes = [] {
+        const QString d = QStringLiteral("d.");
+        const QString r_ = QStringLiteral("r.");
+        const QString taxas = listaColunas(COLUNAS_TAXAS, QString());
+        const QString somas = listaColunas(COLUNAS_SOMADAS, QString());
+        return QList<ParteDoMes> {
+            { QStringLiteral("documentos"), QStringLiteral("num_operador, %1, n, %2").arg(taxas, somas),
+                QStringLiteral("d.num_operador, %1, 1, %2")
+                    .arg(listaColunas(COLUNAS_TAXAS, d), listaColunas(COLUNAS_SOMADAS, d)),
+                QString(), QStringLiteral("r.num_operador, %1").arg(listaColunas(COLUNAS_TAXAS, r_)),
+                QStringLiteral("r.num_operador, %1, SUM(r.n), %2")
+                    .arg(listaColunas(COLUNAS_TAXAS, r_), listaColunas(COLUNAS_SOMADAS, r_, "SUM(%1)")) },
+            { QStringLiteral("pagamentos"), QStringLiteral("metodo_label, n, valor"),
+                QStringLiteral("p.metodo_label, 1, p.valor"),
+                QStringLiteral("JOIN doc_pagamentos p ON p.doc_id = d.id"), QStringLiteral("r.metodo_label"),
+                QStringLiteral("r.metodo_label, SUM(r.n), SUM(r.valor)") },
+            { QStringLiteral("artigos"), QStringLiteral("chave, codigo, designacao, quantidade, valor"),
+                QStringLiteral("COALESCE(l.codigo, 0), l.codigo, l.designacao, l.quantidade, l.valor"),
+                QStringLiteral("JOIN doc_linhas l ON l.doc_id = d.id"), QStringLiteral("r.codigo"),
+                QStringLiteral("COALESCE(r.codigo, 0), r.codigo, MAX(r.designacao), SUM(r.quantidade), "
+                               "SUM(r.valor)") },
+        };
+    }();
+    return partes;
+}
+
+// The statements of one step of a month's summing, for each part: the scratch table of
+// the step (a temporary one of the connection), emptied, then filled with the groups of
+// the month's rows as they stand (when the step goes on from them), of the summaries of
+// the step's days marked by this version, and of the documents that fall after the last
+// second of a day and before the first of the next, which no day holds; then the month's
+// rows replaced by them. The filling binds the first and the last day after which such
+// documents are taken, the till, the month, 1 to go on from the month's rows (0 not), the
+// origin, the till, the step's first and last day, the last day again and the till.
+struct PassoDoMes {
+    QString criar;
+    QString esvaziar;
+    QString encher;
+    QString apagar;
+    QString colocar;
+};
+
+const QList<PassoDoMes> &passosDoMes()
+{
+    static const QList<PassoDoMes> passos = [] {
+        QList<PassoDoMes> l;
+        for (const ParteDoMes &p : partesDoMes()) {
+            QStringList deS;
+            for (const QString &c : p.colunas.split(QStringLiteral(", ")))
+                deS << QStringLiteral("s.") + c;
+            const QString rascunho = QStringLiteral("temp.passo_mes_") + p.tabela;
+            PassoDoMes passo;
+            passo.criar = QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS passo_mes_%1 (%2)").arg(p.tabela, p.colunas);
+            passo.esvaziar = QStringLiteral("DELETE FROM %1").arg(rascunho);
+            passo.encher = QStringLiteral(
+                "WITH RECURSIVE lacunas(dia) AS (SELECT ? UNION ALL SELECT date(dia, '+1 day') FROM lacunas "
+                "WHERE dia < ?) INSERT INTO %1 (%2) SELECT %3 FROM ("
+                "SELECT %2 FROM resumo_mes_%4 WHERE posto = ? AND mes = ? AND ? = 1 "
+                "UNION ALL SELECT %5 FROM resumo_dia_%4 s JOIN resumo_dias m ON m.posto = s.posto "
+                "AND m.dia = s.dia AND m.origem = ? WHERE s.posto = ? AND s.dia >= ? AND s.dia <= ? "
+                "UNION ALL SELECT %6 FROM lacunas JOIN docs d ON lacunas.dia < ? AND d.posto = ? "
+                "AND %7 > lacunas.dia || ' 23:59:59' AND %7 < date(lacunas.dia, '+1 day') || ' 00:00:00' "
+                "AND d.anulado = 0 %8) r GROUP BY %9")
+                               .arg(rascunho, p.colunas, p.somas, p.tabela, deS.join(QStringLiteral(", ")),
+                                   p.colunasDoc, dataHora(), p.juncao, p.grupo);
+            passo.apagar = QStringLiteral("DELETE FROM resumo_mes_%1 WHERE posto = ? AND mes = ?").arg(p.tabela);
+            passo.colocar = QStringLiteral("INSERT INTO resumo_mes_%1 (posto, mes, %2) SELECT ?, ?, %2 FROM %3")
+                                .arg(p.tabela, p.colunas, rascunho);
+            l << passo;
+        }
+        return l;
+    }();
+    return passos;
 }
 
 // Sums a day or a month (`periodo` "dia" or "mes", key `chave`) of till `posto` anew
@@ -363,17 +409,48 @@ bool somarDia(DatabaseManager *db, int posto, const QDate &dia, QString *erro)
         { posto, texto, ORIGEM_DESTA_VERSAO }, erro);
 }
 
-// The month beginning `mes`, up to day `ateDia`, from its days, every one of which that
-// holds a document is summed and marked in the caller's transaction.
+// One step of the summary of the month beginning `mes` towards day `ateDia`, from its
+// days, every one of which that holds a document is summed and marked in the caller's
+// transaction: from the day after the one its summary reaches (when that summary is this
+// version's and still marked, so nothing in it has changed since) or from the month's
+// first day, DIAS_POR_PASSO days further at most. The month counts as summed once its
+// mark reaches `ateDia`.
 bool somarMes(DatabaseManager *db, int posto, const QDate &mes, const QDate &ateDia, QString *erro)
 {
-    static const QStringList instrucoes = instrucoesDeSomarMes();
     const QString texto = textoMes(mes);
-    return somar(db, "mes", posto, texto, instrucoes,
-        { textoDia(mes), textoDia(ateDia.addDays(-1)), posto, texto, ORIGEM_DESTA_VERSAO, posto, textoDia(mes),
-            textoDia(ateDia), textoDia(ateDia), posto },
+    QDate feito;
+    {
+        InstrucaoPreparada q(
+            db, QStringLiteral("SELECT ate_dia FROM resumo_meses WHERE posto = ? AND mes = ? AND origem = ?"));
+        if (!q.correr({ posto, texto, ORIGEM_DESTA_VERSAO })) {
+            *erro = q.erro();
+            return false;
+        }
+        if (q.next())
+            feito = QDate::fromString(q.value(0).toString(), QLatin1String(DIA_FORMATO));
+    }
+    const bool continuar = feito.isValid() && feito >= mes && feito < ateDia;
+    const QDate de = continuar ? feito.addDays(1) : mes;
+    const QDate ate = std::min(ateDia, de.addDays(DIAS_POR_PASSO - 1));
+    const QDate lacunaDe = continuar ? feito : mes;
+    const auto correr = [&](const QString &sql, const QVariantList &valores) {
+        InstrucaoPreparada q(db, sql);
+        if (q.correr(valores))
+            return true;
+        *erro = q.erro();
+        return false;
+    };
+    for (const PassoDoMes &p : passosDoMes()) {
+        if (!correr(p.criar, {}) || !correr(p.esvaziar, {})
+            || !correr(p.encher,
+                { textoDia(lacunaDe), textoDia(ate.addDays(-1)), posto, texto, continuar ? 1 : 0, ORIGEM_DESTA_VERSAO,
+                    posto, textoDia(de), textoDia(ate), textoDia(ate), posto })
+            || !correr(p.apagar, { posto, texto }) || !correr(p.colocar, { posto, texto }) || !correr(p.esvaziar, {}))
+            return false;
+    }
+    return correr(
         QStringLiteral("INSERT OR REPLACE INTO resumo_meses (posto, mes, ate_dia, origem) VALUES (?, ?, ?, ?)"),
-        { posto, texto, textoDia(ateDia), ORIGEM_DESTA_VERSAO }, erro);
+        { posto, texto, textoDia(ate), ORIGEM_DESTA_VERSAO });
 }
 
 // The last day that the summary of the month beginning `mes` covers: the month's end, or
@@ -547,6 +624,12 @@ constexpr qint64 ORCAMENTO_MS = 8;
 // write, and how often it looks again for what the triggers have dropped (a late document,
 // a restore) once all is summed.
 constexpr int ESPERA_OCUPADA_MS = 250;
+
+// The pause between two slices that summed: another program's write that found the lock
+// taken retries within it (SQLite's wait between retries is at most 100 ms, and 25 ms or
+// less in its first 100 ms), so a sale waits on one slice, not on a run of them. Never
+// longer than the store's wait after a touch (tests set none).
+constexpr int INTERVALO_MS = 50;
 constexpr int REVER_MS = 60 * 1000;
 
 // The first day that the keeping of a till's history looks at.
@@ -651,7 +734,7 @@ enum class Resultado { Nada, Somado, Ocupada, SemGatilhos, Falhou };
 
 // One slice of the later summing for `a`: in one write transaction, what is missing is
 // found again and the first of it summed: days from their documents, oldest first, until
-// ORCAMENTO_MS has passed, or one month from its days. With `primeiroOlhar`, what is
+// ORCAMENTO_MS has passed, or one step of a month from its days. With `primeiroOlhar`, what is
 // missing is first looked for without taking the write lock, and nothing is begun when
 // all is summed.
 Resultado fatia(DatabaseManager *db, const Alvo &a, const QDate &hoje, bool primeiroOlhar, QString *erro)
@@ -829,7 +912,7 @@ private:
         switch (r) {
         case Resultado::Somado:
             avisado = false;
-            agendar(0);
+            agendar(std::min(INTERVALO_MS, db->esperaDosResumos()));
             return;
         case Resultado::Ocupada:
             agendar(ESPERA_OCUPADA_MS);
