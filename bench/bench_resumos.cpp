@@ -59,7 +59,7 @@ int vender(const QString &loja, const QString &parar)
     if (!db.ligarSqlite(loja) || (db.sessaoCaixaAberta(1) <= 0 && !db.caixaAbrir(1, 100, &erro, 1)))
         return 1;
     QSqlQuery q(db.baseDados());
-    if (!q.exec(QStringLiteral("SELECT id, codigo, designacao, preco FROM artigos ORDER BY id LIMIT 1")) || !q.next())
+    if (!q.exec(QStringLiteral("SELECT id, codigo, designacao, preco1 FROM artigos ORDER BY id LIMIT 1")) || !q.next())
         return 1;
     ItemComanda item;
     item.artigo_id = q.value(0).toInt();
