@@ -243,6 +243,8 @@ private Q_SLOTS:
     void marcasDeOutraVersao_data();
     void marcasDeOutraVersao();
     void gatilhosForaNaoEnganamOsLeitores();
+    void mesSomadoAosPassos_data();
+    void mesSomadoAosPassos();
 
     void reciboFechoMapa();
     void recibosAberturaEMovimento();
@@ -1219,6 +1221,41 @@ void TstRelatorios::gatilhosForaNaoEnganamOsLeitores()
     QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
     QCOMPARE(t->db()->relatorioVendasQml(de, ate).value(QStringLiteral("nDocs")).toInt(), 9);
     QCOMPARE(resumoDiferenteDasTabelas(*t), QStringList());
+}
+
+void TstRelatorios::mesSomadoAosPassos_data()
+{
+    QTest::addColumn<QString>("dia"); // of a sale written while the month is half summed
+    QTest::addColumn<QString>("ateDepois"); // where the month's mark stands right after it
+    // After the days summed so far: the month goes on from where it stands.
+    QTest::newRow("depois do que está somado") << QStringLiteral("2024-03-20") << QStringLiteral("2024-03-08");
+    // Within them: the month's mark goes, and it is summed again from its first day.
+    QTest::newRow("dentro do que está somado") << QStringLiteral("2024-03-06") << QString();
+}
+
+// A month of a large store is summed a few days a step, each going on from what the last
+// left. A sale written between two steps leaves every report the documents' own: one
+// after the days summed so far is in a later step, one within them sends the month back
+// to its start.
+void TstRelatorios::mesSomadoAosPassos()
+{
+    QFETCH(QString, dia);
+    QFETCH(QString, ateDepois);
+    t->db()->definirRelogio([] { return QDateTime(QDate(2024, 4, 10), QTime(12, 0)); });
+    const QString de = QStringLiteral("2024-03-01"), ate = QStringLiteral("2024-03-31");
+    const QString marca = QStringLiteral("SELECT ate_dia FROM resumo_meses WHERE posto = 1 AND mes = '2024-03'");
+    QCOMPARE(t->db()->relatorioVendasQml(de, ate).value(QStringLiteral("nDocs")).toInt(), 9);
+    QElapsedTimer tempo;
+    tempo.start();
+    while (t->valor(marca).toString() != QLatin1String("2024-03-08") && tempo.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    QCOMPARE(t->valor(marca).toString(), QStringLiteral("2024-03-08"));
+    QVERIFY(inserirVenda(*t, 40, dia.toLatin1().constData(), "13:00:00", "TOS", "Tosta", 1, 3.50));
+    QCOMPARE(t->valor(marca).toString(), ateDepois);
+    somarOQueFicouPorSomar(t->db());
+    QCOMPARE(t->valor(marca).toString(), ate);
+    QCOMPARE(t->db()->relatorioVendasQml(de, ate).value(QStringLiteral("nDocs")).toInt(), 10);
+    QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
 }
 
 void TstRelatorios::reciboFechoMapa()
