@@ -358,14 +358,31 @@ public:
     // a whole number above 0 counts as 0.
     static int revisaoDeTexto(const QString &texto);
     // Stores the revision of a new series the server started. A till's series never goes
-    // back to one it has left: a revision not above the stored one is refused (*naoAcima
-    // true, the reason in *erro) and changes nothing. False with the database's reason
-    // when the write fails. The stored revision is read in the write's transaction.
-    bool gravarSerieRevisao(int revisao, QString *erro, bool *naoAcima);
+    // back to one it has left, nor to one it cannot use (revisaoUtilizavel): such a
+    // revision is refused (*recusada true, the reason in *erro) and changes nothing; so is
+    // any revision when `condicao` (when given, run first in the write's transaction)
+    // fails. False with the database's reason when the write fails. The stored revision is
+    // read in the write's transaction.
+    bool gravarSerieRevisao(int revisao, QString *erro, bool *recusada,
+                            const std::function<bool(QString *)> &condicao = {});
+    // The highest series revision a till takes: its letters are at most three ("ZZZ").
+    static constexpr int REVISAO_MAXIMA = 18277;
+    // The most a revision may rise in one reply: a server starts one series per request
+    // of a super user, so a larger jump is no series a server started.
+    static constexpr int SALTO_MAXIMO_REVISAO = 1000;
+    // Whether the till can take the revision `recebida` while it stands at `atual`: at
+    // most REVISAO_MAXIMA, at most SALTO_MAXIMO_REVISAO above `atual`, and above it (or
+    // equal to it with `igualAceite`, as a pull repeats it). Otherwise false with the
+    // reason in *erro, naming `textoRecebido` (what the server sent, as it sent it) when
+    // given, else the number.
+    static bool revisaoUtilizavel(qint64 recebida, int atual, bool igualAceite, QString *erro,
+                                  const QString &textoRecebido = QString());
     // The refusal of a series revision `recebida` that is not above `atual`.
     static QString textoRevisaoNaoAcima(int recebida, int atual);
-    // Whether the pull's configuration pairs `config` carry a "serie_revisao" below the
-    // stored one (the last pair of the key counts); then *erro says so.
+    // Whether the pull's configuration pairs `config` carry a "serie_revisao" the till
+    // cannot take (the last pair of the key counts): a value that is not a text holding a
+    // whole number, or one revisaoUtilizavel refuses (a repeat of the stored one is
+    // taken); then *erro says so, naming what was sent.
     bool revisaoRecuada(const QJsonValue &config, QString *erro);
     // The series code of the till at the manager's clock (agoraLocal), or on a given day.
     QString serieAtual(int posto);
@@ -540,8 +557,10 @@ public:
     // a printer id below 1 as no printer. The row waits to be pushed. A new section's id
     // is above every section id ever used here and every id an article still holds
     // (db/db_seccoes.h). False with the reason in erro: a blank name
-    // ("erro.nome_obrigatorio") or the database's text. An update of a section that no
-    // longer exists writes nothing and is no failure; *existe, when given, tells it.
+    // ("erro.nome_obrigatorio"), a printer that no longer exists, looked up in the write's
+    // transaction ("erro.impressora_ja_nao_existe"; nothing is written), or the database's
+    // text. An update of a section that no longer exists writes nothing and is no failure;
+    // *existe, when given, tells it.
     bool gestaoSalvarSeccao(int id, const QString &nome, int impressora_id, int ordem, bool ativo, QString &erro,
                             bool *existe = nullptr);
     // Deletes the section here only; articles keep pointing to its id.
@@ -637,15 +656,14 @@ public:
     QJsonObject syncRecolherPendentes(int limite, bool comRepeticoes = true);
     // Records what the server took: each movement cursor moves forward to the highest id
     // of its array and of `falhados` (the movement rows the server failed, by array),
-    // which go on the retry list, while the rows of `enviados` leave it; a catalogue
-    // row's flag is cleared only while the row still holds every value that was sent, so
-    // an edit made meanwhile stays pending. False when a retry list was full: its cursor
-    // then stopped below the first failed row it could not keep, so that row and those
-    // after it go again.
+    // which go on the retry list, however many, while the rows of `enviados` leave it; a
+    // catalogue row's flag is cleared only while the row still holds every value that was
+    // sent, so an edit made meanwhile stays pending. False when a write failed (those rows
+    // go again with a later push).
     bool syncConfirmarEnviados(const QJsonObject &enviados);
     bool syncConfirmarEnviados(const QJsonObject &enviados, const QJsonObject &falhados);
-    // How many failed rows of one movement table are kept for a later push; beyond it a
-    // failure holds the cursor back, as nothing may be lost.
+    // How many rows of one movement table's retry list go again in one push; the rest
+    // wait for the next push.
     static constexpr int LIMITE_REPETICOES = 500;
     // The payload's movement arrays and catalogue arrays, each in the payload's order.
     static QStringList syncArraysMovimento();
@@ -668,7 +686,11 @@ public:
     // come removed or deactivated, the role permissions replaced, the accepted
     // configuration keys written; after the commit the fiscal context is reloaded. False
     // with the database's text in *erro, and then nothing of the reply remains.
-    bool syncAplicarCatalogo(const QJsonObject &dados, QString *erro);
+    // `condicao` (when given) runs first inside the transaction: false with its reason
+    // refuses the reply before anything is written (the stored link, read again where no
+    // store switch can pass).
+    bool syncAplicarCatalogo(const QJsonObject &dados, QString *erro,
+                             const std::function<bool(QString *)> &condicao = {});
     // Writes one row by its id: inserted, or updated in the listed columns when the id
     // exists; a member missing from `linha` is written as NULL. `tabela` and `colunas`
     // are constants of the caller. False with the query's text in *erro.

@@ -1,6 +1,9 @@
 #include "app/textovalido.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QStringList>
@@ -127,4 +130,49 @@ QJsonDocument lerJsonValido(const QByteArray &json, QJsonParseError *erro)
     if (documento.isArray())
         return QJsonDocument(jsonListaValida(documento.array()));
     return documento;
+}
+
+namespace {
+
+bool invisivel(const QChar c)
+{
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString textoVisivel(const QString &texto)
+{
+    if (std::none_of(texto.cbegin(), texto.cend(), invisivel))
+        return texto;
+    QString visivel;
+    visivel.reserve(texto.size() + 12);
+    for (const QChar c : texto) {
+        if (invisivel(c))
+            visivel += QStringLiteral("\\u") + QString::number(c.unicode(), 16).rightJustified(4, QLatin1Char('0')).toUpper();
+        else
+            visivel += c;
+    }
+    return visivel;
+}
+
+QString jsonVisivel(const QJsonValue &valor, int limite)
+{
+    // An array of one element is the one way QJsonDocument writes a lone value.
+    QString texto = QString::fromUtf8(QJsonDocument(QJsonArray{valor}).toJson(QJsonDocument::Compact));
+    texto = textoVisivel(texto.mid(1, texto.size() - 2));
+    if (texto.size() <= limite)
+        return texto;
+    texto.truncate(qMax(0, limite - 1));
+    if (!texto.isEmpty() && texto.back().isHighSurrogate())
+        texto.chop(1);
+    return texto + QChar(0x2026);
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -36,3 +37,14 @@ QJsonObject jsonValido(const QJsonObject &objeto);
 // are refused by the parser, so only a "\u" escape of a surrogate can bring a lone one:
 // a body without one is returned as parsed, without a walk through it.
 QJsonDocument lerJsonValido(const QByteArray &json, QJsonParseError *erro = nullptr);
+
+// A text from outside (a server's message, a name it sent) as a message box shows it:
+// every control, format or separator character (Unicode categories Cc, Cf, Zl and Zp: a
+// line feed, an escape, a right-to-left override) written as the visible escape "\u202E",
+// so that none can reorder, hide or split what the box says. The same text (no copy)
+// when it holds none.
+QString textoVisivel(const QString &texto);
+
+// A JSON value as it was sent (a text between double quotes, a number as a number), made
+// visible as textoVisivel does and cut to `limite` characters with "…".
+QString jsonVisivel(const QJsonValue &valor, int limite = 60);

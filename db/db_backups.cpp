@@ -2,6 +2,7 @@
 // synchronisation by a super user.
 
 #include "db/db_manutencao.h"
+#include "db/db_seccoes.h"
 
 #include "app/databasemanager.h"
 #include "app/ficheirosprivados.h"
@@ -153,9 +154,17 @@ bool DatabaseManager::reporBackup(const QString &caminhoRecebido, QString *erro)
     // The check reads only that copy, through connections of its own on threads of its
     // own, so it runs while this thread keeps the live database in the safety copy: what
     // comes back if the backup fails later. Nothing changes unless both succeed.
+    // The ids the live store has handed out stay handed out: the backup's marks are
+    // raised to the live ones (db/db_seccoes.h).
+    QList<QPair<QString, qint64>> marcas;
+    if (!db_lerMarcasIdsUsados(this, &marcas, erro))
+        return false;
+    const auto escrever = [&marcas](QSqlDatabase &copia, QString *e) {
+        return gravarBloqueioNoFicheiro(copia, e) && db_subirMarcasIdsUsados(copia, marcas, e);
+    };
     QString detalhe;
-    std::future<bool> verificacao = std::async(std::launch::async, [&reposta, &detalhe] {
-        return reposta.preparar(true, CopiaEmCurso::Verificacao::Integral, gravarBloqueioNoFicheiro, &detalhe);
+    std::future<bool> verificacao = std::async(std::launch::async, [&reposta, &detalhe, &escrever] {
+        return reposta.preparar(true, CopiaEmCurso::Verificacao::Integral, escrever, &detalhe);
     });
     QString copia;
     const bool guardada = copiaSegurancaTrocaLoja(&copia, erro);

@@ -9,6 +9,7 @@
 #include "db/db_manutencao.h"
 #include "db/db_resumos.h"
 #include "db/db_seccoes.h"
+#include "db/db_sync.h"
 #include "db/scriptsql.h"
 
 #include <QDebug>
@@ -515,6 +516,9 @@ bool DatabaseManager::ligarSqlite(const QString &caminho)
     // The highest ids ever used by sections and printers, which new ones stay above.
     if (!db_prepararIdsUsados(this, &erro))
         qWarning().noquote() << "DB: ids usados das secções e impressoras não preparados —" << erro;
+    // The push's retry lists (db/db_sync.h).
+    if (!db_prepararRepeticoes(this, &erro))
+        qWarning().noquote() << "DB: listas de repetição do envio não preparadas —" << erro;
 
     if (existia) {
         QSqlQuery q(bd);

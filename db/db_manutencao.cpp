@@ -207,7 +207,8 @@ bool apagarCursores(DatabaseManager *db, QString *erro)
 {
     return executarOuNomear(db,
                             QStringLiteral("DELETE FROM config WHERE chave IN (%1)").arg(QLatin1String(SQL_CURSORES)),
-                            QStringLiteral(" (cursores de sync)"), erro);
+                            QStringLiteral(" (cursores de sync)"), erro)
+           && db_esvaziarSeExistirem(db->baseDados(), {QStringLiteral("sync_repeticoes")}, erro);
 }
 
 } // namespace
@@ -758,7 +759,8 @@ bool db_apagarDadosLoja(DatabaseManager *db, QString *erro, GatilhosPorRepor *po
            && executarOuNomear(db,
                                QStringLiteral("DELETE FROM config WHERE chave LIKE 'loja_%' OR chave IN (%1)")
                                    .arg(QLatin1String(SQL_CURSORES)),
-                               QStringLiteral(" (config)"), erro);
+                               QStringLiteral(" (config)"), erro)
+           && db_esvaziarSeExistirem(db->baseDados(), {QStringLiteral("sync_repeticoes")}, erro);
 }
 
 bool db_copiarEApagarDadosLoja(DatabaseManager *db, QString *caminhoBackup, QString *erro, bool *copiaFeita,

@@ -78,6 +78,37 @@ bool db_prepararIdsUsados(DatabaseManager *db, QString *erro)
     return db_prepararDerivados(db, estruturas, {}, erro, {}, primeirasMarcas);
 }
 
+bool db_lerMarcasIdsUsados(DatabaseManager *db, QList<QPair<QString, qint64>> *marcas, QString *erro)
+{
+    marcas->clear();
+    for (const IdsDeTabela &t : TABELAS_COM_MARCA) {
+        QSqlQuery q(db->baseDados());
+        if (!db_executarComValores(q, QStringLiteral("SELECT %1 - 1").arg(sqlProximoId(t)), {}, erro) || !q.next())
+            return false;
+        marcas->append({QLatin1String(t.tabela), q.value(0).toLongLong()});
+    }
+    return true;
+}
+
+bool db_subirMarcasIdsUsados(QSqlDatabase &copia, const QList<QPair<QString, qint64>> &marcas, QString *erro)
+{
+    // An older backup may predate the marks: its table is made here, its triggers at the
+    // next open.
+    QSqlQuery q(copia);
+    if (!db_executarComValores(q, QLatin1String(SQL_TABELA_MARCAS), {}, erro))
+        return false;
+    for (const auto &marca : marcas) {
+        bool conhecida = false;
+        for (const IdsDeTabela &t : TABELAS_COM_MARCA)
+            conhecida = conhecida || marca.first == QLatin1String(t.tabela);
+        if (!conhecida)
+            continue;
+        if (!db_executarComValores(q, sqlSubirMarca(QStringLiteral("VALUES (?, ?)")), {marca.first, marca.second}, erro))
+            return false;
+    }
+    return true;
+}
+
 QList<Seccao> DatabaseManager::listarSeccoesInfo()
 {
     QList<Seccao> lista;
@@ -108,26 +139,47 @@ bool DatabaseManager::gestaoSalvarSeccao(int id, const QString &nome, int impres
         erro = I18n::t(QStringLiteral("erro.nome_obrigatorio"));
         return false;
     }
-    QSqlQuery q(bd);
-    if (id < 1) {
-        if (!executarComValores(q,
-                                QStringLiteral("INSERT INTO seccoes (id, nome, impressora_id, ordem, ativo, uid, "
-                                               "sync_pendente) SELECT %1, ?, ?, ?, ?, ?, 1")
-                                    .arg(sqlProximoId(SECCOES)),
-                                {nome, db_idOuNulo(impressora_id), ordem, ativo ? 1 : 0, db_novoUid()}, &erro))
-            return false;
-    } else {
-        if (!executarComValores(q,
-                                QStringLiteral("UPDATE seccoes SET nome=?, impressora_id=?, ordem=?, ativo=?, "
-                                               "sync_pendente=1 WHERE id=?"),
-                                {nome, db_idOuNulo(impressora_id), ordem, ativo ? 1 : 0, id}, &erro))
+    // The printer is looked up in the write's own transaction: one that another program
+    // deleted since the editor listed it is refused, never stored as a dangling id that
+    // would send the section's tickets nowhere.
+    bool semRegisto = false;
+    bool semImpressora = false;
+    const auto gravar = [&](QString *e) {
+        QSqlQuery q(bd);
+        if (impressora_id >= 1) {
+            if (!db_executarComValores(q, QStringLiteral("SELECT 1 FROM impressoras WHERE id = ?"), {impressora_id}, e))
+                return false;
+            if (!q.next()) {
+                semImpressora = true;
+                *e = I18n::t(QStringLiteral("erro.impressora_ja_nao_existe"));
+                return false;
+            }
+        }
+        if (id < 1)
+            return db_executarComValores(q,
+                                         QStringLiteral("INSERT INTO seccoes (id, nome, impressora_id, ordem, ativo, uid, "
+                                                        "sync_pendente) SELECT %1, ?, ?, ?, ?, ?, 1")
+                                             .arg(sqlProximoId(SECCOES)),
+                                         {nome, db_idOuNulo(impressora_id), ordem, ativo ? 1 : 0, db_novoUid()}, e);
+        if (!db_executarComValores(q,
+                                   QStringLiteral("UPDATE seccoes SET nome=?, impressora_id=?, ordem=?, ativo=?, "
+                                                  "sync_pendente=1 WHERE id=?"),
+                                   {nome, db_idOuNulo(impressora_id), ordem, ativo ? 1 : 0, id}, e))
             return false;
         // Deleted meanwhile (by another program, or by a pull): nothing was written.
-        if (q.numRowsAffected() < 1) {
+        semRegisto = q.numRowsAffected() < 1;
+        return !semRegisto;
+    };
+    if (!emTransacao(gravar, &erro)) {
+        if (semRegisto) {
             if (existe)
                 *existe = false;
             return true;
         }
+        // A refusal of the till's own is no database error.
+        if (!semImpressora)
+            erroTexto = erro;
+        return false;
     }
     emit catalogoAlterado();
     return true;

@@ -138,14 +138,46 @@ QString DatabaseManager::textoRevisaoNaoAcima(int recebida, int atual)
                    {{QStringLiteral("recebida"), recebida}, {QStringLiteral("atual"), atual}});
 }
 
-bool DatabaseManager::gravarSerieRevisao(int revisao, QString *erro, bool *naoAcima)
+bool DatabaseManager::revisaoUtilizavel(qint64 recebida, int atual, bool igualAceite, QString *erro,
+                                        const QString &textoRecebido)
 {
-    *naoAcima = false;
+    const QString recebidaTexto = textoRecebido.isEmpty() ? QString::number(recebida) : textoRecebido;
+    if (recebida < atual || (recebida == atual && !igualAceite)) {
+        *erro = I18n::t(QStringLiteral("sync.erro_serie_revisao_nao_acima"),
+                        {{QStringLiteral("recebida"), recebidaTexto}, {QStringLiteral("atual"), atual}});
+        return false;
+    }
+    // A revision past the last the letters take would never be followed by another one;
+    // a jump no server makes is a reply gone wrong, never a series to number in.
+    if (recebida > REVISAO_MAXIMA) {
+        *erro = I18n::t(QStringLiteral("sync.erro_serie_revisao_acima_maxima"),
+                        {{QStringLiteral("recebida"), recebidaTexto},
+                         {QStringLiteral("maxima"), REVISAO_MAXIMA},
+                         {QStringLiteral("letras"), letrasRevisao(REVISAO_MAXIMA)}});
+        return false;
+    }
+    if (recebida - atual > SALTO_MAXIMO_REVISAO) {
+        *erro = I18n::t(QStringLiteral("sync.erro_serie_revisao_salto"),
+                        {{QStringLiteral("recebida"), recebidaTexto},
+                         {QStringLiteral("atual"), atual},
+                         {QStringLiteral("salto"), SALTO_MAXIMO_REVISAO}});
+        return false;
+    }
+    return true;
+}
+
+bool DatabaseManager::gravarSerieRevisao(int revisao, QString *erro, bool *recusada,
+                                         const std::function<bool(QString *)> &condicao)
+{
+    *recusada = false;
     const auto gravar = [&](QString *e) {
+        if (condicao && !condicao(e)) {
+            *recusada = true;
+            return false;
+        }
         const int atual = revisaoDeTexto(configStr(QStringLiteral("serie_revisao")));
-        if (revisao <= atual) {
-            *naoAcima = true;
-            *e = textoRevisaoNaoAcima(revisao, atual);
+        if (!revisaoUtilizavel(revisao, atual, false, e)) {
+            *recusada = true;
             return false;
         }
         return db_gravarConfig(bd, QStringLiteral("serie_revisao"), QString::number(revisao), e);
@@ -153,7 +185,7 @@ bool DatabaseManager::gravarSerieRevisao(int revisao, QString *erro, bool *naoAc
     QString texto;
     if (emTransacao(gravar, &texto))
         return true;
-    *erro = *naoAcima ? texto : db_textoErro(texto);
+    *erro = *recusada ? texto : db_textoErro(texto);
     return false;
 }
 

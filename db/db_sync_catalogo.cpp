@@ -5,6 +5,7 @@
 #include "app/appfiscal.h"
 #include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "app/textovalido.h"
 #include "db/db_sync.h"
 
 #include <QDebug>
@@ -340,24 +341,29 @@ void Aplicacao::configuracao(const QJsonValue &membro)
 bool DatabaseManager::revisaoRecuada(const QJsonValue &config, QString *erro)
 {
     // The last pair of the key is the one the apply would keep.
-    QString recebida;
+    QJsonValue recebida;
     bool presente = false;
     const QJsonArray pares = config.toArray();
     for (const QJsonValue &v : pares) {
         const QJsonObject o = v.toObject();
         if (o.value(QStringLiteral("chave")).toString() == QLatin1String("serie_revisao")) {
-            recebida = o.value(QStringLiteral("valor")).toString();
+            recebida = o.value(QStringLiteral("valor"));
             presente = true;
         }
     }
     if (!presente)
         return false;
+    // Configuration values travel as texts: anything else, or a text that is no whole
+    // number, is no revision at all, and the message says what came.
+    bool numero = false;
+    const qint64 nova = recebida.isString() ? recebida.toString().trimmed().toLongLong(&numero, 10) : 0;
+    if (!numero || nova < 0) {
+        *erro = I18n::t(QStringLiteral("sync.erro_serie_revisao_ilegivel"),
+                        {{QStringLiteral("recebida"), jsonVisivel(recebida)}});
+        return true;
+    }
     const int atual = revisaoDeTexto(configStr(QStringLiteral("serie_revisao")));
-    const int nova = revisaoDeTexto(recebida);
-    if (nova >= atual)
-        return false;
-    *erro = textoRevisaoNaoAcima(nova, atual);
-    return true;
+    return !revisaoUtilizavel(nova, atual, true, erro);
 }
 
 bool DatabaseManager::syncUpsertPorId(QSqlDatabase db, const QString &tabela, const QStringList &colunas,
@@ -371,9 +377,12 @@ bool DatabaseManager::syncUpsertPorId(QSqlDatabase db, const QString &tabela, co
     return executarUpsert(q, colunas, linha, erro);
 }
 
-bool DatabaseManager::syncAplicarCatalogo(const QJsonObject &dados, QString *erro)
+bool DatabaseManager::syncAplicarCatalogo(const QJsonObject &dados, QString *erro,
+                                          const std::function<bool(QString *)> &condicao)
 {
     const auto aplicar = [&](QString *e) {
+        if (condicao && !condicao(e))
+            return false;
         // A pulled series revision below the till's own would reopen a series the till
         // has left: the reply is refused whole, before anything of it is written.
         if (dados.contains(QStringLiteral("config")) && revisaoRecuada(dados.value(QStringLiteral("config")), e))

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QSqlQuery>
+#include <QSet>
 #include <QSqlRecord>
 #include <QVariant>
 
@@ -97,7 +98,8 @@ void cortarNaSessaoAberta(QSqlDatabase &bd, qint64 cursor, QJsonArray &linhas)
 }
 
 // The rows of a table's retry list (ids at or below the cursor; the rows above it travel
-// anyway), in id order, at most LIMITE_REPETICOES. The ids come from the list as numbers.
+// anyway), in id order, at most LIMITE_REPETICOES: the rest go with later pushes. The ids
+// come from the list as numbers.
 QJsonArray linhasRepetidas(QSqlDatabase &bd, const QString &tabela, QList<qint64> ids, qint64 cursor)
 {
     ids.erase(std::remove_if(ids.begin(), ids.end(), [cursor](qint64 id) { return id > cursor; }), ids.end());
@@ -206,7 +208,8 @@ QJsonObject DatabaseManager::syncRecolherPendentes(int limite, bool comRepeticoe
         if (m.paraNaAberta)
             cortarNaSessaoAberta(bd, cursor, linhas);
         if (comRepeticoes) {
-            QJsonArray repetidas = linhasRepetidas(bd, QLatin1String(m.tabela), db_lerRepeticoes(this, chave), cursor);
+            QJsonArray repetidas = linhasRepetidas(bd, QLatin1String(m.tabela),
+                                                   db_lerRepeticoes(this, chave, LIMITE_REPETICOES), cursor);
             for (const QJsonValue &l : std::as_const(linhas))
                 repetidas.append(l);
             linhas = repetidas;
@@ -251,38 +254,39 @@ bool DatabaseManager::syncConfirmarEnviados(const QJsonObject &enviados, const Q
         const QString chave = QLatin1String(m.chaveCursor);
         const qint64 cursor = db_lerCursorSync(this, chave);
         const QList<qint64> aceites = idsDe(enviados.value(array).toArray());
-        QList<qint64> falhas = idsDe(falhados.value(array).toArray());
-        std::sort(falhas.begin(), falhas.end());
+        const QList<qint64> falhas = idsDe(falhados.value(array).toArray());
         qint64 maior = 0;
         for (const qint64 id : aceites + falhas)
             maior = qMax(maior, id);
 
-        // The retry list keeps what failed again and gains what failed for the first time;
-        // what the server took leaves it. A row that does not fit holds the cursor just
-        // below it, so it and every row after it go again.
-        const QList<qint64> antes = db_lerRepeticoes(this, chave);
-        QList<qint64> lista;
-        for (const qint64 id : antes) {
-            if (!aceites.contains(id))
-                lista.append(id);
-        }
-        for (const qint64 id : std::as_const(falhas)) {
-            if (id <= cursor || lista.contains(id))
-                continue;
-            if (lista.size() >= LIMITE_REPETICOES) {
-                maior = id - 1;
+        // What the server took leaves the retry list; what it failed joins it, however
+        // many: no failed row ever holds the cursor back. An older build's list moves into
+        // the table, so it is kept once.
+        QSqlQuery sair(bd);
+        QSqlQuery entrar(bd);
+        if (!sair.prepare(QStringLiteral("DELETE FROM sync_repeticoes WHERE chave = ? AND id = ?"))
+            || !entrar.prepare(QStringLiteral("INSERT OR IGNORE INTO sync_repeticoes (chave, id) VALUES (?, ?)")))
+            todasRegistadas = false;
+        const auto lista = [&](QSqlQuery &q, qint64 id) {
+            q.bindValue(0, chave);
+            q.bindValue(1, id);
+            if (!q.exec())
                 todasRegistadas = false;
-                break;
-            }
-            lista.append(id);
+        };
+        const QList<qint64> antigas = db_lerRepeticoesAntigas(this, chave);
+        const QSet<qint64> tomadas(aceites.cbegin(), aceites.cend());
+        for (const qint64 id : aceites)
+            lista(sair, id);
+        for (const qint64 id : falhas + antigas) {
+            if (!tomadas.contains(id))
+                lista(entrar, id);
         }
-        std::sort(lista.begin(), lista.end());
-        if (lista != antes)
-            configSet(db_chaveRepeticoes(chave), db_textoRepeticoes(lista));
+        if (!antigas.isEmpty() && !configSet(db_chaveRepeticoes(chave), QString()))
+            todasRegistadas = false;
         // Rows are chosen above the stored cursor, so this only ever moves it forward;
         // the check keeps it so should a caller pass older rows.
-        if (maior != 0 && maior > cursor)
-            configSet(chave, QString::number(maior));
+        if (maior != 0 && maior > cursor && !configSet(chave, QString::number(maior)))
+            todasRegistadas = false;
     }
 
     for (const TabelaCatalogo &c : CATALOGO) {

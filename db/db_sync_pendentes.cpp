@@ -31,27 +31,33 @@ const ContagemPorCursor CONTAGENS_POR_CURSOR[] = {
 // The catalogue tables, whose rows wait while their sync_pendente is 1.
 const char *const TABELAS_CATALOGO[] = {"artigos", "seccoes", "impressoras", "familias", "utilizadores", "comentarios"};
 
-// The rows of a movement table above a cursor (bound as the one value) or on its retry
-// list (numbers read from the list, never the caller's text): how many there are, or only
-// whether there is one, which the primary key answers at once.
-QString sqlPorCursor(const ContagemPorCursor &c, bool soSeExiste, const QList<qint64> &repeticoes)
+// The rows of a movement table above a cursor or on its retry list (the table's rows
+// under the cursor key, and the numbers of an older build's list, read from the list,
+// never the caller's text): how many there are, or only whether there is one. The two
+// halves are asked apart, each answered by the primary keys at once; the values bound
+// are the cursor, the cursor again and its key.
+QString sqlPorCursor(const ContagemPorCursor &c, bool soSeExiste, const QList<qint64> &antigas)
 {
-    const QString condicao = repeticoes.isEmpty()
-                                 ? QStringLiteral("id > ?")
-                                 : QStringLiteral("(id > ? OR id IN (%1))").arg(db_textoRepeticoes(repeticoes));
-    const QString linhas = QStringLiteral("FROM %1 WHERE %2 %3")
-                               .arg(QLatin1String(c.tabela), condicao, QLatin1String(c.filtro));
-    return soSeExiste ? QStringLiteral("SELECT EXISTS (SELECT 1 %1)").arg(linhas)
-                      : QStringLiteral("SELECT COUNT(*) %1").arg(linhas);
+    QString naLista = QStringLiteral("id IN (SELECT id FROM sync_repeticoes WHERE chave = ?)");
+    if (!antigas.isEmpty())
+        naLista = QStringLiteral("(%1 OR id IN (%2))").arg(naLista, db_textoRepeticoes(antigas));
+    const QString acima = QStringLiteral("FROM %1 WHERE id > ? %2").arg(QLatin1String(c.tabela), QLatin1String(c.filtro));
+    const QString repetidas = QStringLiteral("FROM %1 WHERE id <= ? AND %2 %3")
+                                  .arg(QLatin1String(c.tabela), naLista, QLatin1String(c.filtro));
+    return soSeExiste ? QStringLiteral("SELECT EXISTS (SELECT 1 %1) OR EXISTS (SELECT 1 %2)").arg(acima, repetidas)
+                      : QStringLiteral("SELECT (SELECT COUNT(*) %1) + (SELECT COUNT(*) %2)").arg(acima, repetidas);
 }
 
-// The first column of the statement's first row, with the cursor bound; 0 when it fails.
-int lerPorCursor(QSqlDatabase &bd, const QString &sql, qint64 cursor)
+// The first column of the statement's first row, with the cursor and its key bound; 0
+// when it fails.
+int lerPorCursor(QSqlDatabase &bd, const QString &sql, qint64 cursor, const QString &chaveCursor)
 {
     QSqlQuery q(bd);
     if (!q.prepare(sql))
         return 0;
     q.addBindValue(cursor);
+    q.addBindValue(cursor);
+    q.addBindValue(chaveCursor);
     if (!q.exec() || !q.next())
         return 0;
     return q.value(0).toInt();
@@ -113,7 +119,16 @@ QString db_chaveRepeticoes(const QString &chaveCursor)
     return chave.replace(QLatin1String("sync_cursor_"), QLatin1String("sync_repetir_"));
 }
 
-QList<qint64> db_lerRepeticoes(DatabaseManager *db, const QString &chaveCursor)
+bool db_prepararRepeticoes(DatabaseManager *db, QString *erro)
+{
+    // Nothing is emptied: the lists are what the cursors no longer tell.
+    return db_prepararDerivados(db,
+                                {QStringLiteral("CREATE TABLE IF NOT EXISTS sync_repeticoes (chave VARCHAR(40) NOT NULL, "
+                                                "id INTEGER NOT NULL, PRIMARY KEY (chave, id)) WITHOUT ROWID")},
+                                {}, erro);
+}
+
+QList<qint64> db_lerRepeticoesAntigas(DatabaseManager *db, const QString &chaveCursor)
 {
     QList<qint64> ids;
     const QStringList partes =
@@ -125,6 +140,29 @@ QList<qint64> db_lerRepeticoes(DatabaseManager *db, const QString &chaveCursor)
             ids.append(id);
     }
     std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+QList<qint64> db_lerRepeticoes(DatabaseManager *db, const QString &chaveCursor, int limite)
+{
+    QList<qint64> ids = db_lerRepeticoesAntigas(db, chaveCursor);
+    QSqlQuery q(db->baseDados());
+    q.setForwardOnly(true);
+    if (q.prepare(QStringLiteral("SELECT id FROM sync_repeticoes WHERE chave = ? ORDER BY id LIMIT ?"))) {
+        q.addBindValue(chaveCursor);
+        q.addBindValue(limite);
+        if (q.exec()) {
+            while (q.next()) {
+                const qint64 id = q.value(0).toLongLong();
+                if (id > 0)
+                    ids.append(id);
+            }
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    if (limite >= 0 && ids.size() > limite)
+        ids.resize(limite);
     return ids;
 }
 
@@ -143,15 +181,17 @@ int DatabaseManager::syncContarPorCursor(const QString &tabela, const QString &c
     const ContagemPorCursor *contagem = contagemConhecida(tabela, filtroExtra);
     if (!contagem)
         return 0;
-    return lerPorCursor(bd, sqlPorCursor(*contagem, false, db_lerRepeticoes(this, chaveCursor)),
-                        db_lerCursorSync(this, chaveCursor));
+    return lerPorCursor(bd, sqlPorCursor(*contagem, false, db_lerRepeticoesAntigas(this, chaveCursor)),
+                        db_lerCursorSync(this, chaveCursor), chaveCursor);
 }
 
 bool DatabaseManager::syncHaPendentes()
 {
     for (const ContagemPorCursor &c : CONTAGENS_POR_CURSOR) {
         const QString chave = QLatin1String(c.chaveCursor);
-        if (lerPorCursor(bd, sqlPorCursor(c, true, db_lerRepeticoes(this, chave)), db_lerCursorSync(this, chave)) > 0)
+        if (lerPorCursor(bd, sqlPorCursor(c, true, db_lerRepeticoesAntigas(this, chave)), db_lerCursorSync(this, chave),
+                         chave)
+            > 0)
             return true;
     }
     for (const char *tabela : TABELAS_CATALOGO) {
@@ -208,11 +248,15 @@ QList<DocumentoSincronismo> DatabaseManager::ultimosDocumentos(int limite)
 {
     QList<DocumentoSincronismo> lista;
     const qint64 cursor = db_lerCursorSync(this, QStringLiteral("sync_cursor_docs"));
-    const QList<qint64> repeticoes = db_lerRepeticoes(this, QStringLiteral("sync_cursor_docs"));
+    const QString chave = QStringLiteral("sync_cursor_docs");
+    const QList<qint64> antigas = db_lerRepeticoesAntigas(this, chave);
     QSqlQuery q(bd);
-    if (!q.prepare(QStringLiteral(
-            "SELECT id, doc_type, doc_serie, numero, d_doc, h_doc, tot_valor FROM docs ORDER BY id DESC LIMIT ?")))
+    // Whether each one waits on the retry list, asked by key for the listed rows only.
+    if (!q.prepare(QStringLiteral("SELECT id, doc_type, doc_serie, numero, d_doc, h_doc, tot_valor, "
+                                  "EXISTS (SELECT 1 FROM sync_repeticoes r WHERE r.chave = ? AND r.id = docs.id) "
+                                  "AS repetir FROM docs ORDER BY id DESC LIMIT ?")))
         return lista;
+    q.addBindValue(chave);
     q.addBindValue(limite);
     if (!q.exec())
         return lista;
@@ -225,7 +269,7 @@ QList<DocumentoSincronismo> DatabaseManager::ultimosDocumentos(int limite)
         d.d_doc = q.value(QStringLiteral("d_doc")).toString();
         d.h_doc = q.value(QStringLiteral("h_doc")).toString();
         d.tot_valor = q.value(QStringLiteral("tot_valor")).toDouble();
-        d.enviado = cursor >= d.id && !repeticoes.contains(d.id);
+        d.enviado = cursor >= d.id && !q.value(QStringLiteral("repetir")).toBool() && !antigas.contains(d.id);
         lista.append(d);
     }
     return lista;

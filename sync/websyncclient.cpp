@@ -94,8 +94,8 @@ bool algumaFalhaDesigna(const QJsonArray &falhas, const QJsonObject &linha)
     return false;
 }
 
-// The summary of "falhas": `table "label"` per element, in the order of the table names.
-QString resumirFalhas(const QJsonObject &falhas)
+// The entries of "falhas": `table "label"` per element, in the order of the table names.
+QStringList entradasDasFalhas(const QJsonObject &falhas)
 {
     QStringList entradas;
     const QStringList tabelas = falhas.keys();
@@ -103,20 +103,37 @@ QString resumirFalhas(const QJsonObject &falhas)
         const QJsonArray elementos = falhas.value(tabela).toArray();
         for (const QJsonValue &v : elementos) {
             const QJsonObject e = v.toObject();
+            // A row the server names only by its uid is named by it.
+            const QJsonValue uid = e.value(QStringLiteral("uid"));
             QString rotulo;
             if (e.value(QStringLiteral("codigo")).isString())
                 rotulo = e.value(QStringLiteral("codigo")).toString();
             else if (e.value(QStringLiteral("nome")).isString())
                 rotulo = e.value(QStringLiteral("nome")).toString();
+            else if (!e.contains(QStringLiteral("id")) && uid.isString() && !uid.toString().isEmpty())
+                rotulo = uid.toString();
             else
                 rotulo = QStringLiteral("#") + QString::number(e.value(QStringLiteral("id")).toVariant().toLongLong());
-            entradas.append(QStringLiteral("%1 \"%2\"").arg(tabela, rotulo));
+            // The server's texts, shown as texts: nothing in them reorders the message.
+            entradas.append(QStringLiteral("%1 \"%2\"").arg(WebSyncClient::textoDoServidor(tabela.left(40)),
+                                                             WebSyncClient::textoDoServidor(rotulo.left(80))));
         }
     }
+    return entradas;
+}
+
+// How many entries the summary names; a message naming hundreds of rows says nothing.
+const int ENTRADAS_NO_RESUMO = 20;
+
+// The summary of the entries: the first ENTRADAS_NO_RESUMO, then how many more.
+QString resumirFalhas(const QStringList &entradas)
+{
     if (entradas.isEmpty())
         return QString();
-    return I18n::t(QStringLiteral("gestao.sync_falhas_resumo"),
-                   {{QStringLiteral("lista"), entradas.join(QStringLiteral(", "))}});
+    QString lista = entradas.mid(0, ENTRADAS_NO_RESUMO).join(QStringLiteral(", "));
+    if (entradas.size() > ENTRADAS_NO_RESUMO)
+        lista += QStringLiteral(", \u2026 (+%1)").arg(entradas.size() - ENTRADAS_NO_RESUMO);
+    return I18n::t(QStringLiteral("gestao.sync_falhas_resumo"), {{QStringLiteral("lista"), lista}});
 }
 
 // Drops from a payload array the rows that its table's elements of "falhas" name; those
@@ -251,6 +268,11 @@ bool WebSyncClient::ligacaoMudou(const Ligacao &antes, QString *erro)
     return true;
 }
 
+std::function<bool(QString *)> WebSyncClient::mesmaLigacao(const Ligacao &antes)
+{
+    return [this, antes](QString *erro) { return !ligacaoMudou(antes, erro); };
+}
+
 void WebSyncClient::configurarQml(const QString &servidorUrl, const QString &apiKey, int lojaId)
 {
     configurar(servidorUrl, apiKey, lojaId);
@@ -261,8 +283,9 @@ bool WebSyncClient::configurado() const
     return !servidorUrl.isEmpty() && !apiKey.isEmpty() && lojaId > 0;
 }
 
-bool WebSyncClient::pronto(QString *erro, bool precisaBd) const
+bool WebSyncClient::pronto(QString *erro, bool precisaBd)
 {
+    acompanharLigacaoGuardada();
     if (!configurado()) {
         *erro = I18n::t(QStringLiteral("sync.erro_nao_configurado"));
         return false;
@@ -526,8 +549,11 @@ void WebSyncClient::pedidoParaFicheiro(const QUrl &url, const QString &apiKey, Q
     }
 }
 
-QString WebSyncClient::textoDoServidor(const QString &texto)
+QString WebSyncClient::textoDoServidor(const QString &textoRecebido)
 {
+    // Shown in plain-text boxes: a right-to-left override or a line break of the server's
+    // would reorder or split what the box says.
+    const QString texto = textoVisivel(textoRecebido);
     if (texto.size() <= LIMITE_TEXTO_SERVIDOR)
         return texto;
     QString cortado = texto.left(LIMITE_TEXTO_SERVIDOR - 1);
@@ -629,23 +655,28 @@ bool WebSyncClient::empurrarLote(QString *erro, int *total, int *aceites, bool *
     payload.insert(QStringLiteral("loja_id"), lojaId);
     if (total)
         *total = linhas;
+    // The first batch of a push (the one that sends the retry lists again) starts the
+    // summary; the later batches of a run add to it.
+    const bool primeiroLote = comRepeticoes;
     if (linhas == 0) {
         // Nothing failed in a push of nothing: the failures of an earlier push must not
         // be reported again at the end of this run.
-        resumoFalhas.clear();
+        if (primeiroLote) {
+            entradasFalhas.clear();
+            resumoFalhas.clear();
+        }
         return true;
     }
 
     // The body carries users' PINs and the request the bearer key: neither is logged.
-    const Ligacao ligacao = ligacaoGuardada();
+    // Rows are marked sent only against the store they went to: when another program
+    // linked the till to another store meanwhile, pedidoJson drops the reply and they go
+    // again, to that one (a run holds the job lock, which a store switch needs, until the
+    // rows are recorded).
     QJsonObject resposta;
     if (!pedidoJson(QStringLiteral("POST"), QStringLiteral("/api/sync/push.php"),
                     QJsonDocument(payload).toJson(QJsonDocument::Compact), TEMPO_PEDIDO_MS, &resposta, erro,
                     QStringLiteral("sync.erro_servidor_rejeitou")))
-        return false;
-    // Rows are marked sent only against the store they went to: when another program
-    // linked the till to another store meanwhile, they go again, to that one.
-    if (ligacaoMudou(ligacao, erro))
         return false;
 
     const QJsonObject rejeitados = resposta.value(QStringLiteral("rejeitados")).toObject();
@@ -658,7 +689,10 @@ bool WebSyncClient::empurrarLote(QString *erro, int *total, int *aceites, bool *
     }
 
     const QJsonObject falhas = resposta.value(QStringLiteral("falhas")).toObject();
-    resumoFalhas = resumirFalhas(falhas);
+    if (primeiroLote)
+        entradasFalhas.clear();
+    entradasFalhas += entradasDasFalhas(falhas);
+    resumoFalhas = resumirFalhas(entradasFalhas);
     QJsonObject falhados;
     guardarSoConfirmados(payload, resposta.value(QStringLiteral("aplicados")).toObject(), falhas, &falhados);
     const bool registadas = db->syncConfirmarEnviados(payload, falhados);

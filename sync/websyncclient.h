@@ -146,8 +146,10 @@ public:
     // receives the number of rows sent; *erro is written on failure. A rejection of
     // documents or consultations blocks the sync with motive "numeracao".
     bool empurrarPendentes(QString *erro, int *total);
-    // The rows that the last accepted push could not apply, as one translated text.
+    // The rows that the last accepted push (or the last run's pushes) could not apply, as
+    // one translated text, and how many they were.
     QString resumoDasFalhas() const { return resumoFalhas; }
+    int falhasDoEnvio() const { return int(entradasFalhas.size()); }
 
     // ---- Sync run (sync/websyncclient_execucao.cpp) ----------------------------------
     // One whole run: when sync is blocked, only the pull (when the server answers) and
@@ -195,8 +197,15 @@ public:
     //
     // Asks the server for a new document series; *serieRevisao receives its revision (0
     // until then). A reply without a whole revision of 1 or more is a failure: the till
-    // never takes a series it cannot tell. *erro is written on failure only.
-    bool iniciarNovaSerie(QString *erro, int *serieRevisao);
+    // never takes a series it cannot tell; nor one it cannot use (DatabaseManager::
+    // revisaoUtilizavel against the stored revision). *erro is written on failure only.
+    // *ligacao (when given) receives the stored link the request went with: the caller
+    // keeps the revision only while the store is still linked so (mesmaLigacao).
+    bool iniciarNovaSerie(QString *erro, int *serieRevisao, Ligacao *ligacao = nullptr);
+    // A check for a write transaction that keeps what a server answered: true while the
+    // stored link is still `antes`; otherwise false with t("sync.erro_ligacao_mudou") in
+    // its error text, and the client takes the stored link.
+    std::function<bool(QString *)> mesmaLigacao(const Ligacao &antes);
     // The ten store-profile members, as the profile request names them (the store-profile
     // configuration keys without their "loja_" prefix).
     static const QStringList &camposPerfilLoja();
@@ -254,17 +263,23 @@ private:
 
     // The address of a path below the server's URL.
     QUrl urlServidor(const QString &caminho) const;
-    // Whether a request may start: false with t("sync.erro_nao_configurado") in *erro
+    // Whether a request may start. The client first takes the link stored now
+    // (acompanharLigacaoGuardada): another program may have linked the store to another
+    // store since this one last looked. False with t("sync.erro_nao_configurado") in *erro
     // when the client is not configured, with t("sync.erro_servidor_url_com_utilizador")
     // when the server address carries user information, or with t("sync.erro_sem_bd_local")
     // when `precisaBd` and there is no database.
-    bool pronto(QString *erro, bool precisaBd = false) const;
+    bool pronto(QString *erro, bool precisaBd = false);
     // True while the sync is blocked, with the blocked state's message in *mensagem.
     bool sincronismoBloqueado(QString *mensagem) const;
-    // At the start of a run: when the stored link is no longer the one this client last
+    // True while the sync is blocked after a backup restore (any motive but "numeracao",
+    // a missing one included), with its message in *mensagem: nothing is sent to the
+    // server nor taken from it until a super user unblocks.
+    bool bloqueadoPorReposicao(QString *mensagem) const;
+    // Before every request: when the stored link is no longer the one this client last
     // took from the database (another program switched store or imported a new link),
-    // the client takes the stored one, so the run talks to the store the data belongs
-    // to. A client set by hand takes note of the stored link on its first run.
+    // the client takes the stored one, so the request goes to the store the data belongs
+    // to. A client set by hand takes note of the stored link on its first request.
     void acompanharLigacaoGuardada();
     // After a request sent with the stored link `antes`: true when the stored link has
     // changed meanwhile, so the reply belongs to a store the till no longer answers to.
@@ -316,8 +331,10 @@ private:
     // One push of empurrarPendentes. *total (when given) receives the rows sent, *aceites
     // (when given) the rows the server took (neither failed nor left out of "aplicados").
     // *outroLote (when given) tells whether the batch was full (some table at the limit)
-    // and moved every cursor past it, so more may wait. With `comRepeticoes` the rows the
-    // server failed before go again (syncRecolherPendentes).
+    // and moved every cursor past it, so more may wait. With `comRepeticoes` (the first
+    // batch of a push or a run) the rows the server failed before go again
+    // (syncRecolherPendentes) and the failure summary starts afresh; later batches add to
+    // it.
     bool empurrarLote(QString *erro, int *total, int *aceites, bool *outroLote, bool comRepeticoes);
     // The run's push: batch after batch while the last one was full and moved on, within
     // TEMPO_LOTES_MS, so a backlog does not wait one run per batch. *aceites receives the
@@ -332,6 +349,7 @@ private:
     QString apiKey;
     int lojaId = 0;
     QString resumoFalhas;
+    QStringList entradasFalhas; // behind resumoFalhas: one per row the server failed
     // The stored link when this client last took or checked it (acompanharLigacaoGuardada).
     Ligacao ligacaoVista;
     bool ligacaoVistaConhecida = false;

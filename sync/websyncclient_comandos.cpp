@@ -3,7 +3,9 @@
 
 #include "sync/websyncclient.h"
 
+#include "app/databasemanager.h"
 #include "app/i18n.h"
+#include "app/textovalido.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,11 +13,12 @@
 #include <cmath>
 #include <limits>
 
-bool WebSyncClient::iniciarNovaSerie(QString *erro, int *serieRevisao)
+bool WebSyncClient::iniciarNovaSerie(QString *erro, int *serieRevisao, Ligacao *ligacao)
 {
     *serieRevisao = 0;
     if (!pronto(erro))
         return false;
+    const Ligacao antes = ligacaoGuardada();
     QJsonObject resposta;
     if (!pedidoJson(QStringLiteral("POST"), QStringLiteral("/api/sync/nova_serie.php"), QByteArray(),
                     TEMPO_PEDIDO_MS, &resposta, erro))
@@ -24,11 +27,18 @@ bool WebSyncClient::iniciarNovaSerie(QString *erro, int *serieRevisao)
     // 0, it would send the till back to the series' first letter.
     const QJsonValue revisao = resposta.value(QStringLiteral("serie_revisao"));
     const double valor = revisao.toDouble(-1);
-    if (!revisao.isDouble() || valor < 1 || valor > std::numeric_limits<int>::max() || valor != std::floor(valor)) {
+    if (!revisao.isDouble() || valor < 1 || valor != std::floor(valor)) {
         *erro = I18n::t(QStringLiteral("sync.erro_serie_revisao_ausente"));
         return false;
     }
+    // Nor one it cannot use: past the last letters, a jump no server makes, or not above
+    // the series it numbers in now (gravarSerieRevisao asks again where it writes).
+    const int atual = db ? DatabaseManager::revisaoDeTexto(db->configStr(QStringLiteral("serie_revisao"))) : 0;
+    if (!DatabaseManager::revisaoUtilizavel(qint64(qMin(valor, 1e15)), atual, false, erro, jsonVisivel(revisao)))
+        return false;
     *serieRevisao = int(valor);
+    if (ligacao)
+        *ligacao = antes;
     return true;
 }
 

@@ -21,7 +21,12 @@ bool WebSyncClient::pedidoJson(const QString &metodo, const QString &caminho, co
                                int timeoutMs, QJsonObject *resposta, QString *erro, const QString &chaveErroPadrao)
 {
     bool ok = false;
+    // A reply belongs to the store the request went to: when another program linked the
+    // store file to another store while it waited, the reply is dropped with a message.
+    const Ligacao antes = ligacaoGuardada();
     const QByteArray corpoResposta = pedidoHttp(metodo, urlServidor(caminho), apiKey, corpo, &ok, erro, timeoutMs);
+    if (ligacaoMudou(antes, erro))
+        return false;
     return ok && lerEnvelope(corpoResposta, chaveErroPadrao, resposta, erro);
 }
 
@@ -36,14 +41,13 @@ bool WebSyncClient::ping(QString *erro)
 bool WebSyncClient::lojaVaziaNoServidor(bool *vazia, QString *nomeLoja, QString *erro)
 {
     *vazia = false;
-    // The history check asks about the store the database belongs to now (a run follows).
-    acompanharLigacaoGuardada();
+    // The history check asks about the store the database belongs to now (pronto takes it).
     if (!pronto(erro))
         return false;
     QJsonObject resposta;
     if (!pedidoJson(QStringLiteral("GET"), CAMINHO_PING, QByteArray(), TEMPO_PEDIDO_MS, &resposta, erro))
         return false;
-    *nomeLoja = resposta.value(QStringLiteral("loja")).toString();
+    *nomeLoja = textoDoServidor(resposta.value(QStringLiteral("loja")).toString());
     // Only a count that reads as the whole number 0 is an empty store: a missing or
     // unreadable count must not let a till skip the history it should restore.
     *vazia = resposta.value(QStringLiteral("docs_no_servidor")).toInteger(-1) == 0;
@@ -122,6 +126,15 @@ bool WebSyncClient::sincronismoBloqueado(QString *mensagem) const
     return true;
 }
 
+bool WebSyncClient::bloqueadoPorReposicao(QString *mensagem) const
+{
+    if (!db || !db->configBool(QStringLiteral("sync_bloqueado"))
+        || db->configStr(QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("backup")) == QLatin1String("numeracao"))
+        return false;
+    *mensagem = mensagemBloqueio(QStringLiteral("backup"));
+    return true;
+}
+
 QString WebSyncClient::bloquearPorNumeracao()
 {
     db->configSet(QStringLiteral("sync_bloqueado"), QStringLiteral("1"));
@@ -156,10 +169,11 @@ bool WebSyncClient::passosDaSincronizacao(QString *mensagem)
     // since another program may now be running its own.
     const auto continua = [this](QString *erro) { return !db || db->trabalhoContinua(erro); };
     if (sincronismoBloqueado(mensagem)) {
-        // Nothing is sent while blocked, but the catalogue, settings and permissions
-        // still arrive when the server answers.
+        // Nothing is sent while blocked. Blocked by the numbering, the catalogue, settings
+        // and permissions still arrive when the server answers; blocked after a backup
+        // restore, nothing does (puxarCatalogo refuses), so the server is not even asked.
         QString erroIgnorado;
-        if (ping(&erroIgnorado) && continua(&erroIgnorado))
+        if (!bloqueadoPorReposicao(&erroIgnorado) && ping(&erroIgnorado) && continua(&erroIgnorado))
             puxarCatalogo(&erroIgnorado);
         return false;
     }
@@ -192,7 +206,17 @@ bool WebSyncClient::passosDaSincronizacao(QString *mensagem)
     if (!continua(mensagem) || !puxarCatalogo(mensagem))
         return false;
 
-    *mensagem = I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), aceites}});
+    // "Synced" only when nothing failed and nothing waits: rows the server failed, and rows
+    // left for a later run (a backlog beyond this run's time, retries beyond one push's
+    // share), are said with their numbers.
+    const int pendentes = db ? db->syncContarPendentes().total() : 0;
+    if (falhasDoEnvio() == 0 && pendentes == 0)
+        *mensagem = I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), aceites}});
+    else
+        *mensagem = I18n::t(QStringLiteral("gestao.sync_enviado_incompleto"),
+                            {{QStringLiteral("n"), aceites},
+                             {QStringLiteral("falhados"), falhasDoEnvio()},
+                             {QStringLiteral("pendentes"), pendentes}});
     if (!aviso.isEmpty())
         *mensagem += SEPARADOR_AVISO + aviso;
     if (!resumoFalhas.isEmpty())

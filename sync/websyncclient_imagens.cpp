@@ -42,16 +42,17 @@ bool copiarParaImagens(const QString &origem, const QString &nome)
 }
 
 // A file name as the one quoted parameter of the part's header, in UTF-8: a double quote,
-// a backslash and every control character are written as "%" and two hex digits (as web
-// browsers send a form's file names), so that no name can end the parameter early or
-// start another header line.
+// a backslash, every control character and "%" itself are written as "%" and two hex
+// digits (as web browsers send a form's file names), so that no name can end the parameter
+// early or start another header line, and two names never read the same ("a%22b" and
+// a"b).
 QByteArray nomeFicheiroParaCabecalho(const QString &nome)
 {
     QByteArray saida;
     const QByteArray bytes = nome.toUtf8();
     for (const char c : bytes) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F || c == '"' || c == '\\')
+        if (u < 0x20 || u == 0x7F || c == '"' || c == '\\' || c == '%')
             saida += '%' + QByteArray::number(u, 16).rightJustified(2, '0').toUpper();
         else
             saida += c;
@@ -101,12 +102,17 @@ bool WebSyncClient::enviarImagem(const QString &caminhoLocal, QString *nomeServi
     QByteArray corpoResposta;
     bool semErroRede = false;
     QString erroRede;
+    // The name a server gives is kept in a row of this store: only the store's own server
+    // may give it (ligacaoMudou below).
+    const Ligacao antes = ligacaoGuardada();
     if (trocarPedido(QNetworkRequest(urlServidor(QStringLiteral("/api/sync/upload_imagem.php"))), apiKey, enviar,
                      TEMPO_ENVIO_IMAGEM_MS, &corpoResposta, &semErroRede, &erroRede)
         != FimEspera::Chegou) {
         *erro = I18n::t(QStringLiteral("sync.erro_timeout_imagem"));
         return false;
     }
+    if (ligacaoMudou(antes, erro))
+        return false;
     // Unlike the JSON endpoints, an error status is still read: the server's own "erro"
     // says more than the network layer's text.
     QJsonObject json;
@@ -224,6 +230,7 @@ bool WebSyncClient::descarregarImagens(QString *erro, int *total)
 
     int escritos = 0;
     QStringList falhas;
+    const Ligacao antes = ligacaoGuardada();
     const QStringList nomes = db->imagensEmUso();
     for (const QString &nome : nomes) {
         const QString destino = destinoNaPastaImagens(nome);
@@ -238,6 +245,15 @@ bool WebSyncClient::descarregarImagens(QString *erro, int *total)
         const QByteArray conteudo =
             httpGet(QStringLiteral("/images/") + QString::fromLatin1(QUrl::toPercentEncoding(nome, "/")), &ok,
                     &erroPedido, TEMPO_PEDIDO_MS);
+        // Pictures of another store's server never land in this store's folder: once the
+        // store file is linked elsewhere, the download stops with the reason.
+        if (ligacaoMudou(antes, erro)) {
+            if (total)
+                *total = escritos;
+            if (escritos > 0)
+                emit db->catalogoAlterado();
+            return false;
+        }
         // The picture appears under its name only once its whole body is on disk.
         QSaveFile ficheiro(destino);
         if (ok && !conteudo.isEmpty() && ficheiro.open(QIODevice::WriteOnly)

@@ -228,6 +228,8 @@ const QList<TabelaEsperada> TABELAS_ESPERADAS = {
     {"contagem_linhas", false, 0, {"tabela VARCHAR(40) pk1", "linhas INTEGER nn"}, {"UNIQUE <pk> (tabela)"}},
     // The highest ids sections and printers ever used, made at every open.
     {"ids_usados", false, 2, {"tabela VARCHAR(40) pk1", "maior_id INTEGER nn"}, {"UNIQUE <pk> (tabela)"}},
+    // The push's retry lists: the ids of the rows the server failed, by cursor key.
+    {"sync_repeticoes", false, 0, {"chave VARCHAR(40) nn pk1", "id INTEGER nn pk2"}, {"UNIQUE <pk> (chave,id)"}},
 };
 
 QString textoValor(const QVariant &v)

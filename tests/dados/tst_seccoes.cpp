@@ -4,6 +4,7 @@
 // console, and the invokable interface with its test page.
 
 #include "app/databasemanager.h"
+#include "app/i18n.h"
 #include "support/bdteste.h"
 #include "support/impressorafalsa.h"
 #include "support/segundoprograma.h"
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void porDefeitoFicaSeAEscritaFalhar();
     void uidSoNaInsercao_data();
     void uidSoNaInsercao();
+    void impressoraApagadaPorOutroPrograma_data();
+    void impressoraApagadaPorOutroPrograma();
     void atualizarInexistenteEOrdemSemLimites();
     void edicaoDeRegistoApagado_data();
     void edicaoDeRegistoApagado();
@@ -190,7 +193,6 @@ void TstSeccoes::impressoraDaSeccao_data()
     QTest::newRow("zero") << 0 << "NULL";
     QTest::newRow("negativa") << -1 << "NULL";
     QTest::newRow("existente") << 1 << "1";
-    QTest::newRow("inexistente") << 77 << "77";
 }
 
 void TstSeccoes::impressoraDaSeccao()
@@ -307,6 +309,47 @@ void TstSeccoes::uidSoNaInsercao()
     QCOMPARE(t.valor(QStringLiteral("SELECT sync_pendente FROM %1 WHERE nome = 'Nova'").arg(tabela)).toInt(), 1);
     QVERIFY(gravar(0, QStringLiteral("Outra")));
     QVERIFY(t.valor(QStringLiteral("SELECT uid FROM %1 WHERE nome = 'Outra'").arg(tabela)).toString() != uid);
+}
+
+// A section saved with a printer that no longer exists (deleted by another program while
+// the editor was open, or never there) is refused with a message and changes nothing: a
+// new section is not made, an existing one keeps its printer, and nobody is told the
+// catalogue changed.
+void TstSeccoes::impressoraApagadaPorOutroPrograma_data()
+{
+    QTest::addColumn<int>("seccao"); // 0: a new section
+    QTest::addColumn<int>("impressora");
+    QTest::newRow("nova secção, impressora apagada") << 0 << 1;
+    QTest::newRow("secção existente, impressora apagada") << 3 << 1;
+    QTest::newRow("nova secção, impressora que nunca existiu") << 0 << 77;
+}
+
+void TstSeccoes::impressoraApagadaPorOutroPrograma()
+{
+    QFETCH(int, seccao);
+    QFETCH(int, impressora);
+    BdTeste t;
+    fixture(t);
+    SegundoPrograma outro(QStringLiteral("aberto"), t.caminho());
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+    QCOMPARE(outro.pedir("sql DELETE FROM impressoras WHERE id = 1"), QStringLiteral("ok"));
+    QVERIFY2(outro.terminar(), qPrintable(outro.erros()));
+
+    const QStringList antes = t.linhasTexto(SECCOES) + t.linhasTexto(IMPRESSORAS);
+    QSignalSpy aviso(t.db(), &DatabaseManager::catalogoAlterado);
+    QString erro;
+    QVERIFY(!t.db()->gestaoSalvarSeccao(seccao, QStringLiteral("Forno"), impressora, 0, true, erro));
+    QCOMPARE(erro, I18n::t(QStringLiteral("erro.impressora_ja_nao_existe")));
+    QCOMPARE(t.linhasTexto(SECCOES) + t.linhasTexto(IMPRESSORAS), antes);
+    QCOMPARE(aviso.count(), 0);
+    const QVariantMap qml = t.db()->gestaoSalvarSeccaoQml(seccao, QStringLiteral("Forno"), impressora, 0, true);
+    QCOMPARE(qml, (QVariantMap{{"ok", false}, {"erro", I18n::t(QStringLiteral("erro.impressora_ja_nao_existe"))}}));
+    QCOMPARE(t.linhasTexto(SECCOES) + t.linhasTexto(IMPRESSORAS), antes);
+
+    // With a printer that is there, or none, the same save goes through.
+    QVERIFY2(t.db()->gestaoSalvarSeccao(seccao, QStringLiteral("Forno"), 2, 0, true, erro), qPrintable(erro));
+    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM seccoes WHERE nome = 'Forno' AND impressora_id = 2")).toInt(),
+             1);
 }
 
 void TstSeccoes::atualizarInexistenteEOrdemSemLimites()

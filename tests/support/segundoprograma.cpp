@@ -281,9 +281,28 @@ int postoComSincronismo(DatabaseManager &db)
         const QString pedido = lerLinha();
         if (pedido.isNull() || pedido == QLatin1String("sair"))
             return 0;
+        QString erro;
         if (pedido == QLatin1String("sincronizar")) {
-            QString erro;
             dizer(cliente.sincronizarAgora(&erro) ? QStringLiteral("ok") : QStringLiteral("falhou ") + erro);
+        } else if (pedido.startsWith(QLatin1String("zona "))) {
+            // A zone command with the pull after it, as the zones tab sends it.
+            const QVariantMap r = cliente.zonaCriarQml(pedido.mid(5), 1);
+            dizer(r.value(QStringLiteral("ok")).toBool() && r.value(QStringLiteral("erro")).toString().isEmpty()
+                      ? QStringLiteral("ok %1").arg(r.value(QStringLiteral("id")).toInt())
+                      : QStringLiteral("falhou ") + r.value(QStringLiteral("erro")).toString());
+        } else if (pedido == QLatin1String("serie")) {
+            // A new series, kept as the utilities tab keeps it.
+            int revisao = 0;
+            bool recusada = false;
+            WebSyncClient::Ligacao ligacao;
+            const bool ok = cliente.iniciarNovaSerie(&erro, &revisao, &ligacao)
+                            && db.gravarSerieRevisao(revisao, &erro, &recusada, cliente.mesmaLigacao(ligacao));
+            dizer(ok ? QStringLiteral("ok %1").arg(revisao) : QStringLiteral("falhou ") + erro);
+        } else if (pedido == QLatin1String("vazia")) {
+            bool vazia = false;
+            QString nome;
+            dizer(cliente.lojaVaziaNoServidor(&vazia, &nome, &erro) ? QStringLiteral("ok ") + nome
+                                                                      : QStringLiteral("falhou ") + erro);
         }
     }
 }

@@ -48,7 +48,10 @@
 //   "falhou <reason>".
 // - "posto": a sync client that takes the store's link from the database at start, as the
 //   main window does (with the key protected by the secret in POS_SEGUNDO_SEGREDO); every
-//   line "sincronizar" runs one sync and prints "ok" or "falhou <reason>"; "sair" ends it.
+//   line "sincronizar" runs one sync and prints "ok" or "falhou <reason>"; "zona <name>"
+//   sends the zone command with its pull ("ok <id>"); "serie" asks for a new series and
+//   keeps it as the utilities tab does ("ok <revision>"); "vazia" asks whether the store is
+//   empty ("ok <store name>"); "sair" ends it.
 // - "restaurar": the same client; after "pronto" and a line it runs one history restore and
 //   prints "ok" or "falhou <reason>".
 // - "abrir": says "pronto" before it opens the store, then prints the value of the

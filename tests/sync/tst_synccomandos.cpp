@@ -1,5 +1,6 @@
 // Commands to the central server against a real HTTP peer: the new series, the store
 // profile and the zone and table commands, with their bodies and replies.
+#include "app/databasemanager.h"
 #include "app/i18n.h"
 #include "support/bdteste.h"
 #include "support/servidorsyncfalso.h"
@@ -157,6 +158,23 @@ void TstSyncComandos::novaSerie_data()
     QTest::newRow("revisao 0") << QByteArray(R"({"ok":true,"serie_revisao":0})") << false << 0 << semRevisao;
     QTest::newRow("revisao em texto") << QByteArray(R"({"ok":true,"serie_revisao":"4"})") << false << 0 << semRevisao;
     QTest::newRow("revisao 2.5") << QByteArray(R"({"ok":true,"serie_revisao":2.5})") << false << 0 << semRevisao;
+    // Nor one the till cannot use: past the last letters, or a jump no server makes.
+    const auto acimaMaxima = [](const QString &recebida) {
+        return I18n::t(QStringLiteral("sync.erro_serie_revisao_acima_maxima"),
+                       {{QStringLiteral("recebida"), recebida},
+                        {QStringLiteral("maxima"), DatabaseManager::REVISAO_MAXIMA},
+                        {QStringLiteral("letras"), QStringLiteral("ZZZ")}});
+    };
+    QTest::newRow("o maior inteiro") << QByteArray(R"({"ok":true,"serie_revisao":2147483647})") << false << 0
+                                     << acimaMaxima(QStringLiteral("2147483647"));
+    QTest::newRow("além dos inteiros") << QByteArray(R"({"ok":true,"serie_revisao":1000000000000})") << false << 0
+                                       << acimaMaxima(QStringLiteral("1000000000000"));
+    QTest::newRow("salto") << QByteArray(R"({"ok":true,"serie_revisao":1001})") << false << 0
+                           << I18n::t(QStringLiteral("sync.erro_serie_revisao_salto"),
+                                      {{QStringLiteral("recebida"), 1001},
+                                       {QStringLiteral("atual"), 0},
+                                       {QStringLiteral("salto"), DatabaseManager::SALTO_MAXIMO_REVISAO}});
+    QTest::newRow("o maior salto") << QByteArray(R"({"ok":true,"serie_revisao":1000})") << true << 1000 << QString();
     QTest::newRow("recusa") << QByteArray(R"({"ok":false,"serie_revisao":4})") << false << 0
                             << I18n::t(QStringLiteral("sync.erro_resposta_inesperada"));
     QTest::newRow("recusa com texto") << QByteArray(R"({"ok":false,"erro":"só o gerente"})") << false << 0
@@ -187,6 +205,10 @@ void TstSyncComandos::novaSerie()
     QCOMPARE(mapa, (QVariantMap{{QStringLiteral("ok"), ok},
                                 {QStringLiteral("erro"), erro},
                                 {QStringLiteral("serie_revisao"), revisao}}));
+    // A later reply the till can use is taken.
+    ligado.servidor.responder(ServidorSyncFalso::NOVA_SERIE, RespostaSync::ok({{"serie_revisao", 4}}));
+    QVERIFY2(ligado.cliente.iniciarNovaSerie(&obtido, &obtida), qPrintable(obtido));
+    QCOMPARE(obtida, 4);
 }
 
 void TstSyncComandos::perfilDaLoja_data()

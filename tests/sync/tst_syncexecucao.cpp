@@ -170,10 +170,15 @@ private slots:
     void invocavelDaExecucao();
 
     void linhaFalhadaNaoSeguraAsSeguintes();
-    void listaDeRepeticaoCheiaNadaSePerde();
+    void muitasFalhasNaoSeguramAsSeguintes();
+    void listaDeRepeticaoAntigaContinua();
+    void reposicaoNaoBaixaIdsNemPuxa();
     void outroProgramaMudouALigacao();
     void ligacaoMudaDuranteUmPedido_data();
     void ligacaoMudaDuranteUmPedido();
+    void outroProgramaPedeComALigacaoAtual();
+    void respostaDeOutraLojaRecusada_data();
+    void respostaDeOutraLojaRecusada();
 };
 
 void TstSyncExecucao::pingRespostas_data()
@@ -191,6 +196,11 @@ void TstSyncExecucao::pingRespostas_data()
     QTest::newRow("array") << 200 << QByteArray("[]") << false << inesperada;
     QTest::newRow("vazio") << 200 << QByteArray() << false << inesperada;
     QTest::newRow("erro nao texto") << 200 << QByteArray(R"({"ok":false,"erro":7})") << false << inesperada;
+    // The server's text goes into plain-text boxes: an override of the writing direction,
+    // a line break or an escape of a terminal is shown as an escape, never obeyed.
+    QTest::newRow("caracteres de controlo")
+        << 200 << QByteArray(R"({"ok":false,"erro":"loja \u202Eadnapsus\u202C\nlinha\u001b[2J"})") << false
+        << QStringLiteral("loja \\u202Eadnapsus\\u202C\\u000Alinha\\u001B[2J");
 }
 
 void TstSyncExecucao::pingRespostas()
@@ -377,10 +387,15 @@ void TstSyncExecucao::bloqueadaSoPuxa()
     QVERIFY(!e.ok);
     QCOMPARE(e.erro, mensagem);
     QCOMPARE(e.sinais, (QList<QPair<bool, QString>>{{false, mensagem}}));
-    const QStringList esperados = alcancavel ? QStringList{ServidorSyncFalso::PING, ServidorSyncFalso::PULL}
-                                             : QStringList{ServidorSyncFalso::PING};
+    // Blocked by the numbering, the catalogue still arrives; blocked after a backup
+    // restore (any other motive), the server is not even asked.
+    const bool porNumeracao = motivo == QLatin1String("numeracao");
+    QStringList esperados;
+    if (porNumeracao)
+        esperados = alcancavel ? QStringList{ServidorSyncFalso::PING, ServidorSyncFalso::PULL}
+                               : QStringList{ServidorSyncFalso::PING};
     QCOMPARE(caminhos(ligado.servidor), esperados);
-    QCOMPARE(temZonaPuxada(t), alcancavel);
+    QCOMPARE(temZonaPuxada(t), porNumeracao && alcancavel);
     QVERIFY(t.db()->syncContarPendentes().total() > 0);
     QVERIFY(t.db()->configBool(QStringLiteral("sync_bloqueado")));
 }
@@ -483,8 +498,13 @@ void TstSyncExecucao::atrasoVaiEmLotes()
                                                                                          {"id", falhado}}}}}}}));
     const Execucao e = correr(ligado.cliente);
     QVERIFY2(e.ok, qPrintable(e.erro));
-    QVERIFY(e.sinais.at(0).second.startsWith(
-        I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), enviados}})));
+    // A failed row is said as such, never as "synced".
+    const QString mensagem = falhado > 0 ? I18n::t(QStringLiteral("gestao.sync_enviado_incompleto"),
+                                                   {{QStringLiteral("n"), enviados},
+                                                    {QStringLiteral("falhados"), 1},
+                                                    {QStringLiteral("pendentes"), 1}})
+                                         : I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), enviados}});
+    QVERIFY2(e.sinais.at(0).second.startsWith(mensagem), qPrintable(e.sinais.at(0).second));
     QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::PUSH), envios);
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_cursor_docs")), QString::number(cursor));
     const int aRepetir = falhado > 0 ? 1 : 0;
@@ -568,15 +588,22 @@ void TstSyncExecucao::falhasDoEnvioNoFim()
     QVERIFY(t.sql(QStringLiteral("INSERT INTO artigos (codigo, designacao, uid, sync_pendente) VALUES ('A1', 'Bica', 'a-1', 1)")));
     LigacaoSyncTeste ligado(t.db());
     QVERIFY(ligado.ok());
-    ligado.servidor.responder(ServidorSyncFalso::PUSH,
-                              RespostaSync::ok({{"falhas", QJsonObject{{"artigos", QJsonArray{objeto(R"({"codigo":"A1"})")}}}}}));
+    // A failure named by its code; one named only by its uid, which carries a right-to-left
+    // override: the summary names it by the uid, the override shown as an escape.
+    const QJsonObject falhas{{"artigos", QJsonArray{objeto(R"({"codigo":"A1"})")}},
+                             {"docs", QJsonArray{QJsonObject{{"uid", QStringLiteral("d-\u202Exyz")}}}}};
+    ligado.servidor.responder(ServidorSyncFalso::PUSH, RespostaSync::ok({{"falhas", falhas}}));
     ligado.servidor.responder(ServidorSyncFalso::VERIFICAR_NUMERACAO, RespostaSync::bruta("<html>", 200, "text/html"));
     const Execucao e = correr(ligado.cliente);
     QVERIFY2(e.ok, qPrintable(e.erro));
-    const QString resumo = I18n::t(QStringLiteral("gestao.sync_falhas_resumo"),
-                                   {{QStringLiteral("lista"), QStringLiteral("artigos \"A1\"")}});
-    // The one row sent failed: none counts as sent.
-    QCOMPARE(e.sinais.at(0).second, I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), 0}})
+    const QString resumo =
+        I18n::t(QStringLiteral("gestao.sync_falhas_resumo"),
+                {{QStringLiteral("lista"), QStringLiteral("artigos \"A1\", docs \"d-\\u202Exyz\"")}});
+    // The one row sent failed: none counts as sent, two failures, and the article waits.
+    QCOMPARE(e.sinais.at(0).second, I18n::t(QStringLiteral("gestao.sync_enviado_incompleto"),
+                                            {{QStringLiteral("n"), 0},
+                                             {QStringLiteral("falhados"), 2},
+                                             {QStringLiteral("pendentes"), 1}})
                                          + QStringLiteral(" \u2014 \u26A0 ")
                                          + I18n::t(QStringLiteral("gestao.sync_verificacao_numeracao_falhou"))
                                          + QStringLiteral(" \u2014 \u26A0 ") + resumo);
@@ -597,7 +624,11 @@ void TstSyncExecucao::falhasDeUmEnvioNaoPassamAoSeguinte()
     const Execucao primeira = correr(ligado.cliente);
     QVERIFY2(primeira.ok, qPrintable(primeira.erro));
     QCOMPARE(primeira.sinais.size(), 1);
-    QCOMPARE(primeira.sinais.at(0).second, I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), 1}})
+    // A failure is never "synced", even of a row that waits no more.
+    QCOMPARE(primeira.sinais.at(0).second, I18n::t(QStringLiteral("gestao.sync_enviado_incompleto"),
+                                                   {{QStringLiteral("n"), 1},
+                                                    {QStringLiteral("falhados"), 1},
+                                                    {QStringLiteral("pendentes"), 0}})
                                                + QStringLiteral(" \u2014 \u26A0 ") + resumo);
     QCOMPARE(t.db()->syncContarPendentes().total(), 0);
 
@@ -690,10 +721,14 @@ void TstSyncExecucao::linhaFalhadaNaoSeguraAsSeguintes()
     const auto mensagem = [](int n) {
         return I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), n}});
     };
+    const auto comFalha = [](int n) {
+        return I18n::t(QStringLiteral("gestao.sync_enviado_incompleto"),
+                       {{QStringLiteral("n"), n}, {QStringLiteral("falhados"), 1}, {QStringLiteral("pendentes"), 1}});
+    };
 
     const Execucao primeira = correr(ligado.cliente);
     QVERIFY2(primeira.ok, qPrintable(primeira.erro));
-    QVERIFY2(primeira.sinais.at(0).second.startsWith(mensagem(5)), qPrintable(primeira.sinais.at(0).second));
+    QVERIFY2(primeira.sinais.at(0).second.startsWith(comFalha(5)), qPrintable(primeira.sinais.at(0).second));
     QCOMPARE(t.db()->syncContarPendentes().docs, 1);
     QCOMPARE(t.db()->syncHaPendentes(), true);
     QVERIFY(!enviado(3));
@@ -703,7 +738,7 @@ void TstSyncExecucao::linhaFalhadaNaoSeguraAsSeguintes()
     QVERIFY(documentosPorEnviar(t, 7, 7));
     const Execucao segunda = correr(ligado.cliente);
     QVERIFY2(segunda.ok, qPrintable(segunda.erro));
-    QVERIFY2(segunda.sinais.at(0).second.startsWith(mensagem(1)), qPrintable(segunda.sinais.at(0).second));
+    QVERIFY2(segunda.sinais.at(0).second.startsWith(comFalha(1)), qPrintable(segunda.sinais.at(0).second));
     QCOMPARE(uidsEnviados(ligado.servidor).value(1), (QStringList{QStringLiteral("lote-3"), QStringLiteral("lote-7")}));
     QCOMPARE(t.db()->syncContarPendentes().docs, 1);
 
@@ -718,31 +753,155 @@ void TstSyncExecucao::linhaFalhadaNaoSeguraAsSeguintes()
     QCOMPARE(t.db()->configStr(QStringLiteral("sync_repetir_docs")), QString());
 }
 
-// A server that fails everything fills the retry list; beyond it the cursor holds, so no
-// document is ever lost, and all of them go once the server takes them.
-void TstSyncExecucao::listaDeRepeticaoCheiaNadaSePerde()
+// A server that fails more documents than one push carries again: the documents after
+// them all go, the cursor passes every one of them, each run says how many failed and how
+// many still wait (never "synced"), and the failed ones go once the server takes them.
+void TstSyncExecucao::muitasFalhasNaoSeguramAsSeguintes()
 {
-    const int limite = DatabaseManager::LIMITE_REPETICOES;
+    const int falhados = DatabaseManager::LIMITE_REPETICOES + 20;
+    const int novos = 560;
     BdTeste t;
-    QVERIFY(documentosPorEnviar(t, 1, limite + 20));
+    QVERIFY(documentosPorEnviar(t, 1, falhados));
     LigacaoSyncTeste ligado(t.db());
     QVERIFY(ligado.ok());
     bool falhar = true;
     ligado.servidor.tratar(ServidorSyncFalso::PUSH, [&](const PedidoSync &p) {
-        return falharDocumentos(p, [&](const QString &) { return falhar; });
+        return falharDocumentos(p, [&](const QString &uid) { return falhar && uid.mid(5).toInt() <= falhados; });
     });
-    for (int vez = 0; vez < 2; ++vez) {
+    const Execucao primeira = correr(ligado.cliente);
+    QVERIFY2(primeira.ok, qPrintable(primeira.erro));
+    QCOMPARE(t.db()->configStr(QStringLiteral("sync_cursor_docs")), QString::number(falhados));
+
+    QVERIFY(documentosPorEnviar(t, falhados + 1, falhados + novos));
+    for (int vez = 0; vez < 3; ++vez) {
+        const int pushesAntes = ligado.servidor.contar(ServidorSyncFalso::PUSH);
         const Execucao e = correr(ligado.cliente);
         QVERIFY2(e.ok, qPrintable(e.erro));
-        QCOMPARE(t.db()->syncContarPendentes().docs, limite + 20);
-        QCOMPARE(t.db()->configStr(QStringLiteral("sync_cursor_docs")), QString::number(limite));
+        QCOMPARE(t.db()->configStr(QStringLiteral("sync_cursor_docs")), QString::number(falhados + novos));
+        QCOMPARE(t.db()->syncContarPendentes().docs, falhados);
+        // What failed in this run's pushes, as the server said it.
+        int falhadosNaExecucao = 0;
+        const QList<QStringList> envios = uidsEnviados(ligado.servidor);
+        for (int i = pushesAntes; i < envios.size(); ++i) {
+            for (const QString &uid : envios.at(i))
+                falhadosNaExecucao += uid.mid(5).toInt() <= falhados ? 1 : 0;
+        }
+        QVERIFY(falhadosNaExecucao > 0);
+        const QString inicio = I18n::t(QStringLiteral("gestao.sync_enviado_incompleto"),
+                                       {{QStringLiteral("n"), vez == 0 ? novos : 0},
+                                        {QStringLiteral("falhados"), falhadosNaExecucao},
+                                        {QStringLiteral("pendentes"), falhados}});
+        QVERIFY2(e.sinais.at(0).second.startsWith(inicio + QStringLiteral(" \u2014 \u26A0 ")),
+                 qPrintable(e.sinais.at(0).second));
     }
+    // Every new document reached the server, once.
+    QSet<QString> recebidos;
+    int vezes = 0;
+    for (const QStringList &envio : uidsEnviados(ligado.servidor)) {
+        for (const QString &uid : envio) {
+            if (uid.mid(5).toInt() > falhados) {
+                recebidos.insert(uid);
+                ++vezes;
+            }
+        }
+    }
+    QCOMPARE(recebidos.size(), novos);
+    QCOMPARE(vezes, novos);
+
+    // The server takes them at last: one push carries LIMITE_REPETICOES of them again, the
+    // next run the rest, and only then is all said synced.
     falhar = false;
+    const Execucao quase = correr(ligado.cliente);
+    QVERIFY2(quase.ok, qPrintable(quase.erro));
+    QCOMPARE(t.db()->syncContarPendentes().docs, falhados - DatabaseManager::LIMITE_REPETICOES);
+    QVERIFY(quase.sinais.at(0).second.startsWith(
+        I18n::t(QStringLiteral("gestao.sync_enviado_incompleto"),
+                {{QStringLiteral("n"), DatabaseManager::LIMITE_REPETICOES},
+                 {QStringLiteral("falhados"), 0},
+                 {QStringLiteral("pendentes"), falhados - DatabaseManager::LIMITE_REPETICOES}})));
+    const Execucao ultima = correr(ligado.cliente);
+    QVERIFY2(ultima.ok, qPrintable(ultima.erro));
+    QCOMPARE(ultima.sinais.at(0).second,
+             I18n::t(QStringLiteral("gestao.sync_enviado_ok"),
+                     {{QStringLiteral("n"), falhados - DatabaseManager::LIMITE_REPETICOES}}));
+    QCOMPARE(t.db()->syncContarPendentes().docs, 0);
+    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM sync_repeticoes")).toInt(), 0);
+}
+
+// An older build beside keeps its retry list in a configuration key: those documents
+// count as waiting, go with the next push, and the list moves into this build's table.
+void TstSyncExecucao::listaDeRepeticaoAntigaContinua()
+{
+    BdTeste t;
+    QVERIFY(documentosPorEnviar(t, 1, 6));
+    QVERIFY(t.db()->configSet(QStringLiteral("sync_cursor_docs"), QStringLiteral("6")));
+    QVERIFY(t.db()->configSet(QStringLiteral("sync_repetir_docs"), QStringLiteral("2,5")));
+    QCOMPARE(t.db()->syncContarPendentes().docs, 2);
+    QVERIFY(t.db()->syncHaPendentes());
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    ligado.servidor.tratar(ServidorSyncFalso::PUSH, [&](const PedidoSync &p) {
+        return falharDocumentos(p, [](const QString &uid) { return uid == QLatin1String("lote-5"); });
+    });
     const Execucao e = correr(ligado.cliente);
     QVERIFY2(e.ok, qPrintable(e.erro));
-    QCOMPARE(e.sinais.at(0).second,
-             I18n::t(QStringLiteral("gestao.sync_enviado_ok"), {{QStringLiteral("n"), limite + 20}}));
-    QCOMPARE(t.db()->syncContarPendentes().docs, 0);
+    QCOMPARE(uidsEnviados(ligado.servidor).value(0), (QStringList{QStringLiteral("lote-2"), QStringLiteral("lote-5")}));
+    QCOMPARE(t.db()->configStr(QStringLiteral("sync_repetir_docs")), QString());
+    QCOMPARE(t.valor(QStringLiteral("SELECT GROUP_CONCAT(id) FROM sync_repeticoes WHERE chave = 'sync_cursor_docs'"))
+                 .toString(),
+             QStringLiteral("5"));
+    QCOMPARE(t.db()->syncContarPendentes().docs, 1);
+}
+
+// A backup put back lowers no id the till handed out: a printer made after the backup
+// keeps its id to itself, and the next new printer takes one above it. While the sync is
+// blocked after the restore nothing goes to the server nor comes from it (not the run's
+// pull, nor the pull after a zone command), until a super user unblocks it.
+void TstSyncExecucao::reposicaoNaoBaixaIdsNemPuxa()
+{
+    BdTeste t;
+    LigacaoSyncTeste ligado(t.db());
+    QVERIFY(ligado.ok());
+    DatabaseManager *db = t.db();
+    QString caminho;
+    QString erro;
+    QVERIFY2(db->fazerBackupManual(QStringLiteral("antes"), &caminho, &erro), qPrintable(erro));
+    QVERIFY2(db->gestaoSalvarImpressora(0, QStringLiteral("Bar"), QStringLiteral("fisica"), QStringLiteral("10.0.0.9"),
+                                        1, true, false, erro),
+             qPrintable(erro));
+    const int bar = t.valor(QStringLiteral("SELECT id FROM impressoras WHERE nome = 'Bar'")).toInt();
+    QVERIFY(db->gestaoSalvarSeccao(0, QStringLiteral("SecBar"), bar, 1, true, erro));
+    const Execucao antes = correr(ligado.cliente);
+    QVERIFY2(antes.ok, qPrintable(antes.erro));
+
+    QVERIFY2(db->reporBackup(caminho, &erro), qPrintable(erro));
+    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM impressoras WHERE id = %1").arg(bar)).toInt(), 0);
+    QVERIFY(db->gestaoSalvarImpressora(0, QStringLiteral("Recibos"), QStringLiteral("fisica"),
+                                       QStringLiteral("10.0.0.8"), 2, true, false, erro));
+    QVERIFY(t.valor(QStringLiteral("SELECT id FROM impressoras WHERE nome = 'Recibos'")).toInt() > bar);
+
+    // The server still holds the bar's section naming the bar's printer.
+    ligado.servidor.limparPedidos();
+    ligado.servidor.responder(
+        ServidorSyncFalso::PULL,
+        RespostaSync::ok({{"seccoes", QJsonArray{QJsonObject{{"id", 40}, {"uid", "sec-bar"}, {"nome", "SecBar"},
+                                                             {"impressora_id", bar}, {"ordem", 1}, {"ativo", 1}}}}}));
+    const QString bloqueada = I18n::t(QStringLiteral("gestao.sync_bloqueado_erro"));
+    const Execucao bloqueadaRun = correr(ligado.cliente);
+    QVERIFY(!bloqueadaRun.ok);
+    QCOMPARE(bloqueadaRun.erro, bloqueada);
+    QVariantMap zona;
+    QVERIFY(QMetaObject::invokeMethod(&ligado.cliente, "zonaCriarQml", Q_RETURN_ARG(QVariantMap, zona),
+                                      Q_ARG(QString, QStringLiteral("Esplanada")), Q_ARG(int, 3)));
+    QCOMPARE(zona.value(QStringLiteral("erro")).toString(), bloqueada);
+    QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::PULL), 0);
+    QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::PUSH), 0);
+    QCOMPARE(t.valor(QStringLiteral("SELECT COUNT(*) FROM seccoes WHERE nome = 'SecBar'")).toInt(), 0);
+
+    QVERIFY(db->configSet(QStringLiteral("sync_bloqueado"), QStringLiteral("0")));
+    const Execucao depois = correr(ligado.cliente);
+    QVERIFY2(depois.ok, qPrintable(depois.erro));
+    QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::PULL), 1);
 }
 
 // Two copies of the till on one store file. This one switches the store to store 9 (on
@@ -825,6 +984,90 @@ void TstSyncExecucao::ligacaoMudaDuranteUmPedido()
     QCOMPARE(loja9.contar(ServidorSyncFalso::PULL), 1);
     QCOMPARE(t.db()->syncContarPendentes().docs, 0);
     QCOMPARE(ligado.servidor.contar(ServidorSyncFalso::PUSH), 1);
+}
+
+// Two copies of the till on one store file. This one links the store to store 9 keeping
+// the data; the other, started before with store 3's link, then sends a zone command, asks
+// for a new series and asks whether the store is empty: every request goes to store 9 (the
+// zone's pull brings store 9's profile, the series kept is store 9's), none to store 3.
+void TstSyncExecucao::outroProgramaPedeComALigacaoAtual()
+{
+    BdTeste t;
+    ServidorSyncFalso loja3;
+    ServidorSyncFalso loja9;
+    QVERIFY(loja3.iniciar() && loja9.iniciar());
+    loja3.responder(ServidorSyncFalso::PULL, perfilDaLoja(QStringLiteral("Loja Três"), QStringLiteral("503000000")));
+    loja3.responder(ServidorSyncFalso::NOVA_SERIE, RespostaSync::ok({{"serie_revisao", 7}}));
+    loja9.responder(ServidorSyncFalso::PULL, perfilDaLoja(QStringLiteral("Loja Nove"), QStringLiteral("509000000")));
+    loja9.responder(ServidorSyncFalso::NOVA_SERIE, RespostaSync::ok({{"serie_revisao", 2}}));
+    loja9.responder(ServidorSyncFalso::PING, RespostaSync::ok({{"loja", "Loja Nove"}, {"docs_no_servidor", 0}}));
+    QVERIFY(ligarLoja(t, loja3.url(), QStringLiteral("chave-3"), 3));
+
+    SegundoPrograma outro(QStringLiteral("posto"), t.caminho(),
+                          {{QStringLiteral("POS_SEGUNDO_SEGREDO"), t.pastaSegredo()}});
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+    const QString ficheiro = t.pasta() + QStringLiteral("/loja9.json");
+    QVERIFY(escreverFicheiro(ficheiro, QStringLiteral(R"({"sync_servidor_url": "%1", "sync_api_key": "chave-9", )"
+                                                      R"("sync_loja_id": 9})")
+                                           .arg(loja9.url())
+                                           .toUtf8()));
+    const QVariantMap r = t.db()->importarConfigJsonQml(ficheiro, true, true);
+    QVERIFY2(r.value(QStringLiteral("ok")).toBool(), qPrintable(r.value(QStringLiteral("erro")).toString()));
+
+    QVERIFY(outro.pedir("zona Esplanada").startsWith(QLatin1String("ok")));
+    QCOMPARE(outro.pedir("serie"), QStringLiteral("ok 2"));
+    QCOMPARE(outro.pedir("vazia"), QStringLiteral("ok Loja Nove"));
+    QVERIFY2(outro.terminar(), qPrintable(outro.erros()));
+    QCOMPARE(loja3.pedidos().size(), 0);
+    QCOMPARE(caminhos(loja9), (QStringList{ServidorSyncFalso::ZONAS_MESAS, ServidorSyncFalso::PULL,
+                                           ServidorSyncFalso::NOVA_SERIE, ServidorSyncFalso::PING}));
+    for (const PedidoSync &p : loja9.pedidos())
+        QCOMPARE(p.cabecalho("Authorization"), QByteArray("Bearer chave-9"));
+    QCOMPARE(t.db()->configStr(QStringLiteral("loja_nif")), QStringLiteral("509000000"));
+    QCOMPARE(t.db()->configStr(QStringLiteral("serie_revisao")), QStringLiteral("2"));
+}
+
+// The other program's request waits for store 3 while this one links the store file to
+// store 9: what store 3 answers is refused with a message and changes nothing (no zone of
+// its pull, no series of its), and the same request asked again goes to store 9.
+void TstSyncExecucao::respostaDeOutraLojaRecusada_data()
+{
+    QTest::addColumn<QByteArray>("linha");
+    QTest::addColumn<QString>("caminho"); // the request during which the link changes
+    QTest::newRow("comando de zona") << QByteArray("zona Esplanada") << ServidorSyncFalso::ZONAS_MESAS;
+    QTest::newRow("receção após a zona") << QByteArray("zona Esplanada") << ServidorSyncFalso::PULL;
+    QTest::newRow("nova série") << QByteArray("serie") << ServidorSyncFalso::NOVA_SERIE;
+    QTest::newRow("loja vazia") << QByteArray("vazia") << ServidorSyncFalso::PING;
+}
+
+void TstSyncExecucao::respostaDeOutraLojaRecusada()
+{
+    QFETCH(QByteArray, linha);
+    QFETCH(QString, caminho);
+    BdTeste t;
+    ServidorSyncFalso loja3;
+    ServidorSyncFalso loja9;
+    QVERIFY(loja3.iniciar() && loja9.iniciar());
+    loja3.responder(ServidorSyncFalso::PULL, puxarComZona());
+    loja3.responder(ServidorSyncFalso::NOVA_SERIE, RespostaSync::ok({{"serie_revisao", 7}}));
+    loja9.responder(ServidorSyncFalso::NOVA_SERIE, RespostaSync::ok({{"serie_revisao", 2}}));
+    QVERIFY(ligarLoja(t, loja3.url(), QStringLiteral("chave-3"), 3));
+    loja3.aoReceber(caminho, [&](const PedidoSync &) { QVERIFY(ligarLoja(t, loja9.url(), QStringLiteral("chave-9"), 9)); });
+
+    SegundoPrograma outro(QStringLiteral("posto"), t.caminho(),
+                          {{QStringLiteral("POS_SEGUNDO_SEGREDO"), t.pastaSegredo()}});
+    QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
+    QCOMPARE(outro.pedir(linha), QStringLiteral("falhou ") + I18n::t(QStringLiteral("sync.erro_ligacao_mudou")));
+    QVERIFY(!temZonaPuxada(t));
+    QCOMPARE(t.db()->configStr(QStringLiteral("serie_revisao"), QStringLiteral("0")), QStringLiteral("0"));
+
+    const int pedidosLoja3 = loja3.pedidos().size();
+    QVERIFY(outro.pedir(linha).startsWith(QLatin1String("ok")));
+    QVERIFY2(outro.terminar(), qPrintable(outro.erros()));
+    QCOMPARE(loja3.pedidos().size(), pedidosLoja3);
+    QVERIFY(loja9.pedidos().size() > 0);
+    if (linha == "serie")
+        QCOMPARE(t.db()->configStr(QStringLiteral("serie_revisao")), QStringLiteral("2"));
 }
 
 int main(int argc, char **argv)

@@ -152,8 +152,8 @@ void TstSyncImagens::invocavelDepoisDosDaConfiguracao()
 }
 
 // The picture's file name travels as the one quoted parameter of its part's header,
-// whatever it holds: a double quote, a backslash or a control character (a line break
-// would start a header line of its own) is sent as "%" and its two hex digits.
+// whatever it holds: a double quote, a backslash, a control character (a line break
+// would start a header line of its own) or "%" is sent as "%" and its two hex digits.
 void TstSyncImagens::parteDoEnvio_data()
 {
     QTest::addColumn<QString>("nomeDado");
@@ -170,6 +170,9 @@ void TstSyncImagens::parteDoEnvio_data()
                                       << "a%0D%0AX-Injetado: sim";
     QTest::newRow("barra invertida no fim") << "a\\" << ".png" << PNG << QByteArray("image/png") << "a%5C";
     QTest::newRow("tabulação e acentos") << "café\tà" << ".png" << PNG << QByteArray("image/png") << "café%09à";
+    // "%" itself is escaped, or this name and the one with a double quote would read alike.
+    QTest::newRow("percentagem") << "a%22b" << ".png" << PNG << QByteArray("image/png") << "a%2522b";
+    QTest::newRow("percentagem e aspas") << "a\"b" << ".png" << PNG << QByteArray("image/png") << "a%22b";
 }
 
 void TstSyncImagens::parteDoEnvio()

@@ -461,52 +461,88 @@ void TstSyncPuxar::falhaDesfazTudo()
     QVERIFY(t.db()->baseDados().rollback());
 }
 
-// A pulled series revision below the till's own would reopen a series the till has left
-// (D/3 after E/1): the reply is refused whole, with its reason, and the revision stays.
-// The same revision, or a higher one, is taken with the rest.
+// A pulled series revision the till cannot use is refused whole, with its reason naming
+// what the server sent, and the revision stays: one below the till's own would reopen a
+// series the till has left (D/3 after E/1); one past the last letters, or a jump no server
+// makes, would leave no series to start after it; a value that is no whole number in a
+// text is no revision. A later valid reply is taken. The same revision, or a higher one
+// within reach, is taken with the rest.
 void TstSyncPuxar::revisaoDaSerieNuncaRecua_data()
 {
     QTest::addColumn<QString>("atual");
-    QTest::addColumn<QStringList>("puxadas"); // the reply's pairs of the key, in order
-    QTest::addColumn<QString>("depois");      // empty: the pull is refused
-    QTest::newRow("E, depois D") << "4" << QStringList{"3"} << QString();
-    QTest::newRow("B, depois A") << "1" << QStringList{"0"} << QString();
-    QTest::newRow("a última vale") << "2" << QStringList{"5", "1"} << QString();
-    QTest::newRow("texto que não é número") << "2" << QStringList{"abc"} << QString();
-    QTest::newRow("a mesma") << "2" << QStringList{"2"} << "2";
-    QTest::newRow("acima") << "2" << QStringList{"3"} << "3";
-    QTest::newRow("de A para A") << "0" << QStringList{"0"} << "0";
+    QTest::addColumn<QJsonArray>("puxadas"); // the reply's values of the key, in order
+    QTest::addColumn<QString>("depois");     // empty: the pull is refused
+    QTest::addColumn<QString>("erro");       // the refusal
+    const auto naoAcima = [](const QString &recebida, int atual) {
+        return I18n::t(QStringLiteral("sync.erro_serie_revisao_nao_acima"),
+                       {{QStringLiteral("recebida"), recebida}, {QStringLiteral("atual"), atual}});
+    };
+    const auto ilegivel = [](const QString &recebida) {
+        return I18n::t(QStringLiteral("sync.erro_serie_revisao_ilegivel"), {{QStringLiteral("recebida"), recebida}});
+    };
+    const QString maxima = QString::number(DatabaseManager::REVISAO_MAXIMA);
+    QTest::newRow("E, depois D") << "4" << QJsonArray{"3"} << QString() << naoAcima("3", 4);
+    QTest::newRow("B, depois A") << "1" << QJsonArray{"0"} << QString() << naoAcima("0", 1);
+    QTest::newRow("a última vale") << "2" << QJsonArray{"5", "1"} << QString() << naoAcima("1", 2);
+    QTest::newRow("texto que não é número") << "2" << QJsonArray{"abc"} << QString() << ilegivel("\"abc\"");
+    QTest::newRow("número JSON") << "2" << QJsonArray{3} << QString() << ilegivel("3");
+    QTest::newRow("negativo") << "0" << QJsonArray{"-1"} << QString() << ilegivel("\"-1\"");
+    QTest::newRow("o maior inteiro") << "2" << QJsonArray{"2147483647"} << QString()
+                                     << I18n::t(QStringLiteral("sync.erro_serie_revisao_acima_maxima"),
+                                                {{QStringLiteral("recebida"), "2147483647"},
+                                                 {QStringLiteral("maxima"), maxima},
+                                                 {QStringLiteral("letras"), QStringLiteral("ZZZ")}});
+    QTest::newRow("salto") << "2" << QJsonArray{QString::number(3 + DatabaseManager::SALTO_MAXIMO_REVISAO)}
+                           << QString()
+                           << I18n::t(QStringLiteral("sync.erro_serie_revisao_salto"),
+                                      {{QStringLiteral("recebida"), 3 + DatabaseManager::SALTO_MAXIMO_REVISAO},
+                                       {QStringLiteral("atual"), 2},
+                                       {QStringLiteral("salto"), DatabaseManager::SALTO_MAXIMO_REVISAO}});
+    QTest::newRow("a mesma") << "2" << QJsonArray{"2"} << "2" << QString();
+    QTest::newRow("acima") << "2" << QJsonArray{"3"} << "3" << QString();
+    QTest::newRow("o maior salto") << "2" << QJsonArray{QString::number(2 + DatabaseManager::SALTO_MAXIMO_REVISAO)}
+                                   << QString::number(2 + DatabaseManager::SALTO_MAXIMO_REVISAO) << QString();
+    QTest::newRow("de A para A") << "0" << QJsonArray{"0"} << "0" << QString();
 }
 
 void TstSyncPuxar::revisaoDaSerieNuncaRecua()
 {
     QFETCH(QString, atual);
-    QFETCH(QStringList, puxadas);
+    QFETCH(QJsonArray, puxadas);
     QFETCH(QString, depois);
+    QFETCH(QString, erro);
     BdTeste t;
     QVERIFY(t.db()->configSet(QStringLiteral("serie_revisao"), atual));
     const QString letraAntes = t.db()->serieLetraAtual();
     LigacaoSyncTeste ligado(t.db());
-    QJsonArray config;
-    for (const QString &v : puxadas)
-        config.append(QJsonObject{{"chave", "serie_revisao"}, {"valor", v}});
-    const QJsonObject resposta{{"zonas", QJsonArray{objeto(R"({"id":77,"nome":"Terraço","ordem":9,"ativo":1})")}},
-                               {"config", config}};
-    QString erro;
-    const bool ok = puxar(ligado, QJsonDocument(resposta).toJson(QJsonDocument::Compact), &erro);
-    const bool zona = t.valor(QStringLiteral("SELECT COUNT(*) FROM zonas WHERE id = 77")).toInt() == 1;
+    const auto resposta = [](const QJsonArray &valores) {
+        QJsonArray config;
+        for (const QJsonValue &v : valores)
+            config.append(QJsonObject{{"chave", "serie_revisao"}, {"valor", v}});
+        return QJsonDocument(
+                   QJsonObject{{"zonas", QJsonArray{objeto(R"({"id":77,"nome":"Terraço","ordem":9,"ativo":1})")}},
+                               {"config", config}})
+            .toJson(QJsonDocument::Compact);
+    };
+    QString recusa;
+    const bool ok = puxar(ligado, resposta(puxadas), &recusa);
+    const auto zona = [&] { return t.valor(QStringLiteral("SELECT COUNT(*) FROM zonas WHERE id = 77")).toInt() == 1; };
     if (depois.isEmpty()) {
         QVERIFY(!ok);
-        QCOMPARE(erro, DatabaseManager::textoRevisaoNaoAcima(DatabaseManager::revisaoDeTexto(puxadas.last()),
-                                                             atual.toInt()));
+        QCOMPARE(recusa, erro);
         QCOMPARE(t.db()->configStr(QStringLiteral("serie_revisao")), atual);
         QCOMPARE(t.db()->serieLetraAtual(), letraAntes);
-        QVERIFY(!zona);
+        QVERIFY(!zona());
+        // The next reply that carries a revision the till can use is taken.
+        const QString seguinte = QString::number(atual.toInt() + 1);
+        QVERIFY2(puxar(ligado, resposta(QJsonArray{seguinte}), &recusa), qPrintable(recusa));
+        QCOMPARE(t.db()->configStr(QStringLiteral("serie_revisao")), seguinte);
+        QVERIFY(zona());
         return;
     }
-    QVERIFY2(ok, qPrintable(erro));
+    QVERIFY2(ok, qPrintable(recusa));
     QCOMPARE(t.db()->configStr(QStringLiteral("serie_revisao")), depois);
-    QVERIFY(zona);
+    QVERIFY(zona());
 }
 
 // Every key the server sends is written (credentials protected at rest), except the
@@ -518,7 +554,8 @@ void TstSyncPuxar::configuracaoGuardaOQueOServidorEnvia()
         {QStringLiteral("sync_cursor_docs"), QStringLiteral("10")},
         {QStringLiteral("sync_cursor_anulacoes"), QStringLiteral("4")},
         {QStringLiteral("sync_bloqueado"), QStringLiteral("1")},
-        {QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("backup")},
+        // Blocked by the numbering: a store blocked after a backup restore pulls nothing.
+        {QStringLiteral("sync_bloqueado_motivo"), QStringLiteral("numeracao")},
         {QStringLiteral("sync_historico_verificado"), QStringLiteral("1")},
         {QStringLiteral("setup_concluido"), QStringLiteral("1")},
         {QStringLiteral("sync_servidor_url"), QStringLiteral("http://loja.local")},

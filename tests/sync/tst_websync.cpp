@@ -679,7 +679,7 @@ void TstWebSync::pushAplicadosEFalhas_data()
         << R"(artigos "A2")" << 0;
     QTest::newRow("falha de artigo também aplicado")
         << QByteArray(R"({"aplicados":{"artigos":[{"uid":"u1"},{"uid":"u2"}]},"falhas":{"artigos":[{"uid":"u1"}]}})")
-        << QStringList{"A1", "A3"} << nenhum << "3" << R"(artigos "#0")" << 0;
+        << QStringList{"A1", "A3"} << nenhum << "3" << R"(artigos "u1")" << 0;
     QTest::newRow("falha de comentário")
         << QByteArray(R"({"falhas":{"comentarios":[{"id":21}]}})") << nenhum << QStringList{"Sem gelo"} << "3"
         << R"(comentarios "#21")" << 0;
@@ -689,8 +689,9 @@ void TstWebSync::pushAplicadosEFalhas_data()
     // A failed document waits on the retry list; the cursor moves past it.
     QTest::newRow("falha de documento fica para repetir")
         << QByteArray(R"({"falhas":{"docs":[{"id":2}]}})") << nenhum << nenhum << "3" << R"(docs "#2")" << 1;
+    // Named only by its uid, a failure is named by it.
     QTest::newRow("falha do primeiro documento")
-        << QByteArray(R"({"falhas":{"docs":[{"uid":"doc-1"}]}})") << nenhum << nenhum << "3" << R"(docs "#0")" << 1;
+        << QByteArray(R"({"falhas":{"docs":[{"uid":"doc-1"}]}})") << nenhum << nenhum << "3" << R"(docs "doc-1")" << 1;
     QTest::newRow("falhas por ordem de tabela")
         << QByteArray(R"({"falhas":{"docs":[{"id":3}],"artigos":[{"codigo":"A1","id":11},{"nome":"X","id":99}]}})")
         << QStringList{"A1"} << nenhum << "3" << R"(artigos "A1", artigos "X", docs "#3")" << 1;

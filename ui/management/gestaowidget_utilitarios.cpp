@@ -238,9 +238,10 @@ void GestaoWidget::onNovaSerie()
     QString erro;
     int revisao = 0;
     bool iniciada = false;
+    WebSyncClient::Ligacao ligacao;
     {
         EsperaServidor espera(this);
-        iniciada = webSync->iniciarNovaSerie(&erro, &revisao);
+        iniciada = webSync->iniciarNovaSerie(&erro, &revisao, &ligacao);
     }
     novaSerieEmCurso = false;
 
@@ -249,13 +250,14 @@ void GestaoWidget::onNovaSerie()
         definirOperador(operadorId);
         return;
     }
-    // A revision not above the till's own would reopen a series the till has left: a
-    // failure of the reply, and nothing changes. The server has otherwise moved on to the
-    // new series: a revision this till failed to keep must be said as such, never as a
-    // success nor as a refusal.
-    bool naoAcima = false;
-    if (!db->gravarSerieRevisao(revisao, &erro, &naoAcima)) {
-        if (naoAcima)
+    // A revision the till cannot use (not above its own, past the last letters), or one
+    // from a store the till is no longer linked to (another program switched it while the
+    // request waited): a failure of the reply, and nothing changes. The server has
+    // otherwise moved on to the new series: a revision this till failed to keep must be
+    // said as such, never as a success nor as a refusal.
+    bool recusada = false;
+    if (!db->gravarSerieRevisao(revisao, &erro, &recusada, webSync->mesmaLigacao(ligacao))) {
+        if (recusada)
             mostrarMensagem(this, QMessageBox::Warning, titulo, erro, "erroNovaSerie");
         else
             mostrarMensagem(this, QMessageBox::Warning, titulo,
