@@ -2,7 +2,8 @@
 // second, and the payload of one push (built and written as compact JSON). Prints medians
 // in milliseconds.
 //
-// Store: 100,000 signed documents with 5 lines each, 20,000 consultations with 3 lines,
+// Store (the number of documents may be given as the first argument; 100,000 when not):
+// 100,000 signed documents with 5 lines each, one consultation per 5 documents with 3 lines,
 // 500,000 stock movements, 100,000 cash movements, 1,000 cash sessions (the last open),
 // 2,000 order cancellations, 400 articles, 20 families, 40 comments, 10 users. Also the
 // store switch that keeps the data (its one transaction over that store).
@@ -23,9 +24,9 @@ using namespace medicao;
 
 namespace {
 
-constexpr int DOCUMENTOS = 100000;
+int DOCUMENTOS = 100000;
 constexpr int LINHAS_POR_DOC = 5;
-constexpr int CONSULTAS = 20000;
+int CONSULTAS = 20000;
 constexpr int MOVIMENTOS_STOCK = 500000;
 constexpr int MOVIMENTOS_CAIXA = 100000;
 constexpr int SESSOES = 1000;
@@ -160,6 +161,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
+    if (argc > 1) {
+        DOCUMENTOS = QString::fromLocal8Bit(argv[1]).toInt();
+        CONSULTAS = DOCUMENTOS / 5;
+    }
     QTemporaryDir pasta;
     DatabaseManager db;
     if (!ligarLoja(db, pasta))
@@ -184,6 +189,34 @@ int main(int argc, char **argv)
     cursores(db, 0.0);
     const double contagemTudo = mediana(contar, REPETICOES);
     const int pendentesTudo = total;
+
+    // What the header asks every second, with everything sent.
+    cursores(db, 1.0);
+    bool ha = true;
+    const double haPendentes = mediana([&] { ha = db.syncHaPendentes(); }, REPETICOES);
+
+    // A push of 500 documents that the server failed, recorded (the retry list grows by
+    // 500), then the counts with those 500 waiting again.
+    std::vector<double> temposFalhas;
+    for (int i = 0; i < 11; ++i) {
+        cursores(db, 1.0);
+        QSqlQuery limpar(db.baseDados());
+        limpar.exec(QStringLiteral("DELETE FROM config WHERE chave LIKE 'sync_repetir_%'"));
+        limpar.exec(QStringLiteral("DELETE FROM sync_repeticoes"));
+        QSqlQuery q(db.baseDados());
+        q.exec(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM docs"));
+        q.next();
+        db.configSet(QStringLiteral("sync_cursor_docs"), QString::number(q.value(0).toLongLong() - 500));
+        const QJsonObject enviados = db.syncRecolherPendentes(500);
+        const QJsonObject falhados{{QStringLiteral("docs"), enviados.value(QStringLiteral("docs"))}};
+        QElapsedTimer t;
+        t.start();
+        db.syncConfirmarEnviados(QJsonObject(), falhados);
+        temposFalhas.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const double confirmarFalhas = percentil(temposFalhas, 0.5);
+    const double contagemRepetir = mediana(contar, REPETICOES);
+    const int pendentesRepetir = total;
 
     // The push of 500 documents: the other movement tables already sent.
     cursores(db, 1.0);
@@ -237,6 +270,9 @@ int main(int argc, char **argv)
         << " ms (objetivo < 5 ms)\n";
     out << "12 contagens, nada enviado (" << pendentesTudo << " pendentes): " << contagemTudo
         << " ms (objetivo < 5 ms)\n";
+    out << "ha pendentes, tudo enviado (" << ha << "): " << haPendentes << " ms\n";
+    out << "registo de 500 documentos falhados: " << confirmarFalhas << " ms\n";
+    out << "12 contagens, 500 por repetir (" << pendentesRepetir << " pendentes): " << contagemRepetir << " ms\n";
     out << "payload de 500 documentos (" << bytesDocs / 1024 << " KiB): " << payloadDocs
         << " ms (objetivo < 100 ms)\n";
     out << "payload com as 6 tabelas de movimento a 500 (" << bytesCheio / 1024 << " KiB): " << payloadCheio

@@ -125,6 +125,22 @@ RespostaSync perfilDaLoja(const QString &nome, const QString &nif)
                                                    QJsonObject{{"chave", "loja_nif"}, {"valor", nif}}}}});
 }
 
+// This program links the store to store 9 at `url` (key "chave-9") keeping the local data,
+// as the store-configuration import does.
+bool mudarParaLoja9(BdTeste &t, const QString &url)
+{
+    const QString ficheiro = t.pasta() + QStringLiteral("/loja9.json");
+    if (!escreverFicheiro(ficheiro, QStringLiteral(R"({"sync_servidor_url": "%1", "sync_api_key": "chave-9", )"
+                                                   R"("sync_loja_id": 9})")
+                                        .arg(url)
+                                        .toUtf8()))
+        return false;
+    const QVariantMap r = t.db()->importarConfigJsonQml(ficheiro, true, true);
+    if (!r.value(QStringLiteral("ok")).toBool())
+        qWarning("%s", qPrintable(r.value(QStringLiteral("erro")).toString()));
+    return r.value(QStringLiteral("ok")).toBool();
+}
+
 Execucao correr(WebSyncClient &cliente)
 {
     Execucao e;
@@ -922,13 +938,7 @@ void TstSyncExecucao::outroProgramaMudouALigacao()
     SegundoPrograma outro(QStringLiteral("posto"), t.caminho(),
                           {{QStringLiteral("POS_SEGUNDO_SEGREDO"), t.pastaSegredo()}});
     QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
-    const QString ficheiro = t.pasta() + QStringLiteral("/loja9.json");
-    QVERIFY(escreverFicheiro(ficheiro, QStringLiteral(R"({"sync_servidor_url": "%1", "sync_api_key": "chave-9", )"
-                                                      R"("sync_loja_id": 9})")
-                                           .arg(loja9.url())
-                                           .toUtf8()));
-    const QVariantMap r = t.db()->importarConfigJsonQml(ficheiro, true, true);
-    QVERIFY2(r.value(QStringLiteral("ok")).toBool(), qPrintable(r.value(QStringLiteral("erro")).toString()));
+    QVERIFY(mudarParaLoja9(t, loja9.url()));
 
     QCOMPARE(outro.pedir("sincronizar"), QStringLiteral("ok"));
     QVERIFY2(outro.terminar(), qPrintable(outro.erros()));
@@ -1006,13 +1016,7 @@ void TstSyncExecucao::outroProgramaPedeComALigacaoAtual()
     SegundoPrograma outro(QStringLiteral("posto"), t.caminho(),
                           {{QStringLiteral("POS_SEGUNDO_SEGREDO"), t.pastaSegredo()}});
     QVERIFY2(outro.iniciar(), qPrintable(outro.erros()));
-    const QString ficheiro = t.pasta() + QStringLiteral("/loja9.json");
-    QVERIFY(escreverFicheiro(ficheiro, QStringLiteral(R"({"sync_servidor_url": "%1", "sync_api_key": "chave-9", )"
-                                                      R"("sync_loja_id": 9})")
-                                           .arg(loja9.url())
-                                           .toUtf8()));
-    const QVariantMap r = t.db()->importarConfigJsonQml(ficheiro, true, true);
-    QVERIFY2(r.value(QStringLiteral("ok")).toBool(), qPrintable(r.value(QStringLiteral("erro")).toString()));
+    QVERIFY(mudarParaLoja9(t, loja9.url()));
 
     QVERIFY(outro.pedir("zona Esplanada").startsWith(QLatin1String("ok")));
     QCOMPARE(outro.pedir("serie"), QStringLiteral("ok 2"));
