@@ -164,15 +164,21 @@ QString textoVisivel(const QString &texto)
     return visivel;
 }
 
+QString textoVisivel(const QString &texto, int limite)
+{
+    QString visivel = textoVisivel(texto);
+    if (visivel.size() <= limite)
+        return visivel;
+    visivel.truncate(qMax(0, limite - 1));
+    // Never half of a surrogate pair.
+    if (!visivel.isEmpty() && visivel.back().isHighSurrogate())
+        visivel.chop(1);
+    return visivel + QChar(0x2026);
+}
+
 QString jsonVisivel(const QJsonValue &valor, int limite)
 {
     // An array of one element is the one way QJsonDocument writes a lone value.
-    QString texto = QString::fromUtf8(QJsonDocument(QJsonArray{valor}).toJson(QJsonDocument::Compact));
-    texto = textoVisivel(texto.mid(1, texto.size() - 2));
-    if (texto.size() <= limite)
-        return texto;
-    texto.truncate(qMax(0, limite - 1));
-    if (!texto.isEmpty() && texto.back().isHighSurrogate())
-        texto.chop(1);
-    return texto + QChar(0x2026);
+    const QString texto = QString::fromUtf8(QJsonDocument(QJsonArray{valor}).toJson(QJsonDocument::Compact));
+    return textoVisivel(texto.mid(1, texto.size() - 2), limite);
 }

@@ -44,6 +44,8 @@ QJsonDocument lerJsonValido(const QByteArray &json, QJsonParseError *erro = null
 // so that none can reorder, hide or split what the box says. The same text (no copy)
 // when it holds none.
 QString textoVisivel(const QString &texto);
+// The same, cut to `limite` characters with "…" (never half of a surrogate pair).
+QString textoVisivel(const QString &texto, int limite);
 
 // A JSON value as it was sent (a text between double quotes, a number as a number), made
 // visible as textoVisivel does and cut to `limite` characters with "…".

@@ -553,14 +553,7 @@ QString WebSyncClient::textoDoServidor(const QString &textoRecebido)
 {
     // Shown in plain-text boxes: a right-to-left override or a line break of the server's
     // would reorder or split what the box says.
-    const QString texto = textoVisivel(textoRecebido);
-    if (texto.size() <= LIMITE_TEXTO_SERVIDOR)
-        return texto;
-    QString cortado = texto.left(LIMITE_TEXTO_SERVIDOR - 1);
-    // Never half of a surrogate pair.
-    if (cortado.back().isHighSurrogate())
-        cortado.chop(1);
-    return cortado + QChar(0x2026);
+    return textoVisivel(textoRecebido, LIMITE_TEXTO_SERVIDOR);
 }
 
 QString WebSyncClient::urlParaMostrar(const QString &url)
