@@ -896,6 +896,10 @@ public:
     bool resumosPorSomar() const;
     // The later summing of this connection, made when first asked for.
     ResumosEmDia *resumosEmDia();
+    // Waits for the summing's copy of the store's log into the store, which runs on a
+    // thread of its own with a connection of its own: before the store is closed or handed
+    // to a job that needs it alone.
+    void esperarRegistoDosResumos();
     // MANUTENCAO-FIM
 
     // ---- Statements prepared once per connection ------------------------------------

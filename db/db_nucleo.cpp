@@ -154,6 +154,7 @@ DatabaseManager::~DatabaseManager()
 
 void DatabaseManager::fechar()
 {
+    esperarRegistoDosResumos();
     largarInstrucoesPreparadas();
     if (bd.isOpen())
         bd.close();
@@ -161,6 +162,7 @@ void DatabaseManager::fechar()
 
 void DatabaseManager::removerLigacao()
 {
+    esperarRegistoDosResumos();
     largarInstrucoesPreparadas();
     if (!bd.isValid())
         return;

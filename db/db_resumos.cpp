@@ -18,10 +18,14 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimer>
+#include <QUrl>
+#include <QUuid>
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 const char *const COLUNAS_SOMADAS[11] = { "tot_liquido", "tot_iva", "tot_valor", "suj_valor1", "suj_iva1", "suj_valor2",
     "suj_iva2", "suj_valor3", "suj_iva3", "suj_valor4", "suj_iva4" };
@@ -284,7 +288,7 @@ QStringList instrucoesDeSomarDia()
 // How many days one step of a month's summing adds to it: each step reads the month's
 // rows as they stand and those of these days, and writes the month's rows again, so that
 // a month of a large store never holds the write lock for long.
-constexpr int DIAS_POR_PASSO = 4;
+constexpr int DIAS_POR_PASSO = 2;
 
 // The parts of a month's summary: its table's last word, its columns after the till and
 // the month, the same from a day's documents `d` with `juncao` joined to them, and how
@@ -635,17 +639,34 @@ constexpr int REVER_MS = 60 * 1000;
 // The first day that the keeping of a till's history looks at.
 const QDate PRIMEIRO_DIA(1900, 1, 1);
 
+// What the commit of a summing transaction leaves in the store's log.
+enum class Registo {
+    // Copied into the store by the commit when the log has grown past SQLite's limit, as
+    // every commit does.
+    AssentarNoCommit,
+    // Left in the log: the caller has it copied on a thread of its own (AssentamentoAParte).
+    AssentarDepois,
+};
+
 // Runs `passos` in a write transaction that does not wait for another program's lock
 // (*iniciada false then). Sums need not reach the disk at their commit: lost in a power
 // cut, they are taken again from the documents, and the next sale's commit brings them to
 // the disk with its own (the store's log is written in order).
-bool transacaoDeSoma(DatabaseManager *db, const std::function<bool(QString *)> &passos, bool *iniciada, QString *erro)
+bool transacaoDeSoma(DatabaseManager *db, const std::function<bool(QString *)> &passos, Registo registo,
+    bool *iniciada, QString *erro)
 {
     *iniciada = false;
     QSqlQuery pragma(db->baseDados());
-    const QString sincronia
-        = pragma.exec(QStringLiteral("PRAGMA synchronous")) && pragma.next() ? pragma.value(0).toString() : QString();
+    const auto ler = [&](const char *nome) {
+        return pragma.exec(QStringLiteral("PRAGMA %1").arg(QLatin1String(nome))) && pragma.next()
+            ? pragma.value(0).toString()
+            : QString();
+    };
+    const QString sincronia = ler("synchronous");
+    const QString limiteDoRegisto = registo == Registo::AssentarDepois ? ler("wal_autocheckpoint") : QString();
     pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    if (!limiteDoRegisto.isEmpty())
+        pragma.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
     const bool ok = db->emTransacaoSemEsperar(
         [&](QString *e) {
             *iniciada = true;
@@ -654,8 +675,66 @@ bool transacaoDeSoma(DatabaseManager *db, const std::function<bool(QString *)> &
         erro);
     if (!sincronia.isEmpty())
         pragma.exec(QStringLiteral("PRAGMA synchronous = %1").arg(sincronia.toInt()));
+    if (!limiteDoRegisto.isEmpty())
+        pragma.exec(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(limiteDoRegisto.toInt()));
     return ok;
 }
+
+// Copies into the store at `caminho` what its log holds and no reader still needs, without
+// waiting for anyone (a passive checkpoint), through a connection of its own made, used and
+// closed in the calling thread. It opens the file only if it exists, read and write.
+void assentarRegisto(const QString &caminho)
+{
+    const QString nome = QStringLiteral("pos_registo_") + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        c.setDatabaseName(QUrl::fromLocalFile(caminho).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
+        c.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=0"));
+        if (c.open()) {
+            QSqlQuery q(c);
+            // The first read opens the store's log, which the checkpoint then copies.
+            if (q.exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"))) {
+                q.finish();
+                q.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+            }
+        }
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
+// The store's log copied into the store on a thread of its own after each slice of the
+// summing. A commit that finds the log past SQLite's limit copies it all at once, and the
+// copying and its syncs take a few hundred ms at a million documents, more on a busy disk:
+// on the console's thread that would hold the screen. Copied after each slice, the log holds
+// only that slice's pages and what the other tills wrote since, so their own commits find
+// little left to copy; a copy never holds the store's write lock, so sales go on beside it.
+// The store is never closed, replaced or handed to a job while a copy runs (esperar).
+class AssentamentoAParte
+{
+public:
+    ~AssentamentoAParte() { esperar(); }
+
+    bool livre() const { return !fio || fio->isFinished(); }
+
+    void pedir(const QString &caminho)
+    {
+        esperar();
+        fio.reset(QThread::create([caminho] { assentarRegisto(caminho); }));
+        fio->start();
+    }
+
+    void esperar()
+    {
+        if (!fio)
+            return;
+        fio->wait();
+        fio.reset();
+    }
+
+private:
+    std::unique_ptr<QThread> fio;
+};
 
 // What the later summing sums for: the days of a report (as it planned them), or a
 // till's whole history up to yesterday (`historia`): every day from its first document on,
@@ -775,7 +854,7 @@ Resultado fatia(DatabaseManager *db, const Alvo &a, const QDate &hoje, bool prim
             }
             return true;
         },
-        &iniciada, erro);
+        Registo::AssentarDepois, &iniciada, erro);
     if (!iniciada)
         return Resultado::Ocupada;
     return ok ? r : Resultado::Falhou;
@@ -826,6 +905,9 @@ public:
 
     bool porSomar() const { return !pedidos.isEmpty() || (emDia && historiaFeita.size() < postos.size()); }
 
+    // Waits for the copy of the store's log that runs on a thread of its own, if one does.
+    void esperarRegisto() { registo.esperar(); }
+
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
@@ -860,9 +942,27 @@ private:
             relogio.start(ms);
     }
 
+    // Starts copying the last slice's pages into the store when none is being copied, the
+    // store is open and no job has it; true while they are still to be copied.
+    bool assentarPorFazer()
+    {
+        if (!porAssentar)
+            return false;
+        if (!db->baseDados().isOpen() || db->trabalhoExclusivoEmCurso() || !registo.livre())
+            return true;
+        porAssentar = false;
+        registo.pedir(db->caminhoBaseDados());
+        return false;
+    }
+
     void correr()
     {
+        const bool assentar = assentarPorFazer();
         if (!porSomar()) {
+            if (assentar) {
+                agendar(INTERVALO_MS);
+                return;
+            }
             // All summed: a look again now and then for what the triggers dropped since.
             if (!emDia)
                 return;
@@ -912,6 +1012,7 @@ private:
         switch (r) {
         case Resultado::Somado:
             avisado = false;
+            porAssentar = true;
             agendar(std::min(INTERVALO_MS, db->esperaDosResumos()));
             return;
         case Resultado::Ocupada:
@@ -947,6 +1048,8 @@ private:
     QSet<int> historiaFeita; // the tills whose history was found all summed
     bool emDia = false;
     bool trabalhando = false; // the last slice summed something
+    bool porAssentar = false; // its pages are still only in the store's log
+    AssentamentoAParte registo;
     bool avisado = false;
     bool contaVoltas = false;
     quint64 voltas = 0;
@@ -1001,7 +1104,7 @@ bool db_somarAntesDaLeitura(
             }
             return true;
         },
-        &iniciada, &erro);
+        Registo::AssentarNoCommit, &iniciada, &erro);
     if (!ok && iniciada)
         avisar(QStringLiteral("resumos dos dias"), erro);
     return ok;
@@ -1022,6 +1125,12 @@ ResumosEmDia *DatabaseManager::resumosEmDia()
     if (!somaDosResumos)
         somaDosResumos = new ResumosEmDia(this);
     return somaDosResumos;
+}
+
+void DatabaseManager::esperarRegistoDosResumos()
+{
+    if (somaDosResumos)
+        somaDosResumos->esperarRegisto();
 }
 
 void DatabaseManager::manterResumosEmDia(bool sim)

@@ -83,6 +83,7 @@ bool DatabaseManager::tentarIniciarTrabalhoExclusivo(Trabalho trabalho, QString 
             travaTrabalho = std::move(trava);
     }
     if (motivo.isEmpty()) {
+        esperarRegistoDosResumos();
         trabalhoExclusivo = true;
         trabalhoAtual = trabalho;
         // The lock is the store's only while the store is the file this connection opened.

@@ -240,6 +240,7 @@ private Q_SLOTS:
     void primeiroRelatorioDoMesSemEscritaNadaMarca();
     void primeiroRelatorioLeDocumentosESomaDepois();
     void resumosAFrenteDoLeitor();
+    void fechadaEntreFatias();
     void marcasDeOutraVersao_data();
     void marcasDeOutraVersao();
     void gatilhosForaNaoEnganamOsLeitores();
@@ -982,8 +983,9 @@ void TstRelatorios::primeiroRelatorioDoMesSemEscritaNadaMarca()
 {
     t->db()->definirRelogio([] { return QDateTime(QDate(2024, 4, 10), QTime(12, 0)); });
     const QString de = QStringLiteral("2024-03-01"), ate = QStringLiteral("2024-03-31");
-    QVERIFY(t->sql(QStringLiteral("CREATE TEMP TRIGGER recusar BEFORE INSERT ON main.resumo_mes_artigos "
-                                  "WHEN NEW.codigo = 'CAF' BEGIN SELECT RAISE(ABORT, 'recusado'); END")));
+    // Each step of the month's summing fails at its end, with its rows written.
+    QVERIFY(t->sql(QStringLiteral("CREATE TEMP TRIGGER recusar BEFORE INSERT ON main.resumo_meses "
+                                  "BEGIN SELECT RAISE(ABORT, 'recusado'); END")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^DB: resumos dos dias falhou .*recusado")));
     const QVariantMap primeiro = t->db()->relatorioVendasQml(de, ate);
     somarOQueFicouPorSomar(t->db());
@@ -1082,10 +1084,13 @@ void TstRelatorios::resumosAFrenteDoLeitor()
                                           "ate_dia FROM resumo_meses ORDER BY mes)) || ' / ' || (SELECT COUNT(*) FROM "
                                           "resumo_dias)");
     const QString todas = QStringLiteral("2024-02 2024-02-29, 2024-03 2024-03-31, 2024-04 2024-04-09 / 53");
+    // The summing leaves the connection's own limit on its log as it found it.
+    QVERIFY(t->sql(QStringLiteral("PRAGMA wal_autocheckpoint = 1234")));
     t->db()->manterResumosEmDia(true);
     QVERIFY(t->db()->resumosPorSomar());
     QVERIFY(voltasAteSomado(*t) > 1);
     QCOMPARE(t->valor(marcas).toString(), todas);
+    QCOMPARE(t->valor(QStringLiteral("PRAGMA wal_autocheckpoint")).toInt(), 1234);
     const QVariantMap ano = t->db()->relatorioVendasQml(QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"));
     QCOMPARE(ano.value(QStringLiteral("nDocs")).toInt(), 11);
     QVERIFY(!t->db()->resumosPorSomar());
@@ -1121,6 +1126,39 @@ void TstRelatorios::resumosAFrenteDoLeitor()
     QCOMPARE(t->valor(QStringLiteral("SELECT COUNT(*) FROM resumo_meses")).toInt(), 0);
     QVERIFY(t->db()->resumosPorSomar());
     QTRY_COMPARE(t->valor(marcas).toString(), todas);
+}
+
+// The store closed and opened again right after slices of the summing, as a restore or the
+// program's end does, while the copy of the log that follows each slice may still run on
+// its thread: the store stays whole, the summing goes on after the open, and every report
+// is the documents' own.
+void TstRelatorios::fechadaEntreFatias()
+{
+    t->db()->definirRelogio([] { return QDateTime(QDate(2024, 4, 10), QTime(12, 0)); });
+    QVERIFY(inserirVenda(*t, 31, "2024-02-10", "12:00:00", "TOS", "Tosta", 1, 3.50));
+    const QString contar = QStringLiteral("SELECT (SELECT COUNT(*) FROM resumo_meses) * 1000 + "
+                                          "(SELECT COUNT(*) FROM resumo_dias)");
+    for (int vez = 0; vez < 12; ++vez) {
+        t->db()->manterResumosEmDia(true);
+        if (!t->db()->resumosPorSomar())
+            break;
+        const int antes = t->valor(contar).toInt();
+        QElapsedTimer tempo;
+        tempo.start();
+        while (t->valor(contar).toInt() == antes && t->db()->resumosPorSomar() && tempo.elapsed() < 10000)
+            QCoreApplication::processEvents();
+        t->db()->fechar();
+        QVERIFY(t->db()->ligarSqlite(t->caminho()));
+    }
+    QCOMPARE(t->valor(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    t->db()->manterResumosEmDia(true);
+    QVERIFY(voltasAteSomado(*t) >= 0);
+    QVERIFY(!t->db()->resumosPorSomar());
+    QCOMPARE(relatorioDiferenteDosDocumentos(*t, QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")), QString());
+    QCOMPARE(t->db()->relatorioVendasQml(QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"))
+                 .value(QStringLiteral("nDocs"))
+                 .toInt(),
+        10);
 }
 
 void TstRelatorios::marcasDeOutraVersao_data()
