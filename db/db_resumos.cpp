@@ -286,9 +286,13 @@ QStringList instrucoesDeSomarDia()
 }
 
 // How many days one step of a month's summing adds to it: each step reads the month's
-// rows as they stand and those of these days, and writes the month's rows again, so that
-// a month of a large store never holds the write lock for long.
-constexpr int DIAS_POR_PASSO = 2;
+// rows as they stand and those of its days, and writes the month's rows again, so that a
+// month of a large store never holds the write lock for long. A step takes days while
+// their articles' rows stay within LINHAS_POR_PASSO (a busy day of a large store has some
+// 3,000: two such days a step, about 30 ms), at least one day and at most DIAS_POR_PASSO
+// (a small store's month in four steps).
+constexpr int DIAS_POR_PASSO = 8;
+constexpr qint64 LINHAS_POR_PASSO = 6000;
 
 // The parts of a month's summary: its table's last word, its columns after the till and
 // the month, the same from a day's documents `d` with `juncao` joined to them, and how
@@ -417,8 +421,8 @@ bool somarDia(DatabaseManager *db, int posto, const QDate &dia, QString *erro)
 // days, every one of which that holds a document is summed and marked in the caller's
 // transaction: from the day after the one its summary reaches (when that summary is this
 // version's and still marked, so nothing in it has changed since) or from the month's
-// first day, DIAS_POR_PASSO days further at most. The month counts as summed once its
-// mark reaches `ateDia`.
+// first day, as many days further as the step takes (DIAS_POR_PASSO). The month counts
+// as summed once its mark reaches `ateDia`.
 bool somarMes(DatabaseManager *db, int posto, const QDate &mes, const QDate &ateDia, QString *erro)
 {
     const QString texto = textoMes(mes);
@@ -435,7 +439,6 @@ bool somarMes(DatabaseManager *db, int posto, const QDate &mes, const QDate &ate
     }
     const bool continuar = feito.isValid() && feito >= mes && feito < ateDia;
     const QDate de = continuar ? feito.addDays(1) : mes;
-    const QDate ate = std::min(ateDia, de.addDays(DIAS_POR_PASSO - 1));
     const QDate lacunaDe = continuar ? feito : mes;
     const auto correr = [&](const QString &sql, const QVariantList &valores) {
         InstrucaoPreparada q(db, sql);
@@ -444,6 +447,21 @@ bool somarMes(DatabaseManager *db, int posto, const QDate &mes, const QDate &ate
         *erro = q.erro();
         return false;
     };
+    QDate ate = de;
+    {
+        qint64 linhas = 0;
+        InstrucaoPreparada q(db, QStringLiteral("SELECT COUNT(*) FROM resumo_dia_artigos WHERE posto = ? AND dia = ?"));
+        for (QDate dia = de; dia <= std::min(ateDia, de.addDays(DIAS_POR_PASSO - 1)); dia = dia.addDays(1)) {
+            if (!q.correr({ posto, textoDia(dia) }) || !q.next()) {
+                *erro = q.erro();
+                return false;
+            }
+            linhas += q.value(0).toLongLong();
+            if (dia > de && linhas > LINHAS_POR_PASSO)
+                break;
+            ate = dia;
+        }
+    }
     for (const PassoDoMes &p : passosDoMes()) {
         if (!correr(p.criar, {}) || !correr(p.esvaziar, {})
             || !correr(p.encher,

@@ -246,6 +246,7 @@ private Q_SLOTS:
     void gatilhosForaNaoEnganamOsLeitores();
     void mesSomadoAosPassos_data();
     void mesSomadoAosPassos();
+    void passosDoMesPelasLinhasDosDias();
 
     void reciboFechoMapa();
     void recibosAberturaEMovimento();
@@ -1293,6 +1294,38 @@ void TstRelatorios::mesSomadoAosPassos()
     somarOQueFicouPorSomar(t->db());
     QCOMPARE(t->valor(marca).toString(), ate);
     QCOMPARE(t->db()->relatorioVendasQml(de, ate).value(QStringLiteral("nDocs")).toInt(), 10);
+    QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
+}
+
+// The steps of a month's summing take its days while their articles' rows stay few: a day
+// that sold thousands of different articles ends a step (or is one on its own), quiet days
+// go several to a step.
+void TstRelatorios::passosDoMesPelasLinhasDosDias()
+{
+    t->db()->definirRelogio([] { return QDateTime(QDate(2024, 4, 10), QTime(12, 0)); });
+    for (int id : { 50, 51 }) {
+        QVERIFY(inserirVenda(*t, id, id == 50 ? "2024-03-11" : "2024-03-12", "13:00:00", "TOS", "Tosta", 1, 3.50));
+        QVERIFY(t->sql(QStringLiteral("INSERT INTO doc_linhas (doc_id, linha_f, codigo, designacao, quantidade, valor) "
+                                      "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+                                      "SELECT ?, i, 'A' || i, 'Artigo', 1, 0 FROM n"),
+            { id }));
+    }
+    const QString de = QStringLiteral("2024-03-01"), ate = QStringLiteral("2024-03-31");
+    const QString marca = QStringLiteral("SELECT ate_dia FROM resumo_meses WHERE posto = 1 AND mes = '2024-03'");
+    t->db()->relatorioVendasQml(de, ate);
+    QStringList marcas;
+    QElapsedTimer tempo;
+    tempo.start();
+    while (t->db()->resumosPorSomar() && tempo.elapsed() < 20000) {
+        QCoreApplication::processEvents();
+        const QString m = t->valor(marca).toString();
+        if (!m.isEmpty() && (marcas.isEmpty() || marcas.constLast() != m))
+            marcas << m;
+    }
+    // 1-8 March in one step; 9-11, where the first busy day fits; the second busy day
+    // with the seven quiet days after it; the rest.
+    QCOMPARE(marcas.join(QStringLiteral(", ")),
+        QStringLiteral("2024-03-08, 2024-03-11, 2024-03-19, 2024-03-27, 2024-03-31"));
     QCOMPARE(relatorioDiferenteDosDocumentos(*t, de, ate), QString());
 }
 
