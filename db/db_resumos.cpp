@@ -1029,8 +1029,11 @@ private:
         trabalhando = r == Resultado::Somado;
         switch (r) {
         case Resultado::Somado:
+            // The slice's pages are copied into the store during the pause before the next
+            // slice, not beside it.
             avisado = false;
             porAssentar = true;
+            assentarPorFazer();
             agendar(std::min(INTERVALO_MS, db->esperaDosResumos()));
             return;
         case Resultado::Ocupada:
