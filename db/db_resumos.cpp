@@ -960,13 +960,18 @@ private:
             relogio.start(ms);
     }
 
-    // Starts copying the last slice's pages into the store when none is being copied, the
-    // store is open and no job has it; true while they are still to be copied.
+    // Starts copying the last slice's pages into the store when none is being copied and no
+    // job has the store; true while they are still to be copied. A store closed since is
+    // left to its next commit or close, as any store is.
     bool assentarPorFazer()
     {
         if (!porAssentar)
             return false;
-        if (!db->baseDados().isOpen() || db->trabalhoExclusivoEmCurso() || !registo.livre())
+        if (!db->baseDados().isOpen()) {
+            porAssentar = false;
+            return false;
+        }
+        if (db->trabalhoExclusivoEmCurso() || !registo.livre())
             return true;
         porAssentar = false;
         registo.pedir(db->caminhoBaseDados());
