@@ -100,22 +100,6 @@ bool modoJournalDelete(QSqlQuery &q)
            && q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0;
 }
 
-// Runs `trabalho` on a connection of its own to the database file `ficheiro`, made, used,
-// closed and removed in the calling thread (a Qt connection belongs to one thread). The
-// connection reaches `trabalho` opened, or with the reason it could not open in lastError().
-void comLigacaoPropria(const QString &ficheiro, const std::function<void(QSqlDatabase &)> &trabalho)
-{
-    const QString nome = QStringLiteral("pos_verificacao_") + QUuid::createUuid().toString(QUuid::Id128);
-    {
-        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
-        c.setDatabaseName(ficheiro);
-        c.open();
-        trabalho(c);
-        c.close();
-    }
-    QSqlDatabase::removeDatabase(nome);
-}
-
 // Runs one check statement on `q`: empty when it answers "ok" alone, else its first lines
 // or the reason it could not run.
 QString resultadoDaVerificacao(QSqlQuery &q, const QString &sql)
@@ -173,7 +157,7 @@ QString verificarPorPartes(QSqlDatabase &bd, const QString &ficheiro)
     std::vector<std::thread> threads;
     for (int f = 0; f < fios; ++f) {
         threads.emplace_back([&, f] {
-            comLigacaoPropria(ficheiro, [&](QSqlDatabase &c) {
+            db_comLigacaoPropria(ficheiro, [&](QSqlDatabase &c) {
                 if (!c.isOpen()) {
                     aberturas[f] = db_textoErro(c.lastError().text());
                     falhou = true;
@@ -594,7 +578,7 @@ bool CopiaEmCurso::preparar(bool exigirConfig, Verificacao verificacao,
                             const std::function<bool(QSqlDatabase &, QString *)> &escrever, QString *detalhe)
 {
     bool ok = false;
-    comLigacaoPropria(temporario, [&](QSqlDatabase &c) {
+    db_comLigacaoPropria(temporario, [&](QSqlDatabase &c) {
         QSqlQuery q(c);
         auto falhou = [&](const QString &texto) {
             *detalhe = db_textoErro(texto);
@@ -922,4 +906,19 @@ QVariantMap DatabaseManager::limparMovimentosLocaisQml()
     QVariantMap r = db_resultado(ok, erro);
     r.insert(QStringLiteral("caminhoBackup"), copia);
     return r;
+}
+
+void db_comLigacaoPropria(
+    const QString &ficheiro, const std::function<void(QSqlDatabase &)> &trabalho, const QString &opcoes)
+{
+    const QString nome = QStringLiteral("pos_verificacao_") + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        c.setDatabaseName(ficheiro);
+        c.setConnectOptions(opcoes);
+        c.open();
+        trabalho(c);
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
 }

@@ -235,6 +235,14 @@ bool db_trocaDeLoja(DatabaseManager *db, const QString &idTexto, QString *anteri
 bool db_gravarConfigLoja(DatabaseManager *db, const FicheiroConfigLoja &ficheiro, bool manterDadosLocais,
                          QString *erro);
 
+// Runs `trabalho` on a connection of its own to the database `ficheiro` (a file name, or a
+// "file:" URI with the option QSQLITE_OPEN_URI in `opcoes`, the driver's connect options),
+// made, used, closed and removed in the calling thread (a Qt connection belongs to one
+// thread). The connection reaches `trabalho` opened, or with the reason it could not open
+// in lastError().
+void db_comLigacaoPropria(
+    const QString &ficheiro, const std::function<void(QSqlDatabase &)> &trabalho, const QString &opcoes = QString());
+
 // Runs `trabalho`, a bulk job on `tabelas` (a wipe, a restore), with the triggers that keep
 // derived data on them (the running row counts, the report summaries) taken off, inside
 // the caller's transaction: SQLite then empties a table whole instead of row by row, and

@@ -5,6 +5,7 @@
 #include "db/db_resumos.h"
 
 #include "app/databasemanager.h"
+#include "db/db_manutencao.h"
 #include "db/instrucaopreparada.h"
 
 #include <QAbstractEventDispatcher>
@@ -21,7 +22,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
-#include <QUuid>
 
 #include <algorithm>
 #include <limits>
@@ -703,22 +703,19 @@ bool transacaoDeSoma(DatabaseManager *db, const std::function<bool(QString *)> &
 // closed in the calling thread. It opens the file only if it exists, read and write.
 void assentarRegisto(const QString &caminho)
 {
-    const QString nome = QStringLiteral("pos_registo_") + QUuid::createUuid().toString(QUuid::Id128);
-    {
-        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
-        c.setDatabaseName(QUrl::fromLocalFile(caminho).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
-        c.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=0"));
-        if (c.open()) {
+    db_comLigacaoPropria(
+        QUrl::fromLocalFile(caminho).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"),
+        [](QSqlDatabase &c) {
+            if (!c.isOpen())
+                return;
             QSqlQuery q(c);
             // The first read opens the store's log, which the checkpoint then copies.
             if (q.exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"))) {
                 q.finish();
                 q.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
             }
-        }
-        c.close();
-    }
-    QSqlDatabase::removeDatabase(nome);
+        },
+        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=0"));
 }
 
 // The store's log copied into the store on a thread of its own after each slice of the
